@@ -1,0 +1,52 @@
+# Helpers shared by every folder's CMakeLists.
+
+# tebrix_library(name SOURCES ... [QT] [LIBS ...]): one static library for one source folder.
+function(tebrix_library name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# tebrix_program(name SOURCES ... [LIBS ...]): a program of the program folder.
+function(tebrix_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+    RUNTIME_OUTPUT_DIRECTORY ${TEBRIX_PROGRAM_FOLDER})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TEBRIX_PROGRAMS ${name})
+endfunction()
+
+# tebrix_test(name SOURCES ... LIBS ...): one GoogleTest executable, run by ctest.
+# Widget tests run on Qt's offscreen platform; no display is needed.
+function(tebrix_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    TEBRIX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    TEBRIX_PROGRAM_FOLDER="${TEBRIX_PROGRAM_FOLDER}/")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEBRIX_TRACE=0")
+endfunction()
+
+# The folders and data of a fresh program folder (build/bin).
+function(tebrix_lay_out_program_folder)
+  foreach(sub OUT work DRW CMP POST Back Back/LIB Back/DRW LIB 図面枠)
+    file(MAKE_DIRECTORY ${TEBRIX_PROGRAM_FOLDER}/${sub})
+  endforeach()
+  if(EXISTS ${CMAKE_SOURCE_DIR}/data)
+    add_custom_target(program_folder_data ALL
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${TEBRIX_PROGRAM_FOLDER}
+      COMMENT "Laying out the program folder")
+  endif()
+endfunction()

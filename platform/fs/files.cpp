@@ -1,0 +1,214 @@
+#include "platform/fs/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/fs/paths.h"
+
+namespace platform::fs {
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteWithFlags(const std::string& path, std::string_view bytes, int flags) {
+    int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes);
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::string& path, std::size_t limit) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes) {
+    return WriteWithFlags(path, bytes, O_TRUNC);
+}
+
+bool AppendFile(const std::string& path, std::string_view bytes) {
+    return WriteWithFlags(path, bytes, O_APPEND);
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    std::string folder = FolderOf(path);
+    std::string tmpl = (folder.empty() ? std::string("./") : folder) + ".tebrix-save-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    std::string tmp(name.data());
+    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    // Keep the permissions an ordinary new file would get.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+std::string ToCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool WriteTextFile(const std::string& path, std::string_view text) {
+    return WriteFile(path, ToCrLf(text));
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t nl = bytes.find('\n', start);
+        std::size_t end = nl == std::string_view::npos ? bytes.size() : nl;
+        std::size_t cut = end;
+        if (cut > start && bytes[cut - 1] == '\r') --cut;
+        lines.emplace_back(bytes.substr(start, cut - start));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+    auto bytes = ReadFile(path);
+    if (!bytes) return std::nullopt;
+    return SplitLines(*bytes);
+}
+
+CreateResult CreateExclusive(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return CreateResult::Created;
+    }
+    return errno == EEXIST ? CreateResult::AlreadyThere : CreateResult::Failed;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    auto bytes = ReadFile(from);
+    return bytes && WriteFile(to, *bytes);
+}
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+    // Iterative match with one back-track point for "*".
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    };
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.empty() ? "." : folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int RemoveMatching(const std::string& folder, std::string_view pattern) {
+    int count = 0;
+    std::string base = folder.empty() ? std::string("./") : folder;
+    if (base.back() != '/') base += '/';
+    for (const std::string& n : ListFolder(base)) {
+        if (!MatchesWildcard(n, pattern)) continue;
+        std::string full = base + n;
+        if (IsFolder(full)) continue;
+        if (RemoveFile(full)) ++count;
+    }
+    return count;
+}
+
+bool MakeFolders(const std::string& path) {
+    if (path.empty()) return false;
+    std::string p = Slashes(path);
+    for (std::size_t i = 1; i <= p.size(); ++i) {
+        if (i == p.size() || p[i] == '/') {
+            std::string part = p.substr(0, i);
+            if (!IsFolder(part) && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return IsFolder(p);
+}
+
+}  // namespace platform::fs

@@ -1,0 +1,51 @@
+// Files: whole reads, exact writes, Windows text mode, exclusive create, atomic replace,
+// wildcard delete, folders. Paths are UTF-8 file-system paths.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::fs {
+
+// The whole file, or nullopt when it cannot be read. `limit` bounds what is taken: a larger
+// file gives nullopt rather than an unbounded allocation.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t limit = 256u << 20);
+
+// Writes exactly these bytes (no line end added), replacing the file. False on any failure.
+bool WriteFile(const std::string& path, std::string_view bytes);
+// Appends bytes to the file, creating it when missing.
+bool AppendFile(const std::string& path, std::string_view bytes);
+
+// Saving never loses the old file: the bytes go to a temporary file in the same folder, which
+// is flushed and then renamed over `path`. On failure the old file is untouched.
+bool ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Text mode as on Windows: "\n" is written as CR LF.
+std::string ToCrLf(std::string_view text);
+bool WriteTextFile(const std::string& path, std::string_view text);
+// Lines of a text file: accepts CR LF, LF, and a last line without line end. The line ends
+// are not part of the lines. nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+// The same split applied to bytes already read.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Creates the file only if it does not exist yet.
+enum class CreateResult { Created, AlreadyThere, Failed };
+CreateResult CreateExclusive(const std::string& path);
+
+bool RemoveFile(const std::string& path);
+bool CopyFile(const std::string& from, const std::string& to);
+// Deletes the files of `folder` whose names match `pattern` ("*.tmpf", "?" and "*"
+// wildcards) without regard to letter case. Returns how many were deleted.
+int RemoveMatching(const std::string& folder, std::string_view pattern);
+// Creates the folder and its missing parents. True when it exists afterwards.
+bool MakeFolders(const std::string& path);
+// Names (not paths) of the entries of a folder, sorted by byte value.
+std::vector<std::string> ListFolder(const std::string& folder);
+// Wildcard match without regard to letter case ("?" one character, "*" any run).
+bool MatchesWildcard(std::string_view name, std::string_view pattern);
+
+}  // namespace platform::fs

@@ -1,0 +1,86 @@
+#include "platform/fs/paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/fs/files.h"
+
+using namespace platform::fs;
+
+namespace {
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tebrix-paths-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        dir_ += '/';
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST(Paths, ProgramFolderIsTheExecutablesFolder) {
+    const std::string& folder = ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(std::filesystem::canonical(folder),
+              std::filesystem::canonical("/proc/self/exe").parent_path());
+    SetProgramFolderForTesting("/tmp/x");
+    EXPECT_EQ(InProgramFolder("tmp.drw"), "/tmp/x/tmp.drw");
+    SetProgramFolderForTesting("");
+    EXPECT_EQ(ProgramFolder(), folder);
+}
+
+TEST(Paths, DecodesBeforeSplitting) {
+    // "C:\表\a.drw" in CP932: the trail byte of 表 is 0x5C and must not split the name.
+    auto p = FromFilePath("C:\\\x95\x5C\\a.drw");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(*p, "C:/表/a.drw");
+    PathParts parts = SplitPath(*p);
+    EXPECT_EQ(parts.folder, "C:/表/");
+    EXPECT_EQ(parts.name, "a");
+    EXPECT_EQ(parts.ext, ".drw");
+    EXPECT_EQ(FileName("/x/ソ.drw"), "ソ.drw");
+    auto back = ToFilePath("LIB/図面枠");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, "LIB/\x90\x7D\x96\xCA\x98\x67");
+}
+
+TEST(Paths, SplitsLikeWindows) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"C:\\work\\a.drw", "C:/work/", "a", ".drw"},
+        {"/work/", "/work/", "", ""},
+        {"my.sch.drw", "", "my.sch", ".drw"},
+        {"noext", "", "noext", ""},
+        {"dir.d/file", "dir.d/", "file", ""},
+    };
+    for (const Case& c : cases) {
+        PathParts p = SplitPath(c.path);
+        EXPECT_EQ(p.folder, c.folder) << c.path;
+        EXPECT_EQ(p.name, c.name) << c.path;
+        EXPECT_EQ(p.ext, c.ext) << c.path;
+    }
+    EXPECT_TRUE(HasExtension("a/Logic74.LB3", ".lb3"));
+    EXPECT_FALSE(HasExtension("a/Logic74.LB3x", ".lb3"));
+}
+
+TEST_F(TempFolder, ResolvesNamesWithoutRegardToCase) {
+    ASSERT_TRUE(MakeFolders(dir_ + "LIB"));
+    ASSERT_TRUE(WriteFile(dir_ + "LIB/Pwrsym.LB3", "x"));
+    EXPECT_EQ(ResolveCase(dir_ + "lib/PWRSYM.lb3"), dir_ + "LIB/Pwrsym.LB3");
+    EXPECT_EQ(ResolveCase(dir_ + "LIB\\Pwrsym.LB3"), dir_ + "LIB/Pwrsym.LB3");
+    // An exact name is taken as it stands; a missing one comes back unchanged.
+    EXPECT_EQ(ResolveCase(dir_ + "LIB/Pwrsym.LB3"), dir_ + "LIB/Pwrsym.LB3");
+    EXPECT_EQ(ResolveCase(dir_ + "lib/none.lb3"), dir_ + "lib/none.lb3");
+}
+
+}  // namespace
