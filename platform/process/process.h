@@ -1,0 +1,35 @@
+// Starting other programs. Programs are always started with an argument vector, never through
+// a shell; a start that fails (missing program, not executable) is reported at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform::process {
+
+struct StartOptions {
+    std::string workingFolder;      // empty: the current folder
+    bool stdinFromDevNull = true;   // the started program reads nothing from us
+};
+
+// Starts `program` (a path) with `args` (not including the program itself) and does not wait.
+// The child is detached: it outlives us and leaves no zombie. False when the program could not
+// be started.
+bool StartDetached(const std::string& program, const std::vector<std::string>& args,
+                   const StartOptions& options = {});
+
+// Runs `program` and waits for it. Returns its exit code, or -1 when it could not be started or
+// did not end normally.
+int RunAndWait(const std::string& program, const std::vector<std::string>& args,
+               const StartOptions& options = {});
+
+// Starts a program of the program folder by name ("netlist", "report").
+bool StartInProgramFolder(const std::string& name, const std::vector<std::string>& args = {});
+
+// Opens a document with the desktop's handler (xdg-open). False when it could not be started.
+bool OpenDocument(const std::string& path);
+
+// Pauses the calling thread.
+void Pause(int milliseconds);
+
+}  // namespace platform::process

@@ -1,0 +1,35 @@
+// Message boxes and file dialogs, with the unattended switch.
+//
+// With TEBRIX_UNATTENDED=1 no box is shown: its text goes to standard error as one line
+// "message: " + text (UTF-8) and the default button is returned; file dialogs return Cancel
+// (nullopt). Texts are UTF-8; convert CP932 texts from files with platform::text::Cp932ToUtf8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace platform::ui {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { None, Information, Exclamation, Question, Stop };
+enum class Answer { Ok, Cancel, Yes, No };
+
+bool IsUnattended();
+
+// The caption of every box of this program (the program's own name by default).
+void SetCaption(std::string_view caption);
+
+// Shows a modal box. `defaultButton` is the index of the default button (0 = the first).
+Answer MessageBox(std::string_view text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                  int defaultButton = 0, QWidget* parent = nullptr);
+
+// File dialogs. `filter` in Qt's form ("Drawings (*.drw)"). The result is a UTF-8 path.
+std::optional<std::string> OpenFileDialog(std::string_view title, std::string_view folder,
+                                          std::string_view filter, QWidget* parent = nullptr);
+std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
+                                          std::string_view filter, QWidget* parent = nullptr);
+
+}  // namespace platform::ui
