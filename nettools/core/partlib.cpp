@@ -150,6 +150,12 @@ std::uint32_t HeaderU32(const std::string& bytes, std::size_t at) {
 // 38 further header bytes (name count and six area offsets from the start of the file), then
 // the areas. Every offset and count taken from the file is checked against what was read.
 bool CPartLib::ReadLibBinaryBytes(const std::string& bytes) {
+    if (ReadLibBinary(bytes)) return true;
+    Clear();
+    return false;
+}
+
+bool CPartLib::ReadLibBinary(const std::string& bytes) {
     static const char kMagic[] = "LIB FOR QX000\x1A";
     if (bytes.size() < 16 || std::memcmp(bytes.data(), kMagic, 14) != 0) return false;
     if (bytes.size() > 54u + 65535u) return false;

@@ -99,6 +99,7 @@ public:
 
 private:
     friend class CLb3Reader;
+    bool ReadLibBinary(const std::string& bytes);
     std::string m_fileName;
     std::vector<std::string> m_patternNames;
     std::vector<std::unique_ptr<CPartData>> m_bodies;
