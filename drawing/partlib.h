@@ -18,7 +18,8 @@
 #include "drawing/partindex.h"
 
 // How a library that fails to load is reported to the user. The editor installs its message
-// box; without a handler the text goes to standard error as "message: <text>". UTF-8.
+// box (OK button, information icon); without a handler the text goes to standard error as
+// "message: <text>", as an unattended box would. The text is UTF-8.
 using LibraryMessageHandler = std::function<void(const std::string& utf8Text)>;
 void SetLibraryMessageHandler(LibraryMessageHandler handler);
 

@@ -13,12 +13,21 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "libstore/qx3reader.h"
+#include "platform/fs/files.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
 namespace {
 
 constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
+
+// Bounds on what one file may make us allocate, far above real libraries (the library
+// editor's reader keeps the same ones).
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+constexpr long long kMaxPatternSide = 32767;            // dots, either way
+constexpr std::size_t kMaxPatternBytes = 4u << 20;      // one bitmap
+constexpr std::size_t kMaxAllPatternBytes = 64u << 20;  // every bitmap of the library
+constexpr std::size_t kMaxNumberTexts = 2u << 20;       // pins x blocks over the library
 
 // Widths of the eight tokens of one footprint record in a "+VEC" block. The part drawing
 // reads "allpattern.vec" as records of fixed-length lines (each token, two blanks and a line
@@ -152,15 +161,16 @@ private:
     }
 
     // Rows of a pattern of x by y dots: two characters "@" to "O" per byte, high nibble first,
-    // at most (x + 7) / 8 bytes a row; each row is stored padded to 16 bits. The size must fit
-    // the 16-bit fields of the drawing form.
+    // at most (x + 7) / 8 bytes a row; each row is stored padded to 16 bits.
     End ReadBmp(long long x, long long y, PatternBitmap& bitmap) {
-        if (x > 0xFFFF || y > 0xFFFF || (x + 15) / 16 * 2 * y > kMaxBitmapBytes) {
+        std::size_t width = static_cast<std::size_t>(x), height = static_cast<std::size_t>(y);
+        std::size_t rowBytes = (width + 15) / 16 * 2, taken = (width + 7) / 8;
+        if (x > kMaxPatternSide || y > kMaxPatternSide || rowBytes * height > kMaxPatternBytes ||
+            m_nPatternBytes + rowBytes * height > kMaxAllPatternBytes) {
             platform::trace::Trace("pattern too large", "CPartLib::ReadBmp()");
             return End::Failed;
         }
-        std::size_t width = static_cast<std::size_t>(x), height = static_cast<std::size_t>(y);
-        std::size_t rowBytes = (width + 15) / 16 * 2, taken = (width + 7) / 8;
+        m_nPatternBytes += rowBytes * height;
         PatternBitmap rows(rowBytes * height, 0);
         std::size_t row = 0;
         for (;;) {
@@ -302,6 +312,11 @@ private:
     // One pin for `blocks` blocks. The side letter is "L", "T", "R" or "B"; any other letter
     // puts the pin on the left.
     End ReadPin(int blocks, CPartPin& pin) {
+        m_nNumberTexts += static_cast<std::size_t>(blocks);
+        if (m_nNumberTexts > kMaxNumberTexts) {
+            platform::trace::Trace("too many pins", "CPartLib::ReadPin()");
+            return End::Failed;
+        }
         pin.SetBlock(blocks);
         std::uint32_t status = 0;
         bool hide = false;
@@ -386,20 +401,18 @@ private:
         return end;
     }
 
-    // A pattern bitmap beyond this size is damage, not a symbol.
-    static constexpr long long kMaxBitmapBytes = 8 << 20;
-
     CPartLib& m_lib;
     CQx3Reader& m_reader;
     std::string m_token;
+    std::size_t m_nPatternBytes = 0;  // bitmap bytes of the library so far
+    std::size_t m_nNumberTexts = 0;   // pin-number slots of the library so far
 };
 
 int CPartLib::ReadLb3(const std::string& fsPath) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fsPath.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file) return 0;
+    auto bytes = platform::fs::ReadFile(fsPath, kMaxFileBytes);
+    if (!bytes) return 0;
     CQx3Reader reader;
-    reader.AttachFile(file.get());
+    reader.AttachBytes(*bytes);
     int result = TextReader(*this, reader).Read();
     if (reader.IsBroken()) platform::trace::Trace(reader.ErrorText(), "CPartLib::ReadLb3()");
     return result;

@@ -357,7 +357,8 @@ TEST_F(TextLibraryTest, DamagedOrInvalidTextLibrariesAreRefused) {
         {"blocks beyond 256", Lb3("+COMP,N:A,X:1,Y:1,B:257,-COMP\r\n")},
         {"wrong closer", Lb3("+COMP,N:A,X:1,Y:1,B:1,-PTN\r\n")},
         {"alias without part name", Lb3("+ALIAS,A:B,-ALIAS\r\n")},
-        {"pattern beyond 16-bit size", Lb3("+PTN,N:P,X:70000,Y:1\r\n+BMP\r\n-BMP\r\n-PTN\r\n")},
+        {"pattern too wide", Lb3("+PTN,N:P,X:40000,Y:1\r\n+BMP\r\n-BMP\r\n-PTN\r\n")},
+        {"pattern over 4 MiB", Lb3("+PTN,N:P,X:32767,Y:1025\r\n+BMP\r\n-BMP\r\n-PTN\r\n")},
     };
     for (const Case& c : cases) {
         CPartLib lib;
