@@ -121,14 +121,15 @@ protected:
         static int argc = 1;
         static char name[] = "nettools_shell_test";
         static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) s_app = new QApplication(argc, argv);
+        s_app = std::make_unique<QApplication>(argc, argv);
     }
+    static void TearDownTestSuite() { s_app.reset(); }
     template <class W>
     W* Find(QWidget& dialog, const char* id) {
         return dialog.findChild<W*>(id);
     }
 
-    static inline QApplication* s_app = nullptr;
+    static inline std::unique_ptr<QApplication> s_app;
     CTempProgramFolder folder;
     platform::Profile settings{folder / "Tebrix_PartNet.INI"};
 };
