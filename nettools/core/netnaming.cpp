@@ -1,5 +1,6 @@
 #include "nettools/core/netnaming.h"
 
+#include "nettools/core/wireindex.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
@@ -33,27 +34,34 @@ std::string PowerPartName(const CQarnPart& part) {
     return part.GetPartIndex()->GetName();
 }
 
+// Each step takes its objects in list order and names, for each of them, the wires and pin
+// nodes that match. Which wires and pins one object names does not depend on the order in
+// which they are found, so the lookups by line and point leave every list of names as a walk
+// over the whole lists would.
+
 void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
                        const CObList<CQarnPart>& powerParts) {
+    const CWireLookup lookup(wires);
+    const CPinNodeLookup pins(pinNodes);
     for (const auto& part : powerParts) {
         const std::string name = PowerPartName(*part);
         TraceCount("NameFromPowerPart", part->GetNodeCount());
         for (int i = 0; i < part->GetNodeCount(); ++i) {
             CPoint q;
             if (!part->GetNode(i, q)) continue;
-            for (auto& wire : wires) {
-                const CPoint a = wire->GetP1(), b = wire->GetP2();
+            for (const CWireLookup::Item& item :
+                 CWireLookup::Merge({&lookup.Ends(q), &lookup.Row(q.y), &lookup.Column(q.x)})) {
+                CQarnWire& wire = *item.wire;
+                const CPoint a = wire.GetP1(), b = wire.GetP2();
                 if (q == a || q == b || (a.x == q.x && b.x == q.x && Inside(q.y, a.y, b.y)) ||
                     (a.y == q.y && b.y == q.y && Inside(q.x, a.x, b.x))) {
-                    wire->m_names.push_back(name);
+                    wire.m_names.push_back(name);
                     TraceNamed("NameFromPowerPart", name);
                 }
             }
-            for (auto& node : pinNodes) {
-                if (node->m_pos == q) {
-                    node->m_names.push_back(name);
-                    TraceNamed("NameFromPowerPart", name);
-                }
+            for (PinNode* node : pins.At(q)) {
+                node->m_names.push_back(name);
+                TraceNamed("NameFromPowerPart", name);
             }
         }
     }
@@ -61,6 +69,8 @@ void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
 
 void NameFromTag(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
                  const CObList<CQarnTag>& tags) {
+    const CWireLookup lookup(wires);
+    const CPinNodeLookup pins(pinNodes);
     for (const auto& tag : tags) {
         const std::string& name = tag->GetText();
         if (name.empty()) continue;
@@ -68,23 +78,20 @@ void NameFromTag(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
         for (int i = 0; i < tag->GetNodeCount(); ++i) {
             CPoint q;
             if (!tag->GetNode(i, q)) continue;
-            for (auto& wire : wires) {
-                if (wire->GetP1() == q || wire->GetP2() == q) {
-                    wire->m_names.push_back(name);
-                    TraceNamed("NameFromTag", name);
-                }
+            for (const CWireLookup::Item& item : lookup.Ends(q)) {
+                item.wire->m_names.push_back(name);
+                TraceNamed("NameFromTag", name);
             }
-            for (auto& node : pinNodes) {
-                if (node->m_pos == q) {
-                    node->m_names.push_back(name);
-                    TraceNamed("NameFromTag", name);
-                }
+            for (PinNode* node : pins.At(q)) {
+                node->m_names.push_back(name);
+                TraceNamed("NameFromTag", name);
             }
         }
     }
 }
 
 void NameFromLabel(CObList<CQarnWire>& wires, const CObList<CQarnLabel>& labels) {
+    const CWireLookup lookup(wires);
     for (const auto& label : labels) {
         const std::string& name = label->GetText();
         if (name.empty()) continue;
@@ -94,12 +101,12 @@ void NameFromLabel(CObList<CQarnWire>& wires, const CObList<CQarnLabel>& labels)
                                       " (" + std::to_string(p.x) + "," + std::to_string(p.y) +
                                       ")\n");
         }
-        for (auto& wire : wires) {
-            const CPoint a = wire->GetP1(), b = wire->GetP2();
-            const bool on = label->IsVertical()
-                                ? a.x == p.x && b.x == p.x && Between(p.y, a.y, b.y)
-                                : a.y == p.y && b.y == p.y && Between(p.x, a.x, b.x);
-            if (on) wire->m_names.push_back(name);
+        const bool vertical = label->IsVertical();
+        for (const CWireLookup::Item& item : vertical ? lookup.Column(p.x) : lookup.Row(p.y)) {
+            const CPoint a = item.wire->GetP1(), b = item.wire->GetP2();
+            if (vertical ? Between(p.y, a.y, b.y) : Between(p.x, a.x, b.x)) {
+                item.wire->m_names.push_back(name);
+            }
         }
     }
 }
