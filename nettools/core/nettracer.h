@@ -7,7 +7,10 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "nettools/core/qarndata.h"
@@ -48,8 +51,13 @@ private:
     std::string m_path;
 };
 
+class CTraceIndex;
+
 class CNetTracer {
 public:
+    CNetTracer();
+    ~CNetTracer();
+
     // The builder's lists for the net being traced, in the order taken.
     std::vector<std::string> m_netNames;      // followed; the first one names the net
     std::deque<std::string> m_pendingNames;   // met and not yet followed
@@ -69,6 +77,9 @@ public:
 
     // Collects one net from `drawing`'s wires and pin nodes. `asDrawn` is the drawing as read,
     // used by the first call's data-error list. False when no pin node was left.
+    // Between the first call and the last, the wire and pin-node lists change only through
+    // these calls: the tracer keeps lookups into them (by name, point and line) that take the
+    // objects in list order, as a walk over the lists would.
     bool ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
                     const CCheckReport& report, CCheckFlags& flags);
 
@@ -77,10 +88,17 @@ public:
                             CCheckFlags& flags) const;
 
 private:
-    void TakePinNode(PinNode& node, bool markVisited, CCheckFlags& flags,
+    void TakePinNode(std::size_t seq, bool markVisited, CCheckFlags& flags,
                      const CCheckReport& report);
     void TakeNames(const std::vector<std::string>& names, CCheckFlags& flags,
                    const CCheckReport& report);
+    void Visit(CPoint p);
+    void Queue(CPoint start, CPoint end);
+
+    std::unique_ptr<CTraceIndex> m_index;
+    // The same points as m_visitedPoints and the starts of m_segmentQueue, for IsNewPoint.
+    std::unordered_set<std::uint64_t> m_visitedSet;
+    std::unordered_map<std::uint64_t, int> m_queuedStarts;
 };
 
 }  // namespace nettools

@@ -189,5 +189,164 @@ TEST(LookupEquivalenceTest, JoinDivideAndNameAsTheListWalks) {
     }
 }
 
+// The tracing step as a walk over the lists, on the tracer's own net lists.
+bool RefIsNewPoint(const CNetTracer& t, CPoint p) {
+    for (CPoint v : t.m_visitedPoints) {
+        if (v == p) return false;
+    }
+    for (const auto& segment : t.m_segmentQueue) {
+        if (segment.first == p) return false;
+    }
+    return true;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool RefExtractNet(CNetTracer& t, CQarnData& k, const CQarnData& asDrawn, bool first,
+                   const CCheckReport& report, CCheckFlags& flags) {
+    if (first) t.WriteDataErrorList(asDrawn, report, flags);
+    if (k.m_pinNodes.empty()) return false;
+    auto takeNames = [&](const std::vector<std::string>& names) {
+        for (const auto& n : names) {
+            if (t.CheckSignalName(n, flags, report)) t.m_pendingNames.push_back(n);
+        }
+    };
+    auto takePin = [&](PinNode& m, bool visit) {
+        t.AddNetPin(m.m_ref, m.m_pinNum);
+        if (visit && RefIsNewPoint(t, m.m_pos)) t.m_visitedPoints.push_back(m.m_pos);
+        takeNames(m.m_names);
+    };
+    const CPoint seed = k.m_pinNodes.front()->m_pos;
+    t.AddNetPin(k.m_pinNodes.front()->m_ref, k.m_pinNodes.front()->m_pinNum);
+    t.m_segmentQueue.push_back({seed, seed});
+    for (const auto& n : k.m_pinNodes.front()->m_names) t.m_pendingNames.push_back(n);
+    k.m_pinNodes.pop_front();
+    for (bool took = true; took;) {
+        took = false;
+        while (!t.m_pendingNames.empty()) {
+            took = true;
+            const std::string n = t.m_pendingNames.front();
+            t.m_pendingNames.pop_front();
+            t.m_netNames.push_back(n);
+            for (auto it = k.m_pinNodes.begin(); it != k.m_pinNodes.end();) {
+                if (Contains((*it)->m_names, n)) {
+                    takePin(**it, true);
+                    it = k.m_pinNodes.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (auto it = k.m_wires.begin(); it != k.m_wires.end();) {
+                if (Contains((*it)->m_names, n)) {
+                    for (CPoint end : {(*it)->GetP1(), (*it)->GetP2()}) {
+                        if (RefIsNewPoint(t, end)) t.m_segmentQueue.push_back({end, end});
+                    }
+                    takeNames((*it)->m_names);
+                    it = k.m_wires.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        while (!t.m_segmentQueue.empty()) {
+            took = true;
+            const auto [s, e] = t.m_segmentQueue.front();
+            t.m_segmentQueue.pop_front();
+            t.m_visitedPoints.push_back(s);
+            for (auto it = k.m_pinNodes.begin(); it != k.m_pinNodes.end();) {
+                const CPoint m = (*it)->m_pos;
+                if ((s.y == e.y && m.y == s.y && Between(m.x, s.x, e.x)) ||
+                    (s.x == e.x && m.x == s.x && Between(m.y, s.y, e.y))) {
+                    takePin(**it, false);
+                    it = k.m_pinNodes.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (auto it = k.m_wires.begin(); it != k.m_wires.end();) {
+                const CPoint w1 = (*it)->GetP1(), w2 = (*it)->GetP2();
+                if (w1 == s || w2 == s) {
+                    const CPoint f = w1 == s ? w2 : w1;
+                    if (RefIsNewPoint(t, f)) t.m_segmentQueue.push_back({f, s});
+                    takeNames((*it)->m_names);
+                    it = k.m_wires.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    if (t.m_currentNetPins.size() < 2 && !t.m_netNames.empty()) {
+        bool power = false;
+        for (const auto& p : asDrawn.m_powerParts) power |= p->GetName() == t.m_netNames.front();
+        if (!power) {
+            report.Append(CCheckReport::HeadingOnce(flags) + "single " +
+                          t.m_currentNetPins.front().m_ref + " " + t.m_netNames.front() + "\n");
+            flags.finding = 1;
+        }
+    }
+    return true;
+}
+
+// One net per call: its names and pins in the order taken, and the report as written.
+std::string TraceAll(CQarnData& k, const CQarnData& asDrawn, const std::string& reportPath,
+                     bool reference) {
+    CNetTracer tracer;
+    CCheckFlags flags;
+    const CCheckReport report(reportPath);
+    std::string nets;
+    for (bool first = true;; first = false) {
+        tracer.ResetNetLists();
+        const bool more = reference ? RefExtractNet(tracer, k, asDrawn, first, report, flags)
+                                    : tracer.ExtractNet(k, asDrawn, first, report, flags);
+        if (!more) break;
+        for (const auto& n : tracer.m_netNames) nets += n + " ";
+        nets += ":";
+        for (const auto& p : tracer.m_currentNetPins) nets += " " + p.m_ref + "." + p.m_pinNum;
+        nets += "\n";
+    }
+    nets += "flags " + std::to_string(flags.ok) + std::to_string(flags.finding) + "\n";
+    return nets;
+}
+
+TEST(LookupEquivalenceTest, TracingAsTheListWalks) {
+    CTempProgramFolder folder;
+    CRecordingHost host;
+    CLibraryTable libraries(ECodeGeneration::A, ELibraryFailure::Stop);
+    ASSERT_TRUE(LoadTexts(libraries, folder, {{"t.LB3", kTestLibrary}}, host));
+    std::mt19937 rng(777);
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = RandomDrawing(rng, 20 + round % 150);
+        std::string results[2], reports[2];
+        for (int reference = 0; reference < 2; ++reference) {
+            CQarnData k, asDrawn;
+            ASSERT_EQ(k.ReadQX2Bytes(bytes, libraries), kReadOk);
+            asDrawn.ReadQX2Bytes(bytes, libraries);
+            s_JointWire(k.m_wires);
+            DivideWires(k.m_wires, k, true);
+            MakePinNodes(k.m_parts, k.m_pinNodes);
+            NameFromPowerPart(k.m_wires, k.m_pinNodes, k.m_powerParts);
+            NameFromTag(k.m_wires, k.m_pinNodes, k.m_tags);
+            NameFromLabel(k.m_wires, k.m_labels);
+            const std::string path = folder / ("list" + std::to_string(reference) + ".txt");
+            results[reference] = TraceAll(k, asDrawn, path, reference == 1);
+            reports[reference] = folder.Read("list" + std::to_string(reference) + ".txt");
+        }
+        ASSERT_EQ(results[0], results[1]) << "round " << round;
+        // The one-pin line is written in a short form by the reference; the rest must agree.
+        std::string fast = reports[0];
+        for (std::size_t at; (at = fast.find("\x81\x9B\x92\x50")) != std::string::npos;) {
+            fast.erase(at, fast.find("\r\n\r\n", at) + 4 - at);
+        }
+        std::string ref = reports[1];
+        for (std::size_t at; (at = ref.find("single ")) != std::string::npos;) {
+            ref.erase(at, ref.find("\r\n", at) + 2 - at);
+        }
+        ASSERT_EQ(fast, ref) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace nettools::test
