@@ -34,6 +34,8 @@ void EnsureGuiApplication() {
     static QGuiApplication app(argc, argv);
 }
 
+constexpr int kMaxTextHeight = 2000;
+
 struct FaceAlias {
     const char* face;  // UTF-8
     const char* family;
@@ -78,7 +80,8 @@ ResolvedFont BuildFont(const FontSpec& spec) {
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight ? spec.weight : 400, 1, 1000)));
     f.setItalic(spec.italic);
-    const int height = spec.height == 0 ? 16 : spec.height;
+    const int height = std::clamp(spec.height == 0 ? 16 : spec.height, -kMaxTextHeight,
+                                  kMaxTextHeight);
     if (height < 0) {
         f.setPixelSize(-height);
         const QFontMetrics fm(f);
@@ -140,28 +143,32 @@ void DeviceContext::TextOut(int x, int y, std::string_view cp932) {
     if (m_state.bkMode == BkMode::Opaque) FillSolidRect({x, y, x + w, y + h}, m_state.bkColor);
     if (text.isEmpty()) return;
 
-    // Room on both sides for glyphs that reach past their advance (italics, overhangs).
+    // The mask covers the cell with room on both sides for glyphs that reach past their
+    // advance (italics, overhangs), but only as far as it is visible.
+    const detail::Target t = MakeTarget();
+    const Point d = LogicalToDevice(Point{x, y});
     const int pad = h;
-    QImage mask(w + 2 * pad, h, QImage::Format_ARGB32_Premultiplied);
+    const Rect full{detail::ClampCoord(1LL * d.x - pad), d.y,
+                    detail::ClampCoord(1LL * d.x + w + pad), detail::ClampCoord(1LL * d.y + h)};
+    const Rect vis = full.Intersect(t.clip);
+    if (vis.IsEmpty()) return;
+    QImage mask(vis.Width(), vis.Height(), QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull()) return;
     mask.fill(Qt::transparent);
     {
         QPainter p(&mask);
         p.setFont(font.font);
         p.setPen(Qt::white);
-        p.drawText(pad, font.ascent, text);
+        p.drawText(d.x - vis.left, d.y + font.ascent - vis.top, text);
     }
-    const detail::Target t = MakeTarget();
-    const Point d = LogicalToDevice({x, y});
     const bool bit = detail::ColourToBit(m_state.textColor);
     const ColorRef colour = m_state.textColor & 0xFFFFFF;
-    for (int r = 0; r < h; ++r) {
-        const int dy = d.y + r;
-        if (dy < t.clip.top || dy >= t.clip.bottom) continue;
+    for (int r = 0; r < mask.height(); ++r) {
+        const int dy = vis.top + r;
         const QRgb* line = reinterpret_cast<const QRgb*>(mask.constScanLine(r));
         for (int c = 0; c < mask.width(); ++c) {
             if (qAlpha(line[c]) < 128) continue;
-            const int dx = d.x - pad + c;
-            if (dx < t.clip.left || dx >= t.clip.right) continue;
+            const int dx = vis.left + c;
             if (t.colour)
                 t.colour->Row(dy)[dx] = colour;
             else
