@@ -76,7 +76,7 @@ TEST(Qx3Reader, BrokenInputStaysBrokenAndNamesTheLine) {
     EXPECT_EQ(reader.ReadToken(token), CQx3Reader::kBroken);
     EXPECT_EQ(reader.ReadToken(token), CQx3Reader::kBroken);
     EXPECT_EQ(reader.SkipTo("e"), CQx3Reader::kBroken);
-    EXPECT_NE(reader.ErrorText().find("line 3"), std::string::npos) << reader.ErrorText();
+    EXPECT_NE(reader.ErrorText().find("3行目"), std::string::npos) << reader.ErrorText();
     // Attaching again starts afresh.
     reader.AttachString("z");
     EXPECT_EQ(reader.ReadToken(token), 1);
