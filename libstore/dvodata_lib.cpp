@@ -492,9 +492,12 @@ bool CDvoData::ReadQxLibrary(const std::string& path) {
                 if (nameOffset != 0xFFFF) {
                     const std::size_t s = pool + nameOffset;
                     if (!f.Has(s, 1)) return damaged("ピン名");
+                    // A length byte of 128 or more stands for an empty name.
                     const unsigned length = f.Byte(s);
-                    if (!f.Has(s + 1, length)) return damaged("ピン名");
-                    if (length < 128) pin->m_strName = DecodePinName(f.Slice(s + 1, length));
+                    if (length < 128) {
+                        if (!f.Has(s + 1, length)) return damaged("ピン名");
+                        pin->m_strName = DecodePinName(f.Slice(s + 1, length));
+                    }
                 }
                 for (int b = 0; b < part->m_nBlocks; ++b) {
                     const unsigned number = f.Get16(at + 4 + 2 * b);
