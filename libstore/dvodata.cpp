@@ -17,10 +17,15 @@ bool CDvoData::Fail(std::string text) {
 
 std::string CDvoData::LibWriteMessage(int error) {
     switch (error) {
-    case kLibTooLarge: return "データのサイズが大きすぎます。\n分割してください。";
-    case kLibInconsistent: return "データの不整合を発生しました";
-    case kLibWriteFailed: return "ファイルへの書き込みに失敗しました";
-    case kLibCannotHold: return "LIB 形式では保存できないデータがあります。";
-    default: return "";
+        case kLibTooLarge:
+            return "データのサイズが大きすぎます。\n分割してください。";
+        case kLibInconsistent:
+            return "データの不整合を発生しました";
+        case kLibWriteFailed:
+            return "ファイルへの書き込みに失敗しました";
+        case kLibCannotHold:
+            return "LIB 形式では保存できないデータがあります。";
+        default:
+            return "";
     }
 }

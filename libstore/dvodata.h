@@ -8,7 +8,7 @@
 //
 // Messages: this library shows none (it does not link Qt Widgets). Every read and write that
 // fails leaves the reason in GetLastError(), a UTF-8 text for the user; for WriteQxLibrary it is
-// the whole message-box text (exclamation-free OK box) that the caller shows, and
+// the whole text of the box with an OK button that the caller shows, and
 // GetLastWriteError() gives its number.
 #pragma once
 
@@ -25,10 +25,10 @@ public:
     // Results of GetLastWriteError() after WriteQxLibrary.
     enum LibWriteError {
         kLibOk = 0,
-        kLibTooLarge = 1,     // a pool, a pattern or the whole file exceeds the format's size
-        kLibInconsistent = 2, // a name or pattern points outside this library
-        kLibWriteFailed = 3,  // the file could not be created or written
-        kLibCannotHold = 4,   // data that ".LIB" cannot hold; the text names part and field
+        kLibTooLarge = 1,      // a pool, a pattern or the whole file exceeds the format's size
+        kLibInconsistent = 2,  // a name or pattern points outside this library
+        kLibWriteFailed = 3,   // the file could not be created or written
+        kLibCannotHold = 4,    // data that ".LIB" cannot hold; the text names part and field
     };
 
     CDvoData() = default;
@@ -65,7 +65,7 @@ public:
     std::string m_strTitle;  // file name with extension, for the caption
     std::string m_strPath;   // full path
     int m_bModified = 0;
-    int m_bNamed = 0;        // 1 once the library has a file path
+    int m_bNamed = 0;  // 1 once the library has a file path
 
 private:
     bool Fail(std::string text);

@@ -65,7 +65,9 @@ struct Token {
 
 class Lb3Reader {
 public:
-    Lb3Reader(CDvoData& data, std::string_view bytes) : m_Data(data) { m_Reader.AttachBytes(bytes); }
+    Lb3Reader(CDvoData& data, std::string_view bytes) : m_Data(data) {
+        m_Reader.AttachBytes(bytes);
+    }
 
     bool Read();
     const std::string& Error() const { return m_strError; }
@@ -141,7 +143,8 @@ bool Lb3Reader::Read() {
     Token t;
     int r = Next(t);
     if (r < 0) return false;
-    if (r == 0 || t.text != kHeader) return Fail(r == 0 ? 1 : t.line, "ライブラリの見出しがありません");
+    if (r == 0 || t.text != kHeader)
+        return Fail(r == 0 ? 1 : t.line, "ライブラリの見出しがありません");
     for (;;) {
         r = Next(t);
         if (r < 0) return false;
@@ -166,43 +169,47 @@ bool Lb3Reader::ReadPtn(int line) {
         if (r < 0) return false;
         if (r == 0) return FailEnd("+PTN");
         switch (t.kind) {
-        case Kind::Opener:
-            if (t.text == "+BMP" && width > 0 && height > 0 && !name.empty() && !haveBitmap) {
-                if (width > kMaxPatternSide || height > kMaxPatternSide)
-                    return Fail(t.line, "パターンが大きすぎます");
-                std::size_t bytes = static_cast<std::size_t>(CPtnData::RowBytes(width)) * height;
-                if (bytes > kMaxPatternBytes || m_nPatternBytes + bytes > kMaxAllPatternBytes)
-                    return Fail(t.line, "パターンが大きすぎます");
-                m_nPatternBytes += bytes;
-                if (!ReadBmp(width, height, bitmap)) return false;
-                haveBitmap = true;
-            } else if (!Skip(t)) {
-                return false;
+            case Kind::Opener:
+                if (t.text == "+BMP" && width > 0 && height > 0 && !name.empty() && !haveBitmap) {
+                    if (width > kMaxPatternSide || height > kMaxPatternSide)
+                        return Fail(t.line, "パターンが大きすぎます");
+                    std::size_t bytes =
+                        static_cast<std::size_t>(CPtnData::RowBytes(width)) * height;
+                    if (bytes > kMaxPatternBytes || m_nPatternBytes + bytes > kMaxAllPatternBytes)
+                        return Fail(t.line, "パターンが大きすぎます");
+                    m_nPatternBytes += bytes;
+                    if (!ReadBmp(width, height, bitmap)) return false;
+                    haveBitmap = true;
+                } else if (!Skip(t)) {
+                    return false;
+                }
+                break;
+            case Kind::Closer: {
+                if (t.text != "-PTN")
+                    return Fail(t.line, "+PTN が " + platform::text::Cp932ToUtf8(t.text) +
+                                            " で閉じられています");
+                if (!haveBitmap) return Fail(line, "パターンにビットマップがありません");
+                auto p = std::make_unique<CPtnData>();
+                p->m_strName = name;
+                p->m_nWidth = width;
+                p->m_nHeight = height;
+                p->m_Bitmap = std::move(bitmap);
+                m_Data.m_Patterns.push_back(std::move(p));
+                return true;
             }
-            break;
-        case Kind::Closer: {
-            if (t.text != "-PTN") return Fail(t.line, "+PTN が " + t.text + " で閉じられています");
-            if (!haveBitmap) return Fail(line, "パターンにビットマップがありません");
-            auto p = std::make_unique<CPtnData>();
-            p->m_strName = name;
-            p->m_nWidth = width;
-            p->m_nHeight = height;
-            p->m_Bitmap = std::move(bitmap);
-            m_Data.m_Patterns.push_back(std::move(p));
-            return true;
-        }
-        case Kind::Field: {
-            if (t.key.empty() || t.value.empty()) break;
-            if (t.key == "N") {
-                name = t.value;
-            } else if (t.key == "X" || t.key == "Y") {
-                auto v = LeadingInt(t.value);
-                if (!v) return Fail(t.line, "パターンが大きすぎます");
-                (t.key == "X" ? width : height) = *v;
+            case Kind::Field: {
+                if (t.key.empty() || t.value.empty()) break;
+                if (t.key == "N") {
+                    name = t.value;
+                } else if (t.key == "X" || t.key == "Y") {
+                    auto v = LeadingInt(t.value);
+                    if (!v) return Fail(t.line, "パターンが大きすぎます");
+                    (t.key == "X" ? width : height) = *v;
+                }
+                break;
             }
-            break;
-        }
-        case Kind::Other: break;
+            case Kind::Other:
+                break;
         }
     }
 }
@@ -221,7 +228,8 @@ bool Lb3Reader::ReadBmp(int width, int height, std::vector<unsigned char>& bitma
             if (!Skip(t)) return false;
         } else if (t.kind == Kind::Closer) {
             if (t.text == "-BMP") return true;
-            return Fail(t.line, "+BMP が " + t.text + " で閉じられています");
+            return Fail(t.line,
+                        "+BMP が " + platform::text::Cp932ToUtf8(t.text) + " で閉じられています");
         } else if (row < height) {
             // Two characters a byte, "@" + nibble, high nibble first; a pair out of range is 0.
             for (std::size_t i = 0; i < rowBytes && 2 * i + 1 < t.text.size(); ++i) {
@@ -246,64 +254,69 @@ bool Lb3Reader::ReadComp(int line) {
         if (r < 0) return false;
         if (r == 0) return FailEnd("+COMP");
         switch (t.kind) {
-        case Kind::Opener:
-            if (t.text == "+PIN") {
-                if (part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
-                    return Fail(t.line, "+PIN の前に X:, Y:, B: がありません");
-                m_nNumberTexts += static_cast<std::size_t>(part->m_nBlocks);
-                if (m_nNumberTexts > kMaxNumberTexts) return Fail(t.line, "ピンが多すぎます");
-                auto pin = std::make_unique<CPinInfo>();
-                if (!ReadPin(part->m_nBlocks, *pin)) return false;
-                part->m_Pins.push_back(std::move(pin));
-            } else if (!Skip(t)) {
-                return false;
-            }
-            break;
-        case Kind::Closer: {
-            if (t.text != "-COMP") return Fail(t.line, "+COMP が " + t.text + " で閉じられています");
-            if (name.empty() || part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
-                return Fail(line, "部品の名前、X:, Y:, B: のいずれかがありません");
-            if (!patternName.empty()) {
-                for (auto& p : m_Data.m_Patterns) {
-                    if (p->m_strName == patternName) {
-                        part->m_pPattern = p.get();
-                        break;
+            case Kind::Opener:
+                if (t.text == "+PIN") {
+                    if (part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
+                        return Fail(t.line, "+PIN の前に X:, Y:, B: がありません");
+                    m_nNumberTexts += static_cast<std::size_t>(part->m_nBlocks);
+                    if (m_nNumberTexts > kMaxNumberTexts) return Fail(t.line, "ピンが多すぎます");
+                    auto pin = std::make_unique<CPinInfo>();
+                    if (!ReadPin(part->m_nBlocks, *pin)) return false;
+                    part->m_Pins.push_back(std::move(pin));
+                } else if (!Skip(t)) {
+                    return false;
+                }
+                break;
+            case Kind::Closer: {
+                if (t.text != "-COMP")
+                    return Fail(t.line, "+COMP が " + platform::text::Cp932ToUtf8(t.text) +
+                                            " で閉じられています");
+                if (name.empty() || part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
+                    return Fail(line, "部品の名前、X:, Y:, B: のいずれかがありません");
+                if (!patternName.empty()) {
+                    for (auto& p : m_Data.m_Patterns) {
+                        if (p->m_strName == patternName) {
+                            part->m_pPattern = p.get();
+                            break;
+                        }
                     }
                 }
+                auto entry = std::make_unique<CNameEntry>();
+                entry->m_strName = name;
+                entry->m_pPart = part.get();
+                m_Data.m_Parts.push_back(std::move(part));
+                m_Data.m_Names.push_back(std::move(entry));
+                return true;
             }
-            auto entry = std::make_unique<CNameEntry>();
-            entry->m_strName = name;
-            entry->m_pPart = part.get();
-            m_Data.m_Parts.push_back(std::move(part));
-            m_Data.m_Names.push_back(std::move(entry));
-            return true;
-        }
-        case Kind::Field: {
-            if (t.key.empty()) break;
-            const std::string& k = t.key;
-            if (k == "N") {
-                name = t.value;
-            } else if (k == "R") {
-                part->m_strPrefix = t.value;
-            } else if (k == "P") {
-                patternName = t.value;
-            } else if (k == "X" || k == "Y" || k == "B" || k == "D") {
-                auto v = LeadingInt(t.value);
-                if (!v) return Fail(t.line, "数値が大きすぎます: " + t.value);
-                if (k == "D") {
-                    part->m_nHalfPitch = *v;
-                } else if (k == "B") {
-                    if (part->m_nBlocks != 0) return Fail(t.line, "B: が二度あります");
-                    if (*v < 0 || *v > 256) return Fail(t.line, "ブロック数が 0～256 の外です");
-                    part->m_nBlocks = *v;
-                } else {
-                    if (*v < 0) return Fail(t.line, "部品の大きさが負です");
-                    (k == "X" ? part->m_nX : part->m_nY) = *v;
+            case Kind::Field: {
+                if (t.key.empty()) break;
+                const std::string& k = t.key;
+                if (k == "N") {
+                    name = t.value;
+                } else if (k == "R") {
+                    part->m_strPrefix = t.value;
+                } else if (k == "P") {
+                    patternName = t.value;
+                } else if (k == "X" || k == "Y" || k == "B" || k == "D") {
+                    auto v = LeadingInt(t.value);
+                    if (!v)
+                        return Fail(t.line,
+                                    "数値が大きすぎます: " + platform::text::Cp932ToUtf8(t.value));
+                    if (k == "D") {
+                        part->m_nHalfPitch = *v;
+                    } else if (k == "B") {
+                        if (part->m_nBlocks != 0) return Fail(t.line, "B: が二度あります");
+                        if (*v < 0 || *v > 256) return Fail(t.line, "ブロック数が 0～256 の外です");
+                        part->m_nBlocks = *v;
+                    } else {
+                        if (*v < 0) return Fail(t.line, "部品の大きさが負です");
+                        (k == "X" ? part->m_nX : part->m_nY) = *v;
+                    }
                 }
+                break;
             }
-            break;
-        }
-        case Kind::Other: break;
+            case Kind::Other:
+                break;
         }
     }
 }
@@ -321,7 +334,8 @@ bool Lb3Reader::ReadPin(int blocks, CPinInfo& pin) {
             if (!Skip(t)) return false;
         } else if (t.kind == Kind::Closer) {
             if (t.text == "-PIN") return true;
-            return Fail(t.line, "+PIN が " + t.text + " で閉じられています");
+            return Fail(t.line,
+                        "+PIN が " + platform::text::Cp932ToUtf8(t.text) + " で閉じられています");
         } else if (t.kind == Kind::Field && !t.key.empty() && !t.value.empty()) {
             if (t.key == "N") {
                 pin.m_strName = t.value;
@@ -342,8 +356,8 @@ bool Lb3Reader::ReadPin(int blocks, CPinInfo& pin) {
                 }
             } else if (t.key == "M") {
                 // "m" acts on the numbers after it only.
-                if (next < blocks) pin.m_Numbers[static_cast<std::size_t>(next++)] =
-                                       (hide ? "H" : "D") + t.value;
+                if (next < blocks)
+                    pin.m_Numbers[static_cast<std::size_t>(next++)] = (hide ? "H" : "D") + t.value;
             }
         }
     }
@@ -359,7 +373,9 @@ bool Lb3Reader::ReadAlias(int line) {
         if (t.kind == Kind::Opener) {
             if (!Skip(t)) return false;
         } else if (t.kind == Kind::Closer) {
-            if (t.text != "-ALIAS") return Fail(t.line, "+ALIAS が " + t.text + " で閉じられています");
+            if (t.text != "-ALIAS")
+                return Fail(t.line, "+ALIAS が " + platform::text::Cp932ToUtf8(t.text) +
+                                        " で閉じられています");
             if (main.empty() || alias.empty()) return Fail(line, "+ALIAS に N: か A: がありません");
             for (auto& e : m_Data.m_Names) {
                 if (e->m_strName == main) {
@@ -454,7 +470,8 @@ bool CDvoData::WriteLb3(const std::string& path) {
     for (std::size_t i = 0; i < m_Names.size(); ++i) {
         const CNameEntry& e = *m_Names[i];
         if (!e.m_pPart)
-            return Fail("名前 \"" + platform::text::Cp932ToUtf8(e.m_strName) + "\" に部品がありません");
+            return Fail("名前 \"" + platform::text::Cp932ToUtf8(e.m_strName) +
+                        "\" に部品がありません");
         const CNameEntry* main = nullptr;
         for (std::size_t j = 0; j < i && !main; ++j)
             if (m_Names[j]->m_pPart == e.m_pPart) main = m_Names[j].get();

@@ -54,7 +54,9 @@ void Put32(std::string& s, unsigned long v) {
     Put16(s, static_cast<unsigned>((v >> 16) & 0xFFFF));
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // The leading decimal integer as atoi reads it, kept within a range where & 0x1FF still works.
 long LenientInt(std::string_view s) {
@@ -117,7 +119,9 @@ std::string DecodePinName(std::string_view stored) {
     return out;
 }
 
-std::string U(const std::string& cp932) { return platform::text::Cp932ToUtf8(cp932); }
+std::string U(const std::string& cp932) {
+    return platform::text::Cp932ToUtf8(cp932);
+}
 
 // What ".LIB" cannot hold of one named part, as a text for the user; empty when it fits.
 std::string CheckPart(const CPartInfo& part) {
@@ -223,8 +227,7 @@ bool LibEncoder::EncodePattern(const CPtnData& p) {
         return Fail(CDvoData::kLibTooLarge, name + " が大きすぎます");
     const int w = p.m_nWidth, h = p.m_nHeight;
     const int rowBytes = (w + 7) / 8;
-    if (rowBytes > kMaxRowBytes ||
-        4 + static_cast<std::size_t>(rowBytes) * h > kMaxPatternRecord)
+    if (rowBytes > kMaxRowBytes || 4 + static_cast<std::size_t>(rowBytes) * h > kMaxPatternRecord)
         return Fail(CDvoData::kLibTooLarge, name + " が大きすぎます");
     unsigned nameOffset;
     if (!Text(p.m_strName, &nameOffset)) return false;
@@ -260,9 +263,12 @@ bool LibEncoder::Encode(std::string& file) {
     for (const auto& e : names) {
         bool found = false;
         for (const auto& part : m_Data.m_Parts) found = found || part.get() == e->m_pPart;
-        if (!found) return Fail(CDvoData::kLibInconsistent, "名前 \"" + U(e->m_strName) + "\" の部品がありません");
+        if (!found)
+            return Fail(CDvoData::kLibInconsistent,
+                        "名前 \"" + U(e->m_strName) + "\" の部品がありません");
         if (e->m_strName.find('\0') != std::string::npos)
-            return Fail(CDvoData::kLibCannotHold, "名前 \"" + U(e->m_strName) + "\" にゼロのバイトがあります");
+            return Fail(CDvoData::kLibCannotHold,
+                        "名前 \"" + U(e->m_strName) + "\" にゼロのバイトがあります");
     }
     for (const auto& part : m_Data.m_Parts) {
         auto it = named.find(part.get());
@@ -283,7 +289,8 @@ bool LibEncoder::Encode(std::string& file) {
         unsigned pattern = 0xFFFF;
         if (part->m_pPattern) {
             std::size_t i = 0;
-            while (i < m_Data.m_Patterns.size() && m_Data.m_Patterns[i].get() != part->m_pPattern) ++i;
+            while (i < m_Data.m_Patterns.size() && m_Data.m_Patterns[i].get() != part->m_pPattern)
+                ++i;
             if (i == m_Data.m_Patterns.size())
                 return Fail(CDvoData::kLibInconsistent, "部品のパターンがライブラリにありません");
             pattern = static_cast<unsigned>(i);
@@ -330,9 +337,11 @@ bool LibEncoder::Encode(std::string& file) {
 
     const std::size_t n = names.size();
     const std::size_t total = kHeaderBytes + nameTable.size() + partTable.size() + m_Parts.size() +
-                              m_PatTable.size() + m_PatNames.size() + m_PatData.size() + m_Pool.size();
+                              m_PatTable.size() + m_PatNames.size() + m_PatData.size() +
+                              m_Pool.size();
     if (total > kMaxFile)
-        return Fail(CDvoData::kLibTooLarge, "ファイルが " + std::to_string(total) + " バイトになります");
+        return Fail(CDvoData::kLibTooLarge,
+                    "ファイルが " + std::to_string(total) + " バイトになります");
 
     const unsigned long patTable = kHeaderBytes + 6 * n + m_Parts.size();
     const unsigned long patData = patTable + m_PatTable.size() + m_PatNames.size();
@@ -371,7 +380,9 @@ public:
         *text = std::string(m_Bytes.substr(at, end - at));
         return true;
     }
-    std::string_view Slice(std::size_t at, std::size_t length) const { return m_Bytes.substr(at, length); }
+    std::string_view Slice(std::size_t at, std::size_t length) const {
+        return m_Bytes.substr(at, length);
+    }
 
 private:
     std::string_view m_Bytes;
@@ -455,7 +466,8 @@ bool CDvoData::ReadQxLibrary(const std::string& path) {
 
     for (int k = 0; k < n; ++k) {
         auto entry = std::make_unique<CNameEntry>();
-        if (!f.ZText(pool + f.Get32(nameTable + 4ul * k), &entry->m_strName)) return damaged("名前");
+        if (!f.ZText(pool + f.Get32(nameTable + 4ul * k), &entry->m_strName))
+            return damaged("名前");
         const unsigned offset = f.Get16(partTable + 2ul * k);
         for (int j = 0; j < k && !entry->m_pPart; ++j)
             if (f.Get16(partTable + 2ul * j) == offset) entry->m_pPart = m_Names[j]->m_pPart;

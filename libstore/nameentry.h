@@ -8,6 +8,6 @@ class CPartInfo;
 
 class CNameEntry {
 public:
-    std::string m_strName;           // CP932
-    CPartInfo* m_pPart = nullptr;    // not owned; a part of the same CDvoData
+    std::string m_strName;         // CP932
+    CPartInfo* m_pPart = nullptr;  // not owned; a part of the same CDvoData
 };

@@ -19,11 +19,11 @@ public:
     // are "D" (shown, no number). Then the block count is n.
     void SetBlockCount(int n);
 
-    std::string m_strPrefix = "U";  // reference prefix, CP932
-    int m_nX = 2;                   // body width in grid units
-    int m_nY = 2;                   // body height in grid units
-    int m_nBlocks = 1;              // every pin carries one number per block
-    int m_nHalfPitch = 0;           // 1: pins on a half grid (".LB3" key "D:"; ".LIB" lacks it)
-    CPtnData* m_pPattern = nullptr; // not owned; a pattern of the same CDvoData, or none
+    std::string m_strPrefix = "U";   // reference prefix, CP932
+    int m_nX = 2;                    // body width in grid units
+    int m_nY = 2;                    // body height in grid units
+    int m_nBlocks = 1;               // every pin carries one number per block
+    int m_nHalfPitch = 0;            // 1: pins on a half grid (".LB3" key "D:"; ".LIB" lacks it)
+    CPtnData* m_pPattern = nullptr;  // not owned; a pattern of the same CDvoData, or none
     std::vector<std::unique_ptr<CPinInfo>> m_Pins;
 };

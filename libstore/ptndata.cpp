@@ -5,7 +5,9 @@ std::size_t CPtnData::GetBitmapSize() const {
     return static_cast<std::size_t>(GetRowBytes()) * static_cast<std::size_t>(m_nHeight);
 }
 
-void CPtnData::Allocate() { m_Bitmap.assign(GetBitmapSize(), 0); }
+void CPtnData::Allocate() {
+    m_Bitmap.assign(GetBitmapSize(), 0);
+}
 
 bool CPtnData::GetDot(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return false;

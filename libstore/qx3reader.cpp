@@ -2,8 +2,12 @@
 
 namespace {
 
-bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDelimiter(int c) { return c == ',' || c == '\n' || c == '\r'; }
+bool IsWhite(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDelimiter(int c) {
+    return c == ',' || c == '\n' || c == '\r';
+}
 
 // Value of a hexadecimal digit, or -1.
 int HexValue(int c) {

@@ -1,6 +1,7 @@
+#include "libstore/dvodata.h"
+
 #include <gtest/gtest.h>
 
-#include "libstore/dvodata.h"
 #include "libtest.h"
 
 namespace {

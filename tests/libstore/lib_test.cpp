@@ -16,7 +16,8 @@ std::string Header(int n, unsigned offset) {
     std::string h("LIB FOR QX000\x1A\0\0", 16);
     h += static_cast<char>(n & 0xFF);
     h += static_cast<char>((n >> 8) & 0xFF);
-    for (int i = 0; i < 6; ++i) h += std::string(1, static_cast<char>(offset)) + std::string(3, '\0');
+    for (int i = 0; i < 6; ++i)
+        h += std::string(1, static_cast<char>(offset)) + std::string(3, '\0');
     return h + std::string(12, '\0');
 }
 
@@ -113,7 +114,8 @@ TEST_F(Lib, RefusesWhatItCannotHold) {
          CDvoData::kLibCannotHold, "ハーフピッチ"},
         {"Shift-JIS pin name", [](CDvoData& d) { d.m_Parts[0]->m_Pins[0]->m_strName = "\x82\xA0"; },
          CDvoData::kLibCannotHold, "ピン \"あ\""},
-        {"pin name ending in \\", [](CDvoData& d) { d.m_Parts[0]->m_Pins[0]->m_strName = "A\\\\\\"; },
+        {"pin name ending in \\",
+         [](CDvoData& d) { d.m_Parts[0]->m_Pins[0]->m_strName = "A\\\\\\"; },
          CDvoData::kLibCannotHold, "\\ で終わって"},
         {"pin name of 128 stored bytes",
          [](CDvoData& d) { d.m_Parts[0]->m_Pins[0]->m_strName = std::string(128, 'P'); },
@@ -139,9 +141,8 @@ TEST_F(Lib, RefusesWhatItCannotHold) {
              d.m_Patterns[0]->Allocate();
          },
          CDvoData::kLibTooLarge, "分割してください。"},
-        {"name of a part outside the library",
-         [](CDvoData& d) { d.m_Names[2]->m_pPart = nullptr; }, CDvoData::kLibInconsistent,
-         "データの不整合を発生しました"},
+        {"name of a part outside the library", [](CDvoData& d) { d.m_Names[2]->m_pPart = nullptr; },
+         CDvoData::kLibInconsistent, "データの不整合を発生しました"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,13 +203,15 @@ TEST_F(Lib, DamagedFiles) {
         {"negative name count", patch(16, "\xFF\xFF"), "名前の数が負", ""},
         {"name table outside", patch(18, std::string("\xB0\x00\x00\x00", 4)), "領域の位置", ""},
         {"pool outside", patch(38, std::string("\x00\x01\x00\x00", 4)), "領域の位置", ""},
-        {"pattern data before its table", patch(34, std::string("\x70\x00\x00\x00", 4)), "領域の位置", ""},
+        {"pattern data before its table", patch(34, std::string("\x70\x00\x00\x00", 4)),
+         "領域の位置", ""},
         {"name string outside", patch(54, std::string("\x60\x00\x00\x00", 4)), "(名前)", ""},
         {"last name without its zero", good.substr(0, 176), "(名前)", ""},
         {"part record outside", patch(70, std::string("\x90\x00", 2)), "部品の位置", ""},
         {"too many pins", patch(72 + 10, std::string("\x40\x00", 2)), "ピンの数", ""},
         {"pin name length past the end", patch(153 + 14, "\x30"), "ピン名", ""},
-        {"pattern taller than the file", patch(132 + 2, std::string("\x00\x10", 2)), "パターンの大きさ", ""},
+        {"pattern taller than the file", patch(132 + 2, std::string("\x00\x10", 2)),
+         "パターンの大きさ", ""},
         {"pattern name outside", patch(130, std::string("\x00\x40", 2)), "パターン名", ""},
         // An unknown pattern index: what was read before it stays.
         {"unknown pattern", patch(100 + 8, std::string("\x07\x00", 2)), "パターン番号",

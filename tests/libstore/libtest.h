@@ -46,7 +46,8 @@ inline std::string Dump(const CDvoData& d) {
             out << ' ';
             for (int i = 0; i < p->GetRowBytes(); ++i) {
                 char hex[3];
-                snprintf(hex, sizeof hex, "%02x", p->m_Bitmap[static_cast<std::size_t>(y) * p->GetRowBytes() + i]);
+                snprintf(hex, sizeof hex, "%02x",
+                         p->m_Bitmap[static_cast<std::size_t>(y) * p->GetRowBytes() + i]);
                 out << hex;
             }
         }
