@@ -5,7 +5,16 @@
 // part of the contract (some readers take the file as raw text): sections "[Section]" and lines
 // "key=value" with CR LF, CP932 bytes. Section and key names are found without regard to letter
 // case. A write keeps every other line as it was, replaces the value of an existing key in place,
-// adds a new key at the end of its section and a new section at the end of the file.
+// adds a new key at the end of its section (after its last key, so that blank lines and comments
+// leading into the next section stay where they are) and a new section at the end of the file.
+//
+// Reading follows the Windows profile: blanks around names, "=" and values are dropped; a line
+// starting with ";" is a comment; a value enclosed in a pair of double or single quotation
+// marks is read without them; where a section or a key occurs twice, the first one counts
+// (and is the one written).
+// Lines that a write does not touch keep their bytes and line ends; written lines end in CR LF,
+// and a last line without line end gets one before anything is added after it. A missing file
+// reads as empty and is created by the first write.
 //
 // Section, key and value arguments are CP932 byte strings (ASCII names are the same in both).
 #pragma once
@@ -22,16 +31,17 @@ public:
     const std::string& Path() const { return m_path; }
 
     // The leading decimal digits of the value (with an optional sign), as the Windows profile
-    // reads them ("12abc" -> 12); the default when the key is missing; 0 when the value holds
-    // no digits.
+    // reads them ("12abc" -> 12); the default when the key is missing or its value is empty;
+    // 0 when the value starts with no digit.
     int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
     // The value without surrounding blanks; the default when the key is missing.
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue) const;
     bool HasKey(std::string_view section, std::string_view key) const;
 
-    // Writes "key=value" (an empty value keeps the key with an empty value). False when the
-    // file cannot be written; the old file is then unchanged.
+    // Writes "key=value" (an empty value keeps the key with an empty value) and replaces the
+    // file at once (temporary file + rename). False when the file cannot be read or written,
+    // or when an argument holds a line break; the old file is then unchanged.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, int value);
 

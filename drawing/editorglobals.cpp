@@ -1,0 +1,73 @@
+#include "drawing/editorglobals.h"
+
+// Start values at program start.
+
+bool g_bClipStream = false;
+bool g_bCopyVersion = false;
+bool g_bLayerSections = false;
+int g_nSectionLayer = 0;
+bool g_bEmbeddedWritten = false;
+bool g_bPtoPass = false;
+bool g_bPorPass = false;
+bool g_bLibPass = false;
+bool g_bSidePass = false;
+bool g_bLibEndTag = false;
+std::array<int, kLayerCount> g_nLayerUsed{};
+int g_nLayerUsedCount = 0;
+std::string g_strLastPartName;
+std::array<char, 59> DrawingHeader{};
+
+bool g_bMissingParts = false;
+bool g_bKeepPinTable = false;
+bool g_bAutoBackup = false;
+bool g_bNewFrame = false;
+std::string g_strDrawingPath;
+std::string g_strDrawingPath2;
+std::string g_strDrawingName;
+std::string g_strDrawingName2;
+std::string g_strLastOpenedName;
+
+bool g_bEmbeddedRead = false;
+bool g_bPrintJob = false;
+bool g_bBackAnnoPending = false;
+std::string g_strBackAnnoFile;
+bool g_bBackAnnotated = false;
+std::string g_szEmbeddedLib;
+
+std::array<CPartLib*, kPartLibSlots> g_pPartLib{};
+int g_nPartLib = 0;
+bool g_bVectorPattern = false;
+std::string g_strPatternName;
+
+bool UsePreviewFlag = true;
+bool SnapFlag = true;
+bool HalfGridFlag = false;
+bool PrintPartNumFlag = true;
+bool PrintPartNameFlag = true;
+int g_nPartsListMethod = 0;
+int g_nBackupInterval = 0;
+double g_dBackupMinutes = 0.0;
+
+int g_nZoomMul = 10;
+int g_nZoomDiv = 10;
+bool g_bDisplayGrid = false;
+bool g_bDisplayPartFrame = false;
+bool g_bUseCrossCursor = false;
+bool g_bUseRememberedPage = false;
+int g_nRememberedPage = 0;
+bool g_bPageSwitched = false;
+bool g_bMouseMoved = false;
+bool g_bPrintAllMode = false;
+int g_nPrintPage = 0;
+bool g_bPrintPreview = false;
+bool g_bPrintingMode = false;
+bool g_bSuppressBody = false;
+bool g_bDragDraw = false;
+bool g_bLayerMoving = false;
+bool g_bPastePending = false;
+bool g_bPasteDrawing = false;
+bool g_bSinglePaste = false;
+CPoint g_ptLastClick;
+int g_nPartRotateSelector = 0;
+int g_nFrameTarget = 0;
+bool g_bTextFrame = false;

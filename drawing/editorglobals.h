@@ -1,0 +1,180 @@
+// Editor-wide state: one instance per process, shared by every open drawing and every view of
+// the editor (and of its one-shot build). Plain globals, one user-interface thread, no locks.
+// The start values below are those of program start; the shell sets some of them again at
+// start-up and each time a drawing window is created.
+//
+// Flags are 0/1 values held as bool. Strings named "path" or "file name" here are file-system
+// text (UTF-8); they are converted with platform::fs::ToFilePath where written into a file.
+// Names taken from files (parts, patterns, libraries) are CP932 bytes as the files hold them.
+//
+// Kept elsewhere: the version code of the stream being read or written belongs to each
+// document's load and save; the comment font, the numbering tables, the missing-part set and
+// its report file, and the clipboard format id come with their own code.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "drawing/geometry.h"
+
+class CPartLib;
+
+// Pages (layers) of a drawing: 0 to 29.
+inline constexpr int kLayerCount = 30;
+// Library slots of the editor's part-library table.
+inline constexpr int kPartLibSlots = 100;
+// The drawing-name file in the program folder: the view writes the name of the drawing read
+// last at its start whenever it draws an object; the compressed save reads the name from it.
+inline constexpr char kDrawingNameFile[] = "99.tmpf";
+
+// --- Drawing stream ---------------------------------------------------------------------------
+
+// Set while the clipboard stream or a "tmp.drw" hand-over stream is written or read: records in
+// the hand-over layout, one record pass, no embedded side-file records. Also the copy flag that
+// the clipboard copy, cut and paste raise.
+extern bool g_bClipStream;
+// One-shot: the next clipboard stream is written with version byte "g"; the writer clears it.
+extern bool g_bCopyVersion;
+// Set (together with g_bClipStream) while "tmp.drw" is written with one section per page.
+extern bool g_bLayerSections;
+// The page whose objects the current section holds while g_bLayerSections is set.
+extern int g_nSectionLayer;
+// Set once the side-file records of a stream write have been emitted (by the POR pass).
+extern bool g_bEmbeddedWritten;
+// Pass selectors of the object writer: while any of the first four is set, parts write their
+// embedded side-file records ("tmp.pto99", the ".por" tables, the library) and no part record.
+extern bool g_bPtoPass;
+extern bool g_bPorPass;
+extern bool g_bLibPass;
+extern bool g_bSidePass;
+// Set for the LIB pass: the library record is tagged "LIBEND" instead of "LIB".
+extern bool g_bLibEndTag;
+// The pages met while reading a drawing, each once, in the order met; g_nLayerUsedCount of
+// them are valid.
+extern std::array<int, kLayerCount> g_nLayerUsed;
+extern int g_nLayerUsedCount;
+// Name of the last part written (deleted ones included); CP932.
+extern std::string g_strLastPartName;
+// The 59 header bytes after the version byte of the last section read.
+extern std::array<char, 59> DrawingHeader;
+
+// --- Document load and save -------------------------------------------------------------------
+
+// Set when the drawing being read names parts that no loaded library holds ("abc.txt" lists
+// them and the text viewer shows it after the load).
+extern bool g_bMissingParts;
+// Set by printing: the next drawing load keeps "tmp.pto99" instead of deleting it.
+extern bool g_bKeepPinTable;
+// Set while the automatic backup saves a drawing (no wait cursor end, no view update).
+extern bool g_bAutoBackup;
+// Set when a drawing window has just been created; the first emptying of the document then
+// does not count down "openf.opn".
+extern bool g_bNewFrame;
+// Full path and file name of the current drawing, as the last save or load set them.
+extern std::string g_strDrawingPath;
+extern std::string g_strDrawingPath2;
+extern std::string g_strDrawingName;
+extern std::string g_strDrawingName2;
+// File name (no folder) of the drawing file read last; empty before the first read.
+extern std::string g_strLastOpenedName;
+
+// --- Embedded side files and back annotation ---------------------------------------------------
+
+// Reader side: set by the "LIBEND" record; from then on type-8 records are part records.
+extern bool g_bEmbeddedRead;
+// Set by print, print all and bitmap export around their save and reload: the ".por" record is
+// neither written nor loaded.
+extern bool g_bPrintJob;
+// Set by back annotation: the next save renames part references from the change list
+// g_strBackAnnoFile ("tmp.bac"); cleared by the next load.
+extern bool g_bBackAnnoPending;
+extern std::string g_strBackAnnoFile;
+// 1 once a back annotation has completed (the hand-over commands then leave the drawing
+// unmodified), 0 while one runs.
+extern bool g_bBackAnnotated;
+// The library file that the LIB pass embeds (CP932, as the INI file holds it; up to 255 bytes).
+extern std::string g_szEmbeddedLib;
+
+// --- Part libraries ---------------------------------------------------------------------------
+
+// The loaded libraries, filled from slot 0 without gaps; the table owns them (the library load
+// creates them, FreeLibraries deletes them). Placed parts point into them.
+extern std::array<CPartLib*, kPartLibSlots> g_pPartLib;
+// Number of filled slots after the last load.
+extern int g_nPartLib;
+// Set when a text library of the last load had a "+VEC" block: parts draw their footprints
+// from "allpattern.vec".
+extern bool g_bVectorPattern;
+// Name of the pattern last handed out by CPartIndex::GetPattern (CP932); the footprint drawing
+// selects its record by it.
+extern std::string g_strPatternName;
+
+// --- Options of the editor shell ----------------------------------------------------------------
+
+// The part-selection dialog shows its preview: 1, then [Option] UsePreview at start-up.
+extern bool UsePreviewFlag;
+// Points snap to the grid (1 at start, toggled by the frame, never stored).
+extern bool SnapFlag;
+// The grid is 5 units instead of 10 (0 at start, toggled by the view, never stored).
+extern bool HalfGridFlag;
+// Part references and names are drawn: 1 on screen, the print options while printing.
+extern bool PrintPartNumFlag;
+extern bool PrintPartNameFlag;
+// Parts-list method chosen in its dialog: 0 = method 1, 1 = method 2.
+extern int g_nPartsListMethod;
+// Automatic-backup interval in milliseconds and the minutes it was computed from
+// ("timeout.txt"); 0 until the view reads the file.
+extern int g_nBackupInterval;
+extern double g_dBackupMinutes;
+
+// --- View and painting --------------------------------------------------------------------------
+
+// Copies of the active view's zoom ratio (numerator, denominator), written by every zoom change.
+extern int g_nZoomMul;
+extern int g_nZoomDiv;
+// Display options shared by all views: grid, part frames, full-window cross cursor.
+extern bool g_bDisplayGrid;
+extern bool g_bDisplayPartFrame;
+extern bool g_bUseCrossCursor;
+// Set after a save (which reloads the drawing): the view draws g_nRememberedPage rather than the
+// document's edit page; cleared after every drawing of the document.
+extern bool g_bUseRememberedPage;
+// The page chosen last in the page dialog, and the page drawn last (0 to 29).
+extern int g_nRememberedPage;
+// Floating-redraw flag: set when the page dialog switches the edit page after a mouse move,
+// cleared by a left-button press.
+extern bool g_bPageSwitched;
+// Set by every mouse move over a drawing and a successful selection; read and cleared by the
+// page dialog.
+extern bool g_bMouseMoved;
+// While print all prints its pages: only objects of page g_nPrintPage are drawn.
+extern bool g_bPrintAllMode;
+extern int g_nPrintPage;
+// Print preview running, and output to a printer or bitmap running (the part drawing tests
+// the second); the view's paint clears both after a preview.
+extern bool g_bPrintPreview;
+extern bool g_bPrintingMode;
+// While set, objects skip drawing their bodies: their image comes from the cached bitmap of the
+// floating objects.
+extern bool g_bSuppressBody;
+// While set (drag tool), wires draw even under g_bSuppressBody.
+extern bool g_bDragDraw;
+// Set while the selection is moved to another page.
+extern bool g_bLayerMoving;
+// Paste: pending until the next drawing of the floating objects; drawing set while paste draws
+// its own result.
+extern bool g_bPastePending;
+extern bool g_bPasteDrawing;
+// Set when a paste brought exactly one object or a part was placed; cleared by a paste of
+// several. 1 for every new drawing window.
+extern bool g_bSinglePaste;
+// Last left-button press or release while nothing floats, in device units of the view.
+extern CPoint g_ptLastClick;
+// What rotate turns of a single floating part: 1 body, 2 name text, 3 reference text.
+extern int g_nPartRotateSelector;
+// Which rectangle of a single floating part the selection frame surrounds: 0 none, 1 body,
+// 2 name text, 3 reference text.
+extern int g_nFrameTarget;
+// Text-frame marker: set by the attribute command, read by the part's rectangle hit test,
+// cleared when the selection frame is drawn.
+extern bool g_bTextFrame;

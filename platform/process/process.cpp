@@ -1,0 +1,170 @@
+#include "platform/process/process.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/fs/paths.h"
+
+namespace platform::process {
+
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A program named without "/" is looked for in PATH, as a shell would; we resolve it before
+// forking so that the child only calls async-signal-safe functions.
+std::string Resolve(const std::string& program) {
+    if (program.empty() || program.find('/') != std::string::npos) return program;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t colon = dirs.find(':', start);
+        if (colon == std::string::npos) colon = dirs.size();
+        std::string dir = dirs.substr(start, colon - start);
+        if (dir.empty()) dir = ".";
+        std::string candidate = dir + "/" + program;
+        if (IsExecutableFile(candidate)) return candidate;
+        start = colon + 1;
+    }
+    return program;
+}
+
+ssize_t WriteRetry(int fd, const void* data, std::size_t size) {
+    ssize_t n;
+    do n = ::write(fd, data, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// In the child after fork: working folder, standard input, exec. On failure the errno goes up
+// the close-on-exec pipe; a successful exec closes the pipe and the parent reads end of file.
+[[noreturn]] void ExecChild(const char* path, char* const* argv, const char* folder,
+                            bool stdinFromDevNull, int reportFd) {
+    int err = 0;
+    if (folder && ::chdir(folder) != 0) err = errno;
+    if (!err && stdinFromDevNull) {
+        int null = ::open("/dev/null", O_RDONLY);
+        if (null < 0 || ::dup2(null, STDIN_FILENO) < 0) err = errno;
+        if (null > STDIN_FILENO) ::close(null);
+    }
+    if (!err) {
+        ::execv(path, argv);
+        err = errno;
+    }
+    WriteRetry(reportFd, &err, sizeof err);
+    ::_exit(127);
+}
+
+// Reads the child's report: 0 when the exec went through, else the errno of the failure.
+int ReadReport(int fd) {
+    int err = 0;
+    ssize_t n;
+    do n = ::read(fd, &err, sizeof err);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n == static_cast<ssize_t>(sizeof err) ? (err ? err : -1) : 0;
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    pid_t r;
+    do r = ::waitpid(pid, &status, 0);
+    while (r < 0 && errno == EINTR);
+    return r == pid ? status : -1;
+}
+
+// argv for exec, built before fork (no allocation in the child).
+struct ArgVector {
+    ArgVector(const std::string& program, const std::vector<std::string>& args)
+        : strings{program} {
+        strings.insert(strings.end(), args.begin(), args.end());
+        for (std::string& s : strings) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+    }
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+};
+
+// Starts the child. With `detach`, an intermediate child starts a new session and forks the
+// real child, then ends at once: we reap it here, and the real child, whose parent is gone, is
+// reaped by init, so no zombie stays behind. Returns the pid to wait for (the intermediate one
+// when detached), or -1 with nothing left running when the start failed.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
+            const StartOptions& options, bool detach, bool* started) {
+    *started = false;
+    std::string path = Resolve(program);
+    if (!IsExecutableFile(path)) return -1;
+    ArgVector argv(program, args);
+    const char* folder = options.workingFolder.empty() ? nullptr : options.workingFolder.c_str();
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        if (detach) {
+            ::setsid();
+            pid_t grandchild = ::fork();
+            if (grandchild < 0) {
+                int err = errno;
+                WriteRetry(pipeFds[1], &err, sizeof err);
+                ::_exit(127);
+            }
+            if (grandchild > 0) ::_exit(0);
+        }
+        ExecChild(path.c_str(), argv.pointers.data(), folder, options.stdinFromDevNull,
+                  pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    if (detach) WaitFor(pid);
+    *started = ReadReport(pipeFds[0]) == 0;
+    if (!*started && !detach) WaitFor(pid);
+    return pid;
+}
+
+}  // namespace
+
+bool StartDetached(const std::string& program, const std::vector<std::string>& args,
+                   const StartOptions& options) {
+    bool started = false;
+    Spawn(program, args, options, true, &started);
+    return started;
+}
+
+int RunAndWait(const std::string& program, const std::vector<std::string>& args,
+               const StartOptions& options) {
+    bool started = false;
+    pid_t pid = Spawn(program, args, options, false, &started);
+    if (!started) return -1;
+    int status = WaitFor(pid);
+    if (status < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool StartInProgramFolder(const std::string& name, const std::vector<std::string>& args) {
+    return StartDetached(fs::InProgramFolder(name), args);
+}
+
+bool OpenDocument(const std::string& path) { return StartDetached("xdg-open", {path}); }
+
+void Pause(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace platform::process

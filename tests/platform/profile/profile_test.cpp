@@ -1,0 +1,172 @@
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp932.h"
+
+using platform::Profile;
+namespace fs = platform::fs;
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tebrix-profile-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        dir_ += '/';
+        path_ = dir_ + "Tebrix_Drafter.INI";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void Put(std::string_view bytes) { ASSERT_TRUE(fs::WriteFile(path_, bytes)); }
+    std::string Bytes() { return fs::ReadFile(path_).value_or("<missing>"); }
+    std::string dir_;
+    std::string path_;
+};
+
+// Writes change only their own line or add one; comments, blank lines, odd spacing, an LF-only
+// line and the order of everything stay as they were.
+TEST_F(ProfileTest, WritesKeepEveryOtherLineAndItsOrder) {
+    Put("; settings\r\n"
+        "[Option]\r\n"
+        "UsePreview = 0\r\n"
+        "DisplayGrid=1\n"
+        "\r\n"
+        "; libraries in load order\r\n"
+        "[Library]\r\n"
+        "LIB0=C:\\LIB\\a.LB3\r\n"
+        ";LIB1=old.LB3\r\n"
+        "\r\n"
+        "[Recent File List]\r\n"
+        "File1=x.drw");  // no line end after the last line
+    Profile ini(path_);
+    EXPECT_TRUE(ini.WriteInt("option", "usepreview", 1));             // existing key, in place
+    EXPECT_TRUE(ini.WriteInt("Option", "DisplayPartFrame", 0));       // after the last key
+    EXPECT_TRUE(ini.WriteString("Library", "LIB1", "LIB/b.LB3"));
+    EXPECT_TRUE(ini.WriteString("Search", "Text", ""));                // new section at the end
+    EXPECT_TRUE(ini.WriteString("Recent File List", "File2", "y.drw"));  // before [Search]
+    EXPECT_EQ(Bytes(),
+              "; settings\r\n"
+              "[Option]\r\n"
+              "UsePreview=1\r\n"
+              "DisplayGrid=1\n"
+              "DisplayPartFrame=0\r\n"
+              "\r\n"
+              "; libraries in load order\r\n"
+              "[Library]\r\n"
+              "LIB0=C:\\LIB\\a.LB3\r\n"
+              "LIB1=LIB/b.LB3\r\n"
+              ";LIB1=old.LB3\r\n"
+              "\r\n"
+              "[Recent File List]\r\n"
+              "File1=x.drw\r\n"
+              "File2=y.drw\r\n"
+              "[Search]\r\n"
+              "Text=\r\n");
+    // An empty value keeps the key: it is there and reads as empty, not as the default.
+    EXPECT_TRUE(ini.HasKey("SEARCH", "text"));
+    EXPECT_EQ(ini.GetString("Search", "Text", "default"), "");
+}
+
+TEST_F(ProfileTest, FirstWriteCreatesTheFile) {
+    Profile ini(path_);
+    EXPECT_EQ(ini.GetString("Option", "A", "none"), "none");
+    EXPECT_TRUE(ini.WriteInt("Option", "A", -3));
+    EXPECT_TRUE(ini.WriteString("Option", "B", platform::text::Sjis("図面枠")));
+    EXPECT_EQ(Bytes(), "[Option]\r\nA=-3\r\nB=\x90\x7D\x96\xCA\x98\x67\r\n");
+    EXPECT_EQ(ini.GetInt("Option", "A", 0), -3);
+}
+
+TEST_F(ProfileTest, LooksUpAsTheWindowsProfileDoes) {
+    Put("top=outside\r\n"
+        "[Option]\r\n"
+        "  Key1  =  spaced value  \r\n"
+        "key1=second\r\n"
+        ";Key2=commented\r\n"
+        "Quoted=\"  q  \"\r\n"
+        "Single='s'\r\n"
+        "Half=\"h\r\n"
+        "NoEquals\r\n"
+        "\r\n"
+        "[ option ]\r\n"
+        "Later=x\r\n"
+        "[A\x81\x5D]\r\n"  // the trail byte of this character is ']'
+        "k=dbcs\r\n");
+    Profile ini(path_);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Option", "KEY1", "spaced value"},  // blanks dropped, first of two wins
+        {"OPTION", "Key2", "-"},             // a comment is no key
+        {"Option", "Quoted", "  q  "},
+        {"Option", "Single", "s"},
+        {"Option", "Half", "\"h"},
+        {"Option", "NoEquals", ""},
+        {"Option", "Later", "-"},  // only the first section of a name counts
+        {"", "top", "-"},          // keys before any section belong to none
+        {"Missing", "Key1", "-"},
+        {"A\x81\x5D", "K", "dbcs"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.GetString(c.section, c.key, "-"), c.expected) << c.section << "/" << c.key;
+    // The write goes to the line that the read found.
+    EXPECT_TRUE(ini.WriteString("OPTION", "key1", "new"));
+    EXPECT_EQ(ini.GetString("Option", "Key1", "-"), "new");
+    EXPECT_NE(Bytes().find("Key1=new\r\nkey1=second\r\n"), std::string::npos);
+}
+
+TEST_F(ProfileTest, IntegersAreTheLeadingDecimalDigits) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"12abc", 12}, {"-5", -5},   {"+7", 7},        {"abc", 0},        {"", 99},
+        {"  42  ", 42}, {"0x10", 0}, {"\"3\"", 3},     {"-", 0},          {"1.9", 1},
+        {"007", 7},    {"4294967297", 1},  // taken modulo 2^32
+    };
+    Profile ini(path_);
+    for (const Case& c : cases) {
+        Put(std::string("[S]\r\nk=") + c.value + "\r\n");
+        EXPECT_EQ(ini.GetInt("S", "k", 99), c.expected) << "value '" << c.value << "'";
+    }
+    EXPECT_EQ(ini.GetInt("S", "missing", 99), 99);
+}
+
+TEST_F(ProfileTest, RefusesLineBreaksAndKeepsTheOldFile) {
+    Put("[S]\r\nk=1\r\n");
+    Profile ini(path_);
+    EXPECT_FALSE(ini.WriteString("S", "k", "2\r\n[Injected]"));
+    EXPECT_FALSE(ini.WriteString("S\n", "k", "2"));
+    EXPECT_EQ(Bytes(), "[S]\r\nk=1\r\n");
+    // A path that is a folder cannot be written; nothing is left behind.
+    fs::MakeFolders(dir_ + "folder.INI");
+    EXPECT_FALSE(Profile(dir_ + "folder.INI").WriteInt("S", "k", 1));
+    EXPECT_TRUE(fs::IsFolder(dir_ + "folder.INI"));
+    EXPECT_EQ(fs::ListFolder(dir_), (std::vector<std::string>{"Tebrix_Drafter.INI", "folder.INI"}));
+}
+
+TEST_F(ProfileTest, SettingsFileFromTheCurrentFolderElseTheProgramFolder) {
+    std::string here = dir_ + "cur/", program = dir_ + "prog/";
+    ASSERT_TRUE(fs::MakeFolders(here) && fs::MakeFolders(program));
+    std::string saved = std::filesystem::current_path();
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    fs::SetProgramFolderForTesting(program);
+
+    EXPECT_EQ(platform::ChooseSettingsFile("Tebrix_PartNet.INI"), program + "Tebrix_PartNet.INI");
+    // Windows names ignore letter case: a differently spelled file in the current folder counts.
+    ASSERT_TRUE(fs::WriteFile(here + "tebrix_partnet.ini", ""));
+    EXPECT_EQ(platform::ChooseSettingsFile("Tebrix_PartNet.INI"), here + "tebrix_partnet.ini");
+
+    fs::SetProgramFolderForTesting("");
+    ASSERT_EQ(chdir(saved.c_str()), 0);
+}
+
+}  // namespace
