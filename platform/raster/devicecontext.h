@@ -158,7 +158,7 @@ public:
     Point DeviceToLogical(Point p) const;
 
     // Limits drawing to `logical` (taken with the origins as they are now, then kept in device
-    // pixels: later origin changes do not move it) and the surface.
+    // pixels: later origin changes do not move it) and the surface. Replaces an earlier clip.
     void SetClipRect(const Rect& logical);
     void ResetClip() { m_state.clipped = false; }
     // The drawable area in logical coordinates at the current origins.

@@ -41,6 +41,17 @@ QImage ToQImage(const MonoBitmap& bitmap) {
     return img;
 }
 
+PixelBuffer PixelBufferFromQImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    PixelBuffer buffer(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        ColorRef* row = buffer.Row(y);
+        for (int x = 0; x < rgb.width(); ++x) row[x] = FromQRgb(line[x]);
+    }
+    return buffer;
+}
+
 MonoBitmap MonoFromQImage(const QImage& image, ColorRef white) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     MonoBitmap bitmap(rgb.width(), rgb.height());
