@@ -108,9 +108,29 @@ ResolvedFont BuildFont(const FontSpec& spec) {
     return r;
 }
 
-const ResolvedFont& FontFor(const FontSpec& spec) {
-    EnsureGuiApplication();
+// Fonts resolved so far; emptied when the application object goes away (Qt's fonts must not
+// outlive it), filled again if another one follows.
+std::map<std::string, ResolvedFont>& FontCache() {
     static std::map<std::string, ResolvedFont> cache;
+    return cache;
+}
+
+bool g_fontCacheCleanupSet = false;
+
+void ClearFontCache() {
+    FontCache().clear();
+    g_fontCacheCleanupSet = false;
+}
+
+const ResolvedFont& FontFor(const FontSpec& spec) {
+    // The cache first: an application object made here is then destroyed before the cache,
+    // and its clean-up still finds the cache alive.
+    auto& cache = FontCache();
+    EnsureGuiApplication();
+    if (!g_fontCacheCleanupSet) {
+        qAddPostRoutine(ClearFontCache);
+        g_fontCacheCleanupSet = true;
+    }
     const std::string key = std::to_string(spec.height) + ':' + std::to_string(spec.width) + ':' +
                             std::to_string(spec.weight) + ':' + (spec.italic ? '1' : '0') + ':' +
                             std::to_string(spec.pitchAndFamily) + ':' + spec.faceName;
