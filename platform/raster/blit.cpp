@@ -32,8 +32,12 @@ inline std::uint32_t RawSource(const Source& s, int x, int y) {
     return MonoBit(*s.mono, x, y) ? 0xFFFFFFFFu : 0u;
 }
 
-int SourceWidth(const Source& s) { return s.colour ? s.colour->Width() : s.mono->Width(); }
-int SourceHeight(const Source& s) { return s.colour ? s.colour->Height() : s.mono->Height(); }
+int SourceWidth(const Source& s) {
+    return s.colour ? s.colour->Width() : s.mono->Width();
+}
+int SourceHeight(const Source& s) {
+    return s.colour ? s.colour->Height() : s.mono->Height();
+}
 
 // Raw words of n pixels of row y from column c0 on (0 outside the surface).
 void FetchRow(const Source& s, int y, int c0, int n, std::uint32_t* out) {
@@ -42,8 +46,8 @@ void FetchRow(const Source& s, int y, int c0, int n, std::uint32_t* out) {
         std::fill(out, out + n, 0u);
         return;
     }
-    const int a = std::clamp(0 - c0, 0, n);      // first index on the surface
-    const int b = std::clamp(w - c0, a, n);      // one past the last
+    const int a = std::clamp(0 - c0, 0, n);  // first index on the surface
+    const int b = std::clamp(w - c0, a, n);  // one past the last
     std::fill(out, out + a, 0u);
     std::fill(out + b, out + n, 0u);
     if (s.colour) {
@@ -83,8 +87,8 @@ constexpr std::array<RowOp, 256> kRowOps = MakeRowOps(std::make_index_sequence<2
 
 }  // namespace
 
-void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x,
-              int y, int w, int h, int sx, int sy, int sw, int sh, Rop3 rop) {
+void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x, int y,
+              int w, int h, int sx, int sy, int sw, int sh, Rop3 rop) {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
     const Rect vis =
         Rect{x, y, ClampCoord(1LL * x + w), ClampCoord(1LL * y + h)}.Intersect(dst.clip);
@@ -194,8 +198,8 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
                     }
                 }
                 for (int k = 0; k < vw; ++k) {
-                    const bool cut = rowsCut || ra > rb || colFirst[k] < 0 ||
-                                     colLast[k] > cMax || colFirst[k] > cMax;
+                    const bool cut = rowsCut || ra > rb || colFirst[k] < 0 || colLast[k] > cMax ||
+                                     colFirst[k] > cMax;
                     if (!orMode && cut) source[k] = 0;
                     if (orMode && ra > rb) source[k] = 0;
                 }
@@ -235,13 +239,13 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const MonoBitmap& src, in
     StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
 }
 
-void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx,
-                               int sy, int sw, int sh, Rop3 rop) {
+void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                               int sw, int sh, Rop3 rop) {
     const Point d = LogicalToDevice({x, y});
     const Point s = src.LogicalToDevice({sx, sy});
     const detail::Source source{src.m_colour, src.m_mono};
-    detail::Transfer(MakeTarget(), m_state, &source, src.m_state.bkColor, d.x, d.y, w, h, s.x,
-                     s.y, sw, sh, rop);
+    detail::Transfer(MakeTarget(), m_state, &source, src.m_state.bkColor, d.x, d.y, w, h, s.x, s.y,
+                     sw, sh, rop);
 }
 
 void DeviceContext::StretchBlt(int x, int y, int w, int h, const MonoBitmap& src, int sx, int sy,

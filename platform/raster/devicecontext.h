@@ -105,26 +105,26 @@ enum class BkMode { Transparent = 1, Opaque = 2 };
 // (bitwise on the source's pixel values or bits, before they are mapped to colours). Enlarging
 // repeats pixels in every mode.
 enum class StretchMode {
-    AndPixels = 1,  // keeps 0 bits (black on white); the initial mode
-    OrPixels = 2,   // keeps 1 bits (white on black): set pattern dots survive a reduction
-    DropPixels = 3, // takes the first pixel of each group
+    AndPixels = 1,   // keeps 0 bits (black on white); the initial mode
+    OrPixels = 2,    // keeps 1 bits (white on black): set pattern dots survive a reduction
+    DropPixels = 3,  // takes the first pixel of each group
 };
 
 // Everything a caller can set; SaveState/RestoreState bracket a drawing that changes it.
 struct DCState {
-    Pen pen;                            // solid black, one pixel
-    Brush brush;                        // solid white
+    Pen pen;      // solid black, one pixel
+    Brush brush;  // solid white
     Rop2 rop2 = Rop2::CopyPen;
     ColorRef textColor = kBlack;
     ColorRef bkColor = kWhite;
     BkMode bkMode = BkMode::Opaque;
     StretchMode stretchMode = StretchMode::AndPixels;
-    Point position;                     // current position, logical
+    Point position;  // current position, logical
     Point windowOrigin;
     Point viewportOrigin;
     bool clipped = false;
-    Rect clip;                          // device coordinates, when clipped
-    FontSpec font;                      // "System", cell height 16
+    Rect clip;      // device coordinates, when clipped
+    FontSpec font;  // "System", cell height 16
 };
 
 class DeviceContext {

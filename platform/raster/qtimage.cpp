@@ -11,10 +11,14 @@ namespace {
 inline QRgb ToQRgb(ColorRef c) {
     return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-inline ColorRef FromQRgb(QRgb q) { return RGB(qRed(q), qGreen(q), qBlue(q)); }
+inline ColorRef FromQRgb(QRgb q) {
+    return RGB(qRed(q), qGreen(q), qBlue(q));
+}
 }  // namespace
 
-QImage ToQImage(const PixelBuffer& buffer) { return ToQImage(buffer, buffer.Bounds()); }
+QImage ToQImage(const PixelBuffer& buffer) {
+    return ToQImage(buffer, buffer.Bounds());
+}
 
 QImage ToQImage(const PixelBuffer& buffer, const Rect& area) {
     const Rect a = area.Normalized().Intersect(buffer.Bounds());
