@@ -29,7 +29,7 @@ enum : int {
     TMP_SELECTION = 0x4,  // copies of selected objects; the originals wait in m_listSelOrg
     TMP_NEW = 0x8,        // placed or pasted objects without counterparts in the drawing
     TMP_MODIFIED = 0x10,
-    TMP_DRAG = 0x20,      // made by the drag selection: only picked line ends move
+    TMP_DRAG = 0x20,  // made by the drag selection: only picked line ends move
 };
 
 class CQarnDoc {

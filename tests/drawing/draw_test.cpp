@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +24,22 @@ using Picture = std::vector<std::string>;
 // One character per pixel: '.' black, 'W' white, and the colours the objects use.
 char ColourChar(ColorRef c) {
     switch (c) {
-        case RGB(0, 0, 0): return '.';
-        case RGB(255, 255, 255): return 'W';
-        case RGB(0, 255, 0): return 'G';
-        case RGB(0, 255, 255): return 'C';
-        case RGB(255, 255, 0): return 'Y';
-        case RGB(0, 0, 255): return 'B';
-        case RGB(255, 0, 0): return 'R';
-        default: return '?';
+        case RGB(0, 0, 0):
+            return '.';
+        case RGB(255, 255, 255):
+            return 'W';
+        case RGB(0, 255, 0):
+            return 'G';
+        case RGB(0, 255, 255):
+            return 'C';
+        case RGB(255, 255, 0):
+            return 'Y';
+        case RGB(0, 0, 255):
+            return 'B';
+        case RGB(255, 0, 0):
+            return 'R';
+        default:
+            return '?';
     }
 }
 
@@ -86,8 +93,8 @@ struct Area {
 
 struct KindCase {
     const char* name;
-    std::function<std::unique_ptr<CQarnObj>()> make;
-    char screen;  // colour on screen
+    std::shared_ptr<CQarnObj> obj;  // drawing leaves it unchanged
+    char screen;                    // colour on screen
     Area area;
     Picture ink;
 };
@@ -96,25 +103,38 @@ struct KindCase {
 std::vector<KindCase> Kinds() {
     return {
         // One pixel wide, extended by one pixel so that both end pixels are painted.
-        {"wire", [] { return MakeLine<CQarnWire>({2, 3}, {8, 3}); }, 'G', {0, 2, 10, 4},
+        {"wire",
+         MakeLine<CQarnWire>({2, 3}, {8, 3}),
+         'G',
+         {0, 2, 10, 4},
          {"...........", "..#######..", "..........."}},
         // Three pixels wide, not extended.
-        {"bus", [] { return MakeLine<CQarnBus>({2, 3}, {8, 3}); }, 'C', {0, 1, 10, 5},
+        {"bus",
+         MakeLine<CQarnBus>({2, 3}, {8, 3}),
+         'C',
+         {0, 1, 10, 5},
          {"...........", ".#########.", ".#########.", ".#########.", "..........."}},
         // Dotted: 3 on, 3 off from the first pixel; extended; the gaps stay untouched.
-        {"dash", [] { return MakeLine<CQarnDash>({1, 3}, {12, 3}); }, 'Y', {0, 3, 14, 3},
-         {".###...###....."}},
-        {"solid line", [] { return MakeLine<CQarnDash2>({2, 3}, {8, 3}); }, 'Y', {0, 2, 10, 4},
+        {"dash", MakeLine<CQarnDash>({1, 3}, {12, 3}), 'Y', {0, 3, 14, 3}, {".###...###....."}},
+        {"solid line",
+         MakeLine<CQarnDash2>({2, 3}, {8, 3}),
+         'Y',
+         {0, 2, 10, 4},
          {"...........", "..#######..", "..........."}},
         // A 5 × 5 dot centred on the position.
-        {"junction", [] { return MakeJunc({5, 5}); }, 'G', {2, 2, 8, 8},
+        {"junction",
+         MakeJunc({5, 5}),
+         'G',
+         {2, 2, 8, 8},
          {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
         // Wire entry at (3, 13): from (13, 3) down to the position, which is left out.
-        {"wire entry", [] { return MakeEntry({3, 13}, 2); }, 'G', {2, 2, 14, 14},
-         {".............", "...........#.", "..........#..", ".........#...",
-          "........#....", ".......#.....", "......#......", ".....#.......",
-          "....#........", "...#.........", "..#..........", ".............",
-          "............."}},
+        {"wire entry",
+         MakeEntry({3, 13}, 2),
+         'G',
+         {2, 2, 14, 14},
+         {".............", "...........#.", "..........#..", ".........#...", "........#....",
+          ".......#.....", "......#......", ".....#.......", "....#........", "...#.........",
+          "..#..........", ".............", "............."}},
     };
 }
 
@@ -125,21 +145,21 @@ TEST(Draw, EveryKindInTheScreenBlackAndXorModes) {
         {
             PixelBuffer b(16, 16, kBlack);
             DeviceContext dc(b);
-            k.make()->Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+            k.obj->Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, k.screen, '.'));
         }
         {
             // Printing and erasing: black on white paper.
             PixelBuffer b(16, 16, kWhite);
             DeviceContext dc(b);
-            k.make()->Draw(dc, DRAW_BLACK, 1, 1, nullptr);
+            k.obj->Draw(dc, DRAW_BLACK, 1, 1, nullptr);
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, '.', 'W'));
         }
         {
             // Floating: red by exclusive-or; the same drawing again restores the screen.
             PixelBuffer b(16, 16, kBlack);
             DeviceContext dc(b);
-            std::unique_ptr<CQarnObj> obj = k.make();
+            const std::shared_ptr<CQarnObj>& obj = k.obj;
             obj->Draw(dc, DRAW_XOR, 1, 1, nullptr);
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, 'R', '.'));
             obj->Draw(dc, DRAW_XOR, 1, 1, nullptr);
@@ -149,7 +169,7 @@ TEST(Draw, EveryKindInTheScreenBlackAndXorModes) {
             // Other layers: blue with copy, even when the XOR bit is set too.
             PixelBuffer b(16, 16, kBlack);
             DeviceContext dc(b);
-            std::unique_ptr<CQarnObj> obj = k.make();
+            const std::shared_ptr<CQarnObj>& obj = k.obj;
             obj->Draw(dc, DRAW_OTHER_LAYER | DRAW_XOR, 1, 1, nullptr);
             obj->Draw(dc, DRAW_OTHER_LAYER | DRAW_XOR, 1, 1, nullptr);
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, 'B', '.'));
@@ -160,31 +180,58 @@ TEST(Draw, EveryKindInTheScreenBlackAndXorModes) {
 TEST(Draw, LineExtensionAndWidthFollowTheKindAndTheZoom) {
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<CQarnObj>()> make;
+        std::shared_ptr<CQarnObj> obj;  // drawing leaves it unchanged
         int mul, div;
         Area area;
         Picture ink;
     } cases[] = {
         // p1 right of p2 (after MirrorAt): extended to the left.
-        {"mirrored wire", [] { return MakeLine<CQarnWire>({8, 3}, {2, 3}); }, 1, 1,
-         {0, 3, 10, 3}, {"..#######.."}},
-        {"vertical wire", [] { return MakeLine<CQarnWire>({3, 2}, {3, 5}); }, 1, 1,
-         {3, 1, 3, 6}, {".", "#", "#", "#", "#", "."}},
+        {"mirrored wire",
+         MakeLine<CQarnWire>({8, 3}, {2, 3}),
+         1,
+         1,
+         {0, 3, 10, 3},
+         {"..#######.."}},
+        {"vertical wire",
+         MakeLine<CQarnWire>({3, 2}, {3, 5}),
+         1,
+         1,
+         {3, 1, 3, 6},
+         {".", "#", "#", "#", "#", "."}},
         // Slanted lines are never extended: the last pixel stays out.
-        {"slanted wire", [] { return MakeLine<CQarnWire>({2, 2}, {5, 5}); }, 1, 1,
-         {2, 2, 5, 5}, {"#...", ".#..", "..#.", "...."}},
+        {"slanted wire",
+         MakeLine<CQarnWire>({2, 2}, {5, 5}),
+         1,
+         1,
+         {2, 2, 5, 5},
+         {"#...", ".#..", "..#.", "...."}},
         // 5/10: the wire's pen width is 0 and it is still extended.
-        {"wire at 5/10", [] { return MakeLine<CQarnWire>({4, 6}, {16, 6}); }, 5, 10,
-         {0, 3, 10, 3}, {"..#######.."}},
+        {"wire at 5/10",
+         MakeLine<CQarnWire>({4, 6}, {16, 6}),
+         5,
+         10,
+         {0, 3, 10, 3},
+         {"..#######.."}},
         // 5/10: the bus pen is 3 × 5 / 10 = 1 wide and so extended.
-        {"bus at 5/10", [] { return MakeLine<CQarnBus>({4, 6}, {16, 6}); }, 5, 10,
-         {0, 2, 10, 4}, {"...........", "..#######..", "..........."}},
+        {"bus at 5/10",
+         MakeLine<CQarnBus>({4, 6}, {16, 6}),
+         5,
+         10,
+         {0, 2, 10, 4},
+         {"...........", "..#######..", "..........."}},
         // The dashed line is one pixel wide and extended at every zoom.
-        {"dash at 20/10", [] { return MakeLine<CQarnDash>({1, 3}, {6, 3}); }, 20, 10,
-         {0, 5, 13, 7}, {"..............", "..###...###...", ".............."}},
+        {"dash at 20/10",
+         MakeLine<CQarnDash>({1, 3}, {6, 3}),
+         20,
+         10,
+         {0, 5, 13, 7},
+         {"..............", "..###...###...", ".............."}},
         // The bus entry's pen is 3 × 5 / 20 = 0 wide at 5/20: a thin slant from (15, 22)
         // to (12, 25), the last pixel left out.
-        {"bus entry at 5/20", [] { return MakeEntry({50, 100}, 0); }, 5, 20,
+        {"bus entry at 5/20",
+         MakeEntry({50, 100}, 0),
+         5,
+         20,
          {11, 21, 16, 26},
          {"......", "....#.", "...#..", "..#...", "......", "......"}},
     };
@@ -192,7 +239,7 @@ TEST(Draw, LineExtensionAndWidthFollowTheKindAndTheZoom) {
         SCOPED_TRACE(c.name);
         PixelBuffer w(32, 32, kWhite);
         DeviceContext dw(w);
-        c.make()->Draw(dw, DRAW_BLACK, c.mul, c.div, nullptr);
+        c.obj->Draw(dw, DRAW_BLACK, c.mul, c.div, nullptr);
         EXPECT_EQ(Pic(w, c.area.left, c.area.top, c.area.right, c.area.bottom),
                   Paint(c.ink, '.', 'W'));
     }
@@ -233,17 +280,17 @@ TEST(Draw, JunctionSquareFollowsTheZoom) {
 TEST(Draw, SuppressedBodiesAndBadModesDrawNothingAndRestoreTheContext) {
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<CQarnObj>()> make;
-        bool suppressedScreen;  // ink under g_bSuppressBody in the screen mode
+        std::shared_ptr<CQarnObj> obj;  // drawing leaves it unchanged
+        bool suppressedScreen;          // ink under g_bSuppressBody in the screen mode
         bool suppressedXor;
-        bool dragDraw;          // ink under g_bSuppressBody with g_bDragDraw, screen mode
+        bool dragDraw;  // ink under g_bSuppressBody with g_bDragDraw, screen mode
     } cases[] = {
-        {"wire", [] { return MakeLine<CQarnWire>({2, 3}, {8, 3}); }, false, false, true},
-        {"bus", [] { return MakeLine<CQarnBus>({2, 3}, {8, 3}); }, false, false, false},
-        {"dash", [] { return MakeLine<CQarnDash>({2, 3}, {8, 3}); }, false, false, false},
-        {"solid line", [] { return MakeLine<CQarnDash2>({2, 3}, {8, 3}); }, false, false, false},
-        {"junction", [] { return MakeJunc({5, 5}); }, true, false, true},
-        {"entry", [] { return MakeEntry({3, 13}, 2); }, false, false, false},
+        {"wire", MakeLine<CQarnWire>({2, 3}, {8, 3}), false, false, true},
+        {"bus", MakeLine<CQarnBus>({2, 3}, {8, 3}), false, false, false},
+        {"dash", MakeLine<CQarnDash>({2, 3}, {8, 3}), false, false, false},
+        {"solid line", MakeLine<CQarnDash2>({2, 3}, {8, 3}), false, false, false},
+        {"junction", MakeJunc({5, 5}), true, false, true},
+        {"entry", MakeEntry({3, 13}, 2), false, false, false},
     };
     const Pen pen{PenStyle::Solid, 5, RGB(1, 2, 3)};
     const Brush brush = Brush::Solid(RGB(4, 5, 6));
@@ -255,7 +302,7 @@ TEST(Draw, SuppressedBodiesAndBadModesDrawNothingAndRestoreTheContext) {
         dc.SetRop2(Rop2::MaskPen);
         dc.SetBkMode(BkMode::Opaque);
         dc.SetBkColor(RGB(7, 8, 9));
-        c.make()->Draw(dc, mode, 1, 1, nullptr);
+        c.obj->Draw(dc, mode, 1, 1, nullptr);
         EXPECT_EQ(dc.GetPen(), pen);
         EXPECT_EQ(dc.GetBrush(), brush);
         EXPECT_EQ(dc.GetRop2(), Rop2::MaskPen);

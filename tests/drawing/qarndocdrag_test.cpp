@@ -88,10 +88,10 @@ TEST_F(DragExample, CutsTheWireAtTheJunctionsAndPicksTheInnerEnds) {
 
 TEST_F(DragExample, MovingStretchesCommitAndUndoLeaveTheWireCut) {
     doc.MoveTmpData(CSize{0, 10});
-    EXPECT_EQ(See(doc.GetTmpList()),
-              (SeenList{Ju({40, 10}, 0x40000), Ju({60, 10}, 0x40000),
-                        Wi({20, 0}, {40, 10}, 0x60000), Wi({40, 10}, {60, 10}, 0x70000),
-                        Wi({60, 10}, {80, 0}, 0x50000)}));
+    EXPECT_EQ(
+        See(doc.GetTmpList()),
+        (SeenList{Ju({40, 10}, 0x40000), Ju({60, 10}, 0x40000), Wi({20, 0}, {40, 10}, 0x60000),
+                  Wi({40, 10}, {60, 10}, 0x70000), Wi({60, 10}, {80, 0}, 0x50000)}));
     doc.FixTmpData();
     EXPECT_EQ(doc.GetDepth(), 1);
     EXPECT_EQ(See(*doc.GetDataList(1)),
@@ -101,20 +101,20 @@ TEST_F(DragExample, MovingStretchesCommitAndUndoLeaveTheWireCut) {
                         Wi({60, 0}, {80, 0}, 0x80000)}));
     doc.Undo();
     EXPECT_EQ(doc.GetDepth(), 0);
-    EXPECT_EQ(See(*doc.GetDataList(0)),
-              (SeenList{Wi({0, 0}, {20, 0}), Wi({80, 0}, {100, 0}), Ju({20, 0}), Ju({80, 0}),
-                        Ju({40, 0}), Ju({60, 0}), Wi({20, 0}, {40, 0}), Wi({40, 0}, {60, 0}),
-                        Wi({60, 0}, {80, 0})}));
+    EXPECT_EQ(
+        See(*doc.GetDataList(0)),
+        (SeenList{Wi({0, 0}, {20, 0}), Wi({80, 0}, {100, 0}), Ju({20, 0}), Ju({80, 0}), Ju({40, 0}),
+                  Ju({60, 0}), Wi({20, 0}, {40, 0}), Wi({40, 0}, {60, 0}), Wi({60, 0}, {80, 0})}));
 }
 
 TEST_F(DragExample, CancellingLeavesTheWireInPieces) {
     doc.FixTmpData();  // unchanged: nothing committed
     EXPECT_EQ(doc.GetDepth(), 0);
     EXPECT_TRUE(doc.GetTmpList().empty());
-    EXPECT_EQ(See(*doc.GetDataList(0)),
-              (SeenList{Wi({0, 0}, {20, 0}), Wi({80, 0}, {100, 0}), Ju({20, 0}), Ju({80, 0}),
-                        Ju({40, 0}), Ju({60, 0}), Wi({20, 0}, {40, 0}), Wi({40, 0}, {60, 0}),
-                        Wi({60, 0}, {80, 0})}));
+    EXPECT_EQ(
+        See(*doc.GetDataList(0)),
+        (SeenList{Wi({0, 0}, {20, 0}), Wi({80, 0}, {100, 0}), Ju({20, 0}), Ju({80, 0}), Ju({40, 0}),
+                  Ju({60, 0}), Wi({20, 0}, {40, 0}), Wi({40, 0}, {60, 0}), Wi({60, 0}, {80, 0})}));
 }
 
 TEST(Drag, AJunctionDraggedAloneStretchesTheWiresAtIt) {
@@ -136,9 +136,9 @@ TEST(Drag, AJunctionDraggedAloneStretchesTheWiresAtIt) {
 
 TEST(Drag, WiresWithoutJunctionsInsideOrDiagonalAreNotCut) {
     CQarnDoc doc;
-    CQarnWire* through = PutWire(doc, {0, 0}, {100, 0});   // crosses, no junction inside
-    PutJunc(doc, {10, 0});                                  // a junction outside
-    CQarnWire* diagIn = PutWire(doc, {50, 2}, {90, 40});   // diagonal, first end inside
+    CQarnWire* through = PutWire(doc, {0, 0}, {100, 0});      // crosses, no junction inside
+    PutJunc(doc, {10, 0});                                    // a junction outside
+    CQarnWire* diagIn = PutWire(doc, {50, 2}, {90, 40});      // diagonal, first end inside
     CQarnWire* diagOver = PutWire(doc, {30, -30}, {70, 30});  // diagonal, only crosses
     ASSERT_EQ(doc.SetDrag(CRect{40, -5, 60, 5}), 1);
     EXPECT_EQ(doc.GetTmpFlags(), 0x26);
@@ -200,15 +200,14 @@ TEST(DragFaults, AWirePieceThatCannotBeMadeLeavesTheDrawingWhole) {
     CQarnDoc doc;
     PutWire(doc, {40, 0}, {60, 0});  // wholly inside: selected before the failure
     Put(doc, std::make_unique<CFailingWire>(CPoint{0, 20}, CPoint{100, 20}));
-    PutJunc(doc, {50, 20});          // inside, on the failing wire
-    PutJunc(doc, {200, 200});        // outside
+    PutJunc(doc, {50, 20});    // inside, on the failing wire
+    PutJunc(doc, {200, 200});  // outside
     EXPECT_EQ(doc.SetDrag(CRect{30, -5, 70, 25}), -1);
     EXPECT_EQ(doc.GetTmpFlags(), 0);
     EXPECT_TRUE(doc.GetTmpList().empty());
     EXPECT_TRUE(doc.GetSelOrgList().empty());
-    EXPECT_EQ(See(*doc.GetDataList(0)),
-              (SeenList{Wi({0, 20}, {100, 20}), Ju({200, 200}), Ju({50, 20}),
-                        Wi({40, 0}, {60, 0})}));
+    EXPECT_EQ(See(*doc.GetDataList(0)), (SeenList{Wi({0, 20}, {100, 20}), Ju({200, 200}),
+                                                  Ju({50, 20}), Wi({40, 0}, {60, 0})}));
     for (const auto& obj : *doc.GetDataList(0)) EXPECT_EQ(obj->GetLevel(), 0);
     doc.FixTmpData();
     EXPECT_EQ(doc.GetDepth(), 0);

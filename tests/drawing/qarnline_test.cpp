@@ -29,7 +29,7 @@ TEST(ObjBase, OutCodeTreatsEdgesAsInside) {
         CPoint p;
         int code;
     } cases[] = {
-        {{5, 15}, 1}, {{25, 15}, 4}, {{15, 5}, 2},   {{15, 25}, 8},
+        {{5, 15}, 1}, {{25, 15}, 4},  {{15, 5}, 2},  {{15, 25}, 8},
         {{5, 5}, 3},  {{25, 25}, 12}, {{10, 20}, 0}, {{20, 10}, 0},
     };
     for (const Case& c : cases)
@@ -43,10 +43,10 @@ TEST(ObjBase, HitWeightIsLargestAtTheCentreAndZeroOnTheEdge) {
         int weight;
     } cases[] = {
         {{0, 0, 20, 20}, {10, 10}, 65},
-        {{0, 0, 20, 20}, {0, 10}, 0},    // on the left edge
-        {{0, 0, 20, 20}, {20, 20}, 0},   // on the corner
-        {{0, 0, 20, 20}, {5, 10}, 33},   // 5 × 16 / 20 = 4, 4 × 8 + 1
-        {{0, 0, 20, 20}, {30, 10}, 0},   // outside
+        {{0, 0, 20, 20}, {0, 10}, 0},   // on the left edge
+        {{0, 0, 20, 20}, {20, 20}, 0},  // on the corner
+        {{0, 0, 20, 20}, {5, 10}, 33},  // 5 × 16 / 20 = 4, 4 × 8 + 1
+        {{0, 0, 20, 20}, {30, 10}, 0},  // outside
         // Far-apart edges: the products need more than 32 bits.
         {{-1000000000, -1000000000, 1000000000, 1000000000}, {0, 0}, 65},
     };
@@ -57,7 +57,7 @@ TEST(ObjBase, IsCrossAreaCountsTouchingEdges) {
     const CRect a{0, 0, 10, 10};
     EXPECT_TRUE(CQarnObj::IsCrossArea(a, {10, 10, 20, 20}));  // corner to corner
     EXPECT_TRUE(CQarnObj::IsCrossArea({10, 10, 20, 20}, a));
-    EXPECT_TRUE(CQarnObj::IsCrossArea(a, {2, 2, 3, 3}));      // inside
+    EXPECT_TRUE(CQarnObj::IsCrossArea(a, {2, 2, 3, 3}));  // inside
     EXPECT_TRUE(CQarnObj::IsCrossArea({2, 2, 3, 3}, a));
     EXPECT_FALSE(CQarnObj::IsCrossArea(a, {11, 0, 20, 10}));
     EXPECT_FALSE(CQarnObj::IsCrossArea(a, {0, -10, 10, -1}));
@@ -149,21 +149,20 @@ TEST(LineBase, TestRectCodes) {
         {{12, 12}, {20, 20}, 0x70000},  // an end on the corner counts as inside
         {{12, 15}, {40, 15}, 0x50000},
         {{0, 15}, {15, 15}, 0x60000},
-        {{0, 15}, {40, 15}, 0x40000},   // left to right
-        {{15, 0}, {15, 40}, 0x40000},   // above to below
-        {{0, 5}, {25, 30}, 0x40000},    // diagonal through the rect
-        {{0, 5}, {15, 40}, 0},          // diagonal passing below the bottom-left corner
-        {{0, 15}, {15, 0}, 0},          // diagonal passing outside the top-left corner
-        {{0, 0}, {40, 5}, 0},           // both above the top edge
-        {{25, 0}, {40, 40}, 0},         // both right of the right edge
+        {{0, 15}, {40, 15}, 0x40000},  // left to right
+        {{15, 0}, {15, 40}, 0x40000},  // above to below
+        {{0, 5}, {25, 30}, 0x40000},   // diagonal through the rect
+        {{0, 5}, {15, 40}, 0},         // diagonal passing below the bottom-left corner
+        {{0, 15}, {15, 0}, 0},         // diagonal passing outside the top-left corner
+        {{0, 0}, {40, 5}, 0},          // both above the top edge
+        {{25, 0}, {40, 40}, 0},        // both right of the right edge
         // Crossing point of far-apart ends: (100000 × 200000) needs 64 bits.
         {{-100000, -99995}, {100000, 100005}, 0x40000},
         {{-100000, -99975}, {100000, 100025}, 0},  // the same line shifted 20 down: misses
     };
     for (const Case& c : cases) {
         const CQarnWire w = MakeWire(c.a, c.b);
-        EXPECT_EQ(w.TestRect(r), c.code)
-            << c.a.x << "," << c.a.y << " - " << c.b.x << "," << c.b.y;
+        EXPECT_EQ(w.TestRect(r), c.code) << c.a.x << "," << c.a.y << " - " << c.b.x << "," << c.b.y;
     }
 }
 

@@ -20,8 +20,15 @@ public:
         m_ptP1 = p;
         ++alive;
     }
-    CTestBox(const CTestBox& o) : CQarnObj(o), CLiveCount(), m_w(o.m_w), m_h(o.m_h),
-        m_kind(o.m_kind), m_caps(o.m_caps), m_nodes(o.m_nodes), m_failDuplicate(o.m_failDuplicate) {
+    CTestBox(const CTestBox& o)
+        : CQarnObj(o),
+          CLiveCount(),
+          m_w(o.m_w),
+          m_h(o.m_h),
+          m_kind(o.m_kind),
+          m_caps(o.m_caps),
+          m_nodes(o.m_nodes),
+          m_failDuplicate(o.m_failDuplicate) {
         ++alive;
     }
     ~CTestBox() override { --alive; }
@@ -80,9 +87,7 @@ public:
     }
     CCountedWire(const CCountedWire& o) : CQarnWire(o), CLiveCount() { ++alive; }
     ~CCountedWire() override { --alive; }
-    std::unique_ptr<CQarnObj> Duplicate() override {
-        return std::make_unique<CCountedWire>(*this);
-    }
+    std::unique_ptr<CQarnObj> Duplicate() override { return std::make_unique<CCountedWire>(*this); }
 };
 
 // A wire whose copies cannot be made: cutting it for a drag fails.
