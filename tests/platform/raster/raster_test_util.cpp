@@ -16,6 +16,22 @@ std::vector<std::string> Picture(const PixelBuffer& b, const Rect& area, ColorRe
     return rows;
 }
 
+std::vector<std::string> Colours(const PixelBuffer& b, const Rect& area,
+                                 std::initializer_list<std::pair<ColorRef, char>> names) {
+    std::vector<std::string> rows;
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::string row;
+        for (int x = area.left; x < area.right; ++x) {
+            char ch = '.';
+            for (const auto& [c, n] : names)
+                if (b.Pixel(x, y) == c) ch = n;
+            row += ch;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::vector<std::string> Picture(const MonoBitmap& b, const Rect& area) {
     std::vector<std::string> rows;
     for (int y = area.top; y < area.bottom; ++y) {

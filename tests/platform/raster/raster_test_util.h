@@ -1,7 +1,9 @@
 // Helpers of the raster tests: pictures of small areas as rows of characters.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/raster/bitmaps.h"
@@ -15,6 +17,9 @@ using platform::raster::Rect;
 
 // One string per row of `area`: '.' where the pixel equals `background`, '#' elsewhere.
 std::vector<std::string> Picture(const PixelBuffer& b, const Rect& area, ColorRef background = 0);
+// One string per row of `area`: the character given for the pixel's colour, '.' for any other.
+std::vector<std::string> Colours(const PixelBuffer& b, const Rect& area,
+                                 std::initializer_list<std::pair<ColorRef, char>> names);
 // One string per row: '#' for a 0 (black) bit, '.' for a 1 (white) bit.
 std::vector<std::string> Picture(const MonoBitmap& b, const Rect& area);
 // The number of pixels that differ from `background`.
