@@ -5,7 +5,6 @@
 #include "platform/trace/trace.h"
 
 using platform::trace::Trace;
-using platform::trace::TraceRaw;
 
 namespace {
 
