@@ -47,10 +47,18 @@ void CPattern::Transform(const unsigned char* rows, int width, int height, int d
         for (int x = 0; x < m_nResultWidth; ++x) {
             bool ink = false;
             switch (d) {
-            case 0: ink = Dot(rows, srcRow, x, y); break;
-            case 1: ink = Dot(rows, srcRow, y, height - 1 - x); break;
-            case 2: ink = Dot(rows, srcRow, width - 1 - x, height - 1 - y); break;
-            case 3: ink = Dot(rows, srcRow, width - 1 - y, x); break;
+                case 0:
+                    ink = Dot(rows, srcRow, x, y);
+                    break;
+                case 1:
+                    ink = Dot(rows, srcRow, y, height - 1 - x);
+                    break;
+                case 2:
+                    ink = Dot(rows, srcRow, width - 1 - x, height - 1 - y);
+                    break;
+                case 3:
+                    ink = Dot(rows, srcRow, width - 1 - y, x);
+                    break;
             }
             if (ink) m_Work[static_cast<std::size_t>(y) * dstRow + x / 8] |= 0x80 >> (x % 8);
         }

@@ -5,11 +5,18 @@
 // height in dots (little-endian), followed by the rows (CPtnData's row layout: padded to 16 bits,
 // most significant bit leftmost, set bit = ink). The work buffer grows with the pattern: there is
 // no size above which a pattern is not turned, mirrored or drawn.
+//
+// PutPtn draws through platform/raster and lives in the library libstore_draw (patterndraw.cpp),
+// so that readers of libraries (the net tools) link libstore without the raster layer.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+namespace platform::raster {
+class DeviceContext;
+}
 
 class CPattern {
 public:
@@ -22,9 +29,25 @@ public:
         bool operator==(const Placement&) const = default;
     };
 
+    // Drawing modes of PutPtn; the lowest set bit decides.
+    static constexpr int kModeOr = 1;     // ink dots OR-ed with the colour
+    static constexpr int kModeErase = 2;  // ink dots set to black
+    static constexpr int kModeXor = 4;    // ink dots XOR-ed with the colour
+
     CPattern() = default;
     CPattern(const CPattern&) = delete;
     CPattern& operator=(const CPattern&) = delete;
+
+    // Draws `ptn` (size header and rows) turned by `direction`, mirrored when asked, with its
+    // top-left corner at (x, y) drawing units scaled by m / n (Place). Only the pixels under ink
+    // dots change; the others are left as they are. The context's background and text colours
+    // are restored afterwards; its stretch mode is left keeping set dots (OrPixels).
+    // `suppressBody` is the editing view's flag under which exclusive-or drawing is left out
+    // (the caller passes g_bSuppressBody). A mode without one of the three bits draws nothing
+    // and traces "不正な描画モード"; a pattern shorter than its header says draws nothing.
+    void PutPtn(platform::raster::DeviceContext& dc, int x, int y, std::string_view ptn,
+                std::uint32_t colour, int mode, int direction, bool mirror, int m, int n,
+                bool suppressBody = false);
 
     // Splits a pattern with its size header. False when the bytes are shorter than the header
     // and the rows it announces.

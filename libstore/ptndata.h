@@ -34,3 +34,8 @@ public:
     int m_nHeight = 21;     // dots
     std::vector<unsigned char> m_Bitmap;
 };
+
+// 0 when both patterns have the same size and the same dots, 1 otherwise. Rows are compared
+// over their (width + 7) / 8 bytes, and in the last byte only the bits inside the width count.
+// Names are not compared. A pattern without a bitmap compares as all clear.
+int IsSamePattern(const CPtnData& a, const CPtnData& b);

@@ -1,9 +1,10 @@
+#include "libstore/pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "libstore/pattern.h"
 #include "libstore/ptndata.h"
 
 namespace {

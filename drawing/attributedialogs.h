@@ -1,0 +1,38 @@
+// The attribute dialogs belong to the editor; the drawing objects' Attribute asks for them
+// through this interface, which the editor implements and installs at start-up. Without an
+// installed implementation (tests, programs without windows) every dialog counts as
+// cancelled.
+//
+// Each call presets the dialog with the fields given, runs it modally and, on OK, writes the
+// fields back and returns true. Texts are CP932 bytes.
+#pragma once
+
+#include <string>
+
+class CAttributeDialogs {
+public:
+    virtual ~CAttributeDialogs() = default;
+
+    // Label text dialog (at most 30 bytes, upper case).
+    virtual bool EditLabel(std::string& text) {
+        (void)text;
+        return false;
+    }
+    // Tag dialog: text (at most 30 bytes) and frame kind 0..3, -1 when none is chosen.
+    virtual bool EditTag(std::string& text, int& frame) {
+        (void)text;
+        (void)frame;
+        return false;
+    }
+    // Comment dialog: visible text (at most 63 bytes) and the built-in-font choice.
+    virtual bool EditComment(std::string& text, bool& useBuiltInFont) {
+        (void)text;
+        (void)useBuiltInFont;
+        return false;
+    }
+};
+
+// The installed dialogs; never null (a do-nothing instance when none is installed).
+CAttributeDialogs& GetAttributeDialogs();
+// Installs the editor's dialogs (not owned; null goes back to the do-nothing instance).
+void SetAttributeDialogs(CAttributeDialogs* dialogs);

@@ -1,0 +1,46 @@
+#include "drawing/objfactory.h"
+
+#include <array>
+
+#include "drawing/qarnbus.h"
+#include "drawing/qarndash.h"
+#include "drawing/qarndash2.h"
+#include "drawing/qarnentr.h"
+#include "drawing/qarnjunc.h"
+#include "drawing/qarnwire.h"
+
+namespace {
+
+template <class T>
+std::unique_ptr<CQarnObj> Create() {
+    return NewQarnObj<T>();
+}
+
+std::array<CQarnObjCreator, 256>& Table() {
+    static std::array<CQarnObjCreator, 256> table = [] {
+        std::array<CQarnObjCreator, 256> t{};
+        t[0] = &Create<CQarnJunc>;
+        t[1] = &Create<CQarnEntry>;
+        t[2] = &Create<CQarnBus>;
+        t[3] = &Create<CQarnWire>;
+        t[4] = &Create<CQarnDash>;
+        t[44] = &Create<CQarnDash2>;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::unique_ptr<CQarnObj> CreateQarnObj(int recordType) {
+    if (!IsObjectRecord(recordType)) return nullptr;
+    return Table()[recordType]();
+}
+
+bool IsObjectRecord(int recordType) {
+    return recordType >= 0 && recordType < 256 && Table()[recordType] != nullptr;
+}
+
+void RegisterQarnObjKind(int recordType, CQarnObjCreator creator) {
+    if (recordType >= 0 && recordType < 256) Table()[recordType] = creator;
+}

@@ -1,0 +1,22 @@
+// The kinds of the drawing stream by record type: the reader creates an empty object of the
+// record's kind and lets it read its record.
+//
+// Record types: 0 junction, 1 entry, 2 bus, 3 wire, 4 dashed line, 5 label, 6 tag, 8 part
+// (and the side-file records the part reader handles), 16 comment, 44 solid graphic line.
+// Kinds built in this library are in the table of objfactory.cpp; a kind from a library
+// above this one (the part) is registered by that library at start-up.
+#pragma once
+
+#include <memory>
+
+#include "drawing/qarnobj.h"
+
+using CQarnObjCreator = std::unique_ptr<CQarnObj> (*)();
+
+// A new empty object of the record type's kind; null for a type that carries no object, or
+// when memory runs out.
+std::unique_ptr<CQarnObj> CreateQarnObj(int recordType);
+// True when the record type creates an object.
+bool IsObjectRecord(int recordType);
+// Registers (or replaces) the kind of a record type 0..255.
+void RegisterQarnObjKind(int recordType, CQarnObjCreator creator);

@@ -1,0 +1,258 @@
+// Block transfers: BitBlt, StretchBlt and PatBlt through one evaluator of the ternary
+// operations.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/raster/devicecontext.h"
+#include "platform/raster/target.h"
+
+namespace platform::raster {
+
+namespace detail {
+
+namespace {
+
+using detail::ClampCoord;
+
+inline bool MonoBit(const MonoBitmap& m, int x, int y) {
+    return (m.Row(y)[x >> 3] & (0x80 >> (x & 7))) != 0;
+}
+
+// A source pixel as a raw word: the colour, or all ones / all zeros for a 1 / 0 bit. Outside
+// the surface 0.
+inline std::uint32_t RawSource(const Source& s, int x, int y) {
+    if (s.colour) {
+        if (x < 0 || y < 0 || x >= s.colour->Width() || y >= s.colour->Height()) return 0;
+        return s.colour->Row(y)[x];
+    }
+    if (x < 0 || y < 0 || x >= s.mono->Width() || y >= s.mono->Height()) return 0;
+    return MonoBit(*s.mono, x, y) ? 0xFFFFFFFFu : 0u;
+}
+
+int SourceWidth(const Source& s) {
+    return s.colour ? s.colour->Width() : s.mono->Width();
+}
+int SourceHeight(const Source& s) {
+    return s.colour ? s.colour->Height() : s.mono->Height();
+}
+
+// Raw words of n pixels of row y from column c0 on (0 outside the surface).
+void FetchRow(const Source& s, int y, int c0, int n, std::uint32_t* out) {
+    const int w = SourceWidth(s);
+    if (y < 0 || y >= SourceHeight(s)) {
+        std::fill(out, out + n, 0u);
+        return;
+    }
+    const int a = std::clamp(0 - c0, 0, n);  // first index on the surface
+    const int b = std::clamp(w - c0, a, n);  // one past the last
+    std::fill(out, out + a, 0u);
+    std::fill(out + b, out + n, 0u);
+    if (s.colour) {
+        const ColorRef* row = s.colour->Row(y);
+        std::copy(row + c0 + a, row + c0 + b, out + a);
+    } else {
+        const std::uint8_t* row = s.mono->Row(y);
+        for (int k = a; k < b; ++k) {
+            const int c = c0 + k;
+            out[k] = (row[c >> 3] & (0x80 >> (c & 7))) ? 0xFFFFFFFFu : 0u;
+        }
+    }
+}
+
+bool SameSurface(const Source& a, const Target& b) {
+    return (a.colour && a.colour == b.colour) || (a.mono && a.mono == b.mono);
+}
+
+// One row of a ternary operation; instantiated for each of the 256 so that the evaluator's
+// truth-table tests fold away inside the loop.
+using RowOp = void (*)(std::uint32_t* d, const std::uint32_t* s, std::uint32_t p,
+                       std::uint32_t mask, int n);
+
+template <std::size_t Op>
+void ApplyRow(std::uint32_t* d, const std::uint32_t* s, std::uint32_t p, std::uint32_t mask,
+              int n) {
+    for (int k = 0; k < n; ++k)
+        d[k] = EvaluateRop3(static_cast<std::uint8_t>(Op), p, s[k], d[k]) & mask;
+}
+
+template <std::size_t... I>
+constexpr std::array<RowOp, 256> MakeRowOps(std::index_sequence<I...>) {
+    return {&ApplyRow<I>...};
+}
+
+constexpr std::array<RowOp, 256> kRowOps = MakeRowOps(std::make_index_sequence<256>{});
+
+}  // namespace
+
+void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x, int y,
+              int w, int h, int sx, int sy, int sw, int sh, Rop3 rop) {
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+    const Rect vis =
+        Rect{x, y, ClampCoord(1LL * x + w), ClampCoord(1LL * y + h)}.Intersect(dst.clip);
+    if (vis.IsEmpty()) return;
+    const std::uint8_t op = Rop3Index(rop);
+    const bool usesSource = ((op >> 2) & 0x33) != (op & 0x33);
+    if (usesSource && !src) return;
+
+    // Reading from the surface being written: take the part of the source rectangle that lies
+    // on the surface apart first (outside it the copy reads 0 as the surface would).
+    std::optional<PixelBuffer> copyColour;
+    std::optional<MonoBitmap> copyMono;
+    Source copy;
+    if (usesSource && SameSurface(*src, dst)) {
+        const Rect bounds{0, 0, SourceWidth(*src), SourceHeight(*src)};
+        const Rect part =
+            Rect{sx, sy, ClampCoord(1LL * sx + sw), ClampCoord(1LL * sy + sh)}.Intersect(bounds);
+        const int pw = std::max(part.Width(), 0);
+        const int ph = std::max(part.Height(), 0);
+        if (src->colour) {
+            copyColour.emplace(pw, ph);
+            for (int j = 0; j < ph; ++j)
+                FetchRow(*src, part.top + j, part.left, pw, copyColour->Row(j));
+            copy.colour = &*copyColour;
+        } else {
+            copyMono.emplace(pw, ph);
+            for (int j = 0; j < ph; ++j)
+                for (int i = 0; i < pw; ++i)
+                    copyMono->SetBit(i, j, RawSource(*src, part.left + i, part.top + j) != 0);
+            copy.mono = &*copyMono;
+        }
+        src = &copy;
+        sx -= part.left;
+        sy -= part.top;
+    }
+
+    const bool monoDst = dst.mono != nullptr;
+    const std::uint32_t pattern =
+        st.brush.style == BrushStyle::Solid ? Operand(dst, st.brush.color) : 0;
+    const std::uint32_t resultMask = monoDst ? 0xFFFFFFFFu : 0xFFFFFFu;
+    const RowOp apply = kRowOps[op];
+
+    // How raw source words become operands on the destination: bits take the destination's
+    // text (0) and background (1) colours; colours onto bits compare with the source's
+    // background colour.
+    const bool monoSrc = src && src->mono;
+    const std::uint32_t zeroBit = monoDst ? 0u : (st.textColor & 0xFFFFFF);
+    const std::uint32_t oneBit = monoDst ? 0xFFFFFFFFu : (st.bkColor & 0xFFFFFF);
+    const std::uint32_t bkRaw = srcBk & 0xFFFFFF;
+    auto toOperands = [&](std::uint32_t* v, int n) {
+        if (monoSrc) {
+            for (int k = 0; k < n; ++k) v[k] = v[k] ? oneBit : zeroBit;
+        } else if (monoDst) {
+            for (int k = 0; k < n; ++k) v[k] = v[k] == bkRaw ? 0xFFFFFFFFu : 0u;
+        }
+    };
+
+    const int vw = vis.Width();
+    const bool oneToOne = sw == w && sh == h;
+    const StretchMode mode = st.stretchMode;
+    std::vector<std::uint32_t> source(static_cast<std::size_t>(vw), 0);
+    std::vector<std::uint32_t> dest(monoDst ? static_cast<std::size_t>(vw) : 0);
+
+    // For stretching: the source columns of each destination column, and the span of all.
+    std::vector<int> colFirst, colLast;
+    std::vector<std::uint32_t> line;
+    int cMin = 0, cMax = -1;
+    if (usesSource && !oneToOne) {
+        colFirst.resize(static_cast<std::size_t>(vw));
+        colLast.resize(static_cast<std::size_t>(vw));
+        for (int k = 0; k < vw; ++k) {
+            const long long i = vis.left - x + k;
+            colFirst[k] = ClampCoord(sx + i * sw / w);
+            colLast[k] = std::max(colFirst[k], ClampCoord(sx + (i + 1) * sw / w - 1));
+        }
+        cMin = std::max(colFirst.front(), 0);
+        cMax = std::min(colLast.back(), SourceWidth(*src) - 1);
+        line.resize(static_cast<std::size_t>(std::max(cMax - cMin + 1, 0)));
+    }
+
+    for (int dy = vis.top; dy < vis.bottom; ++dy) {
+        if (usesSource && oneToOne) {
+            FetchRow(*src, sy + (dy - y), sx + (vis.left - x), vw, source.data());
+            toOperands(source.data(), vw);
+        } else if (usesSource) {
+            const long long j = dy - y;
+            const int r0 = ClampCoord(sy + j * sh / h);
+            const int r1 = std::max(r0, ClampCoord(sy + (j + 1) * sh / h - 1));
+            const int ra = std::max(r0, 0);
+            const int rb = std::min(r1, SourceHeight(*src) - 1);
+            if (mode == StretchMode::DropPixels) {
+                for (int k = 0; k < vw; ++k) source[k] = RawSource(*src, colFirst[k], r0);
+            } else {
+                // Merge every source pixel of the block; pixels off the surface count as 0.
+                const bool orMode = mode == StretchMode::OrPixels;
+                const bool rowsCut = ra > r0 || rb < r1;
+                std::fill(source.begin(), source.end(), orMode ? 0u : 0xFFFFFFFFu);
+                for (int r = ra; r <= rb && !line.empty(); ++r) {
+                    FetchRow(*src, r, cMin, static_cast<int>(line.size()), line.data());
+                    for (int k = 0; k < vw; ++k) {
+                        const int c0 = std::max(colFirst[k], cMin);
+                        const int c1 = std::min(colLast[k], cMax);
+                        std::uint32_t v = source[k];
+                        for (int c = c0; c <= c1; ++c)
+                            v = orMode ? (v | line[c - cMin]) : (v & line[c - cMin]);
+                        source[k] = v;
+                    }
+                }
+                for (int k = 0; k < vw; ++k) {
+                    const bool cut = rowsCut || ra > rb || colFirst[k] < 0 || colLast[k] > cMax ||
+                                     colFirst[k] > cMax;
+                    if (!orMode && cut) source[k] = 0;
+                    if (orMode && ra > rb) source[k] = 0;
+                }
+            }
+            toOperands(source.data(), vw);
+        }
+        if (monoDst) {
+            std::uint8_t* row = dst.mono->Row(dy);
+            for (int k = 0; k < vw; ++k) {
+                const int dx = vis.left + k;
+                dest[k] = (row[dx >> 3] & (0x80 >> (dx & 7))) ? 0xFFFFFFFFu : 0u;
+            }
+            apply(dest.data(), source.data(), pattern, resultMask, vw);
+            for (int k = 0; k < vw; ++k) {
+                const int dx = vis.left + k;
+                const std::uint8_t m = static_cast<std::uint8_t>(0x80 >> (dx & 7));
+                if (dest[k] & 1)
+                    row[dx >> 3] |= m;
+                else
+                    row[dx >> 3] &= static_cast<std::uint8_t>(~m);
+            }
+        } else {
+            apply(dst.colour->Row(dy) + vis.left, source.data(), pattern, resultMask, vw);
+        }
+    }
+}
+
+}  // namespace detail
+
+void DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                           Rop3 rop) {
+    StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+void DeviceContext::BitBlt(int x, int y, int w, int h, const MonoBitmap& src, int sx, int sy,
+                           Rop3 rop) {
+    StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                               int sw, int sh, Rop3 rop) {
+    const Point d = LogicalToDevice({x, y});
+    const Point s = src.LogicalToDevice({sx, sy});
+    const detail::Source source{src.m_colour, src.m_mono};
+    detail::Transfer(MakeTarget(), m_state, &source, src.m_state.bkColor, d.x, d.y, w, h, s.x, s.y,
+                     sw, sh, rop);
+}
+
+void DeviceContext::StretchBlt(int x, int y, int w, int h, const MonoBitmap& src, int sx, int sy,
+                               int sw, int sh, Rop3 rop) {
+    const Point d = LogicalToDevice({x, y});
+    const detail::Source source{nullptr, &src};
+    detail::Transfer(MakeTarget(), m_state, &source, kWhite, d.x, d.y, w, h, sx, sy, sw, sh, rop);
+}
+
+}  // namespace platform::raster
