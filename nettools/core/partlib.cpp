@@ -59,7 +59,8 @@ bool CPartLib::ReadLibraryName(const std::string& path, ECodeGeneration generati
         platform::trace::TraceRaw("ライブラリの二重読み込み CPartLib::ReadLibraryName()\n");
         return false;
     }
-    std::string resolved = platform::fs::ResolveCase(path);
+    // A list written on Windows names "C:\...\LIB\x.lb3": found in the program folder.
+    std::string resolved = platform::fs::ResolveForeignPath(path);
     // A library file of 64 KB plus its header is the largest the binary form allows; text
     // libraries are bounded generously.
     auto bytes = platform::fs::ReadFile(resolved, 64u << 20);
