@@ -1,12 +1,14 @@
 // Times the net builder on large generated drawings (not a test; run by hand, outside CI):
 //
-//   build/benchbin/netbuild_bench [pages...]      default: 4 8 15 30
+//   build/benchbin/netbuild_bench [-rows N] [pages...]      default: -rows 12, pages 4 8 15 30
 //
-// Each page holds 84 cells of 300 x 100 units (7 columns, 12 rows). A cell has two resistors,
+// Each page holds 7 columns of cells of 300 x 100 units, 12 rows by default (at most 48 fit on
+// a page; pages are at most 30). A cell has two resistors,
 // a GND symbol, a junction, a label, a tag and eight wires drawn in touching pieces, so the
 // joining, the cuts at junctions and pins, the naming by power parts, labels and tags (the tag
 // names repeat on every page: nets across pages) and the tracing all get work. 30 pages give
 // 5040 parts, 2520 power parts and 20160 wires.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,13 +97,13 @@ struct CSize {
     int parts = 0, powerParts = 0, wires = 0;
 };
 
-std::string MakeDrawing(int pages, CSize& size) {
+std::string MakeDrawing(int pages, int rows, CSize& size) {
     CWriter w;
     int ref = 0;
     for (int page = 0; page < 30; ++page) {
         w.Page();
         if (page >= pages) continue;
-        for (int cell = 0; cell < 84; ++cell) {
+        for (int cell = 0; cell < 7 * rows; ++cell) {
             const int cx = 100 + (cell % 7) * 300, cy = 100 + (cell / 7) * 100;
             const int y = cy + 50;
             // A at (cx + 60, y): pins (cx + 30, y), (cx + 70, y); B 100 units to the right.
@@ -146,7 +148,14 @@ double Seconds(std::chrono::steady_clock::time_point from) {
 
 int main(int argc, char** argv) {
     std::vector<int> pageCounts;
-    for (int i = 1; i < argc; ++i) pageCounts.push_back(std::atoi(argv[i]));
+    int rows = 12;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "-rows" && i + 1 < argc) {
+            rows = std::clamp(std::atoi(argv[++i]), 1, 48);
+        } else {
+            pageCounts.push_back(std::clamp(std::atoi(argv[i]), 1, 30));
+        }
+    }
     if (pageCounts.empty()) pageCounts = {4, 8, 15, 30};
 
     char pattern[] = "/tmp/netbuild_bench_XXXXXX";
@@ -162,7 +171,7 @@ int main(int argc, char** argv) {
                 "wires", "read", "join", "divide", "name", "trace", "BuildNet");
     for (int pages : pageCounts) {
         CSize size;
-        const std::string bytes = MakeDrawing(pages, size);
+        const std::string bytes = MakeDrawing(pages, rows, size);
         platform::fs::WriteFile(folder + "tmp.drw", bytes);
         CQuietHost host;
 

@@ -49,8 +49,8 @@ void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
         for (int i = 0; i < part->GetNodeCount(); ++i) {
             CPoint q;
             if (!part->GetNode(i, q)) continue;
-            for (const CWireLookup::Item& item :
-                 CWireLookup::Merge({&lookup.Ends(q), &lookup.Row(q.y), &lookup.Column(q.x)})) {
+            for (const CWireLookup::Item& item : CWireLookup::Merge(
+                     {&lookup.Ends(q), &lookup.RowAt(q), &lookup.ColumnAt(q)})) {
                 CQarnWire& wire = *item.wire;
                 const CPoint a = wire.GetP1(), b = wire.GetP2();
                 if (q == a || q == b || (a.x == q.x && b.x == q.x && Inside(q.y, a.y, b.y)) ||
@@ -102,7 +102,7 @@ void NameFromLabel(CObList<CQarnWire>& wires, const CObList<CQarnLabel>& labels)
                                       ")\n");
         }
         const bool vertical = label->IsVertical();
-        for (const CWireLookup::Item& item : vertical ? lookup.Column(p.x) : lookup.Row(p.y)) {
+        for (const CWireLookup::Item& item : vertical ? lookup.ColumnAt(p) : lookup.RowAt(p)) {
             const CPoint a = item.wire->GetP1(), b = item.wire->GetP2();
             if (vertical ? Between(p.y, a.y, b.y) : Between(p.x, a.x, b.x)) {
                 item.wire->m_names.push_back(name);

@@ -8,11 +8,19 @@ CWireLookup::CWireLookup(const CObList<CQarnWire>& wires) {
     for (const auto& wire : wires) Add(wire.get());
 }
 
+void CWireLookup::File(std::unordered_map<std::uint64_t, std::vector<Item>>& map, int line,
+                       int a, int b, const Item& item) {
+    const int first = StretchOf(std::min(a, b)), last = StretchOf(std::max(a, b));
+    for (int stretch = first; stretch <= last; ++stretch) {
+        map[PointKey({line, stretch})].push_back(item);
+    }
+}
+
 void CWireLookup::Add(CQarnWire* wire) {
     const Item item{m_next++, wire};
     const CPoint a = wire->GetP1(), b = wire->GetP2();
-    if (a.y == b.y) m_rows[a.y].push_back(item);
-    if (a.x == b.x) m_columns[a.x].push_back(item);
+    if (a.y == b.y) File(m_rows, a.y, a.x, b.x, item);
+    if (a.x == b.x) File(m_columns, a.x, a.y, b.y, item);
     m_ends[PointKey(a)].push_back(item);
     if (!(a == b)) m_ends[PointKey(b)].push_back(item);
 }
