@@ -40,10 +40,16 @@ function(tebrix_test name)
 endfunction()
 
 # The folders and data of a fresh program folder (build/bin).
+# The folders are made again at every build, so a folder removed from build/bin comes back.
 function(tebrix_lay_out_program_folder)
+  set(folders)
   foreach(sub OUT work DRW CMP POST Back Back/LIB Back/DRW LIB 図面枠)
     file(MAKE_DIRECTORY ${TEBRIX_PROGRAM_FOLDER}/${sub})
+    list(APPEND folders ${TEBRIX_PROGRAM_FOLDER}/${sub})
   endforeach()
+  add_custom_target(program_folder ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folders}
+    VERBATIM)
   if(EXISTS ${CMAKE_SOURCE_DIR}/data)
     add_custom_target(program_folder_data ALL
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${TEBRIX_PROGRAM_FOLDER}

@@ -12,9 +12,11 @@ struct StartOptions {
     bool stdinFromDevNull = true;   // the started program reads nothing from us
 };
 
-// Starts `program` (a path) with `args` (not including the program itself) and does not wait.
-// The child is detached: it outlives us and leaves no zombie. False when the program could not
-// be started.
+// Starts `program` with `args` (not including the program itself) and does not wait. A program
+// named without "/" ("7z", "xdg-open") is looked for in PATH. The child is detached (a session
+// of its own, not our child): it outlives us and leaves no zombie. False when the program could
+// not be started (missing, not executable, exec failed, working folder missing); we wait only
+// for the exec itself, not for the program.
 bool StartDetached(const std::string& program, const std::vector<std::string>& args,
                    const StartOptions& options = {});
 

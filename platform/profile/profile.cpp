@@ -97,7 +97,7 @@ Parsed Parse(std::string_view line) {
 struct Location {
     std::optional<std::size_t> section;  // line of "[section]"
     std::optional<std::size_t> key;      // line of the key
-    std::size_t insertAfter = 0;         // last non-blank line of the section
+    std::size_t insertAfter = 0;         // last key line of the section, else its header
     std::string value;
 };
 
@@ -115,9 +115,11 @@ Location Find(const std::vector<Line>& lines, std::string_view section, std::str
             }
             continue;
         }
-        if (!inside) continue;
-        if (p.kind != Kind::Blank) loc.insertAfter = i;
-        if (p.kind == Kind::Key && !loc.key && SameName(p.name, key)) {
+        if (!inside || p.kind != Kind::Key) continue;
+        // A new key goes after the last key, so that blank lines and comments that lead into
+        // the next section stay in front of it.
+        loc.insertAfter = i;
+        if (!loc.key && SameName(p.name, key)) {
             loc.key = i;
             loc.value = std::move(p.value);
         }

@@ -5,7 +5,8 @@
 // part of the contract (some readers take the file as raw text): sections "[Section]" and lines
 // "key=value" with CR LF, CP932 bytes. Section and key names are found without regard to letter
 // case. A write keeps every other line as it was, replaces the value of an existing key in place,
-// adds a new key at the end of its section and a new section at the end of the file.
+// adds a new key at the end of its section (after its last key, so that blank lines and comments
+// leading into the next section stay where they are) and a new section at the end of the file.
 //
 // Reading follows the Windows profile: blanks around names, "=" and values are dropped; a line
 // starting with ";" is a comment; a value enclosed in a pair of double or single quotation

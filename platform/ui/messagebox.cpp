@@ -55,10 +55,18 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// One write, so that the line is not interleaved with other output of the program.
+// One line in one write, so that it is not interleaved with other output of the program. Line
+// breaks inside the text are written as the two characters "\\n" (and "\\r").
 void WriteMessageLine(std::string_view text) {
     std::string line = "message: ";
-    line += text;
+    for (char c : text) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else
+            line += c;
+    }
     line += '\n';
     const char* p = line.data();
     std::size_t left = line.size();

@@ -2,7 +2,9 @@
 //
 // With TEBRIX_UNATTENDED=1 no box is shown: its text goes to standard error as one line
 // "message: " + text (UTF-8) and the default button is returned; file dialogs return Cancel
-// (nullopt). Texts are UTF-8; convert CP932 texts from files with platform::text::Cp932ToUtf8.
+// (nullopt). A line break inside the text is written as the two characters "\n" (a CR as
+// "\r"), so that every box stays one line. A program without a QApplication behaves the same
+// way. Texts are UTF-8; convert CP932 texts from files with platform::text::Cp932ToUtf8.
 #pragma once
 
 #include <optional>

@@ -38,14 +38,17 @@ TEST_F(ProfileTest, WritesKeepEveryOtherLineAndItsOrder) {
         "UsePreview = 0\r\n"
         "DisplayGrid=1\n"
         "\r\n"
+        "; libraries in load order\r\n"
         "[Library]\r\n"
         "LIB0=C:\\LIB\\a.LB3\r\n"
+        ";LIB1=old.LB3\r\n"
         "\r\n"
         "[Recent File List]\r\n"
         "File1=x.drw");  // no line end after the last line
     Profile ini(path_);
     EXPECT_TRUE(ini.WriteInt("option", "usepreview", 1));             // existing key, in place
-    EXPECT_TRUE(ini.WriteString("Library", "LIB1", "LIB/b.LB3"));      // end of its section
+    EXPECT_TRUE(ini.WriteInt("Option", "DisplayPartFrame", 0));       // after the last key
+    EXPECT_TRUE(ini.WriteString("Library", "LIB1", "LIB/b.LB3"));
     EXPECT_TRUE(ini.WriteString("Search", "Text", ""));                // new section at the end
     EXPECT_TRUE(ini.WriteString("Recent File List", "File2", "y.drw"));  // before [Search]
     EXPECT_EQ(Bytes(),
@@ -53,10 +56,13 @@ TEST_F(ProfileTest, WritesKeepEveryOtherLineAndItsOrder) {
               "[Option]\r\n"
               "UsePreview=1\r\n"
               "DisplayGrid=1\n"
+              "DisplayPartFrame=0\r\n"
               "\r\n"
+              "; libraries in load order\r\n"
               "[Library]\r\n"
               "LIB0=C:\\LIB\\a.LB3\r\n"
               "LIB1=LIB/b.LB3\r\n"
+              ";LIB1=old.LB3\r\n"
               "\r\n"
               "[Recent File List]\r\n"
               "File1=x.drw\r\n"

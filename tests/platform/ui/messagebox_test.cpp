@@ -58,6 +58,13 @@ TEST_F(MessageBoxTest, UnattendedBoxWritesOneLineAndGivesItsDefaultButton) {
     }
 }
 
+TEST_F(MessageBoxTest, UnattendedBoxWithLineBreaksStaysOneLine) {
+    setenv("TEBRIX_UNATTENDED", "1", 1);
+    testing::internal::CaptureStderr();
+    ui::MessageBox("\n終了しました。\r\n", ui::Buttons::Ok, ui::Icon::Information);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "message: \\n終了しました。\\r\\n\n");
+}
+
 TEST_F(MessageBoxTest, UnattendedFileDialogsCancel) {
     setenv("TEBRIX_UNATTENDED", "1", 1);
     testing::internal::CaptureStderr();
