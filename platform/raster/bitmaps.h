@@ -6,7 +6,7 @@
 // MonoBitmap: one bit per pixel, rows top to bottom. A row takes `stride` bytes; by default
 // ((width + 15) / 16) * 2, whole 16-bit words, the layout of pattern bitmaps and of the bitmap
 // font's layouts; a caller whose format pads otherwise gives its own stride. In each byte bit 7
-// (0x80) is the leftmost pixel. Bits of the padding are kept as they are and never drawn.
+// (0x80) is the leftmost pixel. The device context never draws into the padding bits.
 //
 // What the two bit values mean:
 // - 1 is white, 0 is black: a white fill sets bits to 1, drawing in black clears them, and a

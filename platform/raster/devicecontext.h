@@ -58,6 +58,10 @@
 
 namespace platform::raster {
 
+namespace detail {
+struct Target;
+}
+
 enum class PenStyle { Solid, Dot, Null };
 
 struct Pen {
@@ -215,8 +219,7 @@ public:
     void TextOut(int x, int y, std::string_view cp932);
 
 private:
-    struct Surface;
-    Surface MakeSurface() const;
+    detail::Target MakeTarget() const;
     Rect DeviceClip() const;
 
     PixelBuffer* m_colour = nullptr;

@@ -1,0 +1,158 @@
+// Text through Qt's font rasteriser: the font is mapped to an installed one, the text is drawn
+// without anti-aliasing into a mask image, and the mask's ink pixels go onto the surface.
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "platform/raster/devicecontext.h"
+#include "platform/raster/font.h"
+#include "platform/raster/target.h"
+#include "platform/text/cp932.h"
+
+namespace platform::raster {
+
+namespace {
+
+// Qt's font database needs a GUI application object. The programs make one at start-up; a
+// process that has none yet (a test, a command-line tool that draws) gets one on the offscreen
+// platform the first time it measures or draws text.
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 3;
+    static char arg0[] = "tebrix";
+    static char arg1[] = "-platform";
+    static char arg2[] = "offscreen";
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+struct FaceAlias {
+    const char* face;  // UTF-8
+    const char* family;
+};
+
+// The Japanese system faces that drawings and settings name.
+constexpr FaceAlias kAliases[] = {
+    {"System", "IPAGothic"},          {"ＭＳ ゴシック", "IPAGothic"},
+    {"MS Gothic", "IPAGothic"},       {"ＭＳ 明朝", "IPAMincho"},
+    {"MS Mincho", "IPAMincho"},       {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"MS PGothic", "IPAPGothic"},     {"ＭＳ ＵＩ Gothic", "IPAPGothic"},
+    {"MS UI Gothic", "IPAPGothic"},   {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {"MS PMincho", "IPAPMincho"},     {"Terminal", "IPAGothic"},
+    {"Fixedsys", "IPAGothic"},
+};
+
+QString FamilyOf(const FontSpec& spec) {
+    const QString face = QString::fromUtf8(platform::text::Cp932ToUtf8(spec.faceName)).trimmed();
+    for (const FaceAlias& a : kAliases) {
+        if (face.compare(QString::fromUtf8(a.face), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(a.family);
+    }
+    if (!face.isEmpty()) {
+        for (const QString& f : QFontDatabase::families())
+            if (f.compare(face, Qt::CaseInsensitive) == 0) return f;
+    }
+    return (spec.pitchAndFamily & 0xF0) == 0x10 ? QStringLiteral("IPAMincho")
+                                                : QStringLiteral("IPAGothic");
+}
+
+QFont BuildFont(const FontSpec& spec) {
+    QFont f(FamilyOf(spec));
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    f.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight ? spec.weight : 400, 1, 1000)));
+    f.setItalic(spec.italic);
+    const int height = spec.height == 0 ? 16 : spec.height;
+    if (height < 0) {
+        f.setPixelSize(-height);
+    } else {
+        // A cell height: the em size whose ascent + descent is at most `height`.
+        f.setPixelSize(1000);
+        const double ratio = QFontMetrics(f).height() / 1000.0;
+        int px = std::max(1, static_cast<int>(std::lround(height / std::max(ratio, 0.1))));
+        f.setPixelSize(px);
+        while (px > 1 && QFontMetrics(f).height() > height) f.setPixelSize(--px);
+    }
+    if (spec.width > 0) {
+        const int average = QFontMetrics(f).averageCharWidth();
+        if (average > 0)
+            f.setStretch(std::clamp(static_cast<int>(std::lround(spec.width * 100.0 / average)),
+                                    1, 4000));
+    }
+    return f;
+}
+
+const QFont& FontFor(const FontSpec& spec) {
+    EnsureGuiApplication();
+    static std::map<std::string, QFont> cache;
+    const std::string key = std::to_string(spec.height) + ':' + std::to_string(spec.width) + ':' +
+                            std::to_string(spec.weight) + ':' + (spec.italic ? '1' : '0') + ':' +
+                            std::to_string(spec.pitchAndFamily) + ':' + spec.faceName;
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, BuildFont(spec)).first;
+    return it->second;
+}
+
+QString ToQString(std::string_view cp932) {
+    return QString::fromUtf8(platform::text::Cp932ToUtf8(cp932));
+}
+
+}  // namespace
+
+std::string ResolveFontFamily(const FontSpec& spec) {
+    return QFontInfo(FontFor(spec)).family().toStdString();
+}
+
+Size DeviceContext::TextExtent(std::string_view cp932) const {
+    const QFontMetrics fm(FontFor(m_state.font));
+    return {fm.horizontalAdvance(ToQString(cp932)), fm.height()};
+}
+
+void DeviceContext::TextOut(int x, int y, std::string_view cp932) {
+    const QFont& font = FontFor(m_state.font);
+    const QFontMetrics fm(font);
+    const QString text = ToQString(cp932);
+    const int w = fm.horizontalAdvance(text);
+    const int h = fm.height();
+    if (h <= 0) return;
+    if (m_state.bkMode == BkMode::Opaque) FillSolidRect({x, y, x + w, y + h}, m_state.bkColor);
+    if (text.isEmpty()) return;
+
+    // Room on both sides for glyphs that reach past their advance (italics, overhangs).
+    const int pad = h;
+    QImage mask(w + 2 * pad, h, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(pad, fm.ascent(), text);
+    }
+    const detail::Target t = MakeTarget();
+    const Point d = LogicalToDevice({x, y});
+    const bool bit = detail::ColourToBit(m_state.textColor);
+    const ColorRef colour = m_state.textColor & 0xFFFFFF;
+    for (int r = 0; r < h; ++r) {
+        const int dy = d.y + r;
+        if (dy < t.clip.top || dy >= t.clip.bottom) continue;
+        const QRgb* line = reinterpret_cast<const QRgb*>(mask.constScanLine(r));
+        for (int c = 0; c < mask.width(); ++c) {
+            if (qAlpha(line[c]) < 128) continue;
+            const int dx = d.x - pad + c;
+            if (dx < t.clip.left || dx >= t.clip.right) continue;
+            if (t.colour)
+                t.colour->Row(dy)[dx] = colour;
+            else
+                t.mono->SetBit(dx, dy, bit);
+        }
+    }
+}
+
+}  // namespace platform::raster
