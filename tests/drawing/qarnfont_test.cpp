@@ -1,7 +1,6 @@
 #include "drawing/qarnfont.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,7 +53,7 @@ TEST(Glyphs, EveryGlyphKeepsColumnSevenAndRowZeroBlankAndIsItsOwn) {
         if (code != ' ') {
             EXPECT_NE(g, Bytes(8, 0));  // every printable character shows ink
         }
-        EXPECT_TRUE(seen.insert(g).second);          // no two characters look alike
+        EXPECT_TRUE(seen.insert(g).second);  // no two characters look alike
     }
     EXPECT_EQ(QarnGlyphTable.size(), 760u);
 }
@@ -64,7 +63,8 @@ TEST(Glyphs, CodesOutsideTheTableGiveTheSpace) {
     EXPECT_EQ(QarnGlyph(127).data(), QarnGlyph(32).data());
 }
 
-// --- Layouts --------------------------------------------------------------------------------------
+// --- Layouts
+// --------------------------------------------------------------------------------------
 
 TEST(FontLayout, HorizontalRowsAreTheOverbarRowThenTheGlyphRows) {
     CQarnFont f;
@@ -124,7 +124,8 @@ TEST(FontLayout, VerticalTextReadsUpwardsTurnedCounterClockwise) {
     for (int r = 0; r < 8; ++r) EXPECT_EQ(bits[r * 2], 0x01);
 }
 
-// --- PutFont on pixels -------------------------------------------------------------------------------
+// --- PutFont on pixels
+// -------------------------------------------------------------------------------
 
 const std::vector<std::string> kA = {
     "........",  // overbar row
@@ -140,8 +141,8 @@ TEST(PutFont, HorizontalTextSitsOnThePointFromEitherEnd) {
         dc.SetBkColor(RGB(1, 2, 3));
         dc.SetTextColor(RGB(4, 5, 6));
         // Start: the point is the left end of the bottom row; end: its right end.
-        const CSize ext = f.PutFont(dc, start ? 10 : 17, 20, "A", 1, kCyan, DRAW_SCREEN, false,
-                                    start, 1, 1);
+        const CSize ext =
+            f.PutFont(dc, start ? 10 : 17, 20, "A", 1, kCyan, DRAW_SCREEN, false, start, 1, 1);
         EXPECT_EQ(ext, (CSize{8, 8}));
         EXPECT_EQ(Picture(b, 10, 12, 17, 20, kCyan), kA);
         EXPECT_EQ(texttest::InkBox(b), (texttest::Box{10, 14, 16, 20}));
@@ -284,11 +285,13 @@ TEST(PutFont, LengthSuffixLimitAndModeRules) {
     // A mode without a drawing bit draws nothing and still gives the extent.
     b.Fill(0);
     EXPECT_EQ(f.PutFont(dc, 0, 10, "AB", 2, kCyan, DRAW_NO_TEXT, true, true, 1, 1), (CSize{8, 16}));
-    EXPECT_EQ(f.PutFont(dc, 0, 10, "AB", 2, kCyan, DRAW_NO_TEXT, false, true, 1, 4), (CSize{16, 8}));
+    EXPECT_EQ(f.PutFont(dc, 0, 10, "AB", 2, kCyan, DRAW_NO_TEXT, false, true, 1, 4),
+              (CSize{16, 8}));
     EXPECT_EQ(texttest::InkBox(b), texttest::Box{});
 }
 
-// --- Comment fonts ---------------------------------------------------------------------------------
+// --- Comment fonts
+// ---------------------------------------------------------------------------------
 
 TEST(CommentFontSuffix, ReadFromTheRightEvenWhenCutShort) {
     LOGFONT lf;
@@ -366,7 +369,8 @@ TEST(PutWinFont, DrawsTheVisibleTextInTheSuffixFontOnThePoint) {
     EXPECT_GE(ink.top, 50 - size.cy);
     EXPECT_LT(ink.bottom, 50);
     for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) ASSERT_TRUE(b.Pixel(x, y) == 0 || b.Pixel(x, y) == kCyan);
+        for (int x = 0; x < b.Width(); ++x)
+            ASSERT_TRUE(b.Pixel(x, y) == 0 || b.Pixel(x, y) == kCyan);
     texttest::Dump(b, "putwinfont");
 
     // Exclusive-or twice restores; black mode inks black on paper.
@@ -398,7 +402,8 @@ TEST(PutWinFont, DrawsTheVisibleTextInTheSuffixFontOnThePoint) {
     EXPECT_EQ(f.PutWinFont(zdc, 10, 50, "", -1, kCyan, DRAW_SCREEN, 1, 1), (CSize{0, 0}));
 }
 
-// --- [CommentFont] ------------------------------------------------------------------------------------
+// --- [CommentFont]
+// ------------------------------------------------------------------------------------
 
 class CommentFontSettingsTest : public ::testing::Test {
 protected:

@@ -34,9 +34,9 @@ const Rows kGlyphA = {"..###...", ".#...#..", "#.....#.", "#.....#.",
                       "#######.", "#.....#.", "#.....#."};
 
 TEST(TextKinds, FactoryMakesThemByRecordType) {
-    for (auto [record, kind, caps] : {std::tuple{5, QARN_LABEL, 0x50000},
-                                      std::tuple{6, QARN_TAG, 0x70000},
-                                      std::tuple{16, QARN_COMMENT, 0x10000}}) {
+    for (auto [record, kind, caps] :
+         {std::tuple{5, QARN_LABEL, 0x50000}, std::tuple{6, QARN_TAG, 0x70000},
+          std::tuple{16, QARN_COMMENT, 0x10000}}) {
         const auto obj = CreateQarnObj(record);
         ASSERT_TRUE(obj) << record;
         EXPECT_EQ(obj->GetType(), kind);
@@ -83,8 +83,8 @@ TEST(Label, VerticalLabelsAndRotation) {
 }
 
 TEST(Label, WithoutTextItIsInvalidEmptyAndDrawsNothing) {
-    for (std::optional<std::string_view> text : {std::optional<std::string_view>{},
-                                                 std::optional<std::string_view>{""}}) {
+    for (std::optional<std::string_view> text :
+         {std::optional<std::string_view>{}, std::optional<std::string_view>{""}}) {
         CQarnLabel l = Make<CQarnLabel>({40, 60}, text);
         EXPECT_FALSE(l.IsValid());
         EXPECT_EQ(l.GetArea(), (CRect{40, 50, 40, 58}));
@@ -105,9 +105,9 @@ TEST(Label, TextStandsAboveOrLeftOfThePoint) {
     // Vertical: the column x − 10 to x − 2 below y, the last character at the top.
     b.Fill(0);
     Make<CQarnLabel>({100, 50}, "A", 1).Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
-    EXPECT_EQ(Picture(b, 91, 50, 98, 57, kCyan), (Rows{"........", "...#####", "..#..#..",
-                                                       ".#...#..", ".#...#..", ".#...#..",
-                                                       "..#..#..", "...#####"}));
+    EXPECT_EQ(Picture(b, 91, 50, 98, 57, kCyan),
+              (Rows{"........", "...#####", "..#..#..", ".#...#..", ".#...#..", ".#...#..",
+                    "..#..#..", "...#####"}));
     EXPECT_EQ(texttest::InkBox(b), (texttest::Box{92, 51, 98, 57}));
     // Other layers blue, the floating image red; nothing while the body is suppressed.
     b.Fill(0);
@@ -158,12 +158,13 @@ TEST(TextKinds, DuplicatesCarryEveryFieldAndAnOwnText) {
     EXPECT_EQ(tc->GetStyle(), 3);
 }
 
-// --- Tag -------------------------------------------------------------------------------------------
+// --- Tag
+// -------------------------------------------------------------------------------------------
 
 TEST(Tag, WidthFollowsTheTableThenTheFormula) {
-    const std::pair<int, int> cases[] = {{0, 20},  {1, 20},   {2, 30},   {7, 80},  {8, 80},
-                                         {9, 90},  {12, 120}, {13, 130}, {20, 180}, {30, 260},
-                                         {-1, 0}};
+    const std::pair<int, int> cases[] = {{0, 20},   {1, 20},   {2, 30},   {7, 80},
+                                         {8, 80},   {9, 90},   {12, 120}, {13, 130},
+                                         {20, 180}, {30, 260}, {-1, 0}};
     for (auto [n, w] : cases) EXPECT_EQ(CQarnTag::GetWidth(n), w) << n;
 }
 
@@ -218,15 +219,14 @@ TEST(Tag, PlainFrameWithItsTextCentred) {
     EXPECT_EQ(texttest::InkBox(b), (texttest::Box{100, 45, 140, 55}));
     EXPECT_EQ(Picture(b, 108, 46, 115, 46, kCyan), (Rows{"........"}));
     EXPECT_EQ(Picture(b, 108, 47, 115, 53, kCyan), kGlyphA);
-    const texttest::Box text = texttest::InkBox(
-        [&] {
-            PixelBuffer only(200, 100);
-            DeviceContext odc(only);
-            g_bSuppressBody = true;  // the text is drawn even so, the frame not
-            Make<CQarnTag>({100, 50}, "ABC").Draw(odc, DRAW_SCREEN, 1, 1, nullptr);
-            g_bSuppressBody = false;
-            return only;
-        }());
+    const texttest::Box text = texttest::InkBox([&] {
+        PixelBuffer only(200, 100);
+        DeviceContext odc(only);
+        g_bSuppressBody = true;  // the text is drawn even so, the frame not
+        Make<CQarnTag>({100, 50}, "ABC").Draw(odc, DRAW_SCREEN, 1, 1, nullptr);
+        g_bSuppressBody = false;
+        return only;
+    }());
     EXPECT_GE(text.left, 108);
     EXPECT_LE(text.right, 131);
     EXPECT_GE(text.top, 46);
@@ -252,8 +252,10 @@ TEST(Tag, FrameKindsAndModes) {
         DeviceContext dc(b);
         CQarnTag t = Make<CQarnTag>({20, 20}, std::nullopt, c.kind);
         t.Draw(dc, DRAW_BLACK, 1, 1, nullptr);
-        for (CPoint p : c.ink) EXPECT_EQ(b.Pixel(p.x, p.y), kBlack) << c.kind << " " << p.x << "," << p.y;
-        for (CPoint p : c.blank) EXPECT_NE(b.Pixel(p.x, p.y), kBlack) << c.kind << " " << p.x << "," << p.y;
+        for (CPoint p : c.ink)
+            EXPECT_EQ(b.Pixel(p.x, p.y), kBlack) << c.kind << " " << p.x << "," << p.y;
+        for (CPoint p : c.blank)
+            EXPECT_NE(b.Pixel(p.x, p.y), kBlack) << c.kind << " " << p.x << "," << p.y;
     }
     // Exclusive-or: drawn twice the screen is as before (every outline pixel once).
     PixelBuffer b(200, 100, RGB(9, 9, 9));
@@ -295,7 +297,8 @@ TEST(Tag, AttributeSetsKindAndText) {
     EXPECT_EQ(*t.GetText(), "OUT");
 }
 
-// --- Comment ----------------------------------------------------------------------------------------
+// --- Comment
+// ----------------------------------------------------------------------------------------
 
 TEST(Comment, SetTextAppendsTheCurrentFontSuffix) {
     texttest::CommentFontScope font(16, 700, 0, 128, 49, "System");

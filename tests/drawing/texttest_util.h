@@ -62,7 +62,8 @@ inline Box InkBox(const PixelBuffer& b, ColorRef background = 0) {
 
 // Writes the buffer to $TEBRIX_TEXT_PNG/<name>.png when that variable names a folder.
 inline void Dump(const PixelBuffer& b, const std::string& name) {
-    if (const char* dir = std::getenv("TEBRIX_TEXT_PNG")) platform::raster::SavePng(b, std::string(dir) + "/" + name + ".png");
+    if (const char* dir = std::getenv("TEBRIX_TEXT_PNG"))
+        platform::raster::SavePng(b, std::string(dir) + "/" + name + ".png");
 }
 
 // A dialog host that answers each dialog with what the test set up.
