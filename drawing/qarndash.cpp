@@ -5,8 +5,8 @@
 void CQarnDash::Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
                      const CRect*) {
     DrawLine(dc, mode, mul, div,
-             CLineLook{1, CLineLook::kAlwaysForward, true, platform::raster::RGB(255, 255, 0),
-                       true, false, "CQarnDash"});
+             CLineLook{1, CLineLook::kAlwaysForward, true, platform::raster::RGB(255, 255, 0), true,
+                       false, "CQarnDash"});
 }
 
 std::unique_ptr<CQarnObj> CQarnDash::Duplicate() {

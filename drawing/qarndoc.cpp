@@ -5,7 +5,6 @@
 #include "platform/trace/trace.h"
 
 using platform::trace::Trace;
-using platform::trace::TraceRaw;
 
 namespace {
 
@@ -378,8 +377,7 @@ bool CQarnDoc::CanMirror() {
 }
 
 bool CQarnDoc::CanEditTmpAll() {
-    return !GetTmpObj() && (m_nTmpFlags & (TMP_SELECTION | TMP_NEW)) &&
-           !(m_nTmpFlags & TMP_DRAG);
+    return !GetTmpObj() && (m_nTmpFlags & (TMP_SELECTION | TMP_NEW)) && !(m_nTmpFlags & TMP_DRAG);
 }
 
 int CQarnDoc::IsOnTmpData(CPoint pt) {
@@ -396,13 +394,11 @@ int CQarnDoc::IsOnTmpData(CPoint pt) {
     return CQarnObj::PtInArea(pt, m_rcTmpArea) ? 1 : 0;
 }
 
-int CQarnDoc::HitTestTmpData(CPoint pt, CRect& body, CRect& name, CRect& ref, int mul,
-                             int div) {
+int CQarnDoc::HitTestTmpData(CPoint pt, CRect& body, CRect& name, CRect& ref, int mul, int div) {
     if (m_nTmpFlags == 0) return 0;
     CQarnObj* obj = GetTmpObj();
     if (obj && !(m_nTmpFlags & TMP_DRAG)) {
-        const int h =
-            obj->HitTestArea(body, name, ref, pt, mul, div, HITMODE_TEXTS | HITMODE_AREA);
+        const int h = obj->HitTestArea(body, name, ref, pt, mul, div, HITMODE_TEXTS | HITMODE_AREA);
         if (h & HIT_NAME) return 2;
         if (h & HIT_REF) return 4;
         if (h & HIT_BODY) return 1;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,7 @@ enum : int {
     TMP_SELECTION = 0x4,  // copies of selected objects; the originals wait in m_listSelOrg
     TMP_NEW = 0x8,        // placed or pasted objects without counterparts in the drawing
     TMP_MODIFIED = 0x10,
-    TMP_DRAG = 0x20,      // made by the drag selection: only picked line ends move
+    TMP_DRAG = 0x20,  // made by the drag selection: only picked line ends move
 };
 
 class CQarnDoc {
@@ -68,8 +69,8 @@ public:
     // -1 on failure (the drawing is then as it was, cut wires aside).
     int SetDrag(const CRect& rect);
     int SetDragAt(CPoint pt);
-    // The object becomes the temporary data. Refused (and the object destroyed) while
-    // something floats.
+    // The object becomes the temporary data (flags 10). Refused while something floats: the
+    // object is then destroyed, so a caller keeps no pointer to it after a false result.
     bool AddData(std::unique_ptr<CQarnObj> obj);
 
     // --- Edits of the temporary data ---
@@ -94,6 +95,14 @@ public:
     int IsOnTmpData(CPoint pt);
     // One of 2 (name), 4 (reference), 1 (body), else 0; the part's areas are copied out.
     int HitTestTmpData(CPoint pt, CRect& body, CRect& name, CRect& ref, int mul, int div);
+
+    // --- Drawing stream ---
+    // The whole drawing (area and origin null) or a clipboard section of the temporary data.
+    bool WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrigin);
+    bool WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* pOrigin);
+    // Loads into an empty document (origin null) or reads a clipboard stream into the empty
+    // temporary list, shifted by the origin.
+    bool ReadQX2(CQarnFile& file, const CPoint* pOrigin);
 
     // --- Document state ---
     bool IsModified() const { return m_bModified; }

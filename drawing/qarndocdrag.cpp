@@ -193,8 +193,8 @@ bool CQarnDoc::CutWireForDrag(CQarnObjList& list, CQarnObjList::iterator cur, in
     for (int k = 0; k < 5; ++k) {
         if (!exists[k]) continue;
         pieces[k] = wire.Duplicate();
-        if (!pieces[k]) return false;
-        auto* line = static_cast<CQarnLine*>(pieces[k].get());
+        auto* line = dynamic_cast<CQarnLine*>(pieces[k].get());
+        if (!line) return false;
         const CPoint a = horizontal ? CPoint{s[k], cross} : CPoint{cross, s[k]};
         const CPoint b = horizontal ? CPoint{s[k + 1], cross} : CPoint{cross, s[k + 1]};
         line->SetStyle(0);

@@ -59,10 +59,22 @@ void CQarnEntry::Rotate() {
     // The slant turns over inside the same box: the position moves to the box's other
     // bottom corner.
     switch (m_nStyle) {
-        case 0: m_nStyle = 1; m_ptP1.x += 10; break;
-        case 2: m_nStyle = 3; m_ptP1.x += 10; break;
-        case 1: m_nStyle = 0; m_ptP1.x -= 10; break;
-        default: m_nStyle = 2; m_ptP1.x -= 10; break;
+        case 0:
+            m_nStyle = 1;
+            m_ptP1.x += 10;
+            break;
+        case 2:
+            m_nStyle = 3;
+            m_ptP1.x += 10;
+            break;
+        case 1:
+            m_nStyle = 0;
+            m_ptP1.x -= 10;
+            break;
+        default:
+            m_nStyle = 2;
+            m_ptP1.x -= 10;
+            break;
     }
 }
 
@@ -73,11 +85,20 @@ void CQarnEntry::Mirror() {
 void CQarnEntry::MirrorAt(int a) {
     m_ptP1.x = 2 * a - m_ptP1.x;
     switch (m_nStyle) {
-        case 0: m_nStyle = 1; break;
-        case 1: m_nStyle = 0; break;
-        case 2: m_nStyle = 3; break;
-        case 3: m_nStyle = 2; break;
-        default: break;
+        case 0:
+            m_nStyle = 1;
+            break;
+        case 1:
+            m_nStyle = 0;
+            break;
+        case 2:
+            m_nStyle = 3;
+            break;
+        case 3:
+            m_nStyle = 2;
+            break;
+        default:
+            break;
     }
 }
 

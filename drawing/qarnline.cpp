@@ -21,18 +21,27 @@ int SinglePick(int status) {
 
 CPoint CQarnLine::GetRefPoint() const {
     switch (SinglePick(m_nStatus)) {
-        case OBJ_PICK_P1: return m_ptP1;
-        case OBJ_PICK_P2: return m_ptP2;
-        default: return CPoint{std::min(m_ptP1.x, m_ptP2.x), std::min(m_ptP1.y, m_ptP2.y)};
+        case OBJ_PICK_P1:
+            return m_ptP1;
+        case OBJ_PICK_P2:
+            return m_ptP2;
+        default:
+            return CPoint{std::min(m_ptP1.x, m_ptP2.x), std::min(m_ptP1.y, m_ptP2.y)};
     }
 }
 
 CRect CQarnLine::GetArea() const {
     CRect r{};
     switch (SinglePick(m_nStatus)) {
-        case OBJ_PICK_P1: MakeRectFromPoints(m_ptP1, m_ptP1, r); break;
-        case OBJ_PICK_P2: MakeRectFromPoints(m_ptP2, m_ptP2, r); break;
-        default: MakeRectFromPoints(m_ptP1, m_ptP2, r); break;
+        case OBJ_PICK_P1:
+            MakeRectFromPoints(m_ptP1, m_ptP1, r);
+            break;
+        case OBJ_PICK_P2:
+            MakeRectFromPoints(m_ptP2, m_ptP2, r);
+            break;
+        default:
+            MakeRectFromPoints(m_ptP1, m_ptP2, r);
+            break;
     }
     r.left -= 2;
     r.top -= 2;

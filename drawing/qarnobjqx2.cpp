@@ -7,15 +7,39 @@
 #include "drawing/qarnjunc.h"
 #include "drawing/qarnwire.h"
 
-bool CQarnJunc::WriteQX2(CQarnFile&, const CPoint*) { return false; }
-bool CQarnJunc::ReadQX2(CQarnFile&, int, const CPoint*) { return false; }
-bool CQarnEntry::WriteQX2(CQarnFile&, const CPoint*) { return false; }
-bool CQarnEntry::ReadQX2(CQarnFile&, int, const CPoint*) { return false; }
-bool CQarnWire::WriteQX2(CQarnFile&, const CPoint*) { return false; }
-bool CQarnWire::ReadQX2(CQarnFile&, int, const CPoint*) { return false; }
-bool CQarnBus::WriteQX2(CQarnFile&, const CPoint*) { return false; }
-bool CQarnBus::ReadQX2(CQarnFile&, int, const CPoint*) { return false; }
-bool CQarnDash::WriteQX2(CQarnFile&, const CPoint*) { return false; }
-bool CQarnDash::ReadQX2(CQarnFile&, int, const CPoint*) { return false; }
-bool CQarnDash2::WriteQX2(CQarnFile&, const CPoint*) { return false; }
-bool CQarnDash2::ReadQX2(CQarnFile&, int, const CPoint*) { return false; }
+bool CQarnJunc::WriteQX2(CQarnFile&, const CPoint*) {
+    return false;
+}
+bool CQarnJunc::ReadQX2(CQarnFile&, int, const CPoint*) {
+    return false;
+}
+bool CQarnEntry::WriteQX2(CQarnFile&, const CPoint*) {
+    return false;
+}
+bool CQarnEntry::ReadQX2(CQarnFile&, int, const CPoint*) {
+    return false;
+}
+bool CQarnWire::WriteQX2(CQarnFile&, const CPoint*) {
+    return false;
+}
+bool CQarnWire::ReadQX2(CQarnFile&, int, const CPoint*) {
+    return false;
+}
+bool CQarnBus::WriteQX2(CQarnFile&, const CPoint*) {
+    return false;
+}
+bool CQarnBus::ReadQX2(CQarnFile&, int, const CPoint*) {
+    return false;
+}
+bool CQarnDash::WriteQX2(CQarnFile&, const CPoint*) {
+    return false;
+}
+bool CQarnDash::ReadQX2(CQarnFile&, int, const CPoint*) {
+    return false;
+}
+bool CQarnDash2::WriteQX2(CQarnFile&, const CPoint*) {
+    return false;
+}
+bool CQarnDash2::ReadQX2(CQarnFile&, int, const CPoint*) {
+    return false;
+}

@@ -2,8 +2,12 @@
 
 namespace {
 
-bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDelimiter(int c) { return c == ',' || c == '\n' || c == '\r'; }
+bool IsWhite(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDelimiter(int c) {
+    return c == ',' || c == '\n' || c == '\r';
+}
 
 // Value of a hexadecimal digit, or -1.
 int HexValue(int c) {
@@ -67,7 +71,7 @@ int CQx3Reader::GetChar() {
 
 int CQx3Reader::Fail(const char* what, int line) {
     m_bBroken = true;
-    m_strError = std::string(what) + " (line " + std::to_string(line) + ")";
+    m_strError = std::to_string(line) + "行目: " + what;
     return kBroken;
 }
 
@@ -82,20 +86,20 @@ int CQx3Reader::ReadToken(std::string& token) {
     if (c == kNoChar) return kEnd;
     const int line = m_nLine;
     while (c != kNoChar && !IsDelimiter(c)) {
-        if (c == kBadChar) return Fail("zero byte in the text", m_nLine);
+        if (c == kBadChar) return Fail("テキスト中にゼロのバイトがあります", m_nLine);
         if (c == '%') {
             int hi = GetChar();
             int lo = hi == kNoChar || IsDelimiter(hi) ? kNoChar : GetChar();
             if (hi == kNoChar || IsDelimiter(hi) || lo == kNoChar || IsDelimiter(lo) ||
                 hi == kBadChar || lo == kBadChar)
-                return Fail("broken % escape", m_nLine);
+                return Fail("% エスケープが壊れています", m_nLine);
             // Digits are taken up to the first character that is none: "%4G" is 4.
             int value = 0;
             if (HexValue(hi) >= 0) {
                 value = HexValue(hi);
                 if (HexValue(lo) >= 0) value = value * 16 + HexValue(lo);
             }
-            if (value == 0) return Fail("% escape of the value 0", m_nLine);
+            if (value == 0) return Fail("値 0 の % エスケープがあります", m_nLine);
             token += static_cast<char>(value);
         } else {
             token += static_cast<char>(c);

@@ -55,7 +55,8 @@ public:
     // Line counter: the line of the next unread character (1 after attaching).
     int GetLine() const { return m_nLine; }
     bool IsBroken() const { return m_bBroken; }
-    // What broke the input, with its line (UTF-8); empty while nothing is broken.
+    // What broke the input, with its line (UTF-8, for the user: "3行目: ..."); empty while nothing
+    // is broken.
     const std::string& ErrorText() const { return m_strError; }
 
 private:

@@ -63,7 +63,9 @@ private:
 class MonoBitmap {
 public:
     // Bytes per row of the default layout: whole 16-bit words.
-    static constexpr int WordStride(int width) { return (width + 15) / 16 * 2; }
+    static constexpr int WordStride(int width) {
+        return static_cast<int>((static_cast<long long>(width) + 15) / 16 * 2);
+    }
 
     MonoBitmap() = default;
     // All bits start as `white` (true: 1). A stride of 0 takes WordStride(width); a stride

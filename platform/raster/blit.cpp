@@ -13,6 +13,8 @@ namespace detail {
 
 namespace {
 
+using detail::ClampCoord;
+
 inline bool MonoBit(const MonoBitmap& m, int x, int y) {
     return (m.Row(y)[x >> 3] & (0x80 >> (x & 7))) != 0;
 }
@@ -37,34 +39,40 @@ bool SameSurface(const Source& a, const Target& b) {
 void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x,
               int y, int w, int h, int sx, int sy, int sw, int sh, Rop3 rop) {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
-    const Rect vis = Rect{x, y, x + w, y + h}.Intersect(dst.clip);
+    const Rect vis = Rect{x, y, ClampCoord(1LL * x + w), ClampCoord(1LL * y + h)}.Intersect(dst.clip);
     if (vis.IsEmpty()) return;
     const std::uint8_t op = Rop3Index(rop);
     const bool usesSource = ((op >> 2) & 0x33) != (op & 0x33);
     const bool usesDest = ((op >> 1) & 0x55) != (op & 0x55);
     if (usesSource && !src) return;
 
-    // Reading from the surface being written: take the source rectangle apart first.
+    // Reading from the surface being written: take the part of the source rectangle that lies
+    // on the surface apart first (outside it the copy reads 0 as the surface would).
     std::optional<PixelBuffer> copyColour;
     std::optional<MonoBitmap> copyMono;
     Source copy;
     if (usesSource && SameSurface(*src, dst)) {
+        const Rect bounds = src->colour ? src->colour->Bounds() : src->mono->Bounds();
+        const Rect part =
+            Rect{sx, sy, ClampCoord(1LL * sx + sw), ClampCoord(1LL * sy + sh)}.Intersect(bounds);
+        const int pw = std::max(part.Width(), 0);
+        const int ph = std::max(part.Height(), 0);
         if (src->colour) {
-            copyColour.emplace(sw, sh);
-            for (int j = 0; j < sh; ++j)
-                for (int i = 0; i < sw; ++i)
-                    copyColour->Row(j)[i] = RawSource(*src, sx + i, sy + j);
+            copyColour.emplace(pw, ph);
+            for (int j = 0; j < ph; ++j)
+                for (int i = 0; i < pw; ++i)
+                    copyColour->Row(j)[i] = RawSource(*src, part.left + i, part.top + j);
             copy.colour = &*copyColour;
         } else {
-            copyMono.emplace(sw, sh);
-            for (int j = 0; j < sh; ++j)
-                for (int i = 0; i < sw; ++i)
-                    copyMono->SetBit(i, j, RawSource(*src, sx + i, sy + j) != 0);
+            copyMono.emplace(pw, ph);
+            for (int j = 0; j < ph; ++j)
+                for (int i = 0; i < pw; ++i)
+                    copyMono->SetBit(i, j, RawSource(*src, part.left + i, part.top + j) != 0);
             copy.mono = &*copyMono;
         }
         src = &copy;
-        sx = 0;
-        sy = 0;
+        sx -= part.left;
+        sy -= part.top;
     }
 
     const bool monoDst = dst.mono != nullptr;
@@ -85,24 +93,39 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
     std::vector<int> colLast(static_cast<std::size_t>(vw));
     for (int k = 0; k < vw; ++k) {
         const long long i = vis.left - x + k;
-        colFirst[k] = sx + static_cast<int>(i * sw / w);
-        colLast[k] = std::max(colFirst[k], sx + static_cast<int>((i + 1) * sw / w) - 1);
+        colFirst[k] = ClampCoord(sx + i * sw / w);
+        colLast[k] = std::max(colFirst[k], ClampCoord(sx + (i + 1) * sw / w - 1));
     }
     const StretchMode mode = st.stretchMode;
+    int srcW = 0, srcH = 0;
+    if (src) {
+        srcW = src->colour ? src->colour->Width() : src->mono->Width();
+        srcH = src->colour ? src->colour->Height() : src->mono->Height();
+    }
     std::vector<std::uint32_t> source(static_cast<std::size_t>(vw), 0);
 
     for (int dy = vis.top; dy < vis.bottom; ++dy) {
         if (usesSource) {
             const long long j = dy - y;
-            const int r0 = sy + static_cast<int>(j * sh / h);
-            const int r1 = std::max(r0, sy + static_cast<int>((j + 1) * sh / h) - 1);
+            const int r0 = ClampCoord(sy + j * sh / h);
+            const int r1 = std::max(r0, ClampCoord(sy + (j + 1) * sh / h - 1));
             for (int k = 0; k < vw; ++k) {
                 std::uint32_t v = RawSource(*src, colFirst[k], r0);
                 if (mode != StretchMode::DropPixels) {
-                    for (int r = r0; r <= r1; ++r) {
-                        for (int c = colFirst[k]; c <= colLast[k]; ++c) {
-                            const std::uint32_t u = RawSource(*src, c, r);
-                            v = mode == StretchMode::OrPixels ? (v | u) : (v & u);
+                    // Only pixels on the surface are read; the others are 0.
+                    const int c0 = std::max(colFirst[k], 0);
+                    const int c1 = std::min(colLast[k], srcW - 1);
+                    const int ra = std::max(r0, 0);
+                    const int rb = std::min(r1, srcH - 1);
+                    const bool cut = c0 > colFirst[k] || c1 < colLast[k] || ra > r0 || rb < r1;
+                    if (mode == StretchMode::AndPixels && cut) {
+                        v = 0;
+                    } else {
+                        for (int r = ra; r <= rb; ++r) {
+                            for (int c = c0; c <= c1; ++c) {
+                                const std::uint32_t u = RawSource(*src, c, r);
+                                v = mode == StretchMode::OrPixels ? (v | u) : (v & u);
+                            }
                         }
                     }
                 }

@@ -118,7 +118,7 @@ struct PenTip {
 };
 
 void StrokeWide(const Target& t, const DCState& st, Point a, Point b) {
-    const int w = st.pen.width;
+    const int w = PenWidth(st.pen);
     const PenTip tip(w);
     const int dx = b.x - a.x;
     const int dy = b.y - a.y;
@@ -132,7 +132,13 @@ void StrokeWide(const Target& t, const DCState& st, Point a, Point b) {
     RowSpans rows;
     rows.Reset(top, bottom);
     const bool xMajor = std::abs(dx) >= std::abs(dy);
-    for (int i = 0; i <= n; ++i) {
+    int i0 = 0;
+    int i1 = n + 1;
+    if (xMajor)
+        ClipSteps(a.x, dx, t.clip.left - tip.half, t.clip.right + tip.half, i0, i1);
+    else
+        ClipSteps(a.y, dy, top - tip.half, bottom + tip.half, i0, i1);
+    for (int i = i0; i < i1; ++i) {
         int px, py;
         if (n == 0) {
             px = a.x;
@@ -199,7 +205,7 @@ int StrokeThin(const Target& t, const DCState& st, Point a, Point b, int dashSta
 
 void StrokeSegment(const Target& t, const DCState& st, Point a, Point b) {
     if (st.pen.style == PenStyle::Null) return;
-    if (st.pen.width >= 2)
+    if (PenWidth(st.pen) >= 2)
         StrokeWide(t, st, a, b);  // a wide dotted pen draws solid
     else
         StrokeThin(t, st, a, b, 0, false);
@@ -219,19 +225,25 @@ Size DeviceContext::SurfaceSize() const {
 }
 
 Point DeviceContext::LogicalToDevice(Point p) const {
-    return {p.x - m_state.windowOrigin.x + m_state.viewportOrigin.x,
-            p.y - m_state.windowOrigin.y + m_state.viewportOrigin.y};
+    using detail::ClampCoord;
+    return {ClampCoord(1LL * p.x - m_state.windowOrigin.x + m_state.viewportOrigin.x),
+            ClampCoord(1LL * p.y - m_state.windowOrigin.y + m_state.viewportOrigin.y)};
+}
+
+Rect DeviceContext::LogicalRectToDevice(const Rect& r) const {
+    const Rect n = r.Normalized();
+    const Point a = LogicalToDevice(Point{n.left, n.top});
+    const Point b = LogicalToDevice(Point{n.right, n.bottom});
+    return {a.x, a.y, b.x, b.y};
 }
 
 Point DeviceContext::DeviceToLogical(Point p) const {
-    return {p.x + m_state.windowOrigin.x - m_state.viewportOrigin.x,
-            p.y + m_state.windowOrigin.y - m_state.viewportOrigin.y};
+    return {static_cast<int>(1LL * p.x + m_state.windowOrigin.x - m_state.viewportOrigin.x),
+            static_cast<int>(1LL * p.y + m_state.windowOrigin.y - m_state.viewportOrigin.y)};
 }
 
 void DeviceContext::SetClipRect(const Rect& logical) {
-    const Rect n = logical.Normalized();
-    const Point d = LogicalToDevice({n.left, n.top});
-    m_state.clip = n.Offset(d.x - n.left, d.y - n.top);
+    m_state.clip = LogicalRectToDevice(logical);
     m_state.clipped = true;
 }
 
@@ -245,8 +257,9 @@ Rect DeviceContext::DeviceClip() const {
 
 Rect DeviceContext::ClipBox() const {
     const Rect d = DeviceClip();
-    const Point p = DeviceToLogical({d.left, d.top});
-    return d.Offset(p.x - d.left, p.y - d.top);
+    const Point a = DeviceToLogical({d.left, d.top});
+    const Point b = DeviceToLogical({d.right, d.bottom});
+    return {a.x, a.y, b.x, b.y};
 }
 
 Target DeviceContext::MakeTarget() const { return {m_colour, m_mono, DeviceClip()}; }
@@ -259,29 +272,33 @@ void DeviceContext::LineTo(int x, int y) {
 }
 
 void DeviceContext::Rectangle(const Rect& box) {
-    const Point o = LogicalToDevice({0, 0});
-    const Rect r = box.Normalized().Offset(o.x, o.y);
+    const Rect r = LogicalRectToDevice(box);
     if (r.IsEmpty()) return;
     const Target t = MakeTarget();
     const Pen& pen = m_state.pen;
     const bool brush = m_state.brush.style == BrushStyle::Solid;
     const SpanPainter fill(t, m_state.rop2, m_state.brush.color);
+    const int top = t.clip.top;
+    const int bottom = t.clip.bottom;
     if (pen.style == PenStyle::Null) {
         if (brush)
-            for (int y = r.top; y < r.bottom - 1; ++y) fill.Span(y, r.left, r.right - 1);
+            for (int y = std::max(r.top, top); y < std::min(r.bottom - 1, bottom); ++y)
+                fill.Span(y, r.left, r.right - 1);
         return;
     }
-    const bool wide = pen.width >= 2;
-    const int out = wide ? (pen.width - 1) / 2 : 0;
-    const int in = wide ? pen.width - 1 - out : 0;
+    const int width = detail::PenWidth(pen);
+    const bool wide = width >= 2;
+    const int out = wide ? (width - 1) / 2 : 0;
+    const int in = wide ? width - 1 - out : 0;
     // The part the outline leaves free: the brush fills it.
     const Rect hole{r.left + 1 + in, r.top + 1 + in, r.right - 1 - in, r.bottom - 1 - in};
     if (brush && !hole.IsEmpty())
-        for (int y = hole.top; y < hole.bottom; ++y) fill.Span(y, hole.left, hole.right);
+        for (int y = std::max(hole.top, top); y < std::min(hole.bottom, bottom); ++y)
+            fill.Span(y, hole.left, hole.right);
     if (wide) {
         const SpanPainter ink(t, m_state.rop2, pen.color);
         const Rect outer{r.left - out, r.top - out, r.right + out, r.bottom + out};
-        for (int y = outer.top; y < outer.bottom; ++y) {
+        for (int y = std::max(outer.top, top); y < std::min(outer.bottom, bottom); ++y) {
             if (!hole.IsEmpty() && y >= hole.top && y < hole.bottom) {
                 ink.Span(y, outer.left, hole.left);
                 ink.Span(y, hole.right, outer.right);
@@ -305,8 +322,7 @@ void DeviceContext::Rectangle(const Rect& box) {
 }
 
 void DeviceContext::FillSolidRect(const Rect& box, ColorRef c) {
-    const Point o = LogicalToDevice({0, 0});
-    const Rect r = box.Normalized().Offset(o.x, o.y);
+    const Rect r = LogicalRectToDevice(box);
     const Target t = MakeTarget();
     const SpanPainter fill(t, Rop2::CopyPen, c);
     const Rect v = r.Intersect(t.clip);
@@ -314,15 +330,13 @@ void DeviceContext::FillSolidRect(const Rect& box, ColorRef c) {
 }
 
 void DeviceContext::PatBlt(const Rect& box, Rop3 rop) {
-    const Point o = LogicalToDevice({0, 0});
-    const Rect r = box.Normalized().Offset(o.x, o.y);
+    const Rect r = LogicalRectToDevice(box);
     detail::Transfer(MakeTarget(), m_state, nullptr, 0, r.left, r.top, r.Width(), r.Height(), 0,
                      0, r.Width(), r.Height(), rop);
 }
 
 void DeviceContext::DrawFocusRect(const Rect& box) {
-    const Point o = LogicalToDevice({0, 0});
-    const Rect r = box.Normalized().Offset(o.x, o.y);
+    const Rect r = LogicalRectToDevice(box);
     if (r.IsEmpty()) return;
     const Target t = MakeTarget();
     const SpanPainter invert(t, Rop2::Not, kBlack);

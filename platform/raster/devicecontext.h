@@ -46,6 +46,10 @@
 // white than black).
 //
 // Clip: drawing never leaves the surface; SetClipRect limits it further to a rectangle.
+//
+// Limits (against damaged input, far beyond any real drawing): device coordinates are held to
+// +-2^29 and pen widths to 256; text heights to 2000 pixels. Work is bounded by the clip, not by
+// the size of what is drawn.
 #pragma once
 
 #include <cstdint>
@@ -150,6 +154,7 @@ public:
     void SetViewportOrigin(Point p) { m_state.viewportOrigin = p; }
     Point GetViewportOrigin() const { return m_state.viewportOrigin; }
     Point LogicalToDevice(Point p) const;
+    Rect LogicalRectToDevice(const Rect& r) const;  // normalized
     Point DeviceToLogical(Point p) const;
 
     // Limits drawing to `logical` (taken with the origins as they are now, then kept in device

@@ -18,7 +18,8 @@
 namespace platform::raster {
 
 struct FontSpec {
-    // > 0: the height of the character cell (ascent + descent) in pixels; < 0: minus the
+    // > 0: the height of the character cell (ascent + descent) in pixels: texts measure exactly
+    // that tall, the glyphs taking the largest whole pixel size whose cell fits; < 0: minus the
     // character height (the em size); 0: the default cell height of 16.
     int height = 0;
     // Average character width in pixels; 0 = the font's own.

@@ -101,7 +101,7 @@ struct EllipseRing {
     }
 };
 
-int OutlineWidth(const Pen& pen) { return std::max(pen.width, 1); }
+int OutlineWidth(const Pen& pen) { return std::max(detail::PenWidth(pen), 1); }
 
 // Angle of (x, y) seen from the centre (cx, cy), counter-clockwise on the screen, in [0, 2pi).
 double ScreenAngle(double x, double y, double cx, double cy) {
@@ -111,9 +111,11 @@ double ScreenAngle(double x, double y, double cx, double cy) {
 
 // Draws the outline pixels of `ring` whose angle lies in the sweep from `start` (both radians,
 // sweep in (0, 2pi]).
-void PaintArc(const EllipseRing& ring, const SpanPainter& ink, double cx, double cy, double start,
-              double sweep) {
+void PaintArc(const EllipseRing& ring, const SpanPainter& ink, const Rect& clip, double cx,
+              double cy, double start, double sweep) {
     ring.ForEachOutlineRun([&](int y, int x0, int x1) {
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right);
         int runStart = x0;
         bool inRun = false;
         for (int x = x0; x < x1; ++x) {
@@ -131,8 +133,7 @@ void PaintArc(const EllipseRing& ring, const SpanPainter& ink, double cx, double
 }  // namespace
 
 void DeviceContext::Ellipse(const Rect& box) {
-    const Point o = LogicalToDevice({0, 0});
-    const Rect r = box.Normalized().Offset(o.x, o.y);
+    const Rect r = LogicalRectToDevice(box);
     if (r.IsEmpty()) return;
     const Target t = MakeTarget();
     const SpanPainter fill(t, m_state.rop2, m_state.brush.color);
@@ -157,29 +158,32 @@ void DeviceContext::Ellipse(const Rect& box) {
 }
 
 void DeviceContext::Arc(const Rect& box, Point start, Point end) {
-    const Point o = LogicalToDevice({0, 0});
-    const Rect r = box.Normalized().Offset(o.x, o.y);
+    const Rect r = LogicalRectToDevice(box);
     if (r.IsEmpty() || m_state.pen.style == PenStyle::Null) return;
     const Target t = MakeTarget();
     const double cx = r.left + (r.Width() - 1) / 2.0;
     const double cy = r.top + (r.Height() - 1) / 2.0;
-    const double a0 = ScreenAngle(start.x + o.x, start.y + o.y, cx, cy);
-    const double a1 = ScreenAngle(end.x + o.x, end.y + o.y, cx, cy);
+    const Point s = LogicalToDevice(start);
+    const Point e = LogicalToDevice(end);
+    const double a0 = ScreenAngle(s.x, s.y, cx, cy);
+    const double a1 = ScreenAngle(e.x, e.y, cx, cy);
     double sweep = a1 - a0;
     while (sweep < 0) sweep += kTwoPi;
     if (sweep < 1e-12) sweep = kTwoPi;
     const EllipseRing ring(r, OutlineWidth(m_state.pen), t.clip);
-    PaintArc(ring, SpanPainter(t, m_state.rop2, m_state.pen.color), cx, cy, a0, sweep);
+    PaintArc(ring, SpanPainter(t, m_state.rop2, m_state.pen.color), t.clip, cx, cy, a0, sweep);
 }
 
 void DeviceContext::AngleArc(Point centre, int radius, double startDegrees, double sweepDegrees) {
-    if (radius < 0) return;
+    if (radius < 0 || !std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) return;
+    radius = std::min(radius, detail::kCoordLimit);
     const double a = startDegrees * std::numbers::pi / 180;
     const double e = (startDegrees + sweepDegrees) * std::numbers::pi / 180;
-    const Point first{centre.x + static_cast<int>(std::lround(radius * std::cos(a))),
-                      centre.y - static_cast<int>(std::lround(radius * std::sin(a)))};
-    const Point last{centre.x + static_cast<int>(std::lround(radius * std::cos(e))),
-                     centre.y - static_cast<int>(std::lround(radius * std::sin(e)))};
+    using detail::ClampCoord;
+    const Point first{ClampCoord(centre.x + std::llround(radius * std::cos(a))),
+                      ClampCoord(centre.y - std::llround(radius * std::sin(a)))};
+    const Point last{ClampCoord(centre.x + std::llround(radius * std::cos(e))),
+                     ClampCoord(centre.y - std::llround(radius * std::sin(e)))};
     const Target t = MakeTarget();
     detail::StrokeSegment(t, m_state, LogicalToDevice(m_state.position), LogicalToDevice(first));
     m_state.position = last;
@@ -192,7 +196,8 @@ void DeviceContext::AngleArc(Point centre, int radius, double startDegrees, doub
     const Point c = LogicalToDevice(centre);
     const Rect box{c.x - radius, c.y - radius, c.x + radius + 1, c.y + radius + 1};
     const EllipseRing ring(box, OutlineWidth(m_state.pen), t.clip);
-    PaintArc(ring, SpanPainter(t, m_state.rop2, m_state.pen.color), c.x, c.y, start, sweep);
+    PaintArc(ring, SpanPainter(t, m_state.rop2, m_state.pen.color), t.clip, c.x, c.y, start,
+             sweep);
 }
 
 void DeviceContext::Polygon(std::span<const Point> points) {

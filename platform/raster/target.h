@@ -2,6 +2,7 @@
 // binary raster operation. Not for callers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,15 @@ inline std::uint32_t Operand(const Target& t, ColorRef c) {
     if (t.mono) return ColourToBit(c) ? 0xFFFFFFFFu : 0u;
     return c & 0xFFFFFF;
 }
+
+// Device coordinates are held to +-kCoordLimit and pen widths to kMaxPenWidth, so that no
+// arithmetic on them overflows and damaged input cannot make a drawing call run for long.
+constexpr int kCoordLimit = 1 << 29;
+constexpr int kMaxPenWidth = 256;
+constexpr int ClampCoord(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, -kCoordLimit, kCoordLimit));
+}
+constexpr int PenWidth(const Pen& pen) { return std::clamp(pen.width, 0, kMaxPenWidth); }
 
 constexpr int FloorDiv(long long a, long long b) {
     // b > 0

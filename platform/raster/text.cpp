@@ -34,6 +34,8 @@ void EnsureGuiApplication() {
     static QGuiApplication app(argc, argv);
 }
 
+constexpr int kMaxTextHeight = 2000;
+
 struct FaceAlias {
     const char* face;  // UTF-8
     const char* family;
@@ -64,21 +66,38 @@ QString FamilyOf(const FontSpec& spec) {
                                                 : QStringLiteral("IPAGothic");
 }
 
-QFont BuildFont(const FontSpec& spec) {
-    QFont f(FamilyOf(spec));
+// A font as it is drawn: the Qt font, the cell height and the baseline within the cell.
+struct ResolvedFont {
+    QFont font;
+    int cellHeight = 0;
+    int ascent = 0;
+};
+
+ResolvedFont BuildFont(const FontSpec& spec) {
+    ResolvedFont r;
+    QFont& f = r.font;
+    f.setFamily(FamilyOf(spec));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight ? spec.weight : 400, 1, 1000)));
     f.setItalic(spec.italic);
-    const int height = spec.height == 0 ? 16 : spec.height;
+    const int height = std::clamp(spec.height == 0 ? 16 : spec.height, -kMaxTextHeight,
+                                  kMaxTextHeight);
     if (height < 0) {
         f.setPixelSize(-height);
+        const QFontMetrics fm(f);
+        r.cellHeight = fm.height();
+        r.ascent = fm.ascent();
     } else {
-        // A cell height: the em size whose ascent + descent is at most `height`.
+        // A cell height: the largest whole pixel size whose cell fits; the cell measures the
+        // height asked for, the baseline where the font's proportions put it.
         f.setPixelSize(1000);
-        const double ratio = QFontMetrics(f).height() / 1000.0;
-        int px = std::max(1, static_cast<int>(std::lround(height / std::max(ratio, 0.1))));
+        const QFontMetrics big(f);
+        const double ratio = std::max(big.height() / 1000.0, 0.1);
+        int px = std::max(1, static_cast<int>(std::lround(height / ratio)));
         f.setPixelSize(px);
         while (px > 1 && QFontMetrics(f).height() > height) f.setPixelSize(--px);
+        r.cellHeight = height;
+        r.ascent = static_cast<int>(std::lround(height * double(big.ascent()) / big.height()));
     }
     if (spec.width > 0) {
         const int average = QFontMetrics(f).averageCharWidth();
@@ -86,12 +105,12 @@ QFont BuildFont(const FontSpec& spec) {
             f.setStretch(std::clamp(static_cast<int>(std::lround(spec.width * 100.0 / average)),
                                     1, 4000));
     }
-    return f;
+    return r;
 }
 
-const QFont& FontFor(const FontSpec& spec) {
+const ResolvedFont& FontFor(const FontSpec& spec) {
     EnsureGuiApplication();
-    static std::map<std::string, QFont> cache;
+    static std::map<std::string, ResolvedFont> cache;
     const std::string key = std::to_string(spec.height) + ':' + std::to_string(spec.width) + ':' +
                             std::to_string(spec.weight) + ':' + (spec.italic ? '1' : '0') + ':' +
                             std::to_string(spec.pitchAndFamily) + ':' + spec.faceName;
@@ -107,46 +126,49 @@ QString ToQString(std::string_view cp932) {
 }  // namespace
 
 std::string ResolveFontFamily(const FontSpec& spec) {
-    return QFontInfo(FontFor(spec)).family().toStdString();
+    return QFontInfo(FontFor(spec).font).family().toStdString();
 }
 
 Size DeviceContext::TextExtent(std::string_view cp932) const {
-    const QFontMetrics fm(FontFor(m_state.font));
-    return {fm.horizontalAdvance(ToQString(cp932)), fm.height()};
+    const ResolvedFont& f = FontFor(m_state.font);
+    return {QFontMetrics(f.font).horizontalAdvance(ToQString(cp932)), f.cellHeight};
 }
 
 void DeviceContext::TextOut(int x, int y, std::string_view cp932) {
-    const QFont& font = FontFor(m_state.font);
-    const QFontMetrics fm(font);
+    const ResolvedFont& font = FontFor(m_state.font);
     const QString text = ToQString(cp932);
-    const int w = fm.horizontalAdvance(text);
-    const int h = fm.height();
+    const int w = QFontMetrics(font.font).horizontalAdvance(text);
+    const int h = font.cellHeight;
     if (h <= 0) return;
     if (m_state.bkMode == BkMode::Opaque) FillSolidRect({x, y, x + w, y + h}, m_state.bkColor);
     if (text.isEmpty()) return;
 
-    // Room on both sides for glyphs that reach past their advance (italics, overhangs).
+    // The mask covers the cell with room on both sides for glyphs that reach past their
+    // advance (italics, overhangs), but only as far as it is visible.
+    const detail::Target t = MakeTarget();
+    const Point d = LogicalToDevice(Point{x, y});
     const int pad = h;
-    QImage mask(w + 2 * pad, h, QImage::Format_ARGB32_Premultiplied);
+    const Rect full{detail::ClampCoord(1LL * d.x - pad), d.y,
+                    detail::ClampCoord(1LL * d.x + w + pad), detail::ClampCoord(1LL * d.y + h)};
+    const Rect vis = full.Intersect(t.clip);
+    if (vis.IsEmpty()) return;
+    QImage mask(vis.Width(), vis.Height(), QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull()) return;
     mask.fill(Qt::transparent);
     {
         QPainter p(&mask);
-        p.setFont(font);
+        p.setFont(font.font);
         p.setPen(Qt::white);
-        p.drawText(pad, fm.ascent(), text);
+        p.drawText(d.x - vis.left, d.y + font.ascent - vis.top, text);
     }
-    const detail::Target t = MakeTarget();
-    const Point d = LogicalToDevice({x, y});
     const bool bit = detail::ColourToBit(m_state.textColor);
     const ColorRef colour = m_state.textColor & 0xFFFFFF;
-    for (int r = 0; r < h; ++r) {
-        const int dy = d.y + r;
-        if (dy < t.clip.top || dy >= t.clip.bottom) continue;
+    for (int r = 0; r < mask.height(); ++r) {
+        const int dy = vis.top + r;
         const QRgb* line = reinterpret_cast<const QRgb*>(mask.constScanLine(r));
         for (int c = 0; c < mask.width(); ++c) {
             if (qAlpha(line[c]) < 128) continue;
-            const int dx = d.x - pad + c;
-            if (dx < t.clip.left || dx >= t.clip.right) continue;
+            const int dx = vis.left + c;
             if (t.colour)
                 t.colour->Row(dy)[dx] = colour;
             else

@@ -43,10 +43,14 @@ TEST(Qx3Reader, TokensLinesAndEnd) {
         {"last token without line end", "x\nabc", {{"x", 1}, {"abc", 2}}, kEnd},
         {"blanks inside a field are kept", " a b\t,c", {{"a b\t", 1}, {"c", 1}}, kEnd},
         {"CR is not counted as a line", "a\rb\r\nc\n", {{"a", 1}, {"b", 1}, {"c", 2}}, kEnd},
-        {"escape stops at a non-digit", "%4G,%e9,%7f", {{"\x04", 1}, {"\xE9", 1}, {"\x7F", 1}},
+        {"escape stops at a non-digit",
+         "%4G,%e9,%7f",
+         {{"\x04", 1}, {"\xE9", 1}, {"\x7F", 1}},
          kEnd},
-        {"Shift-JIS bytes as they are", "\x82\xA0\x81\x5C,\x95\x5C",
-         {{"\x82\xA0\x81\x5C", 1}, {"\x95\x5C", 1}}, kEnd},
+        {"Shift-JIS bytes as they are",
+         "\x82\xA0\x81\x5C,\x95\x5C",
+         {{"\x82\xA0\x81\x5C", 1}, {"\x95\x5C", 1}},
+         kEnd},
         // Damaged input: the reading fails instead of ending quietly.
         {"percent, one character, line feed", "ok\n%A\nmore", {{"ok", 1}}, kBroken},
         {"percent before a comma", "a%,b", {}, kBroken},
@@ -76,7 +80,7 @@ TEST(Qx3Reader, BrokenInputStaysBrokenAndNamesTheLine) {
     EXPECT_EQ(reader.ReadToken(token), CQx3Reader::kBroken);
     EXPECT_EQ(reader.ReadToken(token), CQx3Reader::kBroken);
     EXPECT_EQ(reader.SkipTo("e"), CQx3Reader::kBroken);
-    EXPECT_NE(reader.ErrorText().find("line 3"), std::string::npos) << reader.ErrorText();
+    EXPECT_NE(reader.ErrorText().find("3行目"), std::string::npos) << reader.ErrorText();
     // Attaching again starts afresh.
     reader.AttachString("z");
     EXPECT_EQ(reader.ReadToken(token), 1);

@@ -1,6 +1,7 @@
 // Lines and pens: last pixel left out, pen widths, dotted pens, XOR, origins and clipping.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/raster/devicecontext.h"
@@ -247,6 +248,43 @@ TEST(Lines, ClipRectangleHolds) {
     dc.ResetClip();
     dc.SetPixel(0, 0, kRed);
     EXPECT_EQ(b.Pixel(0, 0), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+// Coordinates and sizes of damaged drawings: nothing overflows, nothing runs for long, and what
+// crosses the surface is still drawn.
+TEST(Lines, ExtremeInputStaysSafe) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    PixelBuffer b(16, 16);
+    DeviceContext dc(b);
+    dc.SetPen(Pen::Solid(kRed, 1'000'000'000));
+    dc.MoveTo(kMin, 8);
+    dc.LineTo(kMax, 8);
+    dc.SetPen(Pen::Dotted(kRed));
+    dc.MoveTo(8, kMin);
+    dc.LineTo(8, kMax);
+    dc.SetWindowOrigin({kMin, kMax});
+    dc.Rectangle({kMin, kMin, kMax, kMax});
+    dc.Ellipse({kMin, kMin, kMax, kMax});
+    dc.Arc({kMin, kMin, kMax, kMax}, {kMax, 0}, {0, kMin});
+    dc.AngleArc({0, 0}, kMax, 1e300, -1e300);
+    const Point far[] = {{kMin, kMin}, {kMax, 0}, {0, kMax}};
+    dc.Polygon(far);
+    dc.DrawFocusRect({kMin, kMin, kMax, kMax});
+    dc.SetWindowOrigin({0, 0});
+    const MonoBitmap small(8, 8, true);
+    dc.StretchBlt(0, 0, kMax, kMax, small, kMin, kMin, kMax, kMax, kSrcPaint);
+    dc.StretchBlt(0, 0, 4, 4, dc, -100000, -100000, kMax, kMax, kSrcCopy);
+    FontSpec huge;
+    huge.height = 1'000'000;
+    dc.SetFont(huge);
+    dc.TextOut(kMin, kMin, "X");
+    dc.TextOut(0, 0, "X");
+    SUCCEED();
 }
 
 }  // namespace

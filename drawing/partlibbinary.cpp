@@ -1,0 +1,194 @@
+// The editor's reader of ".LIB" binary libraries.
+//
+// Layout (little-endian): a 54-byte header, then the name table (N 32-bit string-pool
+// offsets), the part-offset table (N 16-bit offsets into the part records; equal offsets make
+// aliases), the part records, the pattern table (three 16-bit offsets into the pattern data per
+// pattern: full, half and fifth scale) with the pattern-name table, the pattern data and the
+// string pool. Header bytes 16-17 hold N, bytes 18-41 the six area offsets from the start of
+// the file. Every offset, count and length is checked against the image before it is used.
+#include <map>
+
+#include "drawing/partlib.h"
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 54;
+constexpr std::size_t kPartRecordSize = 12;
+constexpr std::uint16_t kNoPattern = 0xFFFF;
+constexpr std::uint16_t kNoPinName = 0xFFFF;
+
+// Bounds-checked little-endian access to the file image.
+class Image {
+public:
+    explicit Image(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::size_t Size() const { return m_bytes.size(); }
+    bool Has(std::size_t offset, std::size_t length) const {
+        return offset <= m_bytes.size() && length <= m_bytes.size() - offset;
+    }
+    std::uint8_t U8(std::size_t offset) const { return static_cast<std::uint8_t>(m_bytes[offset]); }
+    std::uint16_t U16(std::size_t offset) const {
+        return static_cast<std::uint16_t>(U8(offset) | U8(offset + 1) << 8);
+    }
+    std::uint32_t U32(std::size_t offset) const {
+        return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2))
+                                                             << 16;
+    }
+    std::string_view Bytes(std::size_t offset, std::size_t length) const {
+        return m_bytes.substr(offset, length);
+    }
+    // A zero-terminated string that starts at `offset` and ends inside the image.
+    bool CString(std::size_t offset, std::string& out) const {
+        if (offset >= m_bytes.size()) return false;
+        std::size_t end = m_bytes.find('\0', offset);
+        if (end == std::string_view::npos) return false;
+        out.assign(m_bytes.substr(offset, end - offset));
+        return true;
+    }
+
+private:
+    std::string_view m_bytes;
+};
+
+struct Areas {
+    std::size_t names, partOffsets, parts, patternTable, patternData, pool;
+};
+
+// Full-scale pattern record (16-bit width, height, rows of (width + 7) / 8 bytes) -> the
+// editor's bitmap form (width, height, rows padded to 16 bits). False when the record does not
+// lie inside the image; an empty `out` when the pattern has no dots.
+bool ConvertPattern(const Image& image, std::size_t record, PatternBitmap& out) {
+    out.clear();
+    if (!image.Has(record, 4)) return false;
+    std::size_t width = image.U16(record);
+    std::size_t height = image.U16(record + 2);
+    if (width == 0 || height == 0) return true;
+    std::size_t rowIn = (width + 7) / 8;
+    std::size_t rowOut = (width + 15) / 16 * 2;
+    if (!image.Has(record + 4, rowIn * height)) return false;
+    out.assign(4 + rowOut * height, 0);
+    out[0] = static_cast<std::uint8_t>(width);
+    out[1] = static_cast<std::uint8_t>(width >> 8);
+    out[2] = static_cast<std::uint8_t>(height);
+    out[3] = static_cast<std::uint8_t>(height >> 8);
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < rowIn; ++x)
+            out[4 + y * rowOut + x] = image.U8(record + 4 + y * rowIn + x);
+    return true;
+}
+
+// Pin name from its length-prefixed pool entry. A length byte of 64 to 127 is taken as 63,
+// one of 128 or more gives an empty name; overlined characters already carry bit 7.
+bool ReadPinName(const Image& image, std::size_t entry, std::string& out) {
+    out.clear();
+    if (!image.Has(entry, 1)) return false;
+    std::size_t length = image.U8(entry);
+    if (length >= 128) return true;
+    if (length >= 64) length = 63;
+    if (!image.Has(entry + 1, length)) return false;
+    out.assign(image.Bytes(entry + 1, length));
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t CPartLib::DecodePinStatus(std::uint16_t word) {
+    std::uint32_t status = word & 0xFFu;  // position
+    status |= static_cast<std::uint32_t>(word >> 8 & 3) << kPinSideShift;
+    if (word & 0x1000) status |= kPinShort;
+    if (word & 0x4000) status |= kPinClock;
+    if (word & 0x8000) status |= kPinNegation;
+    return status;
+}
+
+int CPartLib::DecodePinNum(std::uint16_t word, std::string& text) {
+    text.clear();
+    int letter = word >> 10 & 0x1F;
+    if (letter != 0) text += static_cast<char>(0x40 + letter);
+    text += std::to_string(word & 0x1FF);
+    return (word & 0x8000) ? 0 : 1;
+}
+
+int CPartLib::ReadLibBinary(std::string_view bytes) {
+    Image image(bytes);
+    // The header and more than 3 bytes of data.
+    if (image.Size() <= kHeaderSize + 3) return 0;
+    // An empty binary library is refused; a negative count is damage.
+    int count = static_cast<std::int16_t>(image.U16(16));
+    if (count <= 0) return 0;
+    std::size_t n = static_cast<std::size_t>(count);
+
+    Areas areas{image.U32(18), image.U32(22), image.U32(26),
+                image.U32(30), image.U32(34), image.U32(38)};
+    for (std::size_t offset : {areas.names, areas.partOffsets, areas.parts, areas.patternTable,
+                               areas.patternData, areas.pool})
+        if (offset < kHeaderSize || offset > image.Size()) return 0;
+    if (!image.Has(areas.names, 4 * n) || !image.Has(areas.partOffsets, 2 * n)) return 0;
+    if (areas.patternData < areas.patternTable) return 0;
+    std::size_t patternCount = (areas.patternData - areas.patternTable) / 8;
+
+    for (std::size_t k = 0; k < n; ++k) {
+        std::string name;
+        if (!image.CString(areas.pool + image.U32(areas.names + 4 * k), name)) return 0;
+        m_Entries.push_back(std::make_unique<CPartIndex>(std::move(name), nullptr));
+    }
+
+    // One body per distinct part offset; later names with the same offset are aliases.
+    std::map<std::uint16_t, CPartData*> bodies;
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint16_t partOffset = image.U16(areas.partOffsets + 2 * k);
+        if (auto it = bodies.find(partOffset); it != bodies.end()) {
+            m_Entries[k]->SetPart(it->second);
+            continue;
+        }
+        std::size_t record = areas.parts + partOffset;
+        if (!image.Has(record, kPartRecordSize)) return 0;
+        auto part = std::make_unique<CPartData>();
+        part->m_nX = image.U8(record);
+        part->m_nY = image.U8(record + 1);
+        part->m_nBlock = image.U8(record + 2);
+        if (!image.CString(areas.pool + image.U16(record + 6), part->m_strPrefix)) return 0;
+        part->m_nHalfPitch = 0;
+
+        std::uint16_t patternIndex = image.U16(record + 8);
+        if (patternIndex != kNoPattern) {
+            if (patternIndex >= patternCount) return 0;
+            std::size_t full = areas.patternData + image.U16(areas.patternTable + 6 * patternIndex);
+            if (!ConvertPattern(image, full, part->m_OwnBitmap)) return 0;
+        }
+
+        std::uint16_t countWord = image.U16(record + 10);
+        if (countWord & 0x8000) part->m_nPinSides |= kSideLeft;
+        if (countWord & 0x4000) part->m_nPinSides |= kSideTop;
+        if (countWord & 0x2000) part->m_nPinSides |= kSideRight;
+        if (countWord & 0x1000) part->m_nPinSides |= kSideBottom;
+        std::size_t pins = countWord & 0x0FFF;
+        std::size_t blocks = static_cast<std::size_t>(part->m_nBlock);
+        std::size_t pinSize = 4 + 2 * blocks;
+        if (!image.Has(record + kPartRecordSize, pins * pinSize)) return 0;
+
+        part->m_Pins.resize(pins);
+        for (std::size_t p = 0; p < pins; ++p) {
+            std::size_t at = record + kPartRecordSize + p * pinSize;
+            CPartPin& pin = part->m_Pins[p];
+            pin.SetBlock(part->m_nBlock);
+            pin.SetStatus(DecodePinStatus(image.U16(at)));
+            std::uint16_t nameOffset = image.U16(at + 2);
+            if (nameOffset != kNoPinName) {
+                std::string name;
+                if (!ReadPinName(image, areas.pool + nameOffset, name)) return 0;
+                pin.SetRawName(name);
+            }
+            for (std::size_t b = 0; b < blocks; ++b) {
+                std::string text;
+                int shown = DecodePinNum(image.U16(at + 4 + 2 * b), text);
+                pin.SetNum(static_cast<int>(b), shown != 0, text);
+            }
+        }
+
+        bodies.emplace(partOffset, part.get());
+        m_Entries[k]->SetPart(part.get());
+        m_Parts.push_back(std::move(part));
+    }
+    return 1;
+}

@@ -1,0 +1,136 @@
+#include "drawing/partlibtable.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "drawing/editorglobals.h"
+#include "drawing/partlib.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/profile/profile.h"
+#include "platform/text/cp932.h"
+#include "platform/trace/trace.h"
+
+namespace {
+
+constexpr int kSlotCount = kPartLibSlots;
+
+// The first-run list, in this order, for LIB0 to LIB9 (program folder + "LIB/" + name). The
+// letter case differs from file to file as the libraries are shipped; files are found without
+// regard to it.
+constexpr const char* kDefaultLibraries[10] = {
+    "Logic74.lb3", "Discrete.lb3", "Digital.lb3", "Consw.lb3",    "Analog.lb3",
+    "Testic.lb3",  "Userlib.LB3",  "Pwrsym.LB3",  "P-COM001.LB3", "P-COM002.LB3"};
+
+// Owner of every library loaded since the last FreeLibraries. A new load empties the slots but
+// keeps the libraries of the earlier one alive: placed parts hold pointers to their entries.
+std::vector<std::unique_ptr<CPartLib>>& LoadedLibraries() {
+    static std::vector<std::unique_ptr<CPartLib>> libraries;
+    return libraries;
+}
+
+void EmptySlots() {
+    for (int i = 0; i < kSlotCount; ++i) g_pPartLib[i] = nullptr;
+}
+
+void WriteDefaultList(platform::Profile& profile) {
+    for (int i = 0; i < 10; ++i) {
+        std::string path = platform::fs::ProgramFolder() + "LIB/" + kDefaultLibraries[i];
+        auto value = platform::fs::ToFilePath(path);
+        if (!value || !profile.WriteString("Library", "LIB" + std::to_string(i), *value))
+            platform::trace::Trace("cannot write the library list", "LoadLibraries()");
+    }
+}
+
+struct VecFileCloser {
+    void operator()(std::FILE* file) const {
+        std::fclose(file);
+        g_hVecFile = nullptr;
+    }
+};
+
+}  // namespace
+
+int LoadLibraries(bool quiet, platform::Profile& profile) {
+    g_bVectorPattern = false;
+
+    std::string marker = platform::fs::InProgramFolder(kLibDoneMarker);
+    if (platform::fs::CreateExclusive(marker) == platform::fs::CreateResult::Created)
+        WriteDefaultList(profile);
+
+    std::string vecPath = platform::fs::InProgramFolder(kVectorPatternFile);
+    platform::fs::RemoveFile(vecPath);
+    std::unique_ptr<std::FILE, VecFileCloser> vecFile(std::fopen(vecPath.c_str(), "wb"));
+    if (!vecFile) platform::trace::Trace("cannot create allpattern.vec", "LoadLibraries()");
+    g_hVecFile = vecFile.get();
+
+    EmptySlots();
+    int loaded = 0;
+    int result = 1;
+    for (; loaded < kSlotCount; ++loaded) {
+        std::string path = profile.GetString("Library", "LIB" + std::to_string(loaded), "");
+        if (path.empty()) break;
+        auto library = std::make_unique<CPartLib>();
+        if (!library->ReadLibraryName(path, quiet)) {
+            result = 0;
+            break;
+        }
+        g_pPartLib[loaded] = library.get();
+        LoadedLibraries().push_back(std::move(library));
+    }
+    g_nPartLib = loaded;
+    return result;
+}
+
+int LoadLibraries(bool quiet) {
+    platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
+    return LoadLibraries(quiet, profile);
+}
+
+void FreeLibraries() {
+    EmptySlots();
+    g_nPartLib = 0;
+    LoadedLibraries().clear();
+}
+
+CPartIndex* FindPart(std::string_view name, int* library, int* entry) {
+    for (int i = 0; i < kSlotCount && g_pPartLib[i]; ++i) {
+        const CPartLib& lib = *g_pPartLib[i];
+        for (int k = 0; k < lib.GetCount(); ++k) {
+            CPartIndex* index = lib.GetPartIndex(k);
+            if (index->GetName() == name) {
+                if (library) *library = i;
+                if (entry) *entry = k;
+                return index;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CPartIndex* FindAlternatePart(std::string_view name) {
+    if (name.empty() || name.size() > 50) return nullptr;
+    // The last character is taken whole: the trail byte of a double-byte character may be
+    // 0x49 or 0x69 without the name ending in "I".
+    std::string alternate(name);
+    if (name.size() >= 2 &&
+        (platform::text::EndsWithChar(name, 'I') || platform::text::EndsWithChar(name, 'i')))
+        alternate.pop_back();
+    else
+        alternate += 'I';
+
+    int library = 0;
+    CPartIndex* part = FindPart(name, &library, nullptr);
+    if (!part) return nullptr;
+    const CPartLib& lib = *g_pPartLib[library];
+    for (int k = 0; k < lib.GetCount(); ++k) {
+        CPartIndex* candidate = lib.GetPartIndex(k);
+        if (candidate->GetName() != alternate) continue;
+        if (candidate->GetPinCount() == part->GetPinCount() &&
+            candidate->GetBlock() == part->GetBlock() && candidate->GetSize() == part->GetSize())
+            return candidate;
+        return nullptr;
+    }
+    return nullptr;
+}

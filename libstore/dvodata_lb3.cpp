@@ -1,0 +1,508 @@
+// ".LB3" text libraries: records of CQx3Reader/CQx3Writer fields in blocks.
+//
+//   +QARN3_LIB_V.1.0
+//   +PTN,N:name,X:width,Y:height      patterns first, in list order
+//   +BMP / one row per line / -BMP    a row byte is two characters "@"+high nibble, "@"+low
+//   -PTN
+//   +COMP,N:name                      one per main name, in name-list order
+//   D:half pitch,X:,Y:,B:blocks
+//   R:prefix
+//   P:pattern name                    only with a pattern
+//   +PIN,N:,L:side+position,T:marks,M:number...,-PIN
+//   -COMP
+//   +ALIAS,A:alias,N:main name,-ALIAS for each further name of a part, in name-list order
+//   -QARN3_LIB_V.1.0
+//
+// The file is CP932 with CR LF line ends; readers accept LF too and do not care how the tokens
+// are spread over lines. Keys are compared exactly. Unknown keys and blocks are skipped.
+#include <climits>
+#include <optional>
+
+#include "libstore/dvodata.h"
+#include "libstore/qx3reader.h"
+#include "libstore/qx3writer.h"
+#include "platform/fs/files.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+constexpr const char* kHeader = "+QARN3_LIB_V.1.0";
+constexpr const char* kTrailer = "-QARN3_LIB_V.1.0";
+
+// Bounds on what one file may make us allocate. They lie far above real libraries.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+constexpr int kMaxPatternSide = 32767;                  // dots, either way
+constexpr std::size_t kMaxPatternBytes = 4u << 20;      // one bitmap
+constexpr std::size_t kMaxAllPatternBytes = 64u << 20;  // every bitmap of the library
+constexpr std::size_t kMaxNumberTexts = 2u << 20;       // pins x blocks over the library
+
+// The leading decimal integer of a text, as C's atoi reads it (blanks, sign, digits; no digits
+// gives 0); nullopt when it does not fit an int.
+std::optional<int> LeadingInt(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v > INT_MAX || v < INT_MIN) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+enum class Kind { Opener, Closer, Field, Other };
+
+struct Token {
+    std::string text;
+    int line = 0;
+    Kind kind = Kind::Other;
+    std::string key;
+    std::string value;
+};
+
+class Lb3Reader {
+public:
+    Lb3Reader(CDvoData& data, std::string_view bytes) : m_Data(data) {
+        m_Reader.AttachBytes(bytes);
+    }
+
+    bool Read();
+    const std::string& Error() const { return m_strError; }
+
+private:
+    // Next token: 1 read, 0 end of the input, -1 damaged input.
+    int Next(Token& t);
+    bool Fail(int line, const std::string& what);
+    bool FailEnd(const char* block);
+    bool Skip(const Token& opener);
+    bool ReadPtn(int line);
+    bool ReadBmp(int width, int height, std::vector<unsigned char>& bitmap);
+    bool ReadComp(int line);
+    bool ReadPin(int blocks, CPinInfo& pin);
+    bool ReadAlias(int line);
+
+    CDvoData& m_Data;
+    CQx3Reader m_Reader;
+    std::string m_strError;
+    std::size_t m_nPatternBytes = 0;
+    std::size_t m_nNumberTexts = 0;
+};
+
+int Lb3Reader::Next(Token& t) {
+    int r = m_Reader.ReadToken(t.text);
+    if (r == CQx3Reader::kBroken) {
+        m_strError = m_Reader.ErrorText();
+        return -1;
+    }
+    if (r < 0) return 0;
+    t.line = r;
+    t.key.clear();
+    t.value.clear();
+    if (!t.text.empty() && t.text[0] == '+') {
+        t.kind = Kind::Opener;
+    } else if (!t.text.empty() && t.text[0] == '-') {
+        t.kind = Kind::Closer;
+    } else if (std::size_t colon = t.text.find(':'); colon != std::string::npos) {
+        t.kind = Kind::Field;
+        t.key = t.text.substr(0, colon);
+        t.value = t.text.substr(colon + 1);
+    } else {
+        t.kind = Kind::Other;
+    }
+    return 1;
+}
+
+bool Lb3Reader::Fail(int line, const std::string& what) {
+    m_strError = std::to_string(line) + "行目: " + what;
+    return false;
+}
+
+// The file ends inside a block: the library is cut short, which is a failed read.
+bool Lb3Reader::FailEnd(const char* block) {
+    m_strError = std::string("ファイルが ") + block + " ブロックの途中で終わっています";
+    return false;
+}
+
+// Skips an unknown block up to the closer of the same name.
+bool Lb3Reader::Skip(const Token& opener) {
+    std::string closer = "-" + opener.text.substr(1);
+    int r = m_Reader.SkipTo(closer);
+    if (r == 0) return true;
+    if (r == CQx3Reader::kBroken) {
+        m_strError = m_Reader.ErrorText();
+        return false;
+    }
+    return Fail(opener.line, platform::text::Cp932ToUtf8(opener.text) + " を閉じる " +
+                                 platform::text::Cp932ToUtf8(closer) + " がありません");
+}
+
+bool Lb3Reader::Read() {
+    Token t;
+    int r = Next(t);
+    if (r < 0) return false;
+    if (r == 0 || t.text != kHeader)
+        return Fail(r == 0 ? 1 : t.line, "ライブラリの見出しがありません");
+    for (;;) {
+        r = Next(t);
+        if (r < 0) return false;
+        if (r == 0) return true;  // the trailer is not required
+        if (t.kind != Kind::Opener) continue;
+        bool ok = t.text == "+PTN"     ? ReadPtn(t.line)
+                  : t.text == "+COMP"  ? ReadComp(t.line)
+                  : t.text == "+ALIAS" ? ReadAlias(t.line)
+                                       : Skip(t);
+        if (!ok) return false;
+    }
+}
+
+bool Lb3Reader::ReadPtn(int line) {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<unsigned char> bitmap;
+    bool haveBitmap = false;
+    Token t;
+    for (;;) {
+        int r = Next(t);
+        if (r < 0) return false;
+        if (r == 0) return FailEnd("+PTN");
+        switch (t.kind) {
+            case Kind::Opener:
+                if (t.text == "+BMP" && width > 0 && height > 0 && !name.empty() && !haveBitmap) {
+                    if (width > kMaxPatternSide || height > kMaxPatternSide)
+                        return Fail(t.line, "パターンが大きすぎます");
+                    std::size_t bytes =
+                        static_cast<std::size_t>(CPtnData::RowBytes(width)) * height;
+                    if (bytes > kMaxPatternBytes || m_nPatternBytes + bytes > kMaxAllPatternBytes)
+                        return Fail(t.line, "パターンが大きすぎます");
+                    m_nPatternBytes += bytes;
+                    if (!ReadBmp(width, height, bitmap)) return false;
+                    haveBitmap = true;
+                } else if (!Skip(t)) {
+                    return false;
+                }
+                break;
+            case Kind::Closer: {
+                if (t.text != "-PTN")
+                    return Fail(t.line, "+PTN が " + platform::text::Cp932ToUtf8(t.text) +
+                                            " で閉じられています");
+                if (!haveBitmap) return Fail(line, "パターンにビットマップがありません");
+                auto p = std::make_unique<CPtnData>();
+                p->m_strName = name;
+                p->m_nWidth = width;
+                p->m_nHeight = height;
+                p->m_Bitmap = std::move(bitmap);
+                m_Data.m_Patterns.push_back(std::move(p));
+                return true;
+            }
+            case Kind::Field: {
+                if (t.key.empty() || t.value.empty()) break;
+                if (t.key == "N") {
+                    name = t.value;
+                } else if (t.key == "X" || t.key == "Y") {
+                    auto v = LeadingInt(t.value);
+                    if (!v) return Fail(t.line, "パターンが大きすぎます");
+                    (t.key == "X" ? width : height) = *v;
+                }
+                break;
+            }
+            case Kind::Other:
+                break;
+        }
+    }
+}
+
+bool Lb3Reader::ReadBmp(int width, int height, std::vector<unsigned char>& bitmap) {
+    const int stride = CPtnData::RowBytes(width);
+    const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
+    bitmap.assign(static_cast<std::size_t>(stride) * height, 0);
+    int row = 0;
+    Token t;
+    for (;;) {
+        int r = Next(t);
+        if (r < 0) return false;
+        if (r == 0) return FailEnd("+BMP");
+        if (t.kind == Kind::Opener) {
+            if (!Skip(t)) return false;
+        } else if (t.kind == Kind::Closer) {
+            if (t.text == "-BMP") return true;
+            return Fail(t.line,
+                        "+BMP が " + platform::text::Cp932ToUtf8(t.text) + " で閉じられています");
+        } else if (row < height) {
+            // Two characters a byte, "@" + nibble, high nibble first; a pair out of range is 0.
+            for (std::size_t i = 0; i < rowBytes && 2 * i + 1 < t.text.size(); ++i) {
+                int hi = static_cast<unsigned char>(t.text[2 * i]) - 0x40;
+                int lo = static_cast<unsigned char>(t.text[2 * i + 1]) - 0x40;
+                if (hi >= 0 && hi < 16 && lo >= 0 && lo < 16)
+                    bitmap[static_cast<std::size_t>(row) * stride + i] =
+                        static_cast<unsigned char>(hi * 16 + lo);
+            }
+            ++row;
+        }
+    }
+}
+
+bool Lb3Reader::ReadComp(int line) {
+    std::string name, patternName;
+    auto part = std::make_unique<CPartInfo>();
+    part->m_nX = part->m_nY = part->m_nBlocks = 0;
+    Token t;
+    for (;;) {
+        int r = Next(t);
+        if (r < 0) return false;
+        if (r == 0) return FailEnd("+COMP");
+        switch (t.kind) {
+            case Kind::Opener:
+                if (t.text == "+PIN") {
+                    if (part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
+                        return Fail(t.line, "+PIN の前に X:, Y:, B: がありません");
+                    m_nNumberTexts += static_cast<std::size_t>(part->m_nBlocks);
+                    if (m_nNumberTexts > kMaxNumberTexts) return Fail(t.line, "ピンが多すぎます");
+                    auto pin = std::make_unique<CPinInfo>();
+                    if (!ReadPin(part->m_nBlocks, *pin)) return false;
+                    part->m_Pins.push_back(std::move(pin));
+                } else if (!Skip(t)) {
+                    return false;
+                }
+                break;
+            case Kind::Closer: {
+                if (t.text != "-COMP")
+                    return Fail(t.line, "+COMP が " + platform::text::Cp932ToUtf8(t.text) +
+                                            " で閉じられています");
+                if (name.empty() || part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
+                    return Fail(line, "部品の名前、X:, Y:, B: のいずれかがありません");
+                if (!patternName.empty()) {
+                    for (auto& p : m_Data.m_Patterns) {
+                        if (p->m_strName == patternName) {
+                            part->m_pPattern = p.get();
+                            break;
+                        }
+                    }
+                }
+                auto entry = std::make_unique<CNameEntry>();
+                entry->m_strName = name;
+                entry->m_pPart = part.get();
+                m_Data.m_Parts.push_back(std::move(part));
+                m_Data.m_Names.push_back(std::move(entry));
+                return true;
+            }
+            case Kind::Field: {
+                if (t.key.empty()) break;
+                const std::string& k = t.key;
+                if (k == "N") {
+                    name = t.value;
+                } else if (k == "R") {
+                    part->m_strPrefix = t.value;
+                } else if (k == "P") {
+                    patternName = t.value;
+                } else if (k == "X" || k == "Y" || k == "B" || k == "D") {
+                    auto v = LeadingInt(t.value);
+                    if (!v)
+                        return Fail(t.line,
+                                    "数値が大きすぎます: " + platform::text::Cp932ToUtf8(t.value));
+                    if (k == "D") {
+                        part->m_nHalfPitch = *v;
+                    } else if (k == "B") {
+                        if (part->m_nBlocks != 0) return Fail(t.line, "B: が二度あります");
+                        if (*v < 0 || *v > 256) return Fail(t.line, "ブロック数が 0～256 の外です");
+                        part->m_nBlocks = *v;
+                    } else {
+                        if (*v < 0) return Fail(t.line, "部品の大きさが負です");
+                        (k == "X" ? part->m_nX : part->m_nY) = *v;
+                    }
+                }
+                break;
+            }
+            case Kind::Other:
+                break;
+        }
+    }
+}
+
+bool Lb3Reader::ReadPin(int blocks, CPinInfo& pin) {
+    pin.m_Numbers.assign(static_cast<std::size_t>(blocks), std::string());
+    bool hide = false;
+    int next = 0;
+    Token t;
+    for (;;) {
+        int r = Next(t);
+        if (r < 0) return false;
+        if (r == 0) return FailEnd("+PIN");
+        if (t.kind == Kind::Opener) {
+            if (!Skip(t)) return false;
+        } else if (t.kind == Kind::Closer) {
+            if (t.text == "-PIN") return true;
+            return Fail(t.line,
+                        "+PIN が " + platform::text::Cp932ToUtf8(t.text) + " で閉じられています");
+        } else if (t.kind == Kind::Field && !t.key.empty() && !t.value.empty()) {
+            if (t.key == "N") {
+                pin.m_strName = t.value;
+            } else if (t.key == "L") {
+                char side = t.value[0];
+                pin.m_nLTRB = side == 'L'   ? CPinInfo::kLeft
+                              : side == 'T' ? CPinInfo::kTop
+                              : side == 'R' ? CPinInfo::kRight
+                                            : CPinInfo::kBottom;
+                auto pos = LeadingInt(std::string_view(t.value).substr(1));
+                if (pos && *pos >= 0 && *pos <= 255) pin.m_nPos = *pos;
+            } else if (t.key == "T") {
+                for (char c : t.value) {
+                    if (c == 'C') pin.m_nFlags |= CPinInfo::kClock;
+                    if (c == 'N') pin.m_nFlags |= CPinInfo::kNegation;
+                    if (c == 'S') pin.m_nFlags |= CPinInfo::kShort;
+                    if (c == 'm') hide = true;
+                }
+            } else if (t.key == "M") {
+                // "m" acts on the numbers after it only.
+                if (next < blocks)
+                    pin.m_Numbers[static_cast<std::size_t>(next++)] = (hide ? "H" : "D") + t.value;
+            }
+        }
+    }
+}
+
+bool Lb3Reader::ReadAlias(int line) {
+    std::string main, alias;
+    Token t;
+    for (;;) {
+        int r = Next(t);
+        if (r < 0) return false;
+        if (r == 0) return FailEnd("+ALIAS");
+        if (t.kind == Kind::Opener) {
+            if (!Skip(t)) return false;
+        } else if (t.kind == Kind::Closer) {
+            if (t.text != "-ALIAS")
+                return Fail(t.line, "+ALIAS が " + platform::text::Cp932ToUtf8(t.text) +
+                                        " で閉じられています");
+            if (main.empty() || alias.empty()) return Fail(line, "+ALIAS に N: か A: がありません");
+            for (auto& e : m_Data.m_Names) {
+                if (e->m_strName == main) {
+                    auto entry = std::make_unique<CNameEntry>();
+                    entry->m_strName = alias;
+                    entry->m_pPart = e->m_pPart;
+                    m_Data.m_Names.push_back(std::move(entry));
+                    break;
+                }
+            }
+            return true;  // an alias of an unknown name is dropped; the read goes on
+        } else if (t.kind == Kind::Field && !t.key.empty() && !t.value.empty()) {
+            if (t.key == "N") main = t.value;
+            if (t.key == "A") alias = t.value;
+        }
+    }
+}
+
+// The marks and numbers of one pin line: "T:" marks, then "M:" per block with a number.
+// Only "M:" fields with a value are read, and a "T:" holding "m" makes every later "M:" hidden
+// until the pin ends. So the numbers are written in block order, and a "T:m" goes before the
+// first hidden one when block 1 is shown. What the readers cannot take back stays as it was:
+// a shown number after a hidden one reads as hidden, and an empty block before a numbered one
+// moves the later numbers up one block.
+bool WritePinMarks(CQx3Writer& w, const CPinInfo& pin) {
+    auto numberText = [](const std::string& s) { return s.empty() ? s : s.substr(1); };
+    auto hidden = [](const std::string& s) { return !s.empty() && s[0] == 'H'; };
+    const std::string first = pin.m_Numbers.empty() ? std::string() : pin.m_Numbers[0];
+    std::string marks;
+    if (pin.m_nFlags & CPinInfo::kNegation) marks += 'N';
+    if (pin.m_nFlags & CPinInfo::kShort) marks += 'S';
+    if (pin.m_nFlags & CPinInfo::kClock) marks += 'C';
+    if (hidden(first))
+        marks += 'm';
+    else if (numberText(first).empty())
+        marks += ' ';
+    if (w.WriteField("T:" + marks) < 0) return false;
+    bool hideOn = hidden(first);
+    for (const auto& n : pin.m_Numbers) {
+        std::string text = numberText(n);
+        if (text.empty()) continue;
+        if (hidden(n) && !hideOn) {
+            if (w.WriteField("T:m") < 0) return false;
+            hideOn = true;
+        }
+        if (w.WriteField("M:" + text) < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CDvoData::ReadLb3(const std::string& path) {
+    RemoveAll();
+    m_strLastError.clear();
+    auto bytes = platform::fs::ReadFile(path, kMaxFileBytes);
+    if (!bytes) return Fail("ファイルを読めません");
+    Lb3Reader reader(*this, *bytes);
+    if (!reader.Read()) return Fail(reader.Error());
+    return true;
+}
+
+bool CDvoData::WriteLb3(const std::string& path) {
+    m_strLastError.clear();
+    std::string text;
+    CQx3Writer w;
+    w.AttachString(&text);
+    auto field = [&w](const std::string& s) { return w.WriteField(s) == 0; };
+    auto end = [&w]() { return w.EndRecord() == 0; };
+    auto number = [](int v) { return std::to_string(v); };
+    const std::string kFailed = "書き込めないデータがあります";
+
+    if (!field(kHeader) || !end()) return Fail(kFailed);
+    for (const auto& p : m_Patterns) {
+        if (!field("+PTN") || !field("N:" + p->m_strName) || !field("X:" + number(p->m_nWidth)) ||
+            !field("Y:" + number(p->m_nHeight)) || !end() || !field("+BMP") || !end())
+            return Fail(kFailed);
+        const int bytes = p->m_nWidth > 0 ? (p->m_nWidth + 7) / 8 : 0;
+        const int stride = p->GetRowBytes();
+        for (int y = 0; y < p->m_nHeight; ++y) {
+            std::string row;
+            for (int i = 0; i < bytes; ++i) {
+                std::size_t k = static_cast<std::size_t>(y) * stride + i;
+                unsigned char b = k < p->m_Bitmap.size() ? p->m_Bitmap[k] : 0;
+                row += static_cast<char>(0x40 + (b >> 4));
+                row += static_cast<char>(0x40 + (b & 15));
+            }
+            if (!field(row) || !end()) return Fail(kFailed);
+        }
+        if (!field("-BMP") || !end() || !field("-PTN") || !end()) return Fail(kFailed);
+    }
+    for (std::size_t i = 0; i < m_Names.size(); ++i) {
+        const CNameEntry& e = *m_Names[i];
+        if (!e.m_pPart)
+            return Fail("名前 \"" + platform::text::Cp932ToUtf8(e.m_strName) +
+                        "\" に部品がありません");
+        const CNameEntry* main = nullptr;
+        for (std::size_t j = 0; j < i && !main; ++j)
+            if (m_Names[j]->m_pPart == e.m_pPart) main = m_Names[j].get();
+        if (main) {
+            if (!field("+ALIAS") || !field("A:" + e.m_strName) || !field("N:" + main->m_strName) ||
+                !field("-ALIAS") || !end())
+                return Fail(kFailed);
+            continue;
+        }
+        const CPartInfo& part = *e.m_pPart;
+        if (!field("+COMP") || !field("N:" + e.m_strName) || !end() ||
+            !field("D:" + number(part.m_nHalfPitch)) || !field("X:" + number(part.m_nX)) ||
+            !field("Y:" + number(part.m_nY)) || !field("B:" + number(part.m_nBlocks)) || !end() ||
+            !field("R:" + part.m_strPrefix) || !end())
+            return Fail(kFailed);
+        if (part.m_pPattern && (!field("P:" + part.m_pPattern->m_strName) || !end()))
+            return Fail(kFailed);
+        for (const auto& pin : part.m_Pins) {
+            if (pin->m_nLTRB < 0 || pin->m_nLTRB > 3)
+                return Fail("部品 \"" + platform::text::Cp932ToUtf8(e.m_strName) +
+                            "\" のピンの辺が不正です");
+            std::string side(1, "LTRB"[pin->m_nLTRB]);
+            if (!field("+PIN") || !field("N:" + pin->m_strName) ||
+                !field("L:" + side + number(pin->m_nPos)) || !WritePinMarks(w, *pin) ||
+                !field("-PIN") || !end())
+                return Fail(kFailed);
+        }
+        if (!field("-COMP") || !end()) return Fail(kFailed);
+    }
+    if (!field(kTrailer) || !end()) return Fail(kFailed);
+    if (!platform::fs::ReplaceFile(path, platform::fs::ToCrLf(text)))
+        return Fail("ファイルへの書き込みに失敗しました");
+    return true;
+}

@@ -1,0 +1,55 @@
+// A temporary program folder for the library tests, with helpers to put files in it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "drawing/partlib.h"
+#include "drawing/partlibtable.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+class LibFolderTest : public ::testing::Test {
+protected:
+    // `sub` is created below the temporary folder and becomes the program folder.
+    void MakeProgramFolder(const std::string& sub) {
+        char tmpl[] = "/tmp/tebrix-partlib-XXXXXX";
+        m_root = mkdtemp(tmpl);
+        m_folder = m_root + "/" + sub;
+        ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "LIB"));
+        platform::fs::SetProgramFolderForTesting(m_folder);
+        SetLibraryMessageHandler([this](const std::string& text) { m_messages.push_back(text); });
+    }
+    void SetUp() override { MakeProgramFolder("prog/"); }
+    void TearDown() override {
+        FreeLibraries();
+        SetLibraryMessageHandler(nullptr);
+        platform::fs::SetProgramFolderForTesting("");
+        std::filesystem::remove_all(m_root);
+    }
+    // Writes a file below the program folder; returns its path.
+    std::string Put(const std::string& name, std::string_view bytes) {
+        std::string path = m_folder + name;
+        EXPECT_TRUE(platform::fs::WriteFile(path, bytes));
+        return path;
+    }
+    std::string Read(const std::string& name) {
+        return platform::fs::ReadFile(m_folder + name).value_or("<missing>");
+    }
+
+    std::string m_root;
+    std::string m_folder;  // the program folder, ending in "/"
+    std::vector<std::string> m_messages;
+};
+
+// A text library of the given lines (CR LF), between the header and the trailer.
+inline std::string Lb3(std::string_view body) {
+    std::string text = "+QARN3_LIB_V.1.0\r\n";
+    text += body;
+    text += "-QARN3_LIB_V.1.0\r\n";
+    return text;
+}
