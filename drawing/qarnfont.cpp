@@ -150,7 +150,8 @@ CSize CQarnFont::PutFont(DeviceContext& dc, int x, int y, std::string_view text,
                          int div) {
     std::string_view s = TextOfLength(text, length);
     if (s.empty()) return {0, 0};
-    if (s.size() > kMaxChars) s = s.substr(0, kMaxChars);
+    // A double-byte character across the limit is left out whole.
+    s = platform::text::CutToBytes(s, kMaxChars);
     s = VisibleCommentText(s);
     const int n = static_cast<int>(s.size());
     const CSize extent = vertical ? CSize{8, 8 * n} : CSize{8 * n, 8};

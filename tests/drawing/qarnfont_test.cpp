@@ -282,6 +282,11 @@ TEST(PutFont, LengthSuffixLimitAndModeRules) {
     EXPECT_EQ(f.PutFont(dc, 0, 10, longText, 300, kCyan, DRAW_SCREEN, false, true, 1, 1),
               (CSize{2040, 8}));
     EXPECT_EQ(texttest::InkBox(b).right, 254 * 8 + 3);
+    // ... and a double-byte character across the limit is left out whole.
+    const std::string kanji = platform::text::Sjis("信");
+    EXPECT_EQ(f.PutFont(dc, 0, 10, std::string(254, '|') + kanji, -1, kCyan, DRAW_SCREEN, false,
+                        true, 1, 1),
+              (CSize{2032, 8}));
     // A mode without a drawing bit draws nothing and still gives the extent.
     b.Fill(0);
     EXPECT_EQ(f.PutFont(dc, 0, 10, "AB", 2, kCyan, DRAW_NO_TEXT, true, true, 1, 1), (CSize{8, 16}));
