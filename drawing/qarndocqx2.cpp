@@ -198,8 +198,8 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
             }
             g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
         } else {
-            g_bPorPass = g_bLibPass = false;
-            if (!g_bLayerSections) g_bPtoPass = g_bSidePass = false;
+            // One record pass; hand-over and clipboard streams carry no side-file records.
+            g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
         }
         if (!obj->WriteQX2(file, pOrigin)) return false;
     }
