@@ -53,7 +53,8 @@ void WireAndJunction(CQarnDoc& doc) {
     doc.m_nEditLayer = 2;
 }
 
-// --- Copy and paste of drawing data ---------------------------------------------------------------
+// --- Copy and paste of drawing data
+// ---------------------------------------------------------------
 
 TEST_F(ClipTest, CopyPutsOneSectionWithItsEndByteOnTheClipboard) {
     CQarnDoc doc;
@@ -113,8 +114,9 @@ TEST_F(ClipTest, CopyOfADraggedWireTakesInItsFixedEnd) {
     ASSERT_EQ(doc.SetDrag(CRect{110, 20, 120, 35}), 1);
     ASSERT_TRUE(CopyCommand(doc));
     // Area (11,25)-(115,29), origin (20,30).
-    EXPECT_EQ(Dump(Clip(GetQarnClipboardFormat())),
-              Dump(Hex(R"(67  20 "QX DATA FILE $0001" 1A 00 00*12  FF  F7 FF FB FF 5F 00 FF FF  00*17
+    EXPECT_EQ(
+        Dump(Clip(GetQarnClipboardFormat())),
+        Dump(Hex(R"(67  20 "QX DATA FILE $0001" 1A 00 00*12  FF  F7 FF FB FF 5F 00 FF FF  00*17
                           03 00 00  F9 FF FD FF  5D 00 FD FF  FF)")));
 }
 
@@ -128,7 +130,8 @@ TEST_F(ClipTest, DamagedClipboardDataPastesNothing) {
     const Case cases[] = {
         {"cut inside the junction", Bytes(good.begin(), good.end() - 4)},
         {"unknown record after the wire", Cat({Bytes(good.begin(), good.begin() + 71), {0x07}})},
-        {"wire on page 200", Cat({Bytes(good.begin(), good.begin() + 60), Hex("03 80 0C 00 00 00 00 64 00 00 00")})},
+        {"wire on page 200",
+         Cat({Bytes(good.begin(), good.begin() + 60), Hex("03 80 0C 00 00 00 00 64 00 00 00")})},
         {"header cut short", Bytes(good.begin(), good.begin() + 30)},
     };
     for (const Case& c : cases) {
@@ -140,7 +143,8 @@ TEST_F(ClipTest, DamagedClipboardDataPastesNothing) {
         EXPECT_TRUE(doc.GetTmpList().empty());
         EXPECT_EQ(doc.GetTmpFlags(), 0);
         EXPECT_EQ(m_sink.messages,
-                  std::vector<std::string>{"クリップボードの図面データが壊れているため、貼り付けられません。"});
+                  std::vector<std::string>{
+                      "クリップボードの図面データが壊れているため、貼り付けられません。"});
     }
     // Without its end byte the data ends with the block.
     m_clipboard.SetData(GetQarnClipboardFormat(), Bytes(good.begin(), good.end() - 1));
@@ -220,28 +224,49 @@ TEST_F(ClipTest, PastedTextMakesOneObjectPerLine) {
         std::vector<std::string> objects;
     };
     const Case cases[] = {
-        {"labels 10 apart, the blank line makes nothing", "AB\r\n\r\nCD", 4,
+        {"labels 10 apart, the blank line makes nothing",
+         "AB\r\n\r\nCD",
+         4,
          {"kind 4 style 0 layer 3 (100,200) \"AB\"", "kind 4 style 0 layer 3 (100,210) \"CD\""}},
-        {"tags", "AB\r\n\r\nCD\r\n", 5,
+        {"tags",
+         "AB\r\n\r\nCD\r\n",
+         5,
          {"kind 5 style 0 layer 3 (100,200) \"AB\"", "kind 5 style 0 layer 3 (100,210) \"CD\""}},
-        {"comments 20 apart in the comment font", "AB\r\n\r\nCD", 0,
+        {"comments 20 apart in the comment font",
+         "AB\r\n\r\nCD",
+         0,
          {"kind 6 style 1 layer 3 (100,200) \"AB" + suffix + "\"",
           "kind 6 style 1 layer 3 (100,220) \"CD" + suffix + "\""}},
-        {"a Japanese line makes no tag and does not move the next", a + "\r\nXY", 5,
+        {"a Japanese line makes no tag and does not move the next",
+         a + "\r\nXY",
+         5,
          {"kind 5 style 0 layer 3 (100,200) \"XY\""}},
-        {"a Japanese line makes a comment", a + "\r\nXY", 0,
+        {"a Japanese line makes a comment",
+         a + "\r\nXY",
+         0,
          {"kind 6 style 1 layer 3 (100,200) \"" + a + suffix + "\"",
           "kind 6 style 1 layer 3 (100,220) \"XY" + suffix + "\""}},
-        {"70 characters as a label keep 10", std::string(70, 'A'), 4,
+        {"70 characters as a label keep 10",
+         std::string(70, 'A'),
+         4,
          {"kind 4 style 0 layer 3 (100,200) \"AAAAAAAAAA\""}},
         // 63 bytes less the 24 of the default font suffix, so the file keeps the suffix.
-        {"70 characters as a comment keep 39", std::string(70, 'A'), 0,
+        {"70 characters as a comment keep 39",
+         std::string(70, 'A'),
+         0,
          {"kind 6 style 1 layer 3 (100,200) \"" + std::string(39, 'A') + suffix + "\""}},
-        {"a double-byte character without room is dropped", std::string(38, 'A') + a + "B", 0,
+        {"a double-byte character without room is dropped",
+         std::string(38, 'A') + a + "B",
+         0,
          {"kind 6 style 1 layer 3 (100,200) \"" + std::string(38, 'A') + suffix + "\""}},
-        {"tabs become blanks, line feeds are skipped", "A\tB\nC\rD", 4,
+        {"tabs become blanks, line feeds are skipped",
+         "A\tB\nC\rD",
+         4,
          {"kind 4 style 0 layer 3 (100,200) \"A BC\"", "kind 4 style 0 layer 3 (100,210) \"D\""}},
-        {"a 0 byte ends the text", std::string("AB\0CD", 5), 4, {"kind 4 style 0 layer 3 (100,200) \"AB\""}},
+        {"a 0 byte ends the text",
+         std::string("AB\0CD", 5),
+         4,
+         {"kind 4 style 0 layer 3 (100,200) \"AB\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +275,8 @@ TEST_F(ClipTest, PastedTextMakesOneObjectPerLine) {
         doc.m_nEditLayer = 3;
         EXPECT_TRUE(PasteCommand(doc, {100, 200}, c.kind));
         EXPECT_EQ(Describe(doc.GetTmpList()), c.objects);
-        EXPECT_EQ(doc.GetTmpFlags(), (c.objects.size() == 1 ? TMP_SINGLE : TMP_SEVERAL) | TMP_NEW | TMP_MODIFIED);
+        EXPECT_EQ(doc.GetTmpFlags(),
+                  (c.objects.size() == 1 ? TMP_SINGLE : TMP_SEVERAL) | TMP_NEW | TMP_MODIFIED);
     }
 }
 

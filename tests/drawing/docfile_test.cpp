@@ -27,7 +27,9 @@ public:
     int GetType() const override { return QARN_PART; }
     CRect GetArea() const override { return CRect{100, 100, 120, 120}; }
     void Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*) override {}
-    int TestRect(const CRect& r) const override { return IsCrossArea(GetArea(), r) ? TEST_BOTH : 0; }
+    int TestRect(const CRect& r) const override {
+        return IsCrossArea(GetArea(), r) ? TEST_BOTH : 0;
+    }
     std::unique_ptr<CQarnObj> Duplicate() override { return std::make_unique<CStubPart>(*this); }
     std::uint32_t HitTestRect(const CRect&, int) const override { return 0; }
     int HitTest(CPoint, int) const override { return 0; }
@@ -65,9 +67,12 @@ class DocFileTest : public StreamTest {
 protected:
     void SetUp() override {
         StreamTest::SetUp();
-        RegisterQarnObjKind(8, [] { return std::unique_ptr<CQarnObj>(std::make_unique<CStubPart>()); });
+        RegisterQarnObjKind(
+            8, [] { return std::unique_ptr<CQarnObj>(std::make_unique<CStubPart>()); });
         CPartKindHooks hooks;
-        hooks.GetName = [](const CQarnObj& part) { return static_cast<const CStubPart&>(part).m_name; };
+        hooks.GetName = [](const CQarnObj& part) {
+            return static_cast<const CStubPart&>(part).m_name;
+        };
         RegisterPartKindHooks(hooks);
     }
     void TearDown() override {
@@ -98,7 +103,8 @@ std::unique_ptr<CStubPart> Part(const std::string& name) {
     return part;
 }
 
-// --- Save and reload ------------------------------------------------------------------------------
+// --- Save and reload
+// ------------------------------------------------------------------------------
 
 // A drawing with three generations, an object deleted by the last edit and a floating one:
 // the save commits the floating object, writes the live objects in generation and list order,
@@ -168,7 +174,8 @@ TEST_F(DocFileTest, AHandOverSaveClearsTheFlag) {
     EXPECT_FALSE(g_bClipStream);
     const Bytes handOver = FileBytes(Path("tmp.drw"));
     EXPECT_EQ(Dump(handOver),
-              Dump(Cat({{'f'}, Hex(R"(20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
+              Dump(Cat({{'f'},
+                        Hex(R"(20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
                         Hex(R"(08 00 02 "U1")")})));
     ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
     EXPECT_EQ(FileBytes(Path("A.drw")).at(0), 'h');
@@ -203,7 +210,8 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(m_sink.messages.size(), 1u);
     EXPECT_EQ(m_sink.messages[0],
-              "図面ファイル \"A.drw\" に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されていません。");
+              "図面ファイル \"A.drw\" "
+              "に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されていません。");
     // No temporary file is left behind, and the document was never emptied.
     EXPECT_EQ(platform::fs::ListFolder(m_folder), (std::vector<std::string>{"A.drw"}));
 
@@ -231,8 +239,12 @@ TEST_F(DocFileTest, ADamagedFileOpensWithWhatWasReadAndSaysHowMuch) {
         const char* message;
     };
     const Case cases[] = {
-        {"cut.drw", 7, "図面ファイル \"cut.drw\" は壊れています。\n先頭から 157 バイト（図形 7 個）までを読み込みました。"},
-        {"page30.drw", 1, "図面ファイル \"page30.drw\" は壊れています。\n先頭から 71 バイト（図形 1 個）までを読み込みました。"},
+        {"cut.drw", 7,
+         "図面ファイル \"cut.drw\" は壊れています。\n先頭から 157 バイト（図形 7 "
+         "個）までを読み込みました。"},
+        {"page30.drw", 1,
+         "図面ファイル \"page30.drw\" は壊れています。\n先頭から 71 バイト（図形 1 "
+         "個）までを読み込みました。"},
     };
     ASSERT_EQ(good, 157u);
     for (const Case& c : cases) {
@@ -250,9 +262,9 @@ TEST_F(DocFileTest, AFileThatIsNoDrawingDoesNotOpen) {
     CQarnDoc doc;
     EXPECT_FALSE(doc.OnOpenDocument(Path("notes.drw")));
     EXPECT_FALSE(doc.OnOpenDocument(Path("absent.drw")));
-    EXPECT_EQ(m_sink.messages,
-              (std::vector<std::string>{"\"notes.drw\" は図面ファイルではないか、読み込めない版です。",
-                                        "図面ファイル \"absent.drw\" を開けません。"}));
+    EXPECT_EQ(m_sink.messages, (std::vector<std::string>{
+                                   "\"notes.drw\" は図面ファイルではないか、読み込めない版です。",
+                                   "図面ファイル \"absent.drw\" を開けません。"}));
 }
 
 // Opening counts "openf.opn" up (only its first digit is kept), closing counts it down, not
@@ -265,7 +277,8 @@ TEST_F(DocFileTest, TheOpenDrawingsCounter) {
         const char* closed;
     };
     const Case cases[] = {
-        {nullptr, "1", "0"}, {"0", "1", "0"}, {"3", "4", "3"}, {"9", "1", "0"}, {"x", "1", "0"}, {"", "1", "0"},
+        {nullptr, "1", "0"}, {"0", "1", "0"}, {"3", "4", "3"},
+        {"9", "1", "0"},     {"x", "1", "0"}, {"", "1", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before ? c.before : "none");
@@ -292,7 +305,8 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
     ASSERT_TRUE(platform::fs::MakeFolders(Path("DRW")));
     for (bool keep : {false, true}) {
         SCOPED_TRACE(keep);
-        for (const char* name : {"tmp.pto99", "old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"}) Put(name, "x");
+        for (const char* name : {"tmp.pto99", "old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
+            Put(name, "x");
         g_bKeepPinTable = keep;
         CQarnDoc doc;
         g_bNewFrame = true;
@@ -306,7 +320,8 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
     }
 }
 
-// --- Parts: missing-parts report, side-file records ------------------------------------------------
+// --- Parts: missing-parts report, side-file records
+// ------------------------------------------------
 
 TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
     // The outside text viewer's stand-in records its arguments.
@@ -315,17 +330,19 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
     const std::string head = platform::text::Sjis("部品がありません。\r\n");
     ASSERT_EQ(head.size(), 20u);
 
-    PutBytes("all.drw", Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
-                             Hex(R"(08 00 02 "U1")")}));
+    PutBytes("all.drw",
+             Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
+                  Hex(R"(08 00 02 "U1")")}));
     CQarnDoc doc;
     g_bNewFrame = true;
     ASSERT_TRUE(doc.OnOpenDocument(Path("all.drw")));
     EXPECT_EQ(Read("abc.txt"), head);
     EXPECT_FALSE(g_bMissingParts);
 
-    PutBytes("missing.drw",
-             Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
-                  Hex(R"(08 01 04 "74XX"  08 00 02 "U1"  08 01 04 "74XX"  08 01 03 "R99"  08 01 04 "74XX")")}));
+    PutBytes(
+        "missing.drw",
+        Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
+             Hex(R"(08 01 04 "74XX"  08 00 02 "U1"  08 01 04 "74XX"  08 01 03 "R99"  08 01 04 "74XX")")}));
     CQarnDoc other;
     g_bNewFrame = true;
     ASSERT_TRUE(other.OnOpenDocument(Path("missing.drw")));
@@ -349,18 +366,22 @@ TEST_F(DocFileTest, SideFileRecordsStandInFrontOfTheFirstPartRecord) {
     ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
     const Bytes header = Hex(R"(20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)");
     EXPECT_EQ(Dump(FileBytes(Path("A.drw"))),
-              Dump(Cat({{'h'}, header, Hex(R"(00 00 00 78 00 1E 00  08 02 00  08 00 02 "U1"  08 00 02 "U2")")})));
+              Dump(Cat({{'h'},
+                        header,
+                        Hex(R"(00 00 00 78 00 1E 00  08 02 00  08 00 02 "U1"  08 00 02 "U2")")})));
     EXPECT_EQ(g_strLastPartName, "U2");
     EXPECT_EQ(Drawing(doc).size(), 3u);
 
     // A memory stream has no side-file records.
     CQarnFile memory;
     ASSERT_TRUE(doc.WriteQX2(memory, nullptr, nullptr));
-    EXPECT_EQ(Dump(memory.Bytes()),
-              Dump(Cat({{'h'}, header, Hex(R"(00 00 00 78 00 1E 00  08 00 02 "U1"  08 00 02 "U2")")})));
+    EXPECT_EQ(
+        Dump(memory.Bytes()),
+        Dump(Cat({{'h'}, header, Hex(R"(00 00 00 78 00 1E 00  08 00 02 "U1"  08 00 02 "U2")")})));
 }
 
-// --- Sheet size -----------------------------------------------------------------------------------
+// --- Sheet size
+// -----------------------------------------------------------------------------------
 
 TEST_F(DocFileTest, SheetSizeSettings) {
     struct Case {
@@ -394,7 +415,8 @@ TEST_F(DocFileTest, SheetSizeSettings) {
     const CSize size{1500, 1100};
     CQarnDoc::SaveSheetSize(profile, 255, &size);
     CQarnDoc::SaveSheetSize(profile, 2, nullptr);
-    EXPECT_EQ(Read("Tebrix_Drafter.INI"), "[Option]\r\nSheetSize=2\r\nSheetSizeX=1500\r\nSheetSizeY=1100\r\n");
+    EXPECT_EQ(Read("Tebrix_Drafter.INI"),
+              "[Option]\r\nSheetSize=2\r\nSheetSizeX=1500\r\nSheetSizeY=1100\r\n");
 }
 
 }  // namespace

@@ -23,19 +23,40 @@ struct RecordCase {
 
 TEST_F(StreamTest, EachKindWritesItsNewLayoutRecordAndReadsItBack) {
     const RecordCase cases[] = {
-        {"junction", [] { return At<CQarnJunc>({120, 30}, 0); }, "00 00 00 78 00 1E 00",
-         "kind 1 style 0 layer 0 (120,30)"},
-        {"junction at negative x", [] { return At<CQarnJunc>({-5, 40}, 3); },
+        {"junction",
+         [] {
+             return At<CQarnJunc>({120, 30}, 0);
+         },
+         "00 00 00 78 00 1E 00", "kind 1 style 0 layer 0 (120,30)"},
+        {"junction at negative x",
+         [] {
+             return At<CQarnJunc>({-5, 40}, 3);
+         },
          "00 30 00 FB FF 28 00", "kind 1 style 0 layer 3 (-5,40)"},
-        {"entry", [] { return At<CQarnEntry>({200, 100}, 1, 3); }, "01 13 00 C8 00 64 00",
-         "kind 2 style 3 layer 1 (200,100)"},
-        {"wire", [] { return Line<CQarnWire>({20, 30}, {120, 30}, 2); },
+        {"entry",
+         [] {
+             return At<CQarnEntry>({200, 100}, 1, 3);
+         },
+         "01 13 00 C8 00 64 00", "kind 2 style 3 layer 1 (200,100)"},
+        {"wire",
+         [] {
+             return Line<CQarnWire>({20, 30}, {120, 30}, 2);
+         },
          "03 20 00 14 00 1E 00 78 00 1E 00", "kind 3 style 0 layer 2 (20,30)-(120,30)"},
-        {"bus", [] { return Line<CQarnBus>({500, 10}, {500, 300}, 29); },
+        {"bus",
+         [] {
+             return Line<CQarnBus>({500, 10}, {500, 300}, 29);
+         },
          "02 D0 01 F4 01 0A 00 F4 01 2C 01", "kind 8 style 0 layer 29 (500,10)-(500,300)"},
-        {"dashed line", [] { return Line<CQarnDash>({30, 40}, {70, 80}, 0); },
+        {"dashed line",
+         [] {
+             return Line<CQarnDash>({30, 40}, {70, 80}, 0);
+         },
          "04 00 00 1E 00 28 00 46 00 50 00", "kind 9 style 0 layer 0 (30,40)-(70,80)"},
-        {"solid line", [] { return Line<CQarnDash2>({100, 200}, {300, 200}, 15); },
+        {"solid line",
+         [] {
+             return Line<CQarnDash2>({100, 200}, {300, 200}, 15);
+         },
          "2C F0 00 64 00 C8 00 2C 01 C8 00", "kind 9 style 0 layer 15 (100,200)-(300,200) solid"},
     };
     for (const RecordCase& c : cases) {
@@ -113,10 +134,14 @@ TEST_F(StreamTest, DamagedRecordsFail) {
         std::function<std::unique_ptr<CQarnObj>()> make;
     };
     const Case cases[] = {
-        {"junction on page 30", "00 E0 01 78 00 1E 00", [] { return std::make_unique<CQarnJunc>(); }},
-        {"entry on page 255", "01 F3 0F 78 00 1E 00", [] { return std::make_unique<CQarnEntry>(); }},
-        {"wire on page 30", "03 E0 01 14 00 1E 00 78 00 1E 00", [] { return std::make_unique<CQarnWire>(); }},
-        {"wire cut short", "03 20 00 14 00 1E 00 78 00 1E", [] { return std::make_unique<CQarnWire>(); }},
+        {"junction on page 30", "00 E0 01 78 00 1E 00",
+         [] { return std::make_unique<CQarnJunc>(); }},
+        {"entry on page 255", "01 F3 0F 78 00 1E 00",
+         [] { return std::make_unique<CQarnEntry>(); }},
+        {"wire on page 30", "03 E0 01 14 00 1E 00 78 00 1E 00",
+         [] { return std::make_unique<CQarnWire>(); }},
+        {"wire cut short", "03 20 00 14 00 1E 00 78 00 1E",
+         [] { return std::make_unique<CQarnWire>(); }},
         {"junction without body", "00", [] { return std::make_unique<CQarnJunc>(); }},
     };
     for (const Case& c : cases) {
@@ -208,11 +233,13 @@ TEST_F(StreamTest, AnEditLayerOfThirtyOrMoreIsReset) {
         int layer;
         int mask;
     };
-    for (const Case& c : {Case{"1D 00", 29, 0x3F}, Case{"1E 00", 0, 0xFF}, Case{"00 01", 0, 0xFF}}) {
+    for (const Case& c :
+         {Case{"1D 00", 29, 0x3F}, Case{"1E 00", 0, 0xFF}, Case{"00 01", 0, 0xFF}}) {
         SCOPED_TRACE(c.word);
         CQarnDoc doc;
-        ASSERT_TRUE(Load(doc, Hex(std::string(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 3F 01 )") +
-                                  c.word + " 00*13")));
+        ASSERT_TRUE(
+            Load(doc, Hex(std::string(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 3F 01 )") +
+                          c.word + " 00*13")));
         EXPECT_EQ(doc.m_nEditLayer, c.layer);
         EXPECT_EQ(doc.m_wLayerMask, c.mask);
     }
@@ -236,17 +263,18 @@ TEST_F(StreamTest, EveryVersionByteIsReadInItsLayoutAndDecidesTheNextSave) {
         std::uint8_t writes;  // its next save's version byte
     };
     const Case cases[] = {
-        {0x09, false, 0, 'h'},     {0x60, false, 233, 'j'}, {'a', false, 1, 'h'},
-        {'b', false, 1, 'h'},      {'c', false, 23, 'j'},   {'d', true, 29, 'h'},
-        {'e', true, 23329, 'j'},   {'f', true, 299, 'h'},   {'g', true, 29, 'h'},
-        {'h', true, 30, 'h'},      {'j', true, 30, 'h'},
+        {0x09, false, 0, 'h'},   {0x60, false, 233, 'j'}, {'a', false, 1, 'h'},
+        {'b', false, 1, 'h'},    {'c', false, 23, 'j'},   {'d', true, 29, 'h'},
+        {'e', true, 23329, 'j'}, {'f', true, 299, 'h'},   {'g', true, 29, 'h'},
+        {'h', true, 30, 'h'},    {'j', true, 30, 'h'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("version byte ") + static_cast<char>(c.byte));
         CQarnDoc doc;
         ASSERT_TRUE(Load(doc, OneSection(c.byte, c.newLayout)));
-        EXPECT_EQ(Drawing(doc), (std::vector<std::string>{"kind 1 style 0 layer 3 (120,30)",
-                                                          "kind 3 style 0 layer 2 (20,30)-(120,30)"}));
+        EXPECT_EQ(Drawing(doc),
+                  (std::vector<std::string>{"kind 1 style 0 layer 3 (120,30)",
+                                            "kind 3 style 0 layer 2 (20,30)-(120,30)"}));
         EXPECT_EQ(doc.GetDataVersion(), c.kept);
         EXPECT_EQ(Written(doc).at(0), c.writes);
     }
@@ -282,14 +310,15 @@ TEST_F(StreamTest, TheVersionIsKeptPerDocument) {
 TEST_F(StreamTest, AnOldDrawingIsSavedUnderTheByteThatReadsBackAsWritten) {
     CQarnDoc doc;
     ASSERT_TRUE(Load(doc, Fixture("kinds_c.hex")));
-    EXPECT_EQ(Drawing(doc),
-              (std::vector<std::string>{
-                  "kind 3 style 0 layer 2 (20,30)-(120,30)", "kind 1 style 0 layer 0 (120,30)",
-                  "kind 2 style 3 layer 1 (200,100)", "kind 8 style 0 layer 9 (500,10)-(500,300)",
-                  "kind 9 style 0 layer 0 (30,40)-(70,80)",
-                  "kind 9 style 0 layer 15 (100,200)-(300,200) solid",
-                  "kind 4 style 1 layer 0 (50,50) \"VCC\"", "kind 5 style 2 layer 4 (300,300) \"IN1\"",
-                  "kind 6 style 0 layer 0 (400,500) \"Hi\""}));
+    EXPECT_EQ(
+        Drawing(doc),
+        (std::vector<std::string>{
+            "kind 3 style 0 layer 2 (20,30)-(120,30)", "kind 1 style 0 layer 0 (120,30)",
+            "kind 2 style 3 layer 1 (200,100)", "kind 8 style 0 layer 9 (500,10)-(500,300)",
+            "kind 9 style 0 layer 0 (30,40)-(70,80)",
+            "kind 9 style 0 layer 15 (100,200)-(300,200) solid",
+            "kind 4 style 1 layer 0 (50,50) \"VCC\"", "kind 5 style 2 layer 4 (300,300) \"IN1\"",
+            "kind 6 style 0 layer 0 (400,500) \"Hi\""}));
     CSize sheet;
     EXPECT_EQ(doc.GetSheetSize(&sheet), 2);
     EXPECT_EQ(sheet.cx, 1600);
@@ -305,7 +334,11 @@ TEST_F(StreamTest, AnOldDrawingIsSavedUnderTheByteThatReadsBackAsWritten) {
 
 TEST_F(StreamTest, SectionBytesInsideAStream) {
     // A "c" section switches to the old layout.
-    const Bytes twoLayouts = Cat({OneSection('h', true), {'c'}, Hex(kStdHeader), Hex("00 50 0A 00 0A 00"), {0xFF},
+    const Bytes twoLayouts = Cat({OneSection('h', true),
+                                  {'c'},
+                                  Hex(kStdHeader),
+                                  Hex("00 50 0A 00 0A 00"),
+                                  {0xFF},
                                   Hex(R"("garbage after the end byte")")});
     CQarnDoc doc;
     ASSERT_TRUE(Load(doc, twoLayouts));
@@ -365,7 +398,8 @@ TEST_F(StreamTest, ReadingNeedsAnEmptyDocument) {
     EXPECT_EQ(Drawing(doc).size(), 2u);
 }
 
-// --- Hand-over file -------------------------------------------------------------------------------
+// --- Hand-over file
+// -------------------------------------------------------------------------------
 
 // "tmp.drw" for the other programs: version byte "f", one section per page 0..29, each with
 // the same header and only the objects of its page; no side-file passes.
@@ -385,7 +419,8 @@ TEST_F(StreamTest, TheHandOverFileHasThirtySectionsOnePerPage) {
         expected = Cat({expected, {'f'}, Hex(kStdHeader)});
         if (page == 0) expected = Cat({expected, Hex("00 00 00 78 00 1E 00")});
         if (page == 2)
-            expected = Cat({expected, Hex("03 20 00 14 00 1E 00 78 00 1E 00  01 21 00 C8 00 64 00")});
+            expected =
+                Cat({expected, Hex("03 20 00 14 00 1E 00 78 00 1E 00  01 21 00 C8 00 64 00")});
         if (page == 29) expected = Cat({expected, Hex("02 D0 01 F4 01 0A 00 F4 01 2C 01")});
     }
     const Bytes written = Written(doc);
@@ -396,10 +431,11 @@ TEST_F(StreamTest, TheHandOverFileHasThirtySectionsOnePerPage) {
     // ordinary save is an "h" drawing.
     CQarnDoc back;
     ASSERT_TRUE(Load(back, written));
-    EXPECT_EQ(Drawing(back), (std::vector<std::string>{"kind 1 style 0 layer 0 (120,30)",
-                                                       "kind 3 style 0 layer 2 (20,30)-(120,30)",
-                                                       "kind 2 style 1 layer 2 (200,100)",
-                                                       "kind 8 style 0 layer 29 (500,10)-(500,300)"}));
+    EXPECT_EQ(
+        Drawing(back),
+        (std::vector<std::string>{
+            "kind 1 style 0 layer 0 (120,30)", "kind 3 style 0 layer 2 (20,30)-(120,30)",
+            "kind 2 style 1 layer 2 (200,100)", "kind 8 style 0 layer 29 (500,10)-(500,300)"}));
     g_bClipStream = g_bLayerSections = false;
     EXPECT_EQ(Written(back).at(0), 'h');
 }

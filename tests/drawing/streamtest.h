@@ -47,7 +47,8 @@ inline Bytes Hex(std::string_view text) {
             while (i < text.size() && text[i] != '\n') ++i;
         } else if (c == '"') {
             const std::size_t end = text.find('"', i + 1);
-            for (std::size_t k = i + 1; k < end; ++k) out.push_back(static_cast<std::uint8_t>(text[k]));
+            for (std::size_t k = i + 1; k < end; ++k)
+                out.push_back(static_cast<std::uint8_t>(text[k]));
             i = end + 1;
         } else {
             const int value = std::stoi(std::string(text.substr(i, 2)), nullptr, 16);
@@ -58,7 +59,8 @@ inline Bytes Hex(std::string_view text) {
                 count = std::stoi(std::string(text.substr(i + 1)), &used);
                 i += 1 + used;
             }
-            out.insert(out.end(), static_cast<std::size_t>(count), static_cast<std::uint8_t>(value));
+            out.insert(out.end(), static_cast<std::size_t>(count),
+                       static_cast<std::uint8_t>(value));
         }
     }
     return out;
