@@ -233,6 +233,10 @@ TEST_F(DocFileTest, ADamagedFileOpensWithWhatWasReadAndSaysHowMuch) {
     // A wire on page 30.
     PutBytes("page30.drw", Cat({Bytes(whole.begin(), whole.begin() + 60 + 11),
                                 Hex("03 E0 01 14 00 1E 00 78 00 1E 00")}));
+    // A comment whose record length claims 32767 bytes (its reader refuses lengths the text
+    // length byte cannot describe).
+    PutBytes("comment.drw", Cat({Bytes(whole.begin(), whole.begin() + 60 + 11),
+                                 Hex(R"(10 00 00 90 01 F4 01 00 00 00 00 FF 7F 00 02 "Hi")")}));
     struct Case {
         const char* file;
         std::size_t objects;
@@ -244,6 +248,9 @@ TEST_F(DocFileTest, ADamagedFileOpensWithWhatWasReadAndSaysHowMuch) {
          "個）までを読み込みました。"},
         {"page30.drw", 1,
          "図面ファイル \"page30.drw\" は壊れています。\n先頭から 71 バイト（図形 1 "
+         "個）までを読み込みました。"},
+        {"comment.drw", 1,
+         "図面ファイル \"comment.drw\" は壊れています。\n先頭から 71 バイト（図形 1 "
          "個）までを読み込みました。"},
     };
     ASSERT_EQ(good, 157u);
