@@ -61,7 +61,7 @@ int CPartLib::ReadLibraryName(const std::string& path, bool quiet) {
     }
     int ok = 0;
     if (auto decoded = platform::fs::FromFilePath(path)) {
-        std::string fsPath = platform::fs::ResolveCase(*decoded);
+        std::string fsPath = platform::fs::ResolveForeignPath(*decoded);
         if (platform::fs::HasExtension(fsPath, ".LB3")) {
             ok = ReadLb3(fsPath);
         } else if (auto image = platform::fs::ReadFile(fsPath, kBinaryMaxSize)) {

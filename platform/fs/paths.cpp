@@ -147,4 +147,19 @@ std::string ResolveCase(std::string_view pathView) {
     return resolved;
 }
 
+std::string ResolveForeignPath(std::string_view pathView) {
+    std::string path = ResolveCase(pathView);
+    if (Exists(path)) return path;
+    bool drive = path.size() >= 2 && path[1] == ':' &&
+                 std::isalpha(static_cast<unsigned char>(path[0]));
+    if (!drive) return path;
+    std::size_t slash = path.find('/');
+    while (slash != std::string::npos) {
+        std::string candidate = ResolveCase(InProgramFolder(path.substr(slash + 1)));
+        if (Exists(candidate)) return candidate;
+        slash = path.find('/', slash + 1);
+    }
+    return path;
+}
+
 }  // namespace platform::fs

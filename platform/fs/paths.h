@@ -52,6 +52,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Returns `path` unchanged when nothing matches.
 std::string ResolveCase(std::string_view path);
 
+// A path that may have been written on Windows ("C:/Tebrix/LIB/Logic74.lb3", already decoded
+// and with "/"): the case-resolved path itself when it exists; else, for a path with a drive
+// letter, the first existing program folder + a tail of it, trying the longest tail first
+// ("Tebrix/LIB/Logic74.lb3", then "LIB/Logic74.lb3", then "Logic74.lb3"). Returns the
+// case-resolved path unchanged when nothing exists.
+std::string ResolveForeignPath(std::string_view path);
+
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
 

@@ -84,3 +84,18 @@ TEST_F(TempFolder, ResolvesNamesWithoutRegardToCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TempFolder, FindsWindowsPathsInTheProgramFolder) {
+    ASSERT_TRUE(MakeFolders(dir_ + "LIB"));
+    ASSERT_TRUE(WriteFile(dir_ + "LIB/Logic74.lb3", "x"));
+    SetProgramFolderForTesting(dir_);
+    EXPECT_EQ(ResolveForeignPath("C:/Tebrix/LIB/LOGIC74.LB3"), dir_ + "LIB/Logic74.lb3");
+    EXPECT_EQ(ResolveForeignPath("C:/Tebrix/lib/none.lb3"), "C:/Tebrix/lib/none.lb3");
+    // Our own absolute paths are never redirected.
+    EXPECT_EQ(ResolveForeignPath("/elsewhere/LIB/Logic74.lb3"), "/elsewhere/LIB/Logic74.lb3");
+    SetProgramFolderForTesting("");
+}
+
+}  // namespace
