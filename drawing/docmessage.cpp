@@ -1,7 +1,6 @@
 #include "drawing/docmessage.h"
 
-#include <cstdio>
-#include <string>
+#include "platform/trace/trace.h"
 
 namespace {
 
@@ -18,17 +17,5 @@ void ShowDocMessage(std::string_view text) {
         g_pSink->ShowMessage(text);
         return;
     }
-    // One line per message: line breaks inside the text are written as "\n" and "\r".
-    std::string line = "message: ";
-    for (char c : text) {
-        if (c == '\n')
-            line += "\\n";
-        else if (c == '\r')
-            line += "\\r";
-        else
-            line += c;
-    }
-    line += '\n';
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    platform::trace::WriteMessageLine(text);
 }

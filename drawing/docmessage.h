@@ -1,5 +1,5 @@
-// Messages of the document's file and clipboard operations to the user: a failed save, a
-// damaged drawing, damaged clipboard data. The drawing library shows no windows; the editor
+// Messages of the drawing model to the user: a failed save, a damaged drawing, damaged
+// clipboard data, a library that failed to load. The drawing library shows no windows; the editor
 // installs a sink that shows a message box. Without one the text goes to standard error as
 // one line "message: <text>", as the unattended switch does for message boxes.
 #pragma once

@@ -1,7 +1,8 @@
 #include "drawing/partlib.h"
 
+#include "drawing/docmessage.h"
+
 #include <cstdio>
-#include <iostream>
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -12,18 +13,10 @@ std::FILE* g_hVecFile = nullptr;
 
 namespace {
 
-LibraryMessageHandler& MessageHandler() {
-    static LibraryMessageHandler handler;
-    return handler;
-}
-
 void ShowLoadFailure(const std::string& cp932Path) {
     std::string text =
         "ﾌｧｲﾙ \"" + platform::text::Cp932ToUtf8(cp932Path) + "\" の読み込みに失敗しました";
-    if (MessageHandler())
-        MessageHandler()(text);
-    else
-        std::cerr << "message: " << text << '\n';
+    ShowDocMessage(text);
 }
 
 // Header of a binary library: "LIB FOR QX000" and 0x1A in its first 14 bytes.
@@ -32,10 +25,6 @@ constexpr std::string_view kBinarySignature("LIB FOR QX000\x1A", 14);
 constexpr std::size_t kBinaryMaxSize = 54 + 65535;
 
 }  // namespace
-
-void SetLibraryMessageHandler(LibraryMessageHandler handler) {
-    MessageHandler() = std::move(handler);
-}
 
 CPartLib::CPartLib() = default;
 CPartLib::~CPartLib() = default;

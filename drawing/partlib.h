@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,12 +15,6 @@
 
 #include "drawing/partdata.h"
 #include "drawing/partindex.h"
-
-// How a library that fails to load is reported to the user. The editor installs its message
-// box (OK button, information icon); without a handler the text goes to standard error as
-// "message: <text>", as an unattended box would. The text is UTF-8.
-using LibraryMessageHandler = std::function<void(const std::string& utf8Text)>;
-void SetLibraryMessageHandler(LibraryMessageHandler handler);
 
 // "allpattern.vec" while libraries are being loaded (null otherwise): the "+VEC" tokens of
 // every text library go there, one per line.

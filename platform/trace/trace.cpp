@@ -1,5 +1,8 @@
 #include "platform/trace/trace.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +28,28 @@ void Trace(std::string_view message, std::string_view where) {
     line += where;
     line += ')';
     TraceRaw(line);
+}
+
+void WriteMessageLine(std::string_view text) {
+    std::string line = "message: ";
+    for (char c : text) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else
+            line += c;
+    }
+    line += '\n';
+    const char* p = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        ssize_t n = ::write(STDERR_FILENO, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace platform::trace

@@ -15,4 +15,9 @@ void Trace(std::string_view message, std::string_view where);
 // Writes the text as it stands (for the few traces with their own layout).
 void TraceRaw(std::string_view text);
 
+// The unattended form of a message box: one line "message: " + text on standard error, in one
+// write. Line breaks inside the text are written as the two characters "\\n" (and "\\r") so that
+// each message stays one line. Used by every layer that reports to the user without Qt.
+void WriteMessageLine(std::string_view text);
+
 }  // namespace platform::trace

@@ -1,5 +1,7 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/trace/trace.h"
+
 #include <errno.h>
 #include <unistd.h>
 
@@ -55,29 +57,6 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// One line in one write, so that it is not interleaved with other output of the program. Line
-// breaks inside the text are written as the two characters "\\n" (and "\\r").
-void WriteMessageLine(std::string_view text) {
-    std::string line = "message: ";
-    for (char c : text) {
-        if (c == '\n')
-            line += "\\n";
-        else if (c == '\r')
-            line += "\\r";
-        else
-            line += c;
-    }
-    line += '\n';
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        ssize_t n = ::write(STDERR_FILENO, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
 
 // Without a QApplication (a program that shows no window) a box cannot be shown: it is
 // treated as unattended.
@@ -100,7 +79,7 @@ Answer MessageBox(std::string_view text, Buttons buttons, Icon icon, int default
                             : 0;
     Answer fallback = order[index];
     if (CannotShow()) {
-        WriteMessageLine(text);
+        platform::trace::WriteMessageLine(text);
         return fallback;
     }
     QMessageBox::StandardButtons set;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/docmessage.h"
 #include "drawing/partlib.h"
 #include "drawing/partlibtable.h"
 #include "platform/fs/files.h"
@@ -22,12 +23,12 @@ protected:
         m_folder = m_root + "/" + sub;
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "LIB"));
         platform::fs::SetProgramFolderForTesting(m_folder);
-        SetLibraryMessageHandler([this](const std::string& text) { m_messages.push_back(text); });
+        SetDocMessageSink(&m_sink);
     }
     void SetUp() override { MakeProgramFolder("prog/"); }
     void TearDown() override {
         FreeLibraries();
-        SetLibraryMessageHandler(nullptr);
+        SetDocMessageSink(nullptr);
         platform::fs::SetProgramFolderForTesting("");
         std::filesystem::remove_all(m_root);
     }
@@ -44,6 +45,11 @@ protected:
     std::string m_root;
     std::string m_folder;  // the program folder, ending in "/"
     std::vector<std::string> m_messages;
+    struct RecordingSink : CDocMessageSink {
+        explicit RecordingSink(std::vector<std::string>& to) : m_to(to) {}
+        void ShowMessage(std::string_view text) override { m_to.emplace_back(text); }
+        std::vector<std::string>& m_to;
+    } m_sink{m_messages};
 };
 
 // A text library of the given lines (CR LF), between the header and the trailer.
