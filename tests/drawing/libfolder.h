@@ -13,14 +13,13 @@
 #include "drawing/partlibtable.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/tempfolder.h"
 
 class LibFolderTest : public ::testing::Test {
 protected:
     // `sub` is created below the temporary folder and becomes the program folder.
     void MakeProgramFolder(const std::string& sub) {
-        char tmpl[] = "/tmp/tebrix-partlib-XXXXXX";
-        m_root = mkdtemp(tmpl);
-        m_folder = m_root + "/" + sub;
+        m_folder = m_temp.Path() + sub;
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "LIB"));
         platform::fs::SetProgramFolderForTesting(m_folder);
         SetDocMessageSink(&m_sink);
@@ -30,7 +29,6 @@ protected:
         FreeLibraries();
         SetDocMessageSink(nullptr);
         platform::fs::SetProgramFolderForTesting("");
-        std::filesystem::remove_all(m_root);
     }
     // Writes a file below the program folder; returns its path.
     std::string Put(const std::string& name, std::string_view bytes) {
@@ -42,7 +40,7 @@ protected:
         return platform::fs::ReadFile(m_folder + name).value_or("<missing>");
     }
 
-    std::string m_root;
+    CTempFolder m_temp{"tebrix-partlib"};
     std::string m_folder;  // the program folder, ending in "/"
     std::vector<std::string> m_messages;
     struct RecordingSink : CDocMessageSink {

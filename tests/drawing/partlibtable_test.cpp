@@ -116,7 +116,7 @@ TEST_F(LibTableTest, FootprintFileIsRebuiltFromEveryLibrary) {
 // Settings written on Windows: CP932, "\" separators, another letter case. The folder name
 // ソフト holds the byte 0x5C as the trail byte of ソ.
 TEST_F(LibTableTest, WindowsPathsAreDecodedAndFoundWithoutCase) {
-    std::filesystem::remove_all(m_root);
+    std::filesystem::remove_all(m_folder);
     MakeProgramFolder("ソフト/");
     PutPart("Logic74.lb3", "7400");
     std::string windows = m_folder + "lib/LOGIC74.LB3";

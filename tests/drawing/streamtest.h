@@ -29,6 +29,7 @@
 #include "drawing/qarnwire.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/tempfolder.h"
 
 namespace streamtest {
 
@@ -153,9 +154,6 @@ struct RecordingSink : CDocMessageSink {
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tebrix-stream-XXXXXX";
-        m_root = mkdtemp(tmpl);
-        m_folder = m_root + "/";
         platform::fs::SetProgramFolderForTesting(m_folder);
         ResetGlobals();
         SetDocMessageSink(&m_sink);
@@ -164,7 +162,6 @@ protected:
         SetDocMessageSink(nullptr);
         ResetGlobals();
         platform::fs::SetProgramFolderForTesting("");
-        std::filesystem::remove_all(m_root);
     }
     static void ResetGlobals() {
         g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
@@ -186,8 +183,8 @@ protected:
     }
     std::string Path(const std::string& name) const { return m_folder + name; }
 
-    std::string m_root;
-    std::string m_folder;
+    CTempFolder m_temp{"tebrix-stream"};
+    std::string m_folder = m_temp.Path();
     RecordingSink m_sink;
 };
 

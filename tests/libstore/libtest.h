@@ -10,6 +10,7 @@
 
 #include "libstore/dvodata.h"
 #include "platform/fs/files.h"
+#include "tests/common/tempfolder.h"
 
 namespace libtest {
 
@@ -24,14 +25,9 @@ inline std::string Bytes(const std::string& path) {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tebrix-libstore-XXXXXX";
-        m_dir = mkdtemp(tmpl);
-        m_dir += '/';
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string Path(const std::string& name) const { return m_dir + name; }
-    std::string m_dir;
+    CTempFolder m_temp{"tebrix-libstore"};
+    std::string m_dir = m_temp.Path();
 };
 
 // One line per pattern and per name:

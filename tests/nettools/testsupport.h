@@ -13,6 +13,7 @@
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/tempfolder.h"
 
 namespace nettools::test {
 
@@ -172,16 +173,12 @@ public:
 class CTempProgramFolder {
 public:
     CTempProgramFolder() {
-        char pattern[] = "/tmp/nettools_test_XXXXXX";
-        m_path = std::string(mkdtemp(pattern)) + "/";
         platform::fs::SetProgramFolderForTesting(m_path);
         platform::fs::MakeFolders(m_path + "OUT");
         platform::fs::MakeFolders(m_path + "LIB");
     }
     ~CTempProgramFolder() {
         platform::fs::SetProgramFolderForTesting("");
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
     }
     const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + name; }
@@ -194,7 +191,8 @@ public:
     }
 
 private:
-    std::string m_path;
+    CTempFolder m_temp{"tebrix-nettools"};
+    std::string m_path = m_temp.Path();
 };
 
 // Text with "\n" line ends as the net tools write it: CR LF.

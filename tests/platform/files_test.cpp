@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/fs/paths.h"
+#include "tests/common/tempfolder.h"
 
 using namespace platform::fs;
 
@@ -15,13 +16,8 @@ namespace {
 
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tebrix-files-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        dir_ += '/';
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
+    CTempFolder temp_{"tebrix-files"};
+    std::string dir_ = temp_.Path();
 };
 
 TEST_F(Files, TextModeWritesCrLfAndReadsEveryLineEnd) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/fs/files.h"
+#include "tests/common/tempfolder.h"
 
 using namespace platform::fs;
 
@@ -14,13 +15,8 @@ namespace {
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tebrix-paths-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        dir_ += '/';
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
+    CTempFolder temp_{"tebrix-paths"};
+    std::string dir_ = temp_.Path();
 };
 
 TEST(Paths, ProgramFolderIsTheExecutablesFolder) {

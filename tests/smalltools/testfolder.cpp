@@ -12,18 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include "tests/common/tempfolder.h"
 
 extern char** environ;
 
 namespace smalltools::test {
 
 namespace {
-
-std::string MakeTemp(const char* prefix) {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern + "/";
-}
 
 void WriteExecutable(const std::string& path, const std::string& script) {
     std::ofstream(path, std::ios::binary) << script;
@@ -32,16 +27,12 @@ void WriteExecutable(const std::string& path, const std::string& script) {
 
 }  // namespace
 
-CTestFolder::CTestFolder() : m_path(MakeTemp("tebrix-st-")), m_scratch(MakeTemp("tebrix-run-")) {
+CTestFolder::CTestFolder() {
     for (const char* sub : {"OUT", "work", "DRW", "CMP", "POST"})
         std::filesystem::create_directory(m_path + sub);
 }
 
-CTestFolder::~CTestFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-    std::filesystem::remove_all(m_scratch, ec);
-}
+CTestFolder::~CTestFolder() = default;
 
 void CTestFolder::AddProgram(const std::string& name) {
     const std::string from = std::string(TEBRIX_PROGRAM_FOLDER) + name;

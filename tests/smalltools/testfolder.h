@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/common/tempfolder.h"
 
 namespace smalltools::test {
 
@@ -45,8 +46,10 @@ public:
     CRunResult Run(const std::string& name) const;
 
 private:
-    std::string m_path;
-    std::string m_scratch;  // current folder and logs of the runs, outside the program folder
+    CTempFolder m_temp{"tebrix-st"};
+    CTempFolder m_scratchFolder{"tebrix-run"};
+    std::string m_path = m_temp.Path();
+    std::string m_scratch = m_scratchFolder.Path();  // current folder and logs of the runs, outside the program folder
 };
 
 }  // namespace smalltools::test

@@ -12,6 +12,7 @@
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/tempfolder.h"
 
 namespace process = platform::process;
 namespace fs = platform::fs;
@@ -24,12 +25,8 @@ const std::vector<std::string> kTrickyArgs = {
 
 class Process : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tebrix-process-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        dir_ += '/';
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    CTempFolder temp_{"tebrix-process"};
+    std::string dir_ = temp_.Path();
 
     // A script that writes its arguments (each ended by NUL) and its session id into "out" of
     // its working folder; the file appears complete through a rename.
@@ -60,7 +57,6 @@ protected:
         }
         return std::nullopt;
     }
-    std::string dir_;
 };
 
 TEST_F(Process, FailedStartsAreReportedAtOnce) {

@@ -9,6 +9,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
+#include "tests/common/tempfolder.h"
 
 using platform::Profile;
 namespace fs = platform::fs;
@@ -17,17 +18,11 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tebrix-profile-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        dir_ += '/';
-        path_ = dir_ + "Tebrix_Drafter.INI";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    CTempFolder temp_{"tebrix-profile"};
     void Put(std::string_view bytes) { ASSERT_TRUE(fs::WriteFile(path_, bytes)); }
     std::string Bytes() { return fs::ReadFile(path_).value_or("<missing>"); }
-    std::string dir_;
-    std::string path_;
+    std::string dir_ = temp_.Path();
+    std::string path_ = dir_ + "Tebrix_Drafter.INI";
 };
 
 // Writes change only their own line or add one; comments, blank lines, odd spacing, an LF-only
