@@ -60,6 +60,8 @@ public:
     void DeleteInvalid(int slot);
     void ClearSelectStus(int slot);
     void SetTmpModified();
+    // The floating area, after an edit that changed the single floating object's size.
+    void SetTmpArea(const CRect& area) { m_rcTmpArea = area; }
 
     // --- Selection and new objects ---
     int SetSel(const CRect& rect);
