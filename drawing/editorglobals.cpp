@@ -71,3 +71,12 @@ CPoint g_ptLastClick;
 int g_nPartRotateSelector = 0;
 int g_nFrameTarget = 0;
 bool g_bTextFrame = false;
+
+LOGFONT CommentFontSettings = [] {
+    LOGFONT lf;
+    lf.lfHeight = 16;
+    lf.lfWeight = 400;
+    lf.lfCharSet = 128;
+    lf.lfFaceName = "System";
+    return lf;
+}();

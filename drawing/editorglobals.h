@@ -8,7 +8,7 @@
 // Names taken from files (parts, patterns, libraries) are CP932 bytes as the files hold them.
 //
 // Kept elsewhere: the version code of the stream being read or written belongs to each
-// document's load and save; the comment font, the numbering tables, the missing-part set and
+// document's load and save; the numbering tables, the missing-part set and
 // its report file, and the clipboard format id come with their own code.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "drawing/geometry.h"
+#include "drawing/logfont.h"
 
 class CPartLib;
 
@@ -178,3 +179,11 @@ extern int g_nFrameTarget;
 // Text-frame marker: set by the attribute command, read by the part's rectangle hit test,
 // cleared when the selection frame is drawn.
 extern bool g_bTextFrame;
+
+// --- Comment font ----------------------------------------------------------------------------
+
+// The current comment font: height (positive), weight, italic, character set, pitch and family
+// and face name (at most 31 bytes). Start-up loads it from [CommentFont]; the comment-font
+// command replaces it. Every comment text set takes its font suffix from it at that moment.
+// Until start-up loads it, it holds the defaults of [CommentFont].
+extern LOGFONT CommentFontSettings;

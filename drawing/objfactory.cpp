@@ -3,10 +3,13 @@
 #include <array>
 
 #include "drawing/qarnbus.h"
+#include "drawing/qarncmnt.h"
 #include "drawing/qarndash.h"
 #include "drawing/qarndash2.h"
 #include "drawing/qarnentr.h"
 #include "drawing/qarnjunc.h"
+#include "drawing/qarnlbl.h"
+#include "drawing/qarntag.h"
 #include "drawing/qarnwire.h"
 
 namespace {
@@ -24,6 +27,9 @@ std::array<CQarnObjCreator, 256>& Table() {
         t[2] = &Create<CQarnBus>;
         t[3] = &Create<CQarnWire>;
         t[4] = &Create<CQarnDash>;
+        t[5] = &Create<CQarnLabel>;
+        t[6] = &Create<CQarnTag>;
+        t[16] = &Create<CQarnComment>;
         t[44] = &Create<CQarnDash2>;
         return t;
     }();

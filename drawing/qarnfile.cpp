@@ -1,0 +1,30 @@
+#include "drawing/qarnfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "drawing/editorglobals.h"
+
+bool CQarnFile::Write(std::span<const std::uint8_t> bytes) {
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+bool CQarnFile::Read(std::span<std::uint8_t> bytes) {
+    if (bytes.size() > m_bytes.size() - std::min(m_nPos, m_bytes.size())) return false;
+    if (!bytes.empty()) std::memcpy(bytes.data(), m_bytes.data() + m_nPos, bytes.size());
+    m_nPos += bytes.size();
+    return true;
+}
+
+bool CQarnFile::ReadByte(std::uint8_t& byte) {
+    return Read(std::span<std::uint8_t>(&byte, 1));
+}
+
+bool CQarnFile::NoteLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) return false;
+    const auto used = g_nLayerUsed.begin() + g_nLayerUsedCount;
+    if (std::find(g_nLayerUsed.begin(), used, layer) == used && g_nLayerUsedCount < kLayerCount)
+        g_nLayerUsed[g_nLayerUsedCount++] = layer;
+    return true;
+}
