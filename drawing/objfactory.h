@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "drawing/qarnobj.h"
 
@@ -20,3 +21,14 @@ std::unique_ptr<CQarnObj> CreateQarnObj(int recordType);
 bool IsObjectRecord(int recordType);
 // Registers (or replaces) the kind of a record type 0..255.
 void RegisterQarnObjKind(int recordType, CQarnObjCreator creator);
+
+// What the document needs of the placed part, a kind of a library above this one; that library
+// registers them with the part's kind. Unset hooks leave the document's use of them out.
+struct CPartKindHooks {
+    // The part's name text (CP932): the stream writer keeps the name of the last part written.
+    std::string (*GetName)(const CQarnObj& part) = nullptr;
+    // The area of the part's name and reference texts: the bitmap copy takes them in.
+    CRect (*GetTextArea)(const CQarnObj& part) = nullptr;
+};
+void RegisterPartKindHooks(const CPartKindHooks& hooks);
+const CPartKindHooks& PartKindHooks();

@@ -16,11 +16,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drawing/qarnobj.h"
+
+namespace platform {
+class Profile;
+}
 
 // Temporary-data flags (m_nTmpFlags); 0 = nothing floats.
 enum : int {
@@ -99,12 +106,76 @@ public:
     int HitTestTmpData(CPoint pt, CRect& body, CRect& name, CRect& ref, int mul, int div);
 
     // --- Drawing stream ---
-    // The whole drawing (area and origin null) or a clipboard section of the temporary data.
+    // The whole drawing (area and origin null) or a clipboard section of the temporary data
+    // (area relative to the origin; the caller writes the end byte 0xFF after it). A drawing
+    // file commits the floating data first and leaves out what lies wholly outside the sheet
+    // less a 10-unit border. False when an object's record could not be written.
     bool WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrigin);
+    // One list in list order; the file's version code must be set (WriteQX2 does).
     bool WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* pOrigin);
     // Loads into an empty document (origin null) or reads a clipboard stream into the empty
-    // temporary list, shifted by the origin.
+    // temporary list, shifted by the origin and put on the edit layer. False for a stream that
+    // is not a drawing or is damaged; the objects read before the damage stay.
     bool ReadQX2(CQarnFile& file, const CPoint* pOrigin);
+    // How much the last ReadQX2 took: the bytes up to the end of the last good record (0 when
+    // the version byte or header was refused) and the objects kept.
+    std::size_t GetReadBytes() const { return m_nReadBytes; }
+    int GetReadObjects() const { return m_nReadObjects; }
+    // The version code the document's next save is written under: set by loading, moved on by
+    // saving (0 for a new drawing).
+    int GetDataVersion() const { return m_nDataVersion; }
+    void SetDataVersion(int version) { m_nDataVersion = version; }
+
+    // --- Loading and saving (the document handling of the class library) ---
+    // Empties the document and reads the sheet size from the settings.
+    bool OnNewDocument();
+    // Empties the document and loads the file. A file that is no drawing or cannot be read
+    // fails with a message; a damaged one opens with what could be read and a message saying
+    // how much that was.
+    bool OnOpenDocument(const std::string& path);
+    // Writes the drawing to the file (temporary file renamed over it), then empties the
+    // document and reads the written bytes back. When the write fails, the document and the
+    // old file stay as they were, a message says so, and the result is false.
+    bool OnSaveDocument(const std::string& path);
+    // Closing a drawing window: empties the document.
+    void OnCloseDocument() { DeleteContents(); }
+    // Stores (bStoring) into a named file or loads from it; see the two operations above.
+    bool Serialize(CQarnFile& file, bool bStoring);
+    // Commits floating data, destroys every object, clears the undo history and the modified
+    // flag, deletes the numbering tables "*.por" and, unless a window was just made for the
+    // document, counts "openf.opn" down.
+    void DeleteContents();
+    // Called after a save's reload (not after an automatic backup's): the editor's document
+    // redraws its views.
+    virtual void UpdateAllViews() {}
+
+    // Sheet size settings ([Option] SheetSize, SheetSizeX, SheetSizeY of the editor's
+    // settings file): the index, and the user size clamped into *pSize.
+    static int LoadSheetSize(const platform::Profile& profile, CSize* pSize);
+    static int LoadSheetSize(CSize* pSize);
+    // Writes SheetSize, and SheetSizeX / SheetSizeY when a size is given.
+    static void SaveSheetSize(platform::Profile& profile, int index, const CSize* pSize);
+    static void SaveSheetSize(int index, const CSize* pSize);
+
+    // --- Clipboard ---
+    // Copies the temporary data: bitmap 0 as a drawing stream in the private format, else as
+    // a picture through the DIB writer. Replaces the clipboard content; true when it did.
+    bool Copy(int bitmap);
+    // Copy, and only when that succeeded, delete the temporary data. Clears g_bClipStream.
+    bool Cut();
+    // The private format's id when the clipboard holds it, else 1 for text, else 0.
+    unsigned CanPaste() const;
+    // Pastes the clipboard at the origin as floating new objects. Text lines become labels
+    // (kind 4), tags (kind 5) or comments (any other kind). Damaged drawing data pastes
+    // nothing and says so. True when something floats afterwards.
+    bool Paste(CPoint origin, int kind);
+    // Plain CP932 text, one object per line (see Paste). With an origin into the empty
+    // temporary list on the edit layer, else into generation 0 of an empty document at (0, 0).
+    bool ReadText(CQarnFile& file, int kind, const CPoint* pOrigin);
+    // Renders the objects of the list within the area into the file as a packed 1-bit
+    // device-independent bitmap; the editor's first view provides it.
+    using CDibWriter = std::function<bool(CQarnFile& file, CQarnObjList& list, const CRect& area)>;
+    void SetDibWriter(CDibWriter writer) { m_dibWriter = std::move(writer); }
 
     // --- Document state ---
     bool IsModified() const { return m_bModified; }
@@ -119,6 +190,9 @@ public:
     int m_bHighLightEditLayer = 0;
 
 protected:
+    // The version byte of a write; moves the document's version code on as the byte says.
+    std::uint8_t ChooseVersionByte();
+
     int TmpSlot() const { return (m_nBase + m_nDepth + 1) & 3; }
     int GenSlot(int n) const { return (m_nBase + n) & 3; }
     // Takes an object out of generation n into m_listSelOrg with the given status and level.
@@ -163,4 +237,8 @@ protected:
 
 private:
     bool m_bModified = false;
+    int m_nDataVersion = 0;
+    std::size_t m_nReadBytes = 0;
+    int m_nReadObjects = 0;
+    CDibWriter m_dibWriter;
 };

@@ -1,15 +1,324 @@
-// The document's drawing-stream writer and reader. The format comes with the drawing stream;
-// until then every call reports failure and changes nothing.
+// The document's drawing-stream writer and reader.
+//
+// A stream is one or more sections, optionally followed by the end byte 0xFF (the end of the
+// data ends it too). A section is a version byte, the 59-byte header and object records, each
+// starting with its type byte; a version byte met where a type byte is expected starts the
+// next section. Header layout (offsets after the version byte; little-endian):
+//   0 0x20; 1..18 "QX DATA FILE $0001"; 19 0x1A; 20 0; 21..32 zero;
+//   33 sheet-size index 0..4, 0xFF for a user size (always 0xFF on the clipboard);
+//   34..41 int16 x0, y0, x1, y1: drawing file 0, 0 and the user sheet size (0, 0 for a
+//   standard one); clipboard the copied area relative to the origin;
+//   42..43 layer mask; 44..45 edit layer (both 0 on the clipboard); 46..58 zero.
+//
+// The version code of the stream (qarnfile.h) follows the version bytes; the record layout is
+// the new one for the hand-over and clipboard streams and for codes 29, 30, 299, 23329 and
+// 233290, the old one otherwise. The code a drawing was read with stays with its document
+// and decides the byte its next save is written under.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "drawing/editorglobals.h"
+#include "drawing/missingparts.h"
+#include "drawing/objfactory.h"
 #include "drawing/qarndoc.h"
+#include "drawing/qarnfile.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
 
-bool CQarnDoc::WriteQX2(CQarnFile&, const CRect*, const CPoint*) {
-    return false;
+using platform::trace::Trace;
+using platform::trace::TraceRaw;
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 59;
+using CHeader = std::array<std::uint8_t, kHeaderSize>;
+constexpr char kMagic[] = "QX DATA FILE $0001";
+constexpr std::size_t kMagicLength = sizeof(kMagic) - 1;  // 18
+constexpr std::uint8_t kEndOfStream = 0xFF;
+constexpr std::uint8_t kUserSheet = 0xFF;
+// The back-annotation change list of the previous drawing; stale once another stream is read.
+constexpr char kBackAnnoFile[] = "tmp.bac";
+
+void PutInt16(std::uint8_t* p, int value) {
+    p[0] = static_cast<std::uint8_t>(value & 0xFF);
+    p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-bool CQarnDoc::WriteObjects(CQarnObjList&, CQarnFile&, const CPoint*) {
-    return false;
+int GetInt16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
 
-bool CQarnDoc::ReadQX2(CQarnFile&, const CPoint*) {
-    return false;
+int GetUInt16(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
+
+CHeader BlankHeader() {
+    CHeader h{};
+    h[0] = 0x20;
+    std::memcpy(&h[1], kMagic, kMagicLength);
+    h[19] = 0x1A;
+    h[20] = 0;
+    return h;
+}
+
+bool HasMagic(const CHeader& h) {
+    return std::memcmp(&h[1], kMagic, kMagicLength) == 0 && h[19] == 0x1A && h[20] == 0;
+}
+
+// The version code of a version byte; -1 when the byte is not accepted there. "a" and "h"
+// only start a stream.
+int VersionOfByte(std::uint8_t b, bool atStart) {
+    switch (b) {
+    case 0x09: return 0;
+    case 0x60: return 233;
+    case 'a': return atStart ? 1 : -1;
+    case 'b': return 1;
+    case 'c': return 23;
+    case 'd': return 29;
+    case 'e': return 23329;
+    case 'f': return 299;
+    case 'g': return 29;
+    case 'h': return atStart ? 30 : -1;
+    case 'j': return 233290;
+    default: return -1;
+    }
+}
+
+void SetStreamVersion(CQarnFile& file, int version) {
+    file.SetDataVersion(version);
+    file.SetNewLayout(g_bClipStream || version == 29 || version == 30 || version == 299 ||
+                      version == 23329 || version == 233290);
+}
+
+void Unite(CRect& area, const CRect& r) {
+    area.left = std::min(area.left, r.left);
+    area.top = std::min(area.top, r.top);
+    area.right = std::max(area.right, r.right);
+    area.bottom = std::max(area.bottom, r.bottom);
+}
+
+}  // namespace
+
+std::uint8_t CQarnDoc::ChooseVersionByte() {
+    if (g_bClipStream) {
+        if (g_bCopyVersion) {
+            g_bCopyVersion = false;
+            return 'g';
+        }
+        return 'f';
+    }
+    switch (m_nDataVersion) {
+    // Drawings whose part records follow the 300480-byte family of side-file records. A
+    // drawing read with "c" (23) is written with the records that "j" announces; "e" would be
+    // read back expecting other part bodies.
+    case 23:
+    case 233:
+    case 2330:
+    case 23329:
+    case 233290:
+        return 'j';
+    default:
+        m_nDataVersion = 30;
+        return 'h';
+    }
+}
+
+bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrigin) {
+    const std::uint8_t version = ChooseVersionByte();
+    SetStreamVersion(file, m_nDataVersion);
+    file.SetNewLayout(true);
+    CHeader header = BlankHeader();
+
+    if (pArea) {
+        // A clipboard section of the temporary data.
+        header[33] = kUserSheet;
+        PutInt16(&header[34], pArea->left);
+        PutInt16(&header[36], pArea->top);
+        PutInt16(&header[38], pArea->right);
+        PutInt16(&header[40], pArea->bottom);
+        std::copy(header.begin(), header.end(), DrawingHeader.begin());
+        file.WriteByte(version);
+        file.Write(header);
+        return WriteObjects(GetTmpList(), file, pOrigin);
+    }
+
+    FixTmpData();
+    header[33] = static_cast<std::uint8_t>(m_nSheetSize);
+    if (m_nSheetSize == 255) {
+        PutInt16(&header[38], m_sizeSheet.cx);
+        PutInt16(&header[40], m_sizeSheet.cy);
+    }
+    PutInt16(&header[42], m_wLayerMask);
+    PutInt16(&header[44], m_nEditLayer);
+    std::copy(header.begin(), header.end(), DrawingHeader.begin());
+    g_bEmbeddedWritten = false;
+
+    // The hand-over file for the other programs has one section per page, 0 to 29, each
+    // started by the same version byte and header.
+    const int sections = g_bLayerSections ? kLayerCount : 1;
+    for (int s = 0; s < sections; ++s) {
+        if (g_bLayerSections) g_nSectionLayer = s;
+        file.WriteByte(version);
+        file.Write(header);
+        for (int n = 0; n <= m_nDepth; ++n)
+            if (!WriteObjects(*GetDataList(n), file, nullptr)) return false;
+    }
+    return true;
+}
+
+bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* pOrigin) {
+    g_strLastPartName.clear();
+    // A drawing file keeps only what touches the sheet less a 10-unit border.
+    const CRect inner{10, 10, m_sizeSheet.cx - 10, m_sizeSheet.cy - 10};
+    for (auto& obj : list) {
+        if (obj->GetType() == QARN_PART && PartKindHooks().GetName)
+            g_strLastPartName = PartKindHooks().GetName(*obj);
+        if (obj->IsDeleted()) continue;
+        if (!pOrigin && obj->TestRect(inner) == 0) continue;
+        if (g_bLayerSections && obj->GetLayer() != g_nSectionLayer) continue;
+        if (!g_bClipStream) {
+            // Until a part has written them, every object is offered the three side-file
+            // passes first, so that the side-file records stand in front of the first part
+            // record. Only parts write anything in them.
+            if (!g_bEmbeddedWritten) {
+                g_bPtoPass = true;
+                g_bPorPass = g_bLibPass = g_bSidePass = false;
+                if (!obj->WriteQX2(file, pOrigin)) return false;
+                g_bPtoPass = false;
+                g_bPorPass = true;
+                if (!obj->WriteQX2(file, pOrigin)) return false;
+                g_bPorPass = false;
+                g_bLibPass = true;
+                g_bLibEndTag = true;
+                if (!obj->WriteQX2(file, pOrigin)) return false;
+            }
+            g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
+        } else {
+            g_bPorPass = g_bLibPass = false;
+            if (!g_bLayerSections) g_bPtoPass = g_bSidePass = false;
+        }
+        if (!obj->WriteQX2(file, pOrigin)) return false;
+    }
+    return true;
+}
+
+bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
+    g_bEmbeddedRead = false;
+    platform::fs::RemoveFile(platform::fs::InProgramFolder(kBackAnnoFile));
+    g_MissingParts.Reset(true);
+    m_nReadBytes = 0;
+    m_nReadObjects = 0;
+
+    CQarnObjList* target;
+    if (!pOrigin) {
+        if (m_nBase != 0 || m_nDepth != 0 || m_nTmpFlags != 0 || !GetTmpList().empty() ||
+            !m_listData[GenSlot(0)].empty()) {
+            Trace("Data area is not empty.", "CQarnDoc::ReadQX2()");
+            return false;
+        }
+        target = &m_listData[GenSlot(0)];
+    } else {
+        if (m_nTmpFlags != 0 || !GetTmpList().empty()) {
+            Trace("Temporary data is not empty.", "CQarnDoc::ReadQX2()");
+            return false;
+        }
+        target = &GetTmpList();
+    }
+
+    std::uint8_t first = 0;
+    CHeader header{};
+    if (!file.ReadByte(first) || !file.Read(header)) return false;
+    int version = VersionOfByte(first, true);
+    if (version < 0) return false;
+    // A hand-over or clipboard stream of the oldest kind is read in the new layout.
+    if (g_bClipStream && first == 0x09) version = 299;
+    SetStreamVersion(file, version);
+    if (!HasMagic(header)) return false;
+    std::copy(header.begin(), header.end(), DrawingHeader.begin());
+
+    if (!pOrigin) {
+        m_wLayerMask = static_cast<std::uint16_t>(GetUInt16(&header[42]) & 0xFF);
+        m_nEditLayer = GetUInt16(&header[44]);
+        if (m_nEditLayer >= kLayerCount) {
+            m_nEditLayer = 0;
+            m_wLayerMask = 0xFF;
+        }
+    }
+    g_nLayerUsedCount = 0;
+    m_nReadBytes = file.Position();
+
+    bool ok = true;
+    for (;;) {
+        std::uint8_t type = 0;
+        if (!file.ReadByte(type) || type == kEndOfStream) break;
+        if (const int v = VersionOfByte(type, false); v >= 0) {
+            CHeader skipped{};
+            if (!file.Read(skipped)) {
+                ok = false;
+                break;
+            }
+            SetStreamVersion(file, v);
+            m_nReadBytes = file.Position();
+            continue;
+        }
+        std::unique_ptr<CQarnObj> obj = CreateQarnObj(type);
+        if (!obj) {
+            if (!IsObjectRecord(type)) Trace("Not supported data type.", "CQarnDoc::ReadQX2()");
+            ok = false;
+            break;
+        }
+        if (!obj->ReadQX2(file, type, pOrigin)) {
+            ok = false;
+            break;
+        }
+        m_nReadBytes = file.Position();
+        // A side-file record made no object of the drawing.
+        if (file.TakeRecordWithoutObject()) continue;
+        // A part whose library entry cannot be found.
+        if (obj->IsDeleted()) {
+            TraceRaw("\nError in setting part-index");
+            continue;
+        }
+        if (pOrigin) obj->SetLayer(m_nEditLayer);
+        target->push_back(std::move(obj));
+        ++m_nReadObjects;
+    }
+
+    if (!pOrigin) {
+        // The header was good: a damaged drawing keeps its sheet, so that what was read
+        // survives a save.
+        CSize size{GetInt16(&header[38]), GetInt16(&header[40])};
+        SetSheetSize(header[33], &size);
+        int kept = file.GetDataVersion();
+        if (g_bClipStream && first == 0x09) kept = m_nDataVersion;
+        // A "j" drawing is written back as "h" from now on.
+        if (kept == 233290) kept = 30;
+        m_nDataVersion = kept;
+    }
+    if (!ok) return false;
+
+    if (pOrigin) {
+        m_ptTmpOrg = *pOrigin;
+        if (header[33] == kUserSheet) {
+            m_rcTmpArea = CRect{GetInt16(&header[34]) + pOrigin->x, GetInt16(&header[36]) + pOrigin->y,
+                                GetInt16(&header[38]) + pOrigin->x, GetInt16(&header[40]) + pOrigin->y};
+        } else {
+            // Not written by the clipboard copy: the area is what was read.
+            bool any = false;
+            for (const auto& obj : *target) {
+                if (any)
+                    Unite(m_rcTmpArea, obj->GetArea());
+                else
+                    m_rcTmpArea = obj->GetArea();
+                any = true;
+            }
+            if (!any) m_rcTmpArea = CRect{pOrigin->x, pOrigin->y, pOrigin->x, pOrigin->y};
+        }
+        m_nTmpFlags = target->size() == 1 ? 10 : 9;
+    }
+    return true;
 }

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "drawing/editorglobals.h"
+#include "platform/fs/files.h"
+
+std::optional<CQarnFile> CQarnFile::ReadWholeFile(const std::string& path) {
+    std::optional<std::string> bytes = platform::fs::ReadFile(path);
+    if (!bytes) return std::nullopt;
+    return CQarnFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), path);
+}
 
 bool CQarnFile::Write(std::span<const std::uint8_t> bytes) {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
@@ -19,6 +27,13 @@ bool CQarnFile::Read(std::span<std::uint8_t> bytes) {
 
 bool CQarnFile::ReadByte(std::uint8_t& byte) {
     return Read(std::span<std::uint8_t>(&byte, 1));
+}
+
+bool CQarnFile::Flush() const {
+    if (m_strFileName.empty()) return true;
+    return platform::fs::ReplaceFile(
+        m_strFileName,
+        std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()));
 }
 
 bool CQarnFile::NoteLayer(int layer) {

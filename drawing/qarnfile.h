@@ -8,40 +8,74 @@
 // The record layout (new or old, chosen by the version byte of the section being read) belongs
 // to the stream, not to the process: two documents read one after the other cannot mix them.
 // Writers always write the new layout.
+//
+// The version code (0, 1, 23, 29, 30, 233, 299, 23329, 233290) belongs to the stream as well:
+// the document's reader sets it from each version byte it meets, the document's writer sets it
+// to the code it writes under before the first record. The part record and the embedded
+// side-file records pick their sizes from it (and from g_bClipStream).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CQarnFile {
 public:
-    // An empty stream to write into.
+    // An empty stream to write into. A stream with a file name is a named file: Flush writes
+    // it there, and the part writer embeds side-file records only in named files.
     CQarnFile() = default;
+    explicit CQarnFile(std::string fileName) : m_strFileName(std::move(fileName)) {}
     // A stream to read from.
-    explicit CQarnFile(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    explicit CQarnFile(std::vector<std::uint8_t> bytes, std::string fileName = {})
+        : m_bytes(std::move(bytes)), m_strFileName(std::move(fileName)) {}
+    // The whole file as a named stream to read from; nullopt when it cannot be read.
+    static std::optional<CQarnFile> ReadWholeFile(const std::string& path);
 
     // Appends the bytes. True; the result is kept for writers that cannot fail otherwise.
     bool Write(std::span<const std::uint8_t> bytes);
+    bool WriteByte(std::uint8_t byte) { return Write(std::span<const std::uint8_t>(&byte, 1)); }
     // Reads exactly bytes.size() bytes. A short read takes nothing and returns false.
     bool Read(std::span<std::uint8_t> bytes);
     // Reads one byte; false at the end.
     bool ReadByte(std::uint8_t& byte);
     bool AtEnd() const { return m_nPos >= m_bytes.size(); }
     std::size_t Position() const { return m_nPos; }
+    void SeekToBegin() { m_nPos = 0; }
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    std::size_t GetLength() const { return m_bytes.size(); }
+
+    // The full path of a named file (UTF-8); empty for a memory stream (clipboard).
+    const std::string& GetFileName() const { return m_strFileName; }
+    // Writes the bytes to the named file: a temporary file in the same folder renamed over it,
+    // so a failure leaves the old file as it was. True for a memory stream.
+    bool Flush() const;
 
     // Layout of the records being read: true for the new layout (the default).
     bool IsNewLayout() const { return m_bNewLayout; }
     void SetNewLayout(bool newLayout) { m_bNewLayout = newLayout; }
+    int GetDataVersion() const { return m_nDataVersion; }
+    void SetDataVersion(int version) { m_nDataVersion = version; }
 
     // Enters the page of a record just read into the page-usage table g_nLayerUsed (once per
     // page). A page outside 0..29 is damage: false, and the table is left alone.
     bool NoteLayer(int layer);
 
+    // A reader that consumed a record which carries no drawing object (an embedded side-file
+    // record read by the part reader) says so here; the document then drops the object it
+    // made for the record instead of keeping it. The document takes (and clears) the mark
+    // after every record.
+    void SetRecordWithoutObject() { m_bNoObject = true; }
+    bool TakeRecordWithoutObject() { return std::exchange(m_bNoObject, false); }
+
 private:
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_nPos = 0;
+    std::string m_strFileName;
     bool m_bNewLayout = true;
+    int m_nDataVersion = 0;
+    bool m_bNoObject = false;
 };

@@ -56,5 +56,9 @@ protected:
     void DrawLine(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
                   const CLineLook& look) const;
 
+    // The record all four kinds share in the drawing stream, under their own type byte.
+    bool WriteLineRecord(CQarnFile& file, int recordType, const CPoint* origin) const;
+    bool ReadLineRecord(CQarnFile& file, int recordType, int expectedType, const CPoint* origin);
+
     CPoint m_ptP2{};
 };

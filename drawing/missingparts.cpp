@@ -1,0 +1,47 @@
+#include "drawing/missingparts.h"
+
+#include <algorithm>
+
+#include "drawing/editorglobals.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp932.h"
+
+CMissingPartSet g_MissingParts;
+std::string g_strMissingReport;
+
+void CMissingPartSet::Reset(bool enabled) {
+    m_names.clear();
+    m_bEnabled = enabled;
+}
+
+bool CMissingPartSet::Contains(std::string_view name) const {
+    if (!m_bEnabled) return true;
+    return std::find(m_names.begin(), m_names.end(), name) != m_names.end();
+}
+
+bool CMissingPartSet::Add(std::string_view name) {
+    m_names.emplace_back(name);
+    return true;
+}
+
+void OpenMissingReport() {
+    const std::string path = platform::fs::InProgramFolder(kMissingReportFile);
+    platform::fs::RemoveFile(path);
+    g_bMissingParts = false;
+    // Failures to write the report change nothing else.
+    platform::fs::WriteFile(path, platform::text::Sjis("部品がありません。\r\n"));
+    g_strMissingReport = path;
+}
+
+void CloseMissingReport() {
+    g_strMissingReport.clear();
+}
+
+void ReportMissingPart(std::string_view name) {
+    if (g_MissingParts.Contains(name)) return;
+    g_MissingParts.Add(name);
+    g_bMissingParts = true;
+    if (!g_strMissingReport.empty())
+        platform::fs::AppendFile(g_strMissingReport, std::string(name) + "\r\n");
+}

@@ -1,0 +1,197 @@
+// The document's side of opening, saving, creating and closing a drawing: the load and store
+// cycle, emptying the document, the sheet size settings, the missing-parts report and the
+// open-drawings counter "openf.opn".
+//
+// Saving writes the whole stream in memory, replaces the file with it (temporary file and
+// rename), empties the document and reads the written bytes back, so that what the user sees
+// after a save is exactly what the file holds.
+#include <algorithm>
+#include <string>
+
+#include "drawing/docmessage.h"
+#include "drawing/editorglobals.h"
+#include "drawing/missingparts.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarndoc.h"
+#include "drawing/qarnfile.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/process/process.h"
+#include "platform/profile/profile.h"
+
+namespace fs = platform::fs;
+
+namespace {
+
+// One ASCII digit: how many drawings are open (only the first digit of the count is kept).
+constexpr char kOpenCounterFile[] = "openf.opn";
+constexpr char kPinTableFile[] = "tmp.pto99";
+// Left in the drawing folder by unpacking; stale once a drawing has been opened.
+constexpr char kUnpackedDrawing[] = "DRW/tmp.drw";
+// The outside text viewer, in the program folder.
+constexpr char kTextViewer[] = "report";
+
+constexpr char kOptionSection[] = "Option";
+
+int DigitValue(const std::optional<std::string>& bytes) {
+    if (!bytes || bytes->empty()) return 0;
+    const unsigned char c = static_cast<unsigned char>((*bytes)[0]);
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+// Counts "openf.opn" up (step +1) or down (step -1, not below 0). A missing file counts up to 1.
+void StepOpenCounter(int step) {
+    const std::string path = fs::InProgramFolder(kOpenCounterFile);
+    const std::optional<std::string> bytes = fs::ReadFile(path, 16);
+    int count;
+    if (step > 0)
+        count = bytes ? DigitValue(bytes) + 1 : 1;
+    else
+        count = std::max(DigitValue(bytes) - 1, 0);
+    // Failures here are not reported and change nothing else.
+    fs::WriteFile(path, std::to_string(count).substr(0, 1));
+}
+
+void ClearSidePasses() {
+    g_bPorPass = g_bLibPass = g_bSidePass = g_bPtoPass = false;
+}
+
+std::string Quoted(const std::string& path) {
+    return "\"" + fs::FileName(path) + "\"";
+}
+
+void ReportDamage(const CQarnDoc& doc, const std::string& path) {
+    ShowDocMessage("図面ファイル " + Quoted(path) + " は壊れています。\n先頭から " +
+                   std::to_string(doc.GetReadBytes()) + " バイト（図形 " +
+                   std::to_string(doc.GetReadObjects()) + " 個）までを読み込みました。");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Document handling
+
+bool CQarnDoc::OnNewDocument() {
+    DeleteContents();
+    CSize size;
+    const int index = LoadSheetSize(&size);
+    SetSheetSize(index, &size);
+    return true;
+}
+
+bool CQarnDoc::OnOpenDocument(const std::string& path) {
+    DeleteContents();
+    std::optional<CQarnFile> file = CQarnFile::ReadWholeFile(path);
+    if (!file) {
+        ShowDocMessage("図面ファイル " + Quoted(path) + " を開けません。");
+        return false;
+    }
+    const bool ok = Serialize(*file, false);
+    SetModifiedFlag(false);
+    if (ok) return true;
+    if (GetReadBytes() == 0) {
+        ShowDocMessage(Quoted(path) + " は図面ファイルではないか、読み込めない版です。");
+        return false;
+    }
+    ReportDamage(*this, path);
+    return true;
+}
+
+bool CQarnDoc::OnSaveDocument(const std::string& path) {
+    CQarnFile file(path);
+    if (!Serialize(file, true)) return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
+    const std::string& path = file.GetFileName();
+    const std::string name = fs::FileName(path);
+    if (bStoring) {
+        g_bUseRememberedPage = true;
+        // The old file is replaced only by a complete stream; until then nothing is lost.
+        if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
+            // A hand-over save that failed must not leave the next save in its form.
+            g_bClipStream = false;
+            ShowDocMessage("図面ファイル " + Quoted(path) +
+                           " に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されていません。");
+            return false;
+        }
+        DeleteContents();
+        file.SeekToBegin();
+        // Side files are restored only when a drawing is opened, not from the file just
+        // written.
+        ClearSidePasses();
+        if (!ReadQX2(file, nullptr)) ReportDamage(*this, path);
+        if (g_bAutoBackup)
+            g_bAutoBackup = false;
+        else
+            UpdateAllViews();
+        g_bClipStream = false;
+        g_strDrawingPath = path;
+        g_strDrawingName = name;
+        return true;
+    }
+
+    g_strDrawingPath2 = g_strDrawingPath = path;
+    g_strDrawingName = name;
+    g_bPorPass = g_bLibPass = g_bSidePass = g_bPtoPass = true;
+    g_strBackAnnoFile.clear();
+    g_bBackAnnoPending = false;
+    if (!g_bKeepPinTable) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+    OpenMissingReport();
+
+    const bool ok = ReadQX2(file, nullptr);
+
+    g_bAutoBackup = false;
+    g_strDrawingName2 = name;
+    fs::RemoveFile(fs::InProgramFolder(kUnpackedDrawing));
+    g_strLastOpenedName = name;
+    StepOpenCounter(+1);
+    CloseMissingReport();
+    if (g_bMissingParts)
+        platform::process::StartInProgramFolder(kTextViewer,
+                                                {fs::InProgramFolder(kMissingReportFile)});
+    return ok;
+}
+
+void CQarnDoc::DeleteContents() {
+    FixTmpData();
+    for (auto& list : m_listData) list.clear();
+    m_nBase = 0;
+    m_nDepth = 0;
+    SetModifiedFlag(false);
+    // The numbering tables of the drawing left; the next load restores its own.
+    fs::RemoveMatching(fs::ProgramFolder(), "*.por");
+    if (!g_bNewFrame) StepOpenCounter(-1);
+    g_bNewFrame = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sheet size settings
+
+int CQarnDoc::LoadSheetSize(const platform::Profile& profile, CSize* pSize) {
+    if (pSize) {
+        pSize->cx = std::clamp(profile.GetInt(kOptionSection, "SheetSizeX", 0), 640, 5000);
+        pSize->cy = std::clamp(profile.GetInt(kOptionSection, "SheetSizeY", 0), 400, 3000);
+    }
+    return profile.GetInt(kOptionSection, "SheetSize", 1);
+}
+
+int CQarnDoc::LoadSheetSize(CSize* pSize) {
+    const platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
+    return LoadSheetSize(profile, pSize);
+}
+
+void CQarnDoc::SaveSheetSize(platform::Profile& profile, int index, const CSize* pSize) {
+    profile.WriteInt(kOptionSection, "SheetSize", index);
+    if (pSize) {
+        profile.WriteInt(kOptionSection, "SheetSizeX", pSize->cx);
+        profile.WriteInt(kOptionSection, "SheetSizeY", pSize->cy);
+    }
+}
+
+void CQarnDoc::SaveSheetSize(int index, const CSize* pSize) {
+    platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
+    SaveSheetSize(profile, index, pSize);
+}
