@@ -19,10 +19,6 @@ bool CPartQuestions::AskSaveWithoutMissingParts(const std::string& utf8Text) {
     return false;  // the box's default button: No
 }
 
-void CPartQuestions::ShowSaveError(const std::string& utf8Text) {
-    ToStandardError(utf8Text);
-}
-
 CPartQuestions& GetPartQuestions() {
     return *g_pQuestions;
 }

@@ -1,7 +1,7 @@
-// Questions and messages of the part records during a save. The editor implements this
-// interface with its message boxes and installs it at start-up; without one (tests, programs
-// without windows) every text goes to standard error as "message: <text>" and every question
-// gets its box's default answer, as an unattended box would.
+// The question of the part records to the user before a save. The editor implements this
+// interface with its message box and installs it at start-up; without one (tests, programs
+// without windows) the text goes to standard error as "message: <text>" and the question gets
+// its box's default answer, as an unattended box would.
 #pragma once
 
 #include <string>
@@ -11,10 +11,8 @@ public:
     virtual ~CPartQuestions() = default;
 
     // Yes/No, exclamation icon, default No: parts of the drawing could not be bound to a
-    // library entry and a save would leave them out. True saves anyway.
+    // library entry when it was opened, and a save would leave them out. True saves anyway.
     virtual bool AskSaveWithoutMissingParts(const std::string& utf8Text);
-    // OK, exclamation icon: a save was refused.
-    virtual void ShowSaveError(const std::string& utf8Text);
 };
 
 // The installed implementation; never null.

@@ -6,6 +6,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/objfactory.h"
 #include "drawing/partindex.h"
+#include "parts/partquestions.h"
 #include "platform/trace/trace.h"
 
 bool g_bPartAttrEditing = false;
@@ -315,11 +316,11 @@ bool CQarnPart::GetNode(int index, CPoint& pt) const {
 }
 
 bool CQarnPart::GetPinEnd(std::uint32_t pinStatus, CPoint& pt, int& side) const {
-    const int librarySide = static_cast<int>((pinStatus >> kPinSideShift) & 3);
+    const int librarySide = static_cast<int>((pinStatus & kPinSideMask) >> kPinSideShift);
     side = (librarySide + m_nDirection) % 4;
     if (m_nMirror && (side == 0 || side == 2)) side = 2 - side;
     const int pitch = (m_pPartIndex && m_pPartIndex->IsHalfPitch()) ? 5 : 10;
-    const int d = static_cast<int>(pinStatus & kPinPositionMask) * pitch;
+    const int d = static_cast<int>(pinStatus & 0xFF) * pitch;
     const int w = m_sizeBody.cx;
     const int h = m_sizeBody.cy;
     int dx = 0, dy = 0;
@@ -340,8 +341,30 @@ namespace {
 std::unique_ptr<CQarnObj> CreatePart() {
     return NewQarnObj<CQarnPart>();
 }
+
+std::string PartName(const CQarnObj& obj) {
+    const auto* part = dynamic_cast<const CQarnPart*>(&obj);
+    const std::string* name = part ? part->GetName() : nullptr;
+    return name ? *name : std::string{};
+}
+
+CRect PartTextArea(const CQarnObj& obj) {
+    CRect area = obj.GetArea();
+    if (const auto* part = dynamic_cast<const CQarnPart*>(&obj)) part->GetTextArea(area);
+    return area;
+}
+
+bool ConfirmSaveWithoutMissingParts(int count) {
+    return GetPartQuestions().AskSaveWithoutMissingParts(MissingPartsQuestion(count));
+}
+
 }  // namespace
 
 void RegisterPartKind() {
     RegisterQarnObjKind(8, &CreatePart);
+    CPartKindHooks hooks;
+    hooks.GetName = &PartName;
+    hooks.GetTextArea = &PartTextArea;
+    hooks.ConfirmSaveWithoutMissingParts = &ConfirmSaveWithoutMissingParts;
+    RegisterPartKindHooks(hooks);
 }

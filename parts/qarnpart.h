@@ -20,12 +20,10 @@
 #include "drawing/qarnobj.h"
 
 class CPartIndex;
+struct PartRecord;
 
-// Pin-status word of a library pin (CPartIndex::GetPinStatus): position along the side in
-// pitches in bits 0..7, library side (0 left, 1 top, 2 right, 3 bottom) in bits 16..17.
-inline constexpr std::uint32_t kPinPositionMask = 0xFF;
-inline constexpr int kPinSideShift = 16;
-// The status of a pin index out of range.
+// The pin status of a pin index out of range (CPartIndex::GetPinStatus; the word itself is
+// described with CPartPin).
 inline constexpr std::uint32_t kNoPin = 0xFFFFFFFFu;
 
 // Default text offsets of a part.
@@ -129,6 +127,8 @@ private:
     CRect TextBox(CPoint offset, int length, int vertical) const;
     // Rectangle-test box of a text.
     CRect TextRectBox(CPoint offset, int length, int vertical) const;
+    // Binds a record just read: false for damage (a page outside 0..29).
+    bool Bind(const PartRecord& record, CQarnFile& file, const CPoint* origin);
 
     CSize m_sizeBody{};
     int m_nPinSides = 0;                       // 1 left, 2 top, 4 right, 8 bottom, as turned
