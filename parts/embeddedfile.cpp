@@ -18,7 +18,7 @@ void PutText(std::vector<std::uint8_t>& out, std::size_t at, std::size_t field,
              std::string_view text) {
     // Zero-terminated inside its field.
     const std::size_t n = std::min(text.size(), field - 1);
-    std::memcpy(out.data() + at, text.data(), n);
+    if (n) std::memcpy(out.data() + at, text.data(), n);
 }
 
 std::string GetText(std::span<const std::uint8_t> record, std::size_t at, std::size_t field) {

@@ -65,7 +65,7 @@ std::string GetText(const std::uint8_t* p, std::size_t max) {
 // bytes written.
 std::size_t PutText(std::uint8_t* p, const std::string& text, std::size_t max) {
     std::string_view cut = platform::text::CutToBytes(text, max);
-    std::memcpy(p, cut.data(), cut.size());
+    if (!cut.empty()) std::memcpy(p, cut.data(), cut.size());
     return cut.size();
 }
 
