@@ -12,28 +12,35 @@ namespace {
 struct BodyLayout {
     std::size_t size;
     bool wideLayer;  // u16 layer word, else one layer byte
-    std::size_t x, y, dir, nameVert, refVert, block, nameLen, name, nameMax, nameOffX, refLen,
-        ref, refMax, refOffX, lib, libField;
+    std::size_t x, y, dir, nameVert, refVert, block, nameLen, name, nameMax, nameOffX, refLen, ref,
+        refMax, refOffX, lib, libField;
 };
 
-// No vertical flags in the 139- and 59-byte bodies: their offsets are unused.
-constexpr std::size_t kNone = 0;
-
-constexpr BodyLayout kBody147{147, true, 2, 4, 10, 11, 15, 19, 20, 21, 50, 71, 75,
-                              76,  16,   92, 96, 51};
-constexpr BodyLayout kBody139{139, true, 2, 4, 10, kNone, kNone, 11, 12, 13, 50, 63, 67,
-                              68,  16,   84, 88, 51};
-constexpr BodyLayout kBody59{59, false, 1, 3, 9, kNone, kNone, 10, 11, 12, 15, 27, 31,
-                             32, 7,     39, 43, 16};
+// Offsets in the body, that is one less than in the record tables. The 139- and 59-byte bodies
+// have no vertical flags (offset 0 is never read for them).
+// clang-format off
+constexpr BodyLayout kBody147{.size = 147, .wideLayer = true, .x = 2, .y = 4, .dir = 10,
+    .nameVert = 11, .refVert = 15, .block = 19, .nameLen = 20, .name = 21, .nameMax = 50,
+    .nameOffX = 71, .refLen = 75, .ref = 76, .refMax = 16, .refOffX = 92, .lib = 96,
+    .libField = 51};
+constexpr BodyLayout kBody139{.size = 139, .wideLayer = true, .x = 2, .y = 4, .dir = 10,
+    .nameVert = 0, .refVert = 0, .block = 11, .nameLen = 12, .name = 13, .nameMax = 50,
+    .nameOffX = 63, .refLen = 67, .ref = 68, .refMax = 16, .refOffX = 84, .lib = 88,
+    .libField = 51};
+constexpr BodyLayout kBody59{.size = 59, .wideLayer = false, .x = 1, .y = 3, .dir = 9,
+    .nameVert = 0, .refVert = 0, .block = 10, .nameLen = 11, .name = 12, .nameMax = 15,
+    .nameOffX = 27, .refLen = 31, .ref = 32, .refMax = 7, .refOffX = 39, .lib = 43,
+    .libField = 16};
+// clang-format on
 
 const BodyLayout& LayoutOf(PartBody body) {
     switch (body) {
-    case PartBody::B147:
-        return kBody147;
-    case PartBody::B139:
-        return kBody139;
-    default:
-        return kBody59;
+        case PartBody::B147:
+            return kBody147;
+        case PartBody::B139:
+            return kBody139;
+        default:
+            return kBody59;
     }
 }
 
@@ -127,41 +134,41 @@ std::optional<PartReadPlan> ReadPlanFor(int version, bool clipStream) {
     using F = EmbeddedForm;
     if (clipStream || version == 299) return PartReadPlan{std::nullopt, PartBody::B147, true};
     switch (version) {
-    case 30:
-        return PartReadPlan{F::F95480, PartBody::B147, true};
-    case 233290:
-        return PartReadPlan{F::F300480, PartBody::B147, false};
-    case 29:
-        return PartReadPlan{F::F95480, PartBody::B139, false};
-    case 23329:
-        return PartReadPlan{F::F300480, PartBody::B139, false};
-    case 1:
-        return PartReadPlan{F::F95400, PartBody::B59, false};
-    case 233:
-        return PartReadPlan{F::F300400, PartBody::B59, false};
-    case 0:
-        return PartReadPlan{std::nullopt, PartBody::B59, false};
-    case 23:
-        return PartReadPlan{std::nullopt, PartBody::B59, false, true};
-    default:
-        return std::nullopt;
+        case 30:
+            return PartReadPlan{F::F95480, PartBody::B147, true};
+        case 233290:
+            return PartReadPlan{F::F300480, PartBody::B147, false};
+        case 29:
+            return PartReadPlan{F::F95480, PartBody::B139, false};
+        case 23329:
+            return PartReadPlan{F::F300480, PartBody::B139, false};
+        case 1:
+            return PartReadPlan{F::F95400, PartBody::B59, false};
+        case 233:
+            return PartReadPlan{F::F300400, PartBody::B59, false};
+        case 0:
+            return PartReadPlan{std::nullopt, PartBody::B59, false};
+        case 23:
+            return PartReadPlan{std::nullopt, PartBody::B59, false, true};
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<EmbeddedForm> WriteFamilyFor(int version) {
     switch (version) {
-    case 0:
-    case 1:
-    case 29:
-    case 299:
-    case 30:
-        return EmbeddedForm::F95480;
-    case 23:
-    case 233:
-    case 23329:
-    case 233290:
-        return EmbeddedForm::F300480;
-    default:
-        return std::nullopt;
+        case 0:
+        case 1:
+        case 29:
+        case 299:
+        case 30:
+            return EmbeddedForm::F95480;
+        case 23:
+        case 233:
+        case 23329:
+        case 233290:
+            return EmbeddedForm::F300480;
+        default:
+            return std::nullopt;
     }
 }

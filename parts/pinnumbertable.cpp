@@ -40,8 +40,7 @@ std::vector<std::string> SplitFields(std::string_view line, int n) {
     return fields;
 }
 
-std::optional<std::string> FindRenamedReference(std::string_view changeList,
-                                                std::string_view ref) {
+std::optional<std::string> FindRenamedReference(std::string_view changeList, std::string_view ref) {
     for (std::string_view line : SplitCrLines(changeList)) {
         std::vector<std::string> f = SplitFields(line, 4);
         if (f[0] != ref) continue;

@@ -143,8 +143,7 @@ std::uint32_t CQarnPart::HitTestRect(const CRect& rect, int withTexts) const {
 
     std::uint32_t hit = IsCrossArea(body, rect) ? HIT_BODY : 0;
     if (withTexts) {
-        if (IsCrossArea(TextRectBox(m_ptNameOffset, TextLength(m_strName), m_nNameVertical),
-                        rect))
+        if (IsCrossArea(TextRectBox(m_ptNameOffset, TextLength(m_strName), m_nNameVertical), rect))
             hit |= HIT_NAME;
         if (IsCrossArea(TextRectBox(m_ptRefOffset, TextLength(m_strRef), m_nRefVertical), rect))
             hit |= HIT_REF;
@@ -215,19 +214,19 @@ int CQarnPart::HitTestArea(CRect& body, CRect& name, CRect& ref, CPoint pt, int 
 
 void CQarnPart::Rotate() {
     switch (g_nPartRotateSelector) {
-    case 1:
-        std::swap(m_sizeBody.cx, m_sizeBody.cy);
-        m_nPinSides = TurnSides(m_nPinSides, m_nMirror != 0);
-        m_nDirection = (m_nDirection + 1) % 4;
-        break;
-    case 2:
-        m_nNameVertical = ToggleVertical(m_nNameVertical);
-        break;
-    case 3:
-        m_nRefVertical = ToggleVertical(m_nRefVertical);
-        break;
-    default:
-        break;
+        case 1:
+            std::swap(m_sizeBody.cx, m_sizeBody.cy);
+            m_nPinSides = TurnSides(m_nPinSides, m_nMirror != 0);
+            m_nDirection = (m_nDirection + 1) % 4;
+            break;
+        case 2:
+            m_nNameVertical = ToggleVertical(m_nNameVertical);
+            break;
+        case 3:
+            m_nRefVertical = ToggleVertical(m_nRefVertical);
+            break;
+        default:
+            break;
     }
 }
 

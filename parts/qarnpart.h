@@ -131,19 +131,19 @@ private:
     bool Bind(const PartRecord& record, CQarnFile& file, const CPoint* origin);
 
     CSize m_sizeBody{};
-    int m_nPinSides = 0;                       // 1 left, 2 top, 4 right, 8 bottom, as turned
-    CPartIndex* m_pPartIndex = nullptr;        // not owned
-    std::optional<std::string> m_strName;      // CP932
+    int m_nPinSides = 0;                   // 1 left, 2 top, 4 right, 8 bottom, as turned
+    CPartIndex* m_pPartIndex = nullptr;    // not owned
+    std::optional<std::string> m_strName;  // CP932
     CPoint m_ptNameOffset = kPartNameOffset;
-    std::optional<std::string> m_strRef;       // CP932
+    std::optional<std::string> m_strRef;  // CP932
     CPoint m_ptRefOffset = kPartRefOffset;
-    int m_nBlock = 0;                          // gate of a multi-block part, 0-based
+    int m_nBlock = 0;  // gate of a multi-block part, 0-based
     int m_nMirror = 0;
-    int m_nDirection = 0;                      // quarter turns of the library symbol, 0..3
+    int m_nDirection = 0;  // quarter turns of the library symbol, 0..3
     int m_nNameVertical = 0;
     int m_nRefVertical = 0;
-    int m_nFootDivisor = 5;                    // footprint coordinate divisor of the drawing
-    std::vector<CPoint> m_Vertices;            // footprint polygon collected while drawing
+    int m_nFootDivisor = 5;          // footprint coordinate divisor of the drawing
+    std::vector<CPoint> m_Vertices;  // footprint polygon collected while drawing
 };
 
 // Registers the part as the kind of record type 8 with the drawing stream. Idempotent; the

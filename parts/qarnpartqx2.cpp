@@ -48,8 +48,7 @@ bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
         const std::optional<EmbeddedForm> form = WriteFamilyFor(file.GetDataVersion());
         if (!form) return true;
         verticalFlags = *form == EmbeddedForm::F95480;
-        if (!file.GetFileName().empty() &&
-            !WriteSideFilePass(file, *form, DrawingFileName(file)))
+        if (!file.GetFileName().empty() && !WriteSideFilePass(file, *form, DrawingFileName(file)))
             return false;
         if (InSideFilePass()) return true;
 

@@ -23,14 +23,14 @@ std::string ProgramFile(std::string_view name) {
 bool FitsOrRefuse(std::string_view what, std::size_t size, EmbeddedForm form) {
     const std::size_t limit = LayoutOf(form).payloadSize;
     if (size <= limit) return true;
-    ShowDocMessage(
-        std::string(what) + " が大きすぎるため図面に格納できません（" + std::to_string(size) +
-        " バイト、上限 " + std::to_string(limit) + " バイト）。図面は保存されませんでした。");
+    ShowDocMessage(std::string(what) + " が大きすぎるため図面に格納できません（" +
+                   std::to_string(size) + " バイト、上限 " + std::to_string(limit) +
+                   " バイト）。図面は保存されませんでした。");
     return false;
 }
 
-bool WriteRecord(CQarnFile& file, EmbeddedForm form, std::string_view payload,
-                 std::string_view tag, std::string_view name = {}) {
+bool WriteRecord(CQarnFile& file, EmbeddedForm form, std::string_view payload, std::string_view tag,
+                 std::string_view name = {}) {
     std::optional<std::vector<std::uint8_t>> record =
         EncodeEmbeddedRecord(form, payload, tag, name);
     return record && file.Write(*record);
@@ -65,10 +65,10 @@ bool LibPass(CQarnFile& file, EmbeddedForm form) {
     // Nothing reads a library record's payload back; a library that does not fit is left
     // out, with a warning, rather than stopping every save of the drawing.
     if (payload.size() > LayoutOf(form).payloadSize) {
-        ShowDocMessage(
-            platform::text::Cp932ToUtf8(g_szEmbeddedLib) +
-            " は大きすぎるため図面に格納されませんでした（" + std::to_string(payload.size()) +
-            " バイト、上限 " + std::to_string(LayoutOf(form).payloadSize) + " バイト）。");
+        ShowDocMessage(platform::text::Cp932ToUtf8(g_szEmbeddedLib) +
+                       " は大きすぎるため図面に格納されませんでした（" +
+                       std::to_string(payload.size()) + " バイト、上限 " +
+                       std::to_string(LayoutOf(form).payloadSize) + " バイト）。");
         payload.clear();
     }
     return WriteRecord(file, form, payload, g_bLibEndTag ? kTagLibEnd : kTagLib,
@@ -76,13 +76,11 @@ bool LibPass(CQarnFile& file, EmbeddedForm form) {
 }
 
 bool RestoresPinTable(int version) {
-    return version == 30 || version == 29 || version == 1 || version == 23329 ||
-           version == 233290;
+    return version == 30 || version == 29 || version == 1 || version == 23329 || version == 233290;
 }
 
 bool RestoresLibrary(int version) {
-    return version == 29 || version == 1 || version == 23329 || version == 233290 ||
-           version == 233;
+    return version == 29 || version == 1 || version == 23329 || version == 233290 || version == 233;
 }
 
 std::size_t PorRowSize(int version) {
@@ -144,8 +142,7 @@ void RestorePorFile(std::string_view payload, std::size_t rowSize,
     g_RefState.m_strFloatingPartName = std::move(contents.m_strLastPartName);
 }
 
-void RestoreSideFile(const EmbeddedRecord& record, int version,
-                     std::string_view drawingFileName) {
+void RestoreSideFile(const EmbeddedRecord& record, int version, std::string_view drawingFileName) {
     const std::string& tag = record.m_strTag;
     if (tag == kTagLibEnd) {
         g_bEmbeddedRead = true;

@@ -23,8 +23,7 @@ void ExpectRecord(const Bytes& record, std::size_t size,
     for (const auto& [at, text] : pieces)
         for (std::size_t i = 0; i < text.size(); ++i)
             expected[at + i] = static_cast<std::uint8_t>(text[i]);
-    for (std::size_t i = 0; i < size; ++i)
-        ASSERT_EQ(record[i], expected[i]) << "offset " << i;
+    for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(record[i], expected[i]) << "offset " << i;
 }
 
 // The four forms with a payload "AB\0C" (4 bytes), tag "POR" and file name "X.lb3". The
@@ -65,8 +64,7 @@ TEST(EmbeddedRecordTest, PayloadLimitsAndDamagedFields) {
     EXPECT_TRUE(EncodeEmbeddedRecord(EmbeddedForm::F95480, std::string(95000, 'x'), "PTO", ""));
     EXPECT_FALSE(EncodeEmbeddedRecord(EmbeddedForm::F95480, std::string(95001, 'x'), "PTO", ""));
     EXPECT_TRUE(EncodeEmbeddedRecord(EmbeddedForm::F300480, std::string(300000, 'x'), "PTO", ""));
-    EXPECT_FALSE(
-        EncodeEmbeddedRecord(EmbeddedForm::F300480, std::string(300001, 'x'), "PTO", ""));
+    EXPECT_FALSE(EncodeEmbeddedRecord(EmbeddedForm::F300480, std::string(300001, 'x'), "PTO", ""));
 
     // A length field larger than the payload is clamped; tag and name without a terminator
     // end one byte before the end of their fields.

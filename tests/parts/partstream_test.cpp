@@ -9,9 +9,9 @@
 #include "drawing/missingparts.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
+#include "partfolder.h"
 #include "parts/qarnpart.h"
 #include "parts/refnumbertables.h"
-#include "partfolder.h"
 #include "platform/text/cp932.h"
 #include "streambytes.h"
 
@@ -135,14 +135,14 @@ TEST_F(PartStreamTest, EveryVersionCodeIsRead) {
         std::uint8_t version;
         const Form* form;  // side-file records in front of the parts; null: none
         Body body;
-        int vertical;       // the vertical flags as read
-        bool pinTable;      // the PTO record restores "tmp.pto99"
+        int vertical;   // the vertical flags as read
+        bool pinTable;  // the PTO record restores "tmp.pto99"
     } cases[] = {
-        {0x09, nullptr, B59, 0, false},   {0x60, &k300400, B59, 0, false},
-        {'a', &k95400, B59, 0, true},     {'b', &k95400, B59, 0, true},
-        {'d', &k95480, B139, 0, true},    {'e', &k300480, B139, 0, true},
-        {'f', nullptr, B147, 1, false},   {'g', &k95480, B139, 0, true},
-        {'h', &k95480, B147, 1, true},    {'j', &k300480, B147, 0, true},
+        {0x09, nullptr, B59, 0, false}, {0x60, &k300400, B59, 0, false},
+        {'a', &k95400, B59, 0, true},   {'b', &k95400, B59, 0, true},
+        {'d', &k95480, B139, 0, true},  {'e', &k300480, B139, 0, true},
+        {'f', nullptr, B147, 1, false}, {'g', &k95480, B139, 0, true},
+        {'h', &k95480, B147, 1, true},  {'j', &k300480, B147, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("version byte ") + std::to_string(c.version));
@@ -217,7 +217,6 @@ TEST_F(PartStreamTest, ClipboardOrigin) {
     g_bClipStream = false;
 }
 
-
 // 100-byte ".por" rows, zero-filled.
 std::string Rows100(std::initializer_list<std::string> rows) {
     std::string out;
@@ -238,8 +237,9 @@ TEST_F(PartStreamTest, SavedDrawingByteForByte) {
     ASSERT_TRUE(doc.OnSaveDocument(m_folder + "DRW/A.drw"));
 
     Bytes expected = Header('h');
-    Append(expected, SideRecord(k95480, "POR",
-                                Rows100({"LEFT:2,0,+*@,R", "endendend99:", "R:2", "endendend99M:"})));
+    Append(expected,
+           SideRecord(k95480, "POR",
+                      Rows100({"LEFT:2,0,+*@,R", "endendend99:", "R:2", "endendend99M:"})));
     Append(expected, SideRecord(k95480, "LIBEND", ""));
     Append(expected, Layout(148, {{0, {0x08}},
                                   {3, U16(100)},
@@ -301,9 +301,8 @@ TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {
     CQarnDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(path));
     EXPECT_EQ(Read("tmp.pto99"), pinTable);
-    EXPECT_EQ(Read("A.por"),
-              Rows100({"LEFT:2,0,+*@,R", "74LS04:2,3,+*@,U", "endendend99:", "R:2", "U:3",
-                       "endendend99M:"}));
+    EXPECT_EQ(Read("A.por"), Rows100({"LEFT:2,0,+*@,R", "74LS04:2,3,+*@,U", "endendend99:", "R:2",
+                                      "U:3", "endendend99M:"}));
     EXPECT_EQ(g_RefTables, tables);
     EXPECT_EQ(g_RefState.m_strFloatingPartName, "74LS04");
     EXPECT_TRUE(g_RefState.m_bInitialised);
@@ -396,8 +395,8 @@ TEST_F(PartStreamTest, SideFileLargerThanItsRecordRefusesTheSave) {
 TEST_F(PartStreamTest, LengthFieldsAreClampedToThePayload) {
     Bytes stream = Header('h');
     Append(stream, SideRecord(k95480, "PTO", "A 1 2\r\n", "", 0xFFFFFFF0u));
-    Append(stream, SideRecord(k95480, "POR", Rows100({"endendend99:", "endendend99M:"}), "",
-                              1000000));
+    Append(stream,
+           SideRecord(k95480, "POR", Rows100({"endendend99:", "endendend99M:"}), "", 1000000));
     Append(stream, SideRecord(k95480, "LIBEND", ""));
     Append(stream, Part147());
     CQarnDoc doc;
