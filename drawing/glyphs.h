@@ -16,8 +16,9 @@ inline constexpr int kGlyphFirstCode = 32;
 inline constexpr int kGlyphLastCode = 126;
 inline constexpr int kGlyphCount = 95;
 inline constexpr int kGlyphBytes = 8;
+inline constexpr int kGlyphTableBytes = kGlyphCount * kGlyphBytes;
 
-extern const std::array<std::uint8_t, kGlyphCount * kGlyphBytes> QarnGlyphTable;
+extern const std::array<std::uint8_t, kGlyphTableBytes> QarnGlyphTable;
 
 // The eight rows of the glyph of `code`; a code outside 32..126 gives the space.
 std::span<const std::uint8_t, kGlyphBytes> QarnGlyph(int code);

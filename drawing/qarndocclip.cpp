@@ -163,8 +163,8 @@ bool CQarnDoc::ReadText(CQarnFile& file, int kind, const CPoint* pOrigin) {
     // takes, so that the drawing file can hold its whole stored text.
     const std::size_t maxBytes =
         nameKind ? 10
-                 : static_cast<std::size_t>(
-                       std::clamp(CQarnComment::MaxVisibleBytes(), 0, CQarnComment::kMaxStoredBytes));
+                 : static_cast<std::size_t>(std::clamp(CQarnComment::MaxVisibleBytes(), 0,
+                                                       CQarnComment::kMaxStoredBytes));
     const int step = nameKind ? 10 : 20;
 
     CPoint pos = pOrigin ? *pOrigin : CPoint{0, 0};

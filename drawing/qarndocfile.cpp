@@ -121,7 +121,8 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             // A hand-over save that failed must not leave the next save in its form.
             g_bClipStream = false;
             ShowDocMessage("図面ファイル " + Quoted(path) +
-                           " に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されていません。");
+                           " に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されて"
+                           "いません。");
             return false;
         }
         DeleteContents();

@@ -69,23 +69,24 @@ bool HasMagic(const CHeader& h) {
     return std::memcmp(&h[1], kMagic, kMagicLength) == 0 && h[19] == 0x1A && h[20] == 0;
 }
 
-// The version code of a version byte; -1 when the byte is not accepted there. "a" and "h"
-// only start a stream.
+// The version bytes a stream can start with and the version code each stands for. "a" and "h"
+// only start a stream; the others also start a later section.
+struct CVersionByte {
+    std::uint8_t byte;
+    int version;
+    bool laterSections;
+};
+constexpr CVersionByte kVersionBytes[] = {
+    {0x09, 0, true}, {0x60, 233, true}, {'a', 1, false},     {'b', 1, true},
+    {'c', 23, true}, {'d', 29, true},   {'e', 23329, true},  {'f', 299, true},
+    {'g', 29, true}, {'h', 30, false},  {'j', 233290, true},
+};
+
+// The version code of a version byte; -1 when the byte is not accepted there.
 int VersionOfByte(std::uint8_t b, bool atStart) {
-    switch (b) {
-    case 0x09: return 0;
-    case 0x60: return 233;
-    case 'a': return atStart ? 1 : -1;
-    case 'b': return 1;
-    case 'c': return 23;
-    case 'd': return 29;
-    case 'e': return 23329;
-    case 'f': return 299;
-    case 'g': return 29;
-    case 'h': return atStart ? 30 : -1;
-    case 'j': return 233290;
-    default: return -1;
-    }
+    for (const CVersionByte& v : kVersionBytes)
+        if (v.byte == b && (atStart || v.laterSections)) return v.version;
+    return -1;
 }
 
 void SetStreamVersion(CQarnFile& file, int version) {
@@ -112,18 +113,18 @@ std::uint8_t CQarnDoc::ChooseVersionByte() {
         return 'f';
     }
     switch (m_nDataVersion) {
-    // Drawings whose part records follow the 300480-byte family of side-file records. A
-    // drawing read with "c" (23) is written with the records that "j" announces; "e" would be
-    // read back expecting other part bodies.
-    case 23:
-    case 233:
-    case 2330:
-    case 23329:
-    case 233290:
-        return 'j';
-    default:
-        m_nDataVersion = 30;
-        return 'h';
+        // Drawings whose part records follow the 300480-byte family of side-file records. A
+        // drawing read with "c" (23) is written with the records that "j" announces; "e" would be
+        // read back expecting other part bodies.
+        case 23:
+        case 233:
+        case 2330:
+        case 23329:
+        case 233290:
+            return 'j';
+        default:
+            m_nDataVersion = 30;
+            return 'h';
     }
 }
 
@@ -198,8 +199,8 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
             }
             g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
         } else {
-            g_bPorPass = g_bLibPass = false;
-            if (!g_bLayerSections) g_bPtoPass = g_bSidePass = false;
+            // One record pass; hand-over and clipboard streams carry no side-file records.
+            g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
         }
         if (!obj->WriteQX2(file, pOrigin)) return false;
     }
@@ -305,8 +306,9 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
     if (pOrigin) {
         m_ptTmpOrg = *pOrigin;
         if (header[33] == kUserSheet) {
-            m_rcTmpArea = CRect{GetInt16(&header[34]) + pOrigin->x, GetInt16(&header[36]) + pOrigin->y,
-                                GetInt16(&header[38]) + pOrigin->x, GetInt16(&header[40]) + pOrigin->y};
+            m_rcTmpArea =
+                CRect{GetInt16(&header[34]) + pOrigin->x, GetInt16(&header[36]) + pOrigin->y,
+                      GetInt16(&header[38]) + pOrigin->x, GetInt16(&header[40]) + pOrigin->y};
         } else {
             // Not written by the clipboard copy: the area is what was read.
             bool any = false;

@@ -51,7 +51,8 @@ int AbsHeight(int height) {
 
 bool IsDecimalField(std::string_view s) {
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 FontSpec ToFontSpec(const LOGFONT& lf) {
@@ -100,7 +101,8 @@ void CQarnFont::BuildRotatedGlyphs() {
         for (int j = 0; j < 8; ++j) {
             std::uint8_t byte = 0;
             for (int k = 0; k < 8; ++k)
-                if ((QarnGlyphTable[c * 8 + k] >> j) & 1) byte |= static_cast<std::uint8_t>(0x80 >> k);
+                if ((QarnGlyphTable[c * 8 + k] >> j) & 1)
+                    byte |= static_cast<std::uint8_t>(0x80 >> k);
             m_rotated[c * 8 + j] = byte;
         }
     }
@@ -148,7 +150,8 @@ CSize CQarnFont::PutFont(DeviceContext& dc, int x, int y, std::string_view text,
                          int div) {
     std::string_view s = TextOfLength(text, length);
     if (s.empty()) return {0, 0};
-    if (s.size() > kMaxChars) s = s.substr(0, kMaxChars);
+    // A double-byte character across the limit is left out whole.
+    s = platform::text::CutToBytes(s, kMaxChars);
     s = VisibleCommentText(s);
     const int n = static_cast<int>(s.size());
     const CSize extent = vertical ? CSize{8, 8 * n} : CSize{8 * n, 8};
@@ -193,17 +196,17 @@ CSize CQarnFont::PutFont(DeviceContext& dc, int x, int y, std::string_view text,
     // leaves the destination as it is under each operation below).
     Rop3 rop = kSrcPaint;
     switch (ink) {
-    case Ink::Screen:
-        dc.SetBkColor(colour);
-        break;
-    case Ink::Black:
-        dc.SetBkColor(kWhite);
-        rop = kDstAndNotSrc;
-        break;
-    default:
-        dc.SetBkColor(colour);
-        rop = kSrcInvert;
-        break;
+        case Ink::Screen:
+            dc.SetBkColor(colour);
+            break;
+        case Ink::Black:
+            dc.SetBkColor(kWhite);
+            rop = kDstAndNotSrc;
+            break;
+        default:
+            dc.SetBkColor(colour);
+            rop = kSrcInvert;
+            break;
     }
     dc.SetTextColor(kBlack);
     dc.BitBlt(left, top, m_nWidth, m_nHeight, bitmap, 0, 0, rop);
@@ -233,7 +236,8 @@ CSize CQarnFont::PutWinFont(DeviceContext& dc, int x, int y, std::string_view te
     } else if (mul < div) {
         const int left = ScaleCoord(x, mul, div);
         const int top = ScaleCoord(y - cy, mul, div);
-        FillBox(dc, Rect{left, top, left + ScaleCoord(cx, mul, div), top + ScaleCoord(cy, mul, div)},
+        FillBox(dc,
+                Rect{left, top, left + ScaleCoord(cx, mul, div), top + ScaleCoord(cy, mul, div)},
                 colour, ink);
     } else {
         const int left = ScaleCoord(x, mul, div);

@@ -87,7 +87,7 @@ public:
 private:
     void BuildRotatedGlyphs();
 
-    std::array<std::uint8_t, kGlyphCount * kGlyphBytes> m_rotated{};
+    std::array<std::uint8_t, kGlyphTableBytes> m_rotated{};
     int m_nStride = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;

@@ -70,8 +70,8 @@ int FlagsWord(int layer, int low) {
 
 // The first bytes every record of these kinds shares: the flags and the points.
 struct CPointsBody {
-    int low = 0;    // bits 0..3 of the flags
-    int layer = 0;  // page
+    int low = 0;                           // bits 0..3 of the flags
+    int layer = 0;                         // page
     const std::uint8_t* points = nullptr;  // x, y [, x2, y2] as int16
 };
 

@@ -12,7 +12,7 @@ using namespace platform::raster;
 
 int CQarnTag::GetWidth(int n) {
     // Up to 12 bytes the table holds: it differs from the formula at n = 1 and n = 8.
-    static constexpr std::array<int, 13> kShort = {20, 20, 30, 40, 50, 60, 70,
+    static constexpr std::array<int, 13> kShort = {20, 20, 30, 40,  50,  60, 70,
                                                    80, 80, 90, 100, 110, 120};
     if (n < 0) return 0;
     if (n <= 12) return kShort[n];
@@ -49,27 +49,29 @@ void CQarnTag::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CR
         std::array<CPoint, 6> corners;
         int count;
         switch (m_nStyle) {
-        case 0:
-            corners = {{{x, y - 5}, {x + w, y - 5}, {x + w, y + 5}, {x, y + 5}}};
-            count = 4;
-            break;
-        case 1:
-            corners = {{{x + w, y - 5}, {x + 5, y - 5}, {x, y}, {x + 5, y + 5}, {x + w, y + 5}}};
-            count = 5;
-            break;
-        case 2:
-            corners = {{{x, y - 5}, {x + w - 5, y - 5}, {x + w, y}, {x + w - 5, y + 5}, {x, y + 5}}};
-            count = 5;
-            break;
-        default:
-            corners = {{{x + 5, y - 5},
-                        {x, y},
-                        {x + 5, y + 5},
-                        {x + w - 5, y + 5},
-                        {x + w, y},
-                        {x + w - 5, y - 5}}};
-            count = 6;
-            break;
+            case 0:
+                corners = {{{x, y - 5}, {x + w, y - 5}, {x + w, y + 5}, {x, y + 5}}};
+                count = 4;
+                break;
+            case 1:
+                corners = {
+                    {{x + w, y - 5}, {x + 5, y - 5}, {x, y}, {x + 5, y + 5}, {x + w, y + 5}}};
+                count = 5;
+                break;
+            case 2:
+                corners = {
+                    {{x, y - 5}, {x + w - 5, y - 5}, {x + w, y}, {x + w - 5, y + 5}, {x, y + 5}}};
+                count = 5;
+                break;
+            default:
+                corners = {{{x + 5, y - 5},
+                            {x, y},
+                            {x + 5, y + 5},
+                            {x + w - 5, y + 5},
+                            {x + w, y},
+                            {x + w - 5, y - 5}}};
+                count = 6;
+                break;
         }
         const Pen oldPen = dc.GetPen();
         const Rop2 oldRop = dc.GetRop2();

@@ -20,7 +20,9 @@ void PixelBuffer::SetPixel(int x, int y, ColorRef c) {
     Row(y)[x] = c & 0xFFFFFF;
 }
 
-void PixelBuffer::Fill(ColorRef c) { std::fill(m_pixels.begin(), m_pixels.end(), c & 0xFFFFFF); }
+void PixelBuffer::Fill(ColorRef c) {
+    std::fill(m_pixels.begin(), m_pixels.end(), c & 0xFFFFFF);
+}
 
 void PixelBuffer::Resize(int width, int height, ColorRef fill) {
     PixelBuffer next(width, height, fill);

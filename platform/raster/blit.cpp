@@ -1,7 +1,9 @@
 // Block transfers: BitBlt, StretchBlt and PatBlt through one evaluator of the ternary
 // operations.
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/raster/devicecontext.h"
@@ -30,20 +32,69 @@ inline std::uint32_t RawSource(const Source& s, int x, int y) {
     return MonoBit(*s.mono, x, y) ? 0xFFFFFFFFu : 0u;
 }
 
+int SourceWidth(const Source& s) {
+    return s.colour ? s.colour->Width() : s.mono->Width();
+}
+int SourceHeight(const Source& s) {
+    return s.colour ? s.colour->Height() : s.mono->Height();
+}
+
+// Raw words of n pixels of row y from column c0 on (0 outside the surface).
+void FetchRow(const Source& s, int y, int c0, int n, std::uint32_t* out) {
+    const int w = SourceWidth(s);
+    if (y < 0 || y >= SourceHeight(s)) {
+        std::fill(out, out + n, 0u);
+        return;
+    }
+    const int a = std::clamp(0 - c0, 0, n);  // first index on the surface
+    const int b = std::clamp(w - c0, a, n);  // one past the last
+    std::fill(out, out + a, 0u);
+    std::fill(out + b, out + n, 0u);
+    if (s.colour) {
+        const ColorRef* row = s.colour->Row(y);
+        std::copy(row + c0 + a, row + c0 + b, out + a);
+    } else {
+        const std::uint8_t* row = s.mono->Row(y);
+        for (int k = a; k < b; ++k) {
+            const int c = c0 + k;
+            out[k] = (row[c >> 3] & (0x80 >> (c & 7))) ? 0xFFFFFFFFu : 0u;
+        }
+    }
+}
+
 bool SameSurface(const Source& a, const Target& b) {
     return (a.colour && a.colour == b.colour) || (a.mono && a.mono == b.mono);
 }
 
+// One row of a ternary operation; instantiated for each of the 256 so that the evaluator's
+// truth-table tests fold away inside the loop.
+using RowOp = void (*)(std::uint32_t* d, const std::uint32_t* s, std::uint32_t p,
+                       std::uint32_t mask, int n);
+
+template <std::size_t Op>
+void ApplyRow(std::uint32_t* d, const std::uint32_t* s, std::uint32_t p, std::uint32_t mask,
+              int n) {
+    for (int k = 0; k < n; ++k)
+        d[k] = EvaluateRop3(static_cast<std::uint8_t>(Op), p, s[k], d[k]) & mask;
+}
+
+template <std::size_t... I>
+constexpr std::array<RowOp, 256> MakeRowOps(std::index_sequence<I...>) {
+    return {&ApplyRow<I>...};
+}
+
+constexpr std::array<RowOp, 256> kRowOps = MakeRowOps(std::make_index_sequence<256>{});
+
 }  // namespace
 
-void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x,
-              int y, int w, int h, int sx, int sy, int sw, int sh, Rop3 rop) {
+void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x, int y,
+              int w, int h, int sx, int sy, int sw, int sh, Rop3 rop) {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
-    const Rect vis = Rect{x, y, ClampCoord(1LL * x + w), ClampCoord(1LL * y + h)}.Intersect(dst.clip);
+    const Rect vis =
+        Rect{x, y, ClampCoord(1LL * x + w), ClampCoord(1LL * y + h)}.Intersect(dst.clip);
     if (vis.IsEmpty()) return;
     const std::uint8_t op = Rop3Index(rop);
     const bool usesSource = ((op >> 2) & 0x33) != (op & 0x33);
-    const bool usesDest = ((op >> 1) & 0x55) != (op & 0x55);
     if (usesSource && !src) return;
 
     // Reading from the surface being written: take the part of the source rectangle that lies
@@ -52,7 +103,7 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
     std::optional<MonoBitmap> copyMono;
     Source copy;
     if (usesSource && SameSurface(*src, dst)) {
-        const Rect bounds = src->colour ? src->colour->Bounds() : src->mono->Bounds();
+        const Rect bounds{0, 0, SourceWidth(*src), SourceHeight(*src)};
         const Rect part =
             Rect{sx, sy, ClampCoord(1LL * sx + sw), ClampCoord(1LL * sy + sh)}.Intersect(bounds);
         const int pw = std::max(part.Width(), 0);
@@ -60,8 +111,7 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
         if (src->colour) {
             copyColour.emplace(pw, ph);
             for (int j = 0; j < ph; ++j)
-                for (int i = 0; i < pw; ++i)
-                    copyColour->Row(j)[i] = RawSource(*src, part.left + i, part.top + j);
+                FetchRow(*src, part.top + j, part.left, pw, copyColour->Row(j));
             copy.colour = &*copyColour;
         } else {
             copyMono.emplace(pw, ph);
@@ -78,75 +128,101 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
     const bool monoDst = dst.mono != nullptr;
     const std::uint32_t pattern =
         st.brush.style == BrushStyle::Solid ? Operand(dst, st.brush.color) : 0;
-    // How a merged raw source word becomes an operand on the destination.
+    const std::uint32_t resultMask = monoDst ? 0xFFFFFFFFu : 0xFFFFFFu;
+    const RowOp apply = kRowOps[op];
+
+    // How raw source words become operands on the destination: bits take the destination's
+    // text (0) and background (1) colours; colours onto bits compare with the source's
+    // background colour.
     const bool monoSrc = src && src->mono;
     const std::uint32_t zeroBit = monoDst ? 0u : (st.textColor & 0xFFFFFF);
     const std::uint32_t oneBit = monoDst ? 0xFFFFFFFFu : (st.bkColor & 0xFFFFFF);
-    auto toOperand = [&](std::uint32_t raw) -> std::uint32_t {
-        if (monoSrc) return raw ? oneBit : zeroBit;
-        if (monoDst) return raw == (srcBk & 0xFFFFFF) ? 0xFFFFFFFFu : 0u;
-        return raw;
+    const std::uint32_t bkRaw = srcBk & 0xFFFFFF;
+    auto toOperands = [&](std::uint32_t* v, int n) {
+        if (monoSrc) {
+            for (int k = 0; k < n; ++k) v[k] = v[k] ? oneBit : zeroBit;
+        } else if (monoDst) {
+            for (int k = 0; k < n; ++k) v[k] = v[k] == bkRaw ? 0xFFFFFFFFu : 0u;
+        }
     };
 
     const int vw = vis.Width();
-    std::vector<int> colFirst(static_cast<std::size_t>(vw));
-    std::vector<int> colLast(static_cast<std::size_t>(vw));
-    for (int k = 0; k < vw; ++k) {
-        const long long i = vis.left - x + k;
-        colFirst[k] = ClampCoord(sx + i * sw / w);
-        colLast[k] = std::max(colFirst[k], ClampCoord(sx + (i + 1) * sw / w - 1));
-    }
+    const bool oneToOne = sw == w && sh == h;
     const StretchMode mode = st.stretchMode;
-    int srcW = 0, srcH = 0;
-    if (src) {
-        srcW = src->colour ? src->colour->Width() : src->mono->Width();
-        srcH = src->colour ? src->colour->Height() : src->mono->Height();
-    }
     std::vector<std::uint32_t> source(static_cast<std::size_t>(vw), 0);
+    std::vector<std::uint32_t> dest(monoDst ? static_cast<std::size_t>(vw) : 0);
+
+    // For stretching: the source columns of each destination column, and the span of all.
+    std::vector<int> colFirst, colLast;
+    std::vector<std::uint32_t> line;
+    int cMin = 0, cMax = -1;
+    if (usesSource && !oneToOne) {
+        colFirst.resize(static_cast<std::size_t>(vw));
+        colLast.resize(static_cast<std::size_t>(vw));
+        for (int k = 0; k < vw; ++k) {
+            const long long i = vis.left - x + k;
+            colFirst[k] = ClampCoord(sx + i * sw / w);
+            colLast[k] = std::max(colFirst[k], ClampCoord(sx + (i + 1) * sw / w - 1));
+        }
+        cMin = std::max(colFirst.front(), 0);
+        cMax = std::min(colLast.back(), SourceWidth(*src) - 1);
+        line.resize(static_cast<std::size_t>(std::max(cMax - cMin + 1, 0)));
+    }
 
     for (int dy = vis.top; dy < vis.bottom; ++dy) {
-        if (usesSource) {
+        if (usesSource && oneToOne) {
+            FetchRow(*src, sy + (dy - y), sx + (vis.left - x), vw, source.data());
+            toOperands(source.data(), vw);
+        } else if (usesSource) {
             const long long j = dy - y;
             const int r0 = ClampCoord(sy + j * sh / h);
             const int r1 = std::max(r0, ClampCoord(sy + (j + 1) * sh / h - 1));
-            for (int k = 0; k < vw; ++k) {
-                std::uint32_t v = RawSource(*src, colFirst[k], r0);
-                if (mode != StretchMode::DropPixels) {
-                    // Only pixels on the surface are read; the others are 0.
-                    const int c0 = std::max(colFirst[k], 0);
-                    const int c1 = std::min(colLast[k], srcW - 1);
-                    const int ra = std::max(r0, 0);
-                    const int rb = std::min(r1, srcH - 1);
-                    const bool cut = c0 > colFirst[k] || c1 < colLast[k] || ra > r0 || rb < r1;
-                    if (mode == StretchMode::AndPixels && cut) {
-                        v = 0;
-                    } else {
-                        for (int r = ra; r <= rb; ++r) {
-                            for (int c = c0; c <= c1; ++c) {
-                                const std::uint32_t u = RawSource(*src, c, r);
-                                v = mode == StretchMode::OrPixels ? (v | u) : (v & u);
-                            }
-                        }
+            const int ra = std::max(r0, 0);
+            const int rb = std::min(r1, SourceHeight(*src) - 1);
+            if (mode == StretchMode::DropPixels) {
+                for (int k = 0; k < vw; ++k) source[k] = RawSource(*src, colFirst[k], r0);
+            } else {
+                // Merge every source pixel of the block; pixels off the surface count as 0.
+                const bool orMode = mode == StretchMode::OrPixels;
+                const bool rowsCut = ra > r0 || rb < r1;
+                std::fill(source.begin(), source.end(), orMode ? 0u : 0xFFFFFFFFu);
+                for (int r = ra; r <= rb && !line.empty(); ++r) {
+                    FetchRow(*src, r, cMin, static_cast<int>(line.size()), line.data());
+                    for (int k = 0; k < vw; ++k) {
+                        const int c0 = std::max(colFirst[k], cMin);
+                        const int c1 = std::min(colLast[k], cMax);
+                        std::uint32_t v = source[k];
+                        for (int c = c0; c <= c1; ++c)
+                            v = orMode ? (v | line[c - cMin]) : (v & line[c - cMin]);
+                        source[k] = v;
                     }
                 }
-                source[k] = toOperand(v);
+                for (int k = 0; k < vw; ++k) {
+                    const bool cut = rowsCut || ra > rb || colFirst[k] < 0 || colLast[k] > cMax ||
+                                     colFirst[k] > cMax;
+                    if (!orMode && cut) source[k] = 0;
+                    if (orMode && ra > rb) source[k] = 0;
+                }
             }
+            toOperands(source.data(), vw);
         }
         if (monoDst) {
             std::uint8_t* row = dst.mono->Row(dy);
             for (int k = 0; k < vw; ++k) {
                 const int dx = vis.left + k;
+                dest[k] = (row[dx >> 3] & (0x80 >> (dx & 7))) ? 0xFFFFFFFFu : 0u;
+            }
+            apply(dest.data(), source.data(), pattern, resultMask, vw);
+            for (int k = 0; k < vw; ++k) {
+                const int dx = vis.left + k;
                 const std::uint8_t m = static_cast<std::uint8_t>(0x80 >> (dx & 7));
-                const std::uint32_t d = usesDest && (row[dx >> 3] & m) ? 0xFFFFFFFFu : 0u;
-                if (EvaluateRop3(op, pattern, source[k], d) & 1)
+                if (dest[k] & 1)
                     row[dx >> 3] |= m;
                 else
                     row[dx >> 3] &= static_cast<std::uint8_t>(~m);
             }
         } else {
-            ColorRef* row = dst.colour->Row(dy) + vis.left;
-            for (int k = 0; k < vw; ++k)
-                row[k] = EvaluateRop3(op, pattern, source[k], usesDest ? row[k] : 0) & 0xFFFFFF;
+            apply(dst.colour->Row(dy) + vis.left, source.data(), pattern, resultMask, vw);
         }
     }
 }
@@ -163,13 +239,13 @@ void DeviceContext::BitBlt(int x, int y, int w, int h, const MonoBitmap& src, in
     StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
 }
 
-void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx,
-                               int sy, int sw, int sh, Rop3 rop) {
+void DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                               int sw, int sh, Rop3 rop) {
     const Point d = LogicalToDevice({x, y});
     const Point s = src.LogicalToDevice({sx, sy});
     const detail::Source source{src.m_colour, src.m_mono};
-    detail::Transfer(MakeTarget(), m_state, &source, src.m_state.bkColor, d.x, d.y, w, h, s.x,
-                     s.y, sw, sh, rop);
+    detail::Transfer(MakeTarget(), m_state, &source, src.m_state.bkColor, d.x, d.y, w, h, s.x, s.y,
+                     sw, sh, rop);
 }
 
 void DeviceContext::StretchBlt(int x, int y, int w, int h, const MonoBitmap& src, int sx, int sy,

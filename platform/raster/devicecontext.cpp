@@ -262,7 +262,9 @@ Rect DeviceContext::ClipBox() const {
     return {a.x, a.y, b.x, b.y};
 }
 
-Target DeviceContext::MakeTarget() const { return {m_colour, m_mono, DeviceClip()}; }
+Target DeviceContext::MakeTarget() const {
+    return {m_colour, m_mono, DeviceClip()};
+}
 
 void DeviceContext::LineTo(int x, int y) {
     const Point a = LogicalToDevice(m_state.position);
@@ -331,8 +333,8 @@ void DeviceContext::FillSolidRect(const Rect& box, ColorRef c) {
 
 void DeviceContext::PatBlt(const Rect& box, Rop3 rop) {
     const Rect r = LogicalRectToDevice(box);
-    detail::Transfer(MakeTarget(), m_state, nullptr, 0, r.left, r.top, r.Width(), r.Height(), 0,
-                     0, r.Width(), r.Height(), rop);
+    detail::Transfer(MakeTarget(), m_state, nullptr, 0, r.left, r.top, r.Width(), r.Height(), 0, 0,
+                     r.Width(), r.Height(), rop);
 }
 
 void DeviceContext::DrawFocusRect(const Rect& box) {

@@ -27,8 +27,9 @@
 // - Ellipse(box), Arc(box, ...): the ellipse inscribed in the box: a pixel is inside when its
 //   centre lies in the ellipse that touches the outer edges of the box's pixels. The outline is
 //   the inside pixels that have a left, right, upper or lower neighbour outside (a 7 x 7 box
-//   gives a circle whose rows hold 3, 2, 2, 2, 2, 2 and 3 pixels); the brush fills the rest. A wider pen widens the outline outward by (w - 1) / 2 and inward by
-//   the remainder.
+//   gives a circle whose rows hold 3, 2, 2, 2, 2, 2 and 3 pixels); the brush fills the rest.
+// - Rectangles and ellipses with a pen of width w >= 2: the one-pixel outline is widened
+//   outward by (w - 1) / 2 pixels and inward by the rest.
 // - Arc(box, start, end): the part of the outline counter-clockwise (as seen on the screen)
 //   from the ray through `start` to the ray through `end`; equal rays give the whole outline.
 // - AngleArc(centre, r, startDeg, sweepDeg): a line from the current position to the arc's
@@ -46,6 +47,12 @@
 // white than black).
 //
 // Clip: drawing never leaves the surface; SetClipRect limits it further to a rectangle.
+//
+// Translating drawing code: selecting a pen, brush or mix mode is SetPen / SetBrush / SetRop2
+// (keep the old value, or SaveState / RestoreState, to put it back); a memory context with a
+// 1-bit bitmap selected is a DeviceContext on a MonoBitmap, and a transfer from it is BitBlt /
+// StretchBlt from that context or straight from the bitmap; FillSolidRect is the solid fill that
+// keeps the background colour; the ternary codes are passed as the 32-bit numbers.
 //
 // Limits (against damaged input, far beyond any real drawing): device coordinates are held to
 // +-2^29 and pen widths to 256; text heights to 2000 pixels. Work is bounded by the clip, not by
@@ -98,26 +105,26 @@ enum class BkMode { Transparent = 1, Opaque = 2 };
 // (bitwise on the source's pixel values or bits, before they are mapped to colours). Enlarging
 // repeats pixels in every mode.
 enum class StretchMode {
-    AndPixels = 1,  // keeps 0 bits (black on white); the initial mode
-    OrPixels = 2,   // keeps 1 bits (white on black): set pattern dots survive a reduction
-    DropPixels = 3, // takes the first pixel of each group
+    AndPixels = 1,   // keeps 0 bits (black on white); the initial mode
+    OrPixels = 2,    // keeps 1 bits (white on black): set pattern dots survive a reduction
+    DropPixels = 3,  // takes the first pixel of each group
 };
 
 // Everything a caller can set; SaveState/RestoreState bracket a drawing that changes it.
 struct DCState {
-    Pen pen;                            // solid black, one pixel
-    Brush brush;                        // solid white
+    Pen pen;      // solid black, one pixel
+    Brush brush;  // solid white
     Rop2 rop2 = Rop2::CopyPen;
     ColorRef textColor = kBlack;
     ColorRef bkColor = kWhite;
     BkMode bkMode = BkMode::Opaque;
     StretchMode stretchMode = StretchMode::AndPixels;
-    Point position;                     // current position, logical
+    Point position;  // current position, logical
     Point windowOrigin;
     Point viewportOrigin;
     bool clipped = false;
-    Rect clip;                          // device coordinates, when clipped
-    FontSpec font;                      // "System", cell height 16
+    Rect clip;      // device coordinates, when clipped
+    FontSpec font;  // "System", cell height 16
 };
 
 class DeviceContext {
@@ -158,7 +165,7 @@ public:
     Point DeviceToLogical(Point p) const;
 
     // Limits drawing to `logical` (taken with the origins as they are now, then kept in device
-    // pixels: later origin changes do not move it) and the surface.
+    // pixels: later origin changes do not move it) and the surface. Replaces an earlier clip.
     void SetClipRect(const Rect& logical);
     void ResetClip() { m_state.clipped = false; }
     // The drawable area in logical coordinates at the current origins.

@@ -11,10 +11,14 @@ namespace {
 inline QRgb ToQRgb(ColorRef c) {
     return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-inline ColorRef FromQRgb(QRgb q) { return RGB(qRed(q), qGreen(q), qBlue(q)); }
+inline ColorRef FromQRgb(QRgb q) {
+    return RGB(qRed(q), qGreen(q), qBlue(q));
+}
 }  // namespace
 
-QImage ToQImage(const PixelBuffer& buffer) { return ToQImage(buffer, buffer.Bounds()); }
+QImage ToQImage(const PixelBuffer& buffer) {
+    return ToQImage(buffer, buffer.Bounds());
+}
 
 QImage ToQImage(const PixelBuffer& buffer, const Rect& area) {
     const Rect a = area.Normalized().Intersect(buffer.Bounds());
@@ -39,6 +43,17 @@ QImage ToQImage(const MonoBitmap& bitmap) {
         std::memcpy(img.scanLine(y), bitmap.Row(y), n);
     }
     return img;
+}
+
+PixelBuffer PixelBufferFromQImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    PixelBuffer buffer(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        ColorRef* row = buffer.Row(y);
+        for (int x = 0; x < rgb.width(); ++x) row[x] = FromQRgb(line[x]);
+    }
+    return buffer;
 }
 
 MonoBitmap MonoFromQImage(const QImage& image, ColorRef white) {

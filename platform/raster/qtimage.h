@@ -15,6 +15,8 @@ QImage ToQImage(const PixelBuffer& buffer);
 QImage ToQImage(const PixelBuffer& buffer, const Rect& area);
 // The bits as a QImage::Format_Mono image: 0 bits black, 1 bits white (a copy).
 QImage ToQImage(const MonoBitmap& bitmap);
+// The image's pixels as colours (alpha ignored), e.g. a picture from the resources.
+PixelBuffer PixelBufferFromQImage(const QImage& image);
 // A 1-bit bitmap of the image: pixels equal to `white` (compared as 0x00BBGGRR, alpha ignored)
 // become 1, all others 0.
 MonoBitmap MonoFromQImage(const QImage& image, ColorRef white = kWhite);

@@ -101,7 +101,9 @@ struct EllipseRing {
     }
 };
 
-int OutlineWidth(const Pen& pen) { return std::max(detail::PenWidth(pen), 1); }
+int OutlineWidth(const Pen& pen) {
+    return std::max(detail::PenWidth(pen), 1);
+}
 
 // Angle of (x, y) seen from the centre (cx, cy), counter-clockwise on the screen, in [0, 2pi).
 double ScreenAngle(double x, double y, double cx, double cy) {
@@ -196,8 +198,7 @@ void DeviceContext::AngleArc(Point centre, int radius, double startDegrees, doub
     const Point c = LogicalToDevice(centre);
     const Rect box{c.x - radius, c.y - radius, c.x + radius + 1, c.y + radius + 1};
     const EllipseRing ring(box, OutlineWidth(m_state.pen), t.clip);
-    PaintArc(ring, SpanPainter(t, m_state.rop2, m_state.pen.color), t.clip, c.x, c.y, start,
-             sweep);
+    PaintArc(ring, SpanPainter(t, m_state.rop2, m_state.pen.color), t.clip, c.x, c.y, start, sweep);
 }
 
 void DeviceContext::Polygon(std::span<const Point> points) {

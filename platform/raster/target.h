@@ -26,7 +26,9 @@ struct Source {
 };
 
 // A colour drawn into a 1-bit bitmap: 1 when nearer white than black.
-constexpr bool ColourToBit(ColorRef c) { return RedOf(c) + GreenOf(c) + BlueOf(c) >= 383; }
+constexpr bool ColourToBit(ColorRef c) {
+    return RedOf(c) + GreenOf(c) + BlueOf(c) >= 383;
+}
 // A colour as the operand word of a raster operation on the target: the colour itself, or all
 // ones / all zeros on a bitmap.
 inline std::uint32_t Operand(const Target& t, ColorRef c) {
@@ -41,7 +43,9 @@ constexpr int kMaxPenWidth = 256;
 constexpr int ClampCoord(long long v) {
     return static_cast<int>(std::clamp<long long>(v, -kCoordLimit, kCoordLimit));
 }
-constexpr int PenWidth(const Pen& pen) { return std::clamp(pen.width, 0, kMaxPenWidth); }
+constexpr int PenWidth(const Pen& pen) {
+    return std::clamp(pen.width, 0, kMaxPenWidth);
+}
 
 constexpr int FloorDiv(long long a, long long b) {
     // b > 0
@@ -91,7 +95,7 @@ void PaintRows(const SpanPainter& painter, const RowSpans& rows);
 // from src's device rectangle (sx, sy, sw, sh); `srcBk` is the source context's background
 // colour (colour to bit), dstState gives text, background and brush colours and the stretch
 // mode. `src` may be null for operations without a source.
-void Transfer(const Target& dst, const DCState& dstState, const Source* src, ColorRef srcBk,
-              int x, int y, int w, int h, int sx, int sy, int sw, int sh, Rop3 rop);
+void Transfer(const Target& dst, const DCState& dstState, const Source* src, ColorRef srcBk, int x,
+              int y, int w, int h, int sx, int sy, int sw, int sh, Rop3 rop);
 
 }  // namespace platform::raster::detail

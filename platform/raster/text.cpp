@@ -43,12 +43,12 @@ struct FaceAlias {
 
 // The Japanese system faces that drawings and settings name.
 constexpr FaceAlias kAliases[] = {
-    {"System", "IPAGothic"},          {"ＭＳ ゴシック", "IPAGothic"},
-    {"MS Gothic", "IPAGothic"},       {"ＭＳ 明朝", "IPAMincho"},
-    {"MS Mincho", "IPAMincho"},       {"ＭＳ Ｐゴシック", "IPAPGothic"},
-    {"MS PGothic", "IPAPGothic"},     {"ＭＳ ＵＩ Gothic", "IPAPGothic"},
-    {"MS UI Gothic", "IPAPGothic"},   {"ＭＳ Ｐ明朝", "IPAPMincho"},
-    {"MS PMincho", "IPAPMincho"},     {"Terminal", "IPAGothic"},
+    {"System", "IPAGothic"},        {"ＭＳ ゴシック", "IPAGothic"},
+    {"MS Gothic", "IPAGothic"},     {"ＭＳ 明朝", "IPAMincho"},
+    {"MS Mincho", "IPAMincho"},     {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"MS PGothic", "IPAPGothic"},   {"ＭＳ ＵＩ Gothic", "IPAPGothic"},
+    {"MS UI Gothic", "IPAPGothic"}, {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {"MS PMincho", "IPAPMincho"},   {"Terminal", "IPAGothic"},
     {"Fixedsys", "IPAGothic"},
 };
 
@@ -80,8 +80,8 @@ ResolvedFont BuildFont(const FontSpec& spec) {
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight ? spec.weight : 400, 1, 1000)));
     f.setItalic(spec.italic);
-    const int height = std::clamp(spec.height == 0 ? 16 : spec.height, -kMaxTextHeight,
-                                  kMaxTextHeight);
+    const int height =
+        std::clamp(spec.height == 0 ? 16 : spec.height, -kMaxTextHeight, kMaxTextHeight);
     if (height < 0) {
         f.setPixelSize(-height);
         const QFontMetrics fm(f);
@@ -102,15 +102,35 @@ ResolvedFont BuildFont(const FontSpec& spec) {
     if (spec.width > 0) {
         const int average = QFontMetrics(f).averageCharWidth();
         if (average > 0)
-            f.setStretch(std::clamp(static_cast<int>(std::lround(spec.width * 100.0 / average)),
-                                    1, 4000));
+            f.setStretch(
+                std::clamp(static_cast<int>(std::lround(spec.width * 100.0 / average)), 1, 4000));
     }
     return r;
 }
 
-const ResolvedFont& FontFor(const FontSpec& spec) {
-    EnsureGuiApplication();
+// Fonts resolved so far; emptied when the application object goes away (Qt's fonts must not
+// outlive it), filled again if another one follows.
+std::map<std::string, ResolvedFont>& FontCache() {
     static std::map<std::string, ResolvedFont> cache;
+    return cache;
+}
+
+bool g_fontCacheCleanupSet = false;
+
+void ClearFontCache() {
+    FontCache().clear();
+    g_fontCacheCleanupSet = false;
+}
+
+const ResolvedFont& FontFor(const FontSpec& spec) {
+    // The cache first: an application object made here is then destroyed before the cache,
+    // and its clean-up still finds the cache alive.
+    auto& cache = FontCache();
+    EnsureGuiApplication();
+    if (!g_fontCacheCleanupSet) {
+        qAddPostRoutine(ClearFontCache);
+        g_fontCacheCleanupSet = true;
+    }
     const std::string key = std::to_string(spec.height) + ':' + std::to_string(spec.width) + ':' +
                             std::to_string(spec.weight) + ':' + (spec.italic ? '1' : '0') + ':' +
                             std::to_string(spec.pitchAndFamily) + ':' + spec.faceName;

@@ -19,9 +19,15 @@ using ColorRef = std::uint32_t;
 constexpr ColorRef RGB(int r, int g, int b) {
     return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int RedOf(ColorRef c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(ColorRef c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(ColorRef c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(ColorRef c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kWhite = 0xFFFFFF;
@@ -70,22 +76,22 @@ struct Rect {
 // The numbers are the classic mix-mode numbers; code - 1 is a truth table whose bit
 // (P << 1 | D) is the result bit, so every one of the 16 is supported.
 enum class Rop2 : int {
-    Black = 1,        // 0
-    NotMergePen = 2,  // ~(P | D)
-    MaskNotPen = 3,   // ~P & D
-    NotCopyPen = 4,   // ~P
-    MaskPenNot = 5,   // P & ~D
-    Not = 6,          // ~D
-    XorPen = 7,       // P ^ D
-    NotMaskPen = 8,   // ~(P & D)
-    MaskPen = 9,      // P & D
-    NotXorPen = 10,   // ~(P ^ D)
-    Nop = 11,         // D
-    MergeNotPen = 12, // ~P | D
-    CopyPen = 13,     // P
-    MergePenNot = 14, // P | ~D
-    MergePen = 15,    // P | D
-    White = 16,       // 1
+    Black = 1,         // 0
+    NotMergePen = 2,   // ~(P | D)
+    MaskNotPen = 3,    // ~P & D
+    NotCopyPen = 4,    // ~P
+    MaskPenNot = 5,    // P & ~D
+    Not = 6,           // ~D
+    XorPen = 7,        // P ^ D
+    NotMaskPen = 8,    // ~(P & D)
+    MaskPen = 9,       // P & D
+    NotXorPen = 10,    // ~(P ^ D)
+    Nop = 11,          // D
+    MergeNotPen = 12,  // ~P | D
+    CopyPen = 13,      // P
+    MergePenNot = 14,  // P | ~D
+    MergePen = 15,     // P | D
+    White = 16,        // 1
 };
 
 // Ternary raster operations of block transfers, as 32-bit codes: bits 16-23 are the operation
@@ -94,23 +100,25 @@ enum class Rop2 : int {
 // operations may be given, for example 0x00220326 (D & ~S) or 0x00E20746 (S ? P : D).
 using Rop3 = std::uint32_t;
 
-constexpr Rop3 kSrcCopy = 0x00CC0020;     // S
-constexpr Rop3 kSrcPaint = 0x00EE0086;    // S | D
-constexpr Rop3 kSrcAnd = 0x008800C6;      // S & D
-constexpr Rop3 kSrcInvert = 0x00660046;   // S ^ D
-constexpr Rop3 kSrcErase = 0x00440328;    // S & ~D
-constexpr Rop3 kNotSrcCopy = 0x00330008;  // ~S
-constexpr Rop3 kNotSrcErase = 0x001100A6; // ~(S | D)
-constexpr Rop3 kMergeCopy = 0x00C000CA;   // P & S
-constexpr Rop3 kMergePaint = 0x00BB0226;  // ~S | D
-constexpr Rop3 kPatCopy = 0x00F00021;     // P
-constexpr Rop3 kPatPaint = 0x00FB0A09;    // P | ~S | D
-constexpr Rop3 kPatInvert = 0x005A0049;   // P ^ D
-constexpr Rop3 kDstInvert = 0x00550009;   // ~D
-constexpr Rop3 kBlackness = 0x00000042;   // 0
-constexpr Rop3 kWhiteness = 0x00FF0062;   // 1
+constexpr Rop3 kSrcCopy = 0x00CC0020;      // S
+constexpr Rop3 kSrcPaint = 0x00EE0086;     // S | D
+constexpr Rop3 kSrcAnd = 0x008800C6;       // S & D
+constexpr Rop3 kSrcInvert = 0x00660046;    // S ^ D
+constexpr Rop3 kSrcErase = 0x00440328;     // S & ~D
+constexpr Rop3 kNotSrcCopy = 0x00330008;   // ~S
+constexpr Rop3 kNotSrcErase = 0x001100A6;  // ~(S | D)
+constexpr Rop3 kMergeCopy = 0x00C000CA;    // P & S
+constexpr Rop3 kMergePaint = 0x00BB0226;   // ~S | D
+constexpr Rop3 kPatCopy = 0x00F00021;      // P
+constexpr Rop3 kPatPaint = 0x00FB0A09;     // P | ~S | D
+constexpr Rop3 kPatInvert = 0x005A0049;    // P ^ D
+constexpr Rop3 kDstInvert = 0x00550009;    // ~D
+constexpr Rop3 kBlackness = 0x00000042;    // 0
+constexpr Rop3 kWhiteness = 0x00FF0062;    // 1
 
-constexpr std::uint8_t Rop3Index(Rop3 code) { return static_cast<std::uint8_t>(code >> 16); }
+constexpr std::uint8_t Rop3Index(Rop3 code) {
+    return static_cast<std::uint8_t>(code >> 16);
+}
 
 // The one evaluator of every ternary operation, bit by bit over whole 32-bit words.
 constexpr std::uint32_t EvaluateRop3(std::uint8_t index, std::uint32_t p, std::uint32_t s,

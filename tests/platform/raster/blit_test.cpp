@@ -52,7 +52,9 @@ TEST(RasterOps, TheEvaluatorFollowsTheTruthTableOfTheCode) {
 // The glyph 'A' of the bitmap font: a set bit is an ink pixel.
 const std::uint8_t kGlyphA[] = {0x00, 0x38, 0x44, 0x82, 0x82, 0xFE, 0x82, 0x82};
 
-bool Ink(int x, int y) { return (kGlyphA[y] & (0x80 >> x)) != 0; }
+bool Ink(int x, int y) {
+    return (kGlyphA[y] & (0x80 >> x)) != 0;
+}
 
 TEST(Transfers, OneBitGlyphOntoColourInEveryDrawingMode) {
     constexpr ColorRef kBackground = 0x123456;
@@ -75,8 +77,8 @@ TEST(Transfers, OneBitGlyphOntoColourInEveryDrawingMode) {
          kSrcInvert, 0x12CBA9},
         {"brush where the bit is 1", false, kBlack, kWhite, Brush::Solid(RGB(0, 0, 255)),
          0x00E20746, 0xFF0000},
-        {"black brush where the bit is 1", false, kBlack, kWhite, Brush::Solid(kBlack),
-         0x00E20746, 0x000000},
+        {"black brush where the bit is 1", false, kBlack, kWhite, Brush::Solid(kBlack), 0x00E20746,
+         0x000000},
         {"white mask, black ink, XOR red", true, kRed, kBlack, Brush::Solid(kWhite), kSrcInvert,
          0x1234A9},
     };
@@ -155,15 +157,14 @@ TEST(Transfers, StretchMergesPixelsByTheStretchMode) {
         DeviceContext dc(half);
         dc.SetStretchMode(mode);
         dc.StretchBlt(0, 0, 4, 1, source, 0, 0, 8, 2, kSrcCopy);
-        EXPECT_EQ(rastertest::Picture(half, half.Bounds())[0], expected)
-            << static_cast<int>(mode);
+        EXPECT_EQ(rastertest::Picture(half, half.Bounds())[0], expected) << static_cast<int>(mode);
     }
 
     // Enlarging repeats each pixel.
     MonoBitmap wide(6, 2, false);
     DeviceContext wideDc(wide);
-    wideDc.StretchBlt(0, 0, 6, 2, MonoBitmap(2, 1, std::vector<std::uint8_t>{0x40, 0}), 0, 0,
-                      2, 1, kSrcCopy);
+    wideDc.StretchBlt(0, 0, 6, 2, MonoBitmap(2, 1, std::vector<std::uint8_t>{0x40, 0}), 0, 0, 2, 1,
+                      kSrcCopy);
     EXPECT_EQ(rastertest::Picture(wide, wide.Bounds()), (Rows{"###...", "###..."}));
 
     // A 21 x 21 pattern reduced to 11 x 11 in colour c keeps its corner dot.

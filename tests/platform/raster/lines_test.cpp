@@ -72,25 +72,43 @@ TEST(Lines, PenWidths) {
         Rows expected;  // area (0,0)-(9,7)
     };
     const Case cases[] = {
-        {"width 0 is one pixel", 0, {2, 3}, {6, 3},
+        {"width 0 is one pixel",
+         0,
+         {2, 3},
+         {6, 3},
          {".........", ".........", ".........", "..####...", ".........", ".........",
           "........."}},
         // Width 3: a 3 x 3 tip along the whole segment, both end points included.
-        {"width 3 horizontal", 3, {2, 3}, {6, 3},
+        {"width 3 horizontal",
+         3,
+         {2, 3},
+         {6, 3},
          {".........", ".........", ".#######.", ".#######.", ".#######.", ".........",
           "........."}},
-        {"width 3 vertical", 3, {4, 5}, {4, 2},
+        {"width 3 vertical",
+         3,
+         {4, 5},
+         {4, 2},
          {".........", "...###...", "...###...", "...###...", "...###...", "...###...",
           "...###..."}},
         // Width 2: the 2 x 2 tip lies right of and below the point.
-        {"width 2 horizontal", 2, {2, 3}, {5, 3},
+        {"width 2 horizontal",
+         2,
+         {2, 3},
+         {5, 3},
          {".........", ".........", ".........", "..#####..", "..#####..", ".........",
           "........."}},
         // Width 5: the tip's corners are cut.
-        {"width 5 point", 5, {4, 3}, {4, 3},
+        {"width 5 point",
+         5,
+         {4, 3},
+         {4, 3},
          {".........", "...###...", "..#####..", "..#####..", "..#####..", "...###...",
           "........."}},
-        {"width 3 slanted", 3, {2, 1}, {5, 4},
+        {"width 3 slanted",
+         3,
+         {2, 1},
+         {5, 4},
          {".###.....", ".####....", ".#####...", "..#####..", "...####..", "....###..",
           "........."}},
     };
@@ -175,14 +193,19 @@ TEST(Lines, EveryXorFigureDrawnTwiceRestoresTheBuffer) {
              dc.Ellipse({2, 2, 30, 20});
          }},
         {"arc",
-         [](DeviceContext& dc) { dc.Arc({2, 2, 30, 20}, {30, 2}, {2, 20}); }},
+         [](DeviceContext& dc) {
+             dc.Arc({2, 2, 30, 20}, {30, 2}, {2, 20});
+         }},
         {"polygon",
          [](DeviceContext& dc) {
              dc.SetBrush(Brush::Solid(RGB(200, 100, 0)));
              const Point p[] = {{2, 2}, {35, 5}, {10, 20}, {20, 0}};
              dc.Polygon(p);
          }},
-        {"focus rectangle", [](DeviceContext& dc) { dc.DrawFocusRect({-5, 3, 25, 18}); }},
+        {"focus rectangle",
+         [](DeviceContext& dc) {
+             dc.DrawFocusRect({-5, 3, 25, 18});
+         }},
         {"pattern invert",
          [](DeviceContext& dc) {
              dc.SetBrush(Brush::Solid(RGB(255, 0, 0)));

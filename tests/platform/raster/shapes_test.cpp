@@ -28,12 +28,20 @@ Rows Draw(int w, int h, void (*draw)(DeviceContext&)) {
 
 TEST(Shapes, RectangleOutlineAndFillExtents) {
     // The outline covers left..right-1 and top..bottom-1; the brush fills inside it.
-    EXPECT_EQ(Draw(10, 7, [](DeviceContext& dc) { dc.Rectangle({2, 1, 8, 6}); }),
+    EXPECT_EQ(Draw(10, 7,
+                   [](DeviceContext& dc) {
+                       dc.Rectangle({2, 1, 8, 6});
+                   }),
               (Rows{"..........", "..RRRRRR..", "..RBBBBR..", "..RBBBBR..", "..RBBBBR..",
                     "..RRRRRR..", ".........."}));
     // Corners given the other way round draw the same.
-    EXPECT_EQ(Draw(10, 7, [](DeviceContext& dc) { dc.Rectangle({8, 6, 2, 1}); }),
-              Draw(10, 7, [](DeviceContext& dc) { dc.Rectangle({2, 1, 8, 6}); }));
+    EXPECT_EQ(Draw(10, 7,
+                   [](DeviceContext& dc) {
+                       dc.Rectangle({8, 6, 2, 1});
+                   }),
+              Draw(10, 7, [](DeviceContext& dc) {
+                  dc.Rectangle({2, 1, 8, 6});
+              }));
     // Without a pen the brush covers one pixel less each way.
     EXPECT_EQ(Draw(10, 7,
                    [](DeviceContext& dc) {
@@ -61,9 +69,15 @@ TEST(Shapes, RectangleOutlineAndFillExtents) {
 
 TEST(Shapes, EllipseWithinItsBox) {
     // The 7 x 7 circle of the pin negation marks.
-    EXPECT_EQ(Draw(7, 7, [](DeviceContext& dc) { dc.Ellipse({0, 0, 7, 7}); }),
+    EXPECT_EQ(Draw(7, 7,
+                   [](DeviceContext& dc) {
+                       dc.Ellipse({0, 0, 7, 7});
+                   }),
               (Rows{"..RRR..", ".RBBBR.", "RBBBBBR", "RBBBBBR", "RBBBBBR", ".RBBBR.", "..RRR.."}));
-    EXPECT_EQ(Draw(9, 5, [](DeviceContext& dc) { dc.Ellipse({0, 0, 9, 5}); }),
+    EXPECT_EQ(Draw(9, 5,
+                   [](DeviceContext& dc) {
+                       dc.Ellipse({0, 0, 9, 5});
+                   }),
               (Rows{"..RRRRR..", "RRBBBBBRR", "RBBBBBBBR", "RRBBBBBRR", "..RRRRR.."}));
     // Nothing reaches the right and bottom edges of the box.
     EXPECT_EQ(Draw(9, 9,
@@ -79,13 +93,22 @@ TEST(Shapes, ArcsRunCounterClockwise) {
     const Rows upperRight = {"...RR..", ".....R.", "......R", "......R",
                              ".......", ".......", "......."};
     // From the ray through the east point to the ray through the north point.
-    EXPECT_EQ(Draw(7, 7, [](DeviceContext& dc) { dc.Arc({0, 0, 7, 7}, {6, 3}, {3, 0}); }),
+    EXPECT_EQ(Draw(7, 7,
+                   [](DeviceContext& dc) {
+                       dc.Arc({0, 0, 7, 7}, {6, 3}, {3, 0});
+                   }),
               upperRight);
     // The other way round: three quarters, both ray pixels included.
-    EXPECT_EQ(Draw(7, 7, [](DeviceContext& dc) { dc.Arc({0, 0, 7, 7}, {3, 0}, {6, 3}); }),
+    EXPECT_EQ(Draw(7, 7,
+                   [](DeviceContext& dc) {
+                       dc.Arc({0, 0, 7, 7}, {3, 0}, {6, 3});
+                   }),
               (Rows{"..RR...", ".R.....", "R......", "R.....R", "R.....R", ".R...R.", "..RRR.."}));
     // Equal rays: the whole outline.
-    EXPECT_EQ(Draw(7, 7, [](DeviceContext& dc) { dc.Arc({0, 0, 7, 7}, {9, 3}, {9, 3}); }),
+    EXPECT_EQ(Draw(7, 7,
+                   [](DeviceContext& dc) {
+                       dc.Arc({0, 0, 7, 7}, {9, 3}, {9, 3});
+                   }),
               (Rows{"..RRR..", ".R...R.", "R.....R", "R.....R", "R.....R", ".R...R.", "..RRR.."}));
 
     // The same quarter by centre, radius and angles; the current position follows the arc.
@@ -137,8 +160,8 @@ TEST(Shapes, PolygonFillsByTheAlternateRule) {
     dc.SetBrush(Brush::None());
     const Point triangle[] = {{1, 1}, {5, 1}, {1, 5}};
     dc.Polygon(triangle);
-    EXPECT_EQ(Picture(b, {0, 0, 7, 7}), (Rows{".......", ".#####.", ".#..#..", ".#.#...",
-                                              ".##....", ".#.....", "......."}));
+    EXPECT_EQ(Picture(b, {0, 0, 7, 7}),
+              (Rows{".......", ".#####.", ".#..#..", ".#.#...", ".##....", ".#.....", "......."}));
 }
 
 TEST(Shapes, FocusFrameInvertsEveryOtherPixel) {
@@ -190,9 +213,10 @@ TEST(Shapes, DrawingIntoABitmap) {
               std::vector<std::uint8_t>(std::begin(expected), std::end(expected)));
 
     // Colour to bit: nearer white (red + green + blue >= 383) is 1.
-    const std::pair<ColorRef, ColorRef> colours[] = {
-        {RGB(128, 128, 127), kWhite}, {RGB(128, 127, 127), kBlack}, {RGB(0, 255, 255), kWhite},
-        {RGB(0, 0, 255), kBlack}};
+    const std::pair<ColorRef, ColorRef> colours[] = {{RGB(128, 128, 127), kWhite},
+                                                     {RGB(128, 127, 127), kBlack},
+                                                     {RGB(0, 255, 255), kWhite},
+                                                     {RGB(0, 0, 255), kBlack}};
     for (const auto& [c, bit] : colours) {
         dc.SetPixel(0, 2, c);
         EXPECT_EQ(dc.GetPixel(0, 2), bit) << std::hex << c;

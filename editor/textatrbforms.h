@@ -1,0 +1,74 @@
+// Thin Qt forms of the three text dialogs. Each form is built on its model, shows the model's
+// fields when it opens and writes them back on OK; the rules live in the models.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor/cmntatrb.h"
+#include "editor/lblatrb.h"
+#include "editor/tagatrb.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// A CP932 byte-limited edit: every change goes through `rule` (current text, proposed text,
+// both CP932), which gives what the edit then holds, or nullopt to refuse the change.
+// Characters that CP932 cannot hold are refused too.
+using CEditRule = std::function<std::optional<std::string>(std::string_view, std::string_view)>;
+void InstallEditRule(QLineEdit* edit, CEditRule rule);
+
+// The edit's text as CP932 bytes.
+std::string EditTextCp932(const QLineEdit* edit);
+
+class CLblAtrbForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit CLblAtrbForm(CLblAtrb& model, QWidget* parent = nullptr);
+    void accept() override;
+    QLineEdit* TextEdit() const { return m_pEdit; }
+
+private:
+    CLblAtrb& m_model;
+    QLineEdit* m_pEdit;
+};
+
+class CTagAtrbForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit CTagAtrbForm(CTagAtrb& model, QWidget* parent = nullptr);
+    void accept() override;
+    QLineEdit* TextEdit() const { return m_pEdit; }
+    QButtonGroup* FrameButtons() const { return m_pFrames; }
+
+private:
+    CTagAtrb& m_model;
+    QLineEdit* m_pEdit;
+    QButtonGroup* m_pFrames;
+};
+
+class CCmntAtrbForm : public QDialog {
+    Q_OBJECT
+public:
+    // onCommand receives the command of the "ﾌｫﾝﾄ" button (32795), for the main frame.
+    CCmntAtrbForm(CCmntAtrb& model, std::function<void(int)> onCommand, QWidget* parent = nullptr);
+    // Refused with a message while the text does not fit with the current comment font.
+    void accept() override;
+    QLineEdit* TextEdit() const { return m_pEdit; }
+    QLabel* BytesLeftLabel() const { return m_pLeft; }
+    QCheckBox* QxFontCheck() const { return m_pQxFont; }
+    // Shows the bytes left for the text as it stands (after typing or a font change).
+    void UpdateBytesLeft();
+
+private:
+    CCmntAtrb& m_model;
+    std::function<void(int)> m_onCommand;
+    QLineEdit* m_pEdit;
+    QLabel* m_pLeft;
+    QCheckBox* m_pQxFont;
+};

@@ -1,0 +1,7 @@
+// `uncompress`: unpacks the ".cmp" file named in "cmpname.txt" into "DRW".
+#include "smalltools/archive/archive.h"
+#include "smalltools/archive/oneshot.h"
+
+int main(int argc, char** argv) {
+    return smalltools::RunOneShot(argc, argv, "uncompress", smalltools::UnpackDrawing);
+}

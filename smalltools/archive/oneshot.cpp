@@ -1,0 +1,34 @@
+#include "smalltools/archive/oneshot.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+
+namespace smalltools {
+
+int RunOneShot(int& argc, char** argv, std::string_view caption,
+               const std::function<std::string()>& job) {
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, caption);
+    const std::string message = job();
+    if (message.empty()) return 0;
+    platform::ui::MessageBox(message, platform::ui::Buttons::Ok, platform::ui::Icon::Exclamation);
+    if (platform::ui::IsUnattended()) return 1;
+    // Form1: 4680 x 1260 twips, placed by the system.
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("ネットリスト表示"));
+    auto* layout = new QVBoxLayout(&form);
+    auto* text = new QLabel(QString::fromStdString(message), &form);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    form.resize(312, 84);
+    form.show();
+    app->exec();
+    return 1;
+}
+
+}  // namespace smalltools

@@ -1,0 +1,18 @@
+// `danglist`: shows the antenna-wire list "antena.txt" that the editor writes in the program
+// folder, through the text viewer.
+#include "platform/fs/paths.h"
+#include "platform/ui/messagebox.h"
+#include "smalltools/reports/hostform.h"
+#include "smalltools/reports/wpad.h"
+
+int main(int argc, char** argv) {
+    return smalltools::CHostForm::Run(argc, argv, "danglist", [] {
+        const std::string list = platform::fs::InProgramFolder("antena.txt");
+        if (!platform::fs::Exists(list)) {
+            platform::ui::MessageBox("ファイル " + list + " がありません。");
+            return 1;
+        }
+        smalltools::Wpad(list);
+        return 0;
+    });
+}

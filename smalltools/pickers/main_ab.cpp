@@ -1,0 +1,13 @@
+// `pickera` and `pickerb`: the net-output menu for other vendors' netlists.
+#include <QApplication>
+#include <memory>
+
+#include "platform/ui/application.h"
+#include "smalltools/pickers/pickerforms.h"
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "ネット出力");
+    smalltools::CPickerFirstForm form;
+    form.show();
+    return app->exec();
+}

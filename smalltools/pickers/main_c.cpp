@@ -1,0 +1,14 @@
+// `pickerc`: the net-output menu of the one-shot build.
+#include <QApplication>
+#include <memory>
+
+#include "platform/ui/application.h"
+#include "smalltools/pickers/pickerforms.h"
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "pickerc");
+    smalltools::CPickerCForm form;
+    form.show();
+    form.Load();
+    return app->exec();
+}

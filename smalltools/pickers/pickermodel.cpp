@@ -1,0 +1,94 @@
+#include "smalltools/pickers/pickermodel.h"
+
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/process/process.h"
+#include "platform/text/cp932.h"
+#include "platform/trace/trace.h"
+
+namespace smalltools {
+
+namespace {
+
+std::string TrimBlanks(std::string_view s) {
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    std::size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+}  // namespace
+
+std::string StartLauncherProgram(const std::string& name) {
+    if (platform::process::StartInProgramFolder(name)) return {};
+    platform::trace::Trace("Cannot start " + platform::fs::InProgramFolder(name) + ".",
+                           "StartLauncherProgram()");
+    return "ｼｪﾙ処理(" + name + ")ができません。";
+}
+
+std::string CPickerCModel::DrawingName(std::string_view path) {
+    // The path is decoded already, so a separator can no longer hide in a double-byte
+    // character; both separators count.
+    std::string text(path);
+    for (;;) {
+        std::size_t sep = text.find_first_of("/\\");
+        if (sep == std::string::npos) break;
+        text = TrimBlanks(std::string_view(text).substr(sep + 1));
+    }
+    std::size_t dot = text.find('.');
+    return dot == std::string::npos ? text : TrimBlanks(std::string_view(text).substr(0, dot));
+}
+
+std::string CPickerCModel::Load() {
+    const std::string handOver = platform::fs::InProgramFolder("cmpname.txt");
+    auto lines = platform::fs::ReadLines(handOver);
+    if (!lines || lines->empty()) return "ファイル " + handOver + " を読めません。";
+    m_drawingText = platform::text::Cp932ToUtf8((*lines)[0]);
+    auto drawing = platform::fs::FromFilePath((*lines)[0]);
+    if (!drawing) return "ファイル " + handOver + " のパス名が読めません。";
+    std::string output = platform::fs::InProgramFolder("OUT/" + DrawingName(*drawing) + ".net");
+    auto bytes = platform::fs::ToFilePath(output);
+    if (!bytes) return "出力ファイル名 " + output + " はシフトJISで書けません。";
+    if (!platform::fs::WriteFile(handOver, *bytes + "\r\n"))
+        return "ファイル " + handOver + " に書き込めません。";
+    m_outputPath = output;
+    return {};
+}
+
+std::string CPickerCModel::ProgramFor(Format format) {
+    switch (format) {
+        case Format::Own: return "Tebrix_WireB";
+        case Format::Telesis: return "Tebrix_WireT";
+        case Format::Mentor: return "Tebrix_WireA";
+        case Format::None: break;
+    }
+    return {};
+}
+
+std::string CPickerCModel::StartNetOutput(Format format) const {
+    std::string program = ProgramFor(format);
+    return program.empty() ? std::string() : StartLauncherProgram(program);
+}
+
+std::string CPickerCModel::StartCheck() const { return StartLauncherProgram("Tebrix_Verify"); }
+
+std::string CPickerABModel::ProgramFor(Family family, bool waitsForExecute) {
+    switch (family) {
+        case Family::Telesis: return waitsForExecute ? "Tebrix_WireT" : "Tebrix_WireT2";
+        case Family::Mentor: return waitsForExecute ? "Tebrix_WireA" : "Tebrix_WireA2";
+        case Family::None: break;
+    }
+    return {};
+}
+
+std::string CPickerABModel::Start(Family family, bool waitsForExecute) {
+    std::string program = ProgramFor(family, waitsForExecute);
+    return program.empty() ? std::string() : StartLauncherProgram(program);
+}
+
+void CPickerABModel::QuitFirstForm() {
+    const std::string drawing = platform::fs::InProgramFolder("tmp.drw");
+    if (platform::fs::Exists(drawing)) platform::fs::RemoveFile(drawing);
+}
+
+}  // namespace smalltools

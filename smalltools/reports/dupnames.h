@@ -1,0 +1,19 @@
+// `dupnames`: collects records handed over one per start in "libd.tmp" and, asked with a line
+// beginning "pppp", lists them in "dupnames10.tmp" and shows the list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace smalltools {
+
+// The list (CP932, CR LF): "<< 部品名重複リスト >>", then per record an empty line, the
+// first field, the second field without leading blanks, and the rest after the second ";"
+// trimmed. A record with fewer fields lists the missing ones as empty lines.
+std::string DuplicateNameList(const std::vector<std::string>& records);
+
+// The job. "libd.tmp" is deleted on every run, "dupnames.tmp" after the list run. Returns
+// the exit code.
+int ListDuplicateNames();
+
+}  // namespace smalltools

@@ -1,0 +1,7 @@
+// `tmpsweep`: removes the editor's "*.tmpf" work files at its start-up.
+#include "smalltools/archive/oneshot.h"
+#include "smalltools/tmpsweep/tmpsweep.h"
+
+int main(int argc, char** argv) {
+    return smalltools::RunOneShot(argc, argv, "tmpsweep", smalltools::SweepTempFiles);
+}

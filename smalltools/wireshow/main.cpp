@@ -1,0 +1,14 @@
+// `wireshow`: shows and prints the native netlist named in "buhind.tmp" as net lines.
+#include <QApplication>
+#include <memory>
+
+#include "platform/ui/application.h"
+#include "smalltools/wireshow/wireshowform.h"
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "wireshow");
+    smalltools::CWireShowForm form;
+    form.show();
+    form.Load();
+    return app->exec();
+}

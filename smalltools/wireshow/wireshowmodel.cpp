@@ -1,0 +1,126 @@
+#include "smalltools/wireshow/wireshowmodel.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp932.h"
+
+namespace smalltools {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// The net name: the text before the first blank, trimmed.
+std::string NetOf(const std::string& item) { return Trim(item.substr(0, item.find(' '))); }
+
+// The text after the first blank, trimmed.
+std::string RestOf(const std::string& item) {
+    std::size_t blank = item.find(' ');
+    return blank == std::string::npos ? std::string() : Trim(item.substr(blank + 1));
+}
+
+// The text without its last `count` characters.
+std::string DropLastChars(const std::string& s, std::size_t count) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < s.size(); i += platform::text::CharLength(s, i)) starts.push_back(i);
+    if (starts.size() <= count) return {};
+    return s.substr(0, starts[starts.size() - count]);
+}
+
+}  // namespace
+
+bool CSortedList::Less(const std::string& a, const std::string& b) {
+    const std::string ua = platform::text::ToUpper(a), ub = platform::text::ToUpper(b);
+    return std::lexicographical_compare(
+        ua.begin(), ua.end(), ub.begin(), ub.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
+}
+
+void CSortedList::Add(std::string item) {
+    auto at = std::upper_bound(m_items.begin(), m_items.end(), item, Less);
+    m_items.insert(at, std::move(item));
+}
+
+void CWireShowModel::LoadLines(const std::string& handOverPath,
+                               const std::vector<std::string>& lines) {
+    // Entry 0 of the print: the path without its "nxt", so that the title ends in ".".
+    m_title = platform::text::Sjis("ネットリスト    ") + DropLastChars(handOverPath, 3);
+
+    // The lines go through the sorted list first; the regrouping walks them in reverse list
+    // order, so the pins of a net come out in descending line order.
+    CSortedList sorted;
+    for (const std::string& line : lines)
+        if (!Trim(line).empty()) sorted.Add("   " + line);
+    std::vector<std::string> items;
+    for (auto it = sorted.Items().rbegin(); it != sorted.Items().rend(); ++it)
+        items.push_back(Trim(*it));
+
+    // Positions of the items of each net, in walk order.
+    std::unordered_map<std::string, std::vector<std::size_t>> positions;
+    for (std::size_t p = 0; p < items.size(); ++p) positions[NetOf(items[p])].push_back(p);
+
+    // A pin whose line holds only a net and one field gets the reference "sansho$$n", counted
+    // over the whole load in walk order.
+    int unnamed = 0;
+    auto pinText = [&unnamed](const std::string& rest) {
+        std::size_t blank = rest.find(' ');
+        if (blank == std::string::npos) return "sansho$$" + std::to_string(++unnamed) + "-" + rest;
+        return Trim(rest.substr(0, blank)) + "-" + Trim(rest.substr(blank + 1));
+    };
+
+    m_list.Clear();
+    std::vector<bool> taken(items.size(), false);
+    for (std::size_t p = 0; p < items.size(); ++p) {
+        if (taken[p]) continue;
+        const std::string net = NetOf(items[p]);
+        std::string line = net + " " + pinText(RestOf(items[p]));
+        int count = 1;
+        bool continuation = false;
+        for (std::size_t q : positions[net]) {
+            if (q <= p) continue;
+            taken[q] = true;
+            line += (continuation ? "" : ", ") + pinText(RestOf(items[q]));
+            continuation = false;
+            if (++count == kPinsPerLine) {
+                m_list.Add(" " + line);
+                line = net + " ";
+                count = 0;
+                continuation = true;
+            }
+        }
+        // Net names beginning "****" marked consumed lines in the list control; they are
+        // never listed.
+        if (count != 0 && line.compare(0, 4, "****") != 0) m_list.Add(" " + line);
+    }
+}
+
+std::string CWireShowModel::Load() {
+    m_list.Clear();
+    const std::string handOver = platform::fs::InProgramFolder("buhind.tmp");
+    auto first = platform::fs::ReadLines(handOver);
+    if (!first || first->empty()) return "ファイル " + handOver + " を読めません。";
+    auto path = platform::fs::FromFilePath((*first)[0]);
+    if (!path) return "ファイル " + handOver + " のパス名が読めません。";
+    auto lines = platform::fs::ReadLines(*path);
+    if (!lines) return "ネットリスト " + *path + " を読めません。";
+    LoadLines((*first)[0], *lines);
+    return {};
+}
+
+std::vector<CPrintLine> CWireShowModel::PrintTable() const {
+    std::vector<CPrintLine> table;
+    table.push_back({kPrintColumn, m_title});
+    table.push_back({kPrintColumn, {}});
+    for (const std::string& item : Items()) table.push_back({kPrintColumn, item});
+    return table;
+}
+
+}  // namespace smalltools

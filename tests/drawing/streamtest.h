@@ -1,0 +1,194 @@
+// Helpers of the drawing-stream tests: byte streams written as hex text, a temporary program
+// folder with the stream's process-wide state reset, a recording message sink, and one-line
+// descriptions of drawing objects for comparing whole drawings.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/docmessage.h"
+#include "drawing/editorglobals.h"
+#include "drawing/qarnbus.h"
+#include "drawing/qarncmnt.h"
+#include "drawing/qarndash.h"
+#include "drawing/qarndash2.h"
+#include "drawing/qarndoc.h"
+#include "drawing/qarnentr.h"
+#include "drawing/qarnfile.h"
+#include "drawing/qarnjunc.h"
+#include "drawing/qarnlbl.h"
+#include "drawing/qarntag.h"
+#include "drawing/qarnwire.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace streamtest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Hex text: two hex digits a byte, "XX*N" repeats a byte N times, "..." is ASCII text, '#'
+// comments to the end of the line.
+inline Bytes Hex(std::string_view text) {
+    Bytes out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '#') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '"') {
+            const std::size_t end = text.find('"', i + 1);
+            for (std::size_t k = i + 1; k < end; ++k)
+                out.push_back(static_cast<std::uint8_t>(text[k]));
+            i = end + 1;
+        } else {
+            const int value = std::stoi(std::string(text.substr(i, 2)), nullptr, 16);
+            i += 2;
+            int count = 1;
+            if (i < text.size() && text[i] == '*') {
+                std::size_t used = 0;
+                count = std::stoi(std::string(text.substr(i + 1)), &used);
+                i += 1 + used;
+            }
+            out.insert(out.end(), static_cast<std::size_t>(count),
+                       static_cast<std::uint8_t>(value));
+        }
+    }
+    return out;
+}
+
+inline Bytes Fixture(const std::string& name) {
+    const auto text = platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/drawing/" + name);
+    EXPECT_TRUE(text.has_value()) << name;
+    return Hex(text.value_or(""));
+}
+
+inline Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Bytes as hex text, for readable failures.
+inline std::string Dump(const Bytes& bytes) {
+    std::ostringstream s;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        static const char* digits = "0123456789ABCDEF";
+        s << digits[bytes[i] >> 4] << digits[bytes[i] & 15] << ((i % 16 == 15) ? '\n' : ' ');
+    }
+    return s.str();
+}
+
+inline Bytes FileBytes(const std::string& path) {
+    const auto text = platform::fs::ReadFile(path);
+    if (!text) return {};
+    return Bytes(text->begin(), text->end());
+}
+
+// Kind, style, layer, points and text of an object.
+inline std::string Describe(const CQarnObj& obj) {
+    std::ostringstream s;
+    s << "kind " << obj.GetType() << " style " << obj.GetStyle() << " layer " << obj.GetLayer()
+      << " (" << obj.GetP1().x << "," << obj.GetP1().y << ")";
+    if (dynamic_cast<const CQarnLine*>(&obj))
+        s << "-(" << obj.GetP2().x << "," << obj.GetP2().y << ")";
+    if (dynamic_cast<const CQarnDash2*>(&obj)) s << " solid";
+    const std::string* text = nullptr;
+    if (auto* l = dynamic_cast<const CQarnLabel*>(&obj)) text = l->GetText();
+    if (auto* t = dynamic_cast<const CQarnTag*>(&obj)) text = t->GetText();
+    if (auto* c = dynamic_cast<const CQarnComment*>(&obj)) text = c->GetText();
+    if (text) s << " \"" << *text << "\"";
+    return s.str();
+}
+
+// The visible drawing: generations 0..depth less the deleted objects, in list order.
+inline std::vector<std::string> Drawing(CQarnDoc& doc) {
+    std::vector<std::string> out;
+    for (int n = 0; n <= doc.GetDepth(); ++n)
+        for (const auto& obj : *doc.GetDataList(n))
+            if (!obj->IsDeleted()) out.push_back(Describe(*obj));
+    return out;
+}
+
+inline std::vector<std::string> Describe(const CQarnObjList& list) {
+    std::vector<std::string> out;
+    for (const auto& obj : list) out.push_back(Describe(*obj));
+    return out;
+}
+
+template <class T>
+std::unique_ptr<T> Line(CPoint a, CPoint b, int layer) {
+    auto line = std::make_unique<T>();
+    line->SetP1(a);
+    line->SetP2(b);
+    line->SetLayer(layer);
+    return line;
+}
+
+template <class T>
+std::unique_ptr<T> At(CPoint p, int layer, int style = 0) {
+    auto obj = std::make_unique<T>();
+    obj->SetP1(p);
+    obj->SetLayer(layer);
+    obj->SetStyle(style);
+    return obj;
+}
+
+struct RecordingSink : CDocMessageSink {
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    std::vector<std::string> messages;
+};
+
+// A temporary program folder; the stream's process-wide state as at program start; document
+// messages recorded.
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tebrix-stream-XXXXXX";
+        m_root = mkdtemp(tmpl);
+        m_folder = m_root + "/";
+        platform::fs::SetProgramFolderForTesting(m_folder);
+        ResetGlobals();
+        SetDocMessageSink(&m_sink);
+    }
+    void TearDown() override {
+        SetDocMessageSink(nullptr);
+        ResetGlobals();
+        platform::fs::SetProgramFolderForTesting("");
+        std::filesystem::remove_all(m_root);
+    }
+    static void ResetGlobals() {
+        g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
+        g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = g_bLibEndTag = false;
+        g_bEmbeddedWritten = g_bEmbeddedRead = false;
+        g_bKeepPinTable = g_bAutoBackup = g_bMissingParts = false;
+        g_bNewFrame = false;
+        g_nLayerUsedCount = 0;
+    }
+    // The stream bytes a document writes as a drawing file.
+    static Bytes Written(CQarnDoc& doc) {
+        CQarnFile file;
+        EXPECT_TRUE(doc.WriteQX2(file, nullptr, nullptr));
+        return file.Bytes();
+    }
+    static bool Load(CQarnDoc& doc, const Bytes& bytes) {
+        CQarnFile file(bytes);
+        return doc.ReadQX2(file, nullptr);
+    }
+    std::string Path(const std::string& name) const { return m_folder + name; }
+
+    std::string m_root;
+    std::string m_folder;
+    RecordingSink m_sink;
+};
+
+}  // namespace streamtest

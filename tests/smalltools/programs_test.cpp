@@ -1,0 +1,279 @@
+// End-to-end: the programs that run at once, each in a temporary program folder, unattended,
+// with a recording stand-in for the text viewer `report`.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp932.h"
+#include "testfolder.h"
+
+namespace smalltools {
+namespace {
+
+using platform::text::Sjis;
+using test::CTestFolder;
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The names in a ZIP file's central directory.
+std::vector<std::string> ZipNames(const std::string& zip) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(zip[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(zip[at + 1])) << 8;
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::vector<std::string> names;
+    std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos || end + 22 > zip.size()) return names;
+    std::size_t at = u32(end + 16);
+    for (std::uint32_t n = u16(end + 10); n > 0 && at + 46 <= zip.size(); --n) {
+        if (zip.compare(at, 4, std::string("PK\x01\x02", 4)) != 0) break;
+        std::size_t nameLength = u16(at + 28);
+        names.push_back(zip.substr(at + 46, nameLength));
+        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+    }
+    return names;
+}
+
+class Programs : public ::testing::Test {
+protected:
+    CTestFolder m_folder;
+};
+
+// ---- riziv --------------------------------------------------------------------------------
+
+TEST_F(Programs, RizivBuildsTheReportAndConsumesItsInput) {
+    m_folder.AddProgram("riziv");
+    m_folder.AddRecorder("report");
+    const std::string report = m_folder / "OUT/abc.part";
+    m_folder.Write("buhind.tmp", report + "\r\n");
+    m_folder.Write("OUT/abc.partpart", "R1K R1\r\nC10U C1\r\nR1K R2\r\n");
+
+    auto run = m_folder.Run("riziv");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(m_folder.Read("OUT/abc.part"),
+              "\r\n"
+              " /*  Tebrix Drafter Parts List  */ \r\n"
+              "\r\n"
+              " /* Parts Name  Ref Name */\r\n"
+              "\r\n"
+              "   R1K" + Blanks(13) + "R1\r\n" +
+                  Blanks(19) + "R2" + Blanks(82) + "\r\n"
+                  "\r\n"
+                  "   C10U" + Blanks(12) + "C1\r\n");
+    EXPECT_FALSE(m_folder.Has("buhind.tmp"));
+    EXPECT_FALSE(m_folder.Has("OUT/abc.partpart"));
+    EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{report});
+}
+
+TEST_F(Programs, RizivErrorLeavesItsInputAndShowsNothing) {
+    m_folder.AddProgram("riziv");
+    m_folder.AddRecorder("report");
+    m_folder.Write("buhind.tmp", m_folder / "OUT/abc.part");
+    m_folder.Write("OUT/abc.partpart", "R1K R1\r\nR1K\r\n");
+    auto run = m_folder.Run("riziv");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ")) << run.errors;
+    EXPECT_TRUE(m_folder.Has("buhind.tmp"));
+    EXPECT_TRUE(m_folder.Has("OUT/abc.partpart"));
+    EXPECT_FALSE(m_folder.Has("OUT/abc.part"));
+    EXPECT_FALSE(m_folder.WaitForRecord("report", 300));
+}
+
+TEST_F(Programs, MissingViewerIsReportedAndTheJobStillEnds) {
+    m_folder.AddProgram("riziv");
+    m_folder.Write("buhind.tmp", m_folder / "OUT/abc.part");
+    m_folder.Write("OUT/abc.partpart", "R1K R1\r\n");
+    auto run = m_folder.Run("riziv");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Contains(run.errors, "message: ワードパッドを起動 53 : ")) << run.errors;
+    EXPECT_TRUE(m_folder.Has("OUT/abc.part"));
+    EXPECT_FALSE(m_folder.Has("buhind.tmp"));
+}
+
+// ---- netlist, viewtel, list, danglist ------------------------------------------------------
+
+TEST_F(Programs, ResultViewersShowTheFileAndConsumeBuhind) {
+    struct Case {
+        const char* program;
+        std::string handOver;
+        std::string shown;
+    } cases[] = {
+        {"netlist", m_folder / "OUT/abc.net-mentor", m_folder / "OUT/abc.net"},
+        {"netlist", m_folder / "my.network/abc.net", m_folder / "my.network/abc.ascnet"},
+        {"viewtel", m_folder / "my.network/abc.net", m_folder / "my.network/abc.net"},
+        {"viewtel", m_folder / "OUT/ABC.NET", m_folder / "OUT/ABC.net"},
+        // The path reaches the viewer as one argument, quotes and blanks included.
+        {"netlist", m_folder / "my \"big\" job/abc.net-mentor", m_folder / "my \"big\" job/abc.net"},
+    };
+    m_folder.AddProgram("netlist");
+    m_folder.AddProgram("viewtel");
+    m_folder.AddRecorder("report");
+    for (const auto& c : cases) {
+        std::filesystem::remove(m_folder / "report.args");
+        m_folder.Write("buhind.tmp", c.handOver + "\r\n");
+        auto run = m_folder.Run(c.program);
+        EXPECT_EQ(run.exitCode, 0) << c.program << run.errors;
+        EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{c.shown}) << c.handOver;
+        EXPECT_FALSE(m_folder.Has("buhind.tmp")) << c.program;
+    }
+}
+
+TEST_F(Programs, MissingHandOverFileGivesAMessage) {
+    for (const char* program : {"netlist", "viewtel", "dupnames", "danglist"}) {
+        m_folder.AddProgram(program);
+        auto run = m_folder.Run(program);
+        EXPECT_EQ(run.exitCode, 1) << program;
+        EXPECT_TRUE(Contains(run.errors, "message: ファイル " + m_folder.Path())) << run.errors;
+    }
+    m_folder.AddProgram("riziv");
+    EXPECT_TRUE(Contains(m_folder.Run("riziv").errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ"));
+}
+
+TEST_F(Programs, ListAndDanglistLeaveTheirReports) {
+    m_folder.AddProgram("list");
+    m_folder.AddProgram("danglist");
+    m_folder.AddRecorder("report");
+    const std::string text = Sjis("データエラー\r\n");
+    m_folder.Write("work/list.txt", text);
+    m_folder.Write("antena.txt", text);
+    for (int i = 0; i < 2; ++i) {
+        std::filesystem::remove(m_folder / "report.args");
+        EXPECT_EQ(m_folder.Run("list").exitCode, 0);
+        EXPECT_EQ(m_folder.RecordedArgs("report"),
+                  std::vector<std::string>{m_folder / "work/list.txt"});
+        EXPECT_EQ(m_folder.Read("work/list.txt"), text);
+    }
+    std::filesystem::remove(m_folder / "report.args");
+    EXPECT_EQ(m_folder.Run("danglist").exitCode, 0);
+    EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{m_folder / "antena.txt"});
+    EXPECT_TRUE(m_folder.Has("antena.txt"));
+}
+
+// ---- dupnames ------------------------------------------------------------------------------
+
+TEST_F(Programs, DupnamesCollectsRecordsAndListsThem) {
+    m_folder.AddProgram("dupnames");
+    m_folder.AddRecorder("report");
+    for (const char* record : {"a;b;c\r\n", "  x; y ;z  \r\n"}) {
+        m_folder.Write("libd.tmp", record);
+        EXPECT_EQ(m_folder.Run("dupnames").exitCode, 0);
+        EXPECT_FALSE(m_folder.Has("libd.tmp"));
+    }
+    EXPECT_EQ(m_folder.Read("dupnames.tmp"), "a;b;c\r\nx; y ;z\r\n");
+    EXPECT_FALSE(m_folder.WaitForRecord("report", 200));
+
+    m_folder.Write("libd.tmp", "pppp and more\r\n");
+    EXPECT_EQ(m_folder.Run("dupnames").exitCode, 0);
+    EXPECT_EQ(m_folder.Read("dupnames10.tmp"),
+              Sjis("<< 部品名重複リスト >>") + "\r\n\r\na\r\nb\r\nc\r\n\r\nx\r\ny \r\nz\r\n");
+    EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{m_folder / "dupnames10.tmp"});
+    EXPECT_FALSE(m_folder.Has("libd.tmp"));
+    EXPECT_FALSE(m_folder.Has("dupnames.tmp"));
+    EXPECT_TRUE(m_folder.Has("dupnames10.tmp"));  // the viewer still needs it
+}
+
+// ---- compress and uncompress ---------------------------------------------------------------
+
+TEST_F(Programs, CompressAndUncompressRoundTrip) {
+    m_folder.AddProgram("compress");
+    m_folder.AddProgram("uncompress");
+    const std::string drawing = std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, '\x03');
+    m_folder.Write("POST/tmp.drw", drawing);
+    m_folder.Write("SSS.ZIP", "left from an earlier run, not a ZIP");
+    m_folder.Write("CMP/plan.rev.cmp", "an older archive of the same name");
+    m_folder.Write("cmpname.txt", m_folder / "CMP/plan.rev.cmp");  // no line end
+
+    auto packed = m_folder.Run("compress");
+    ASSERT_EQ(packed.exitCode, 0) << packed.errors;
+    const std::string archive = m_folder.Read("CMP/plan.rev.cmp");
+    // The files of "POST" at the top level, as the Windows archiver stores them.
+    EXPECT_EQ(ZipNames(archive), std::vector<std::string>{"tmp.drw"});
+    EXPECT_EQ(m_folder.Read("SSS.ZIP"), archive);
+
+    m_folder.Write("POST/tmp.drw", "a different drawing");
+    auto unpacked = m_folder.Run("uncompress");
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.errors;
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), drawing);
+    EXPECT_EQ(m_folder.Read("POST/tmp.drw"), drawing);
+}
+
+TEST_F(Programs, FailingArchiverIsReportedAndNothingStaleIsCopied) {
+    m_folder.AddProgram("compress");
+    m_folder.AddProgram("uncompress");
+    m_folder.AddFailingProgram("7z", 2);
+    m_folder.Write("POST/tmp.drw", "stale drawing");
+    m_folder.Write("CMP/plan.cmp", "archive");
+    m_folder.Write("cmpname.txt", m_folder / "CMP/plan.cmp");
+
+    auto unpacked = m_folder.Run("uncompress");
+    EXPECT_EQ(unpacked.exitCode, 1);
+    EXPECT_TRUE(Contains(unpacked.errors, "message: 圧縮ファイル " + m_folder / "CMP/plan.cmp" +
+                                              " を展開できませんでした。"))
+        << unpacked.errors;
+    EXPECT_FALSE(m_folder.Has("DRW/plan.drw"));
+    EXPECT_FALSE(m_folder.Has("POST/tmp.drw"));
+
+    m_folder.Write("POST/tmp.drw", "drawing");
+    auto packed = m_folder.Run("compress");
+    EXPECT_EQ(packed.exitCode, 1);
+    EXPECT_TRUE(Contains(packed.errors, "message: 回路図を圧縮できませんでした。")) << packed.errors;
+    EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), "archive");
+}
+
+TEST_F(Programs, UncompressStopsWithoutExtensionOrDrawing) {
+    m_folder.AddProgram("compress");
+    m_folder.AddProgram("uncompress");
+    m_folder.Write("POST/tmp.drw", "drawing");
+    m_folder.Write("cmpname.txt", m_folder / "CMP/a.cmp");
+    ASSERT_EQ(m_folder.Run("compress").exitCode, 0);
+
+    // A file name without ".": unpacked, nothing copied.
+    std::filesystem::create_directory(m_folder / "CMP/x.cmp");
+    std::filesystem::copy_file(m_folder / "CMP/a.cmp", m_folder / "CMP/x.cmp/plan");
+    m_folder.Write("cmpname.txt", m_folder / "CMP/x.cmp/plan");
+    auto run = m_folder.Run("uncompress");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "message: 圧縮ファイル名 ")) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder / "DRW"));
+
+    // A missing hand-over file.
+    std::filesystem::remove(m_folder / "cmpname.txt");
+    run = m_folder.Run("uncompress");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "message: ファイル " + m_folder / "cmpname.txt")) << run.errors;
+}
+
+// ---- tmpsweep ------------------------------------------------------------------------------
+
+TEST_F(Programs, TmpsweepDeletesTmpfFilesOnly) {
+    m_folder.AddProgram("tmpsweep");
+    EXPECT_EQ(m_folder.Run("tmpsweep").exitCode, 0);  // nothing to delete
+    for (const char* name : {"a.tmpf", "99.TMPF", "c.tmp", "d.tmpfx"}) m_folder.Write(name, "x");
+    auto run = m_folder.Run("tmpsweep");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(m_folder.Has("a.tmpf"));
+    EXPECT_FALSE(m_folder.Has("99.TMPF"));
+    EXPECT_TRUE(m_folder.Has("c.tmp"));
+    EXPECT_TRUE(m_folder.Has("d.tmpfx"));
+    EXPECT_TRUE(m_folder.Has("tmpsweep"));
+}
+
+// ---- report --------------------------------------------------------------------------------
+
+TEST_F(Programs, ViewerReportsAFileItCannotRead) {
+    m_folder.AddProgram("report");
+    auto run = m_folder.Run("report");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "message: ")) << run.errors;
+}
+
+}  // namespace
+}  // namespace smalltools

@@ -1,0 +1,138 @@
+#include "testfolder.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace smalltools::test {
+
+namespace {
+
+std::string MakeTemp(const char* prefix) {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern + "/";
+}
+
+void WriteExecutable(const std::string& path, const std::string& script) {
+    std::ofstream(path, std::ios::binary) << script;
+    ::chmod(path.c_str(), 0755);
+}
+
+}  // namespace
+
+CTestFolder::CTestFolder() : m_path(MakeTemp("tebrix-st-")), m_scratch(MakeTemp("tebrix-run-")) {
+    for (const char* sub : {"OUT", "work", "DRW", "CMP", "POST"})
+        std::filesystem::create_directory(m_path + sub);
+}
+
+CTestFolder::~CTestFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+    std::filesystem::remove_all(m_scratch, ec);
+}
+
+void CTestFolder::AddProgram(const std::string& name) {
+    const std::string from = std::string(TEBRIX_PROGRAM_FOLDER) + name;
+    const std::string to = m_path + name;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+void CTestFolder::AddRecorder(const std::string& name) {
+    // The record appears whole: written aside, then renamed.
+    WriteExecutable(m_path + name,
+                    "#!/bin/sh\n"
+                    "out=\"$(dirname \"$0\")/" + name + ".args\"\n"
+                    ": > \"$out.part\"\n"
+                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                    "mv \"$out.part\" \"$out\"\n");
+}
+
+void CTestFolder::AddFailingProgram(const std::string& name, int exitCode) {
+    WriteExecutable(m_path + name, "#!/bin/sh\nexit " + std::to_string(exitCode) + "\n");
+}
+
+bool CTestFolder::WaitForRecord(const std::string& name, int milliseconds) const {
+    const std::string path = m_path + name + ".args";
+    for (int waited = 0; waited <= milliseconds; waited += 20) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::vector<std::string> CTestFolder::RecordedArgs(const std::string& name, bool* found) const {
+    bool ran = WaitForRecord(name);
+    if (found) *found = ran;
+    std::vector<std::string> args;
+    if (!ran) return args;
+    std::istringstream in(Read(name + ".args"));
+    for (std::string line; std::getline(in, line);) args.push_back(line);
+    return args;
+}
+
+void CTestFolder::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(m_path + name, std::ios::binary) << bytes;
+}
+
+std::string CTestFolder::Read(const std::string& name) const {
+    std::ifstream in(m_path + name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool CTestFolder::Has(const std::string& name) const {
+    return std::filesystem::exists(m_path + name);
+}
+
+CRunResult CTestFolder::Run(const std::string& name) const {
+    const std::string program = m_path + name;
+    const std::string errors = m_scratch + name + ".stderr";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TEBRIX_UNATTENDED", "1", 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (::chdir(m_scratch.c_str()) != 0) ::_exit(126);
+        FILE* err = std::freopen(errors.c_str(), "w", stderr);
+        FILE* out = std::freopen("/dev/null", "w", stdout);
+        FILE* in = std::freopen("/dev/null", "r", stdin);
+        if (!err || !out || !in) ::_exit(126);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ::execve(program.c_str(), argv, environ);
+        ::_exit(127);
+    }
+    CRunResult result;
+    int status = 0;
+    for (int waited = 0;; waited += 10) {
+        pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (waited > 60000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.errors = "(killed after 60 s)";
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.errors = text.str();
+    return result;
+}
+
+}  // namespace smalltools::test

@@ -1,0 +1,52 @@
+// A temporary program folder for the small programs' tests: the programs under test linked or
+// copied in from the build, recording stand-ins for the programs they start, and a runner that
+// starts a program there unattended and waits for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace smalltools::test {
+
+struct CRunResult {
+    int exitCode = -1;
+    std::string errors;  // what the program wrote to standard error
+};
+
+class CTestFolder {
+public:
+    CTestFolder();
+    ~CTestFolder();
+    CTestFolder(const CTestFolder&) = delete;
+    CTestFolder& operator=(const CTestFolder&) = delete;
+
+    // The folder, ending in "/".
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + name; }
+
+    // Brings a program of the build's program folder in (hard link, else copy).
+    void AddProgram(const std::string& name);
+    // A stand-in that writes its arguments, one per line, to "<name>.args" and ends.
+    void AddRecorder(const std::string& name);
+    // A stand-in that ends at once with this exit code.
+    void AddFailingProgram(const std::string& name, int exitCode);
+    // The arguments a recorder got, once its file appears (waits up to 10 s); nullopt-like
+    // empty vector with `found` false when it never ran.
+    std::vector<std::string> RecordedArgs(const std::string& name, bool* found = nullptr) const;
+    // True when the recorder ran within `milliseconds`.
+    bool WaitForRecord(const std::string& name, int milliseconds = 10000) const;
+
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+    bool Has(const std::string& name) const;
+
+    // Runs a program of the folder with TEBRIX_UNATTENDED=1 on the offscreen platform, from
+    // another current folder, and waits (at most 60 s).
+    CRunResult Run(const std::string& name) const;
+
+private:
+    std::string m_path;
+    std::string m_scratch;  // current folder and logs of the runs, outside the program folder
+};
+
+}  // namespace smalltools::test
