@@ -192,6 +192,20 @@ TEST_F(PartStreamTest, Version23BlocksAreSideFilesOrParts) {
     EXPECT_TRUE(Exists("old.por"));
     EXPECT_EQ(Read("tmp.pto99"), "<missing>");
     EXPECT_EQ(g_szEmbeddedLib, "unchanged");
+
+    // Saved, it takes the byte "j" and the 300 KB records that "j" announces, and reads back
+    // as written.
+    g_szEmbeddedLib.clear();
+    ASSERT_TRUE(doc.OnSaveDocument(m_folder + "DRW/old.drw"));
+    const Bytes saved = ReadBytes("DRW/old.drw");
+    ASSERT_EQ(saved.size(), 60 + 2 * 300480 + 148u);
+    EXPECT_EQ(saved[0], 'j');
+    EXPECT_EQ(Bytes(saved.begin() + 60 + 300480, saved.begin() + 60 + 2 * 300480),
+              SideRecord(k300480, "LIBEND", ""));
+    EXPECT_EQ(saved[60 + 2 * 300480 + 12], 0);  // no vertical flags in this family
+    parts = Parts(doc);
+    ASSERT_EQ(parts.size(), 1u);
+    ExpectExamplePart(parts[0], 0);
 }
 
 // A clipboard copy at origin (100, 50) of a part at (130, 70) stores (30, 20); pasting it at
@@ -470,6 +484,44 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     EXPECT_EQ(Bytes(bytes.begin() + 60 + 95480, bytes.begin() + 60 + 2 * 95480), pto);
     EXPECT_EQ(Bytes(bytes.end() - 148 + 77, bytes.end() - 148 + 79), Text("U6"));
     g_bBackAnnoPending = false;
+}
+
+// While printing saves and reloads its hand-over drawing the numbering tables are neither
+// carried nor loaded; the ".por" file is still written on reading.
+TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
+    g_RefTables.m_PartRows = {"LEFT:2,0,+*@,R"};
+    g_bPrintJob = true;
+    CQarnDoc doc;
+    doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    CQarnFile out(m_folder + "DRW/P.drw");
+    ASSERT_TRUE(doc.WriteQX2(out, nullptr, nullptr));
+    EXPECT_EQ(out.Bytes().size(), 60 + 95480 + 148u);  // LIBEND only
+    EXPECT_FALSE(Exists("P.por"));
+
+    Bytes stream = Header('h');
+    Append(stream, SideRecord(k95480, "POR", Rows100({"X:1,0,+*@,U", "endendend99:"})));
+    Append(stream, SideRecord(k95480, "LIBEND", ""));
+    CQarnDoc reader;
+    ASSERT_TRUE(Open(reader, stream, "P.drw"));
+    EXPECT_EQ(g_RefTables.m_PartRows, std::vector<std::string>{"LEFT:2,0,+*@,R"});
+    EXPECT_TRUE(Exists("P.por"));
+    g_bPrintJob = false;
+}
+
+// A library too large for its record is left out of it with a warning; the save goes on.
+TEST_F(PartStreamTest, LibraryTooLargeIsLeftOutWithAWarning) {
+    Put("LIB/big.LB3", std::string(95001, 'x'));
+    g_szEmbeddedLib = m_folder + "LIB/big.LB3";
+    CQarnDoc doc;
+    doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    CQarnFile out(m_folder + "DRW/L.drw");
+    ASSERT_TRUE(doc.WriteQX2(out, nullptr, nullptr));
+    const Bytes& bytes = out.Bytes();
+    const std::size_t libend = bytes.size() - 148 - 95480;
+    EXPECT_EQ(Bytes(bytes.begin() + libend, bytes.end() - 148),
+              SideRecord(k95480, "LIBEND", "", "BIG.lb3"));
+    ASSERT_EQ(m_questions.m_messages.size(), 1u);
+    EXPECT_NE(m_questions.m_messages[0].find("big.LB3"), std::string::npos);
 }
 
 }  // namespace
