@@ -33,6 +33,25 @@ TEST_F(PartGeometryTest, BodyAreaAndReferencePoint) {
     EXPECT_EQ(CQarnPart().GetNodeCount(), 0);
 }
 
+// Binding a stored part: LEFT is 3 x 2 grid units with one pin on the left.
+TEST_F(PartGeometryTest, StoredDirectionTurnsSizeAndPinSides) {
+    struct Case {
+        int direction;
+        bool mirrored;
+        CSize size;
+        int sides;
+    } cases[] = {
+        {0, false, {31, 21}, 1}, {0, true, {31, 21}, 4},  {1, false, {21, 31}, 2},
+        {1, true, {21, 31}, 2},  {2, false, {31, 21}, 4}, {2, true, {31, 21}, 1},
+        {3, false, {21, 31}, 8}, {3, true, {21, 31}, 8},
+    };
+    for (const Case& c : cases) {
+        auto part = MakePart("LEFT", {100, 100}, c.direction, c.mirrored);
+        EXPECT_EQ(part->GetBodySize(), c.size) << c.direction << c.mirrored;
+        EXPECT_EQ(part->GetPinSides(), c.sides) << c.direction << c.mirrored;
+    }
+}
+
 // HALF: 41 x 31, half pitch; pins left at 3, top at 2, right at 1.
 TEST_F(PartGeometryTest, PinEndsByDirectionAndMirror) {
     struct Case {
