@@ -1,0 +1,25 @@
+#include "nettools/core/librarytable.h"
+#include "platform/fs/paths.h"
+#include "platform/profile/profile.h"
+
+namespace nettools {
+
+std::string CLibraryTable::SettingsFileFor(const std::string& drawingPath) {
+    const std::string beside = platform::fs::FolderOf(drawingPath) + "Tebrix_Drafter.INI";
+    if (platform::fs::Exists(beside) && !platform::fs::IsFolder(beside)) return beside;
+    return platform::fs::InProgramFolder("Tebrix_Drafter.INI");
+}
+
+bool CLibraryTable::LoadLibraries(const std::string& drawingPath, bool usePwrSym,
+                                  CNetToolHost& host) {
+    const platform::Profile settings(SettingsFileFor(drawingPath));
+    std::vector<std::string> values;
+    for (int i = 0; i < kSlots; ++i) {
+        std::string value = settings.GetString("LIBRARY", "LIB" + std::to_string(i), "");
+        if (value.empty()) break;
+        values.push_back(std::move(value));
+    }
+    return LoadLibraryList(values, usePwrSym, host);
+}
+
+}  // namespace nettools

@@ -1,0 +1,42 @@
+// The Mentor-style netlist job: the net builder writes the intermediate netlist (work file "O"
+// with the extension ".f"), its nets section is split off into the output O, sorted by bytes and
+// converted into lines
+//
+//   NET 'NAME' U1-3 R2-1 ...        at most five pin items a line
+//
+// A net with more than five pins goes on in further lines with the same head; a net whose pin
+// count is a multiple of five ends with a line holding only the head. The output's path
+// followed by "-mentor" goes to "buhind.tmp" for the viewer `netlist`. Text is CP932, CR LF.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nettools/core/dialogstate.h"
+#include "nettools/core/netlistbuilder.h"
+
+namespace nettools {
+
+class CNetToolHost;
+
+enum class EJobEnd {
+    Stopped,        // stopped before building (no output name, overwriting declined)
+    BuilderFailed,  // the builder showed its message
+    DataError,      // the report lists errors that forbid the netlist
+    Completed,
+};
+
+// Sorts lines ascending by bytes; equal lines keep their order.
+void SortNetLines(std::vector<std::string>& lines);
+// Converts sorted "NAME REF PIN" lines into Mentor "NET" lines (each without line end).
+std::vector<std::string> WriteMentorNet(const std::vector<std::string>& lines);
+// The work-file name: everything from the last "." of the file name on replaced by `ext`;
+// a file name without "." gets `ext` appended.
+std::string ReplaceExtension(const std::string& path, const std::string& ext);
+
+// Runs the job on the dialog's state. `atStart` is the start of the program that runs at once:
+// an output name without a folder then always becomes "OUT/abc.net".
+EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSettings& settings,
+                     CNetToolHost& host);
+
+}  // namespace nettools

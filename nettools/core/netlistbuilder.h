@@ -1,0 +1,57 @@
+// The net builder's driver for the Mentor-style and native programs: load the libraries, read
+// "tmp.drw", join and cut the wires, make the pin nodes, name and trace every net and write the
+// intermediate text netlist:
+//
+//   $PACKAGES
+//   <part name> <reference>           one per part, in the order of the part list
+//   $NETS
+//   <net name> <reference> <pin>      one per pin; nets in the order traced, pins as collected
+//   $END
+//
+// Nets of fewer than two pins are not written; an unnamed net is "N%05d", counted over the
+// unnamed nets written. In direct mode (the CSV option) there are no section lines and each net
+// is one or more lines "NAME;   U1.1 U1.2 U1.3 U1.4 ,\n     U1.5 ". Text is CP932 with CR LF.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "nettools/core/librarytable.h"
+#include "nettools/core/nettracer.h"
+#include "nettools/core/qarndata.h"
+
+namespace nettools {
+
+class CNetToolHost;
+
+// What differs among the programs that carry the net builder.
+struct CNetBuildSettings {
+    ECodeGeneration generation = ECodeGeneration::A;
+    ELibraryFailure libraryFailure = ELibraryFailure::Stop;
+    bool divideAtPowerPins = true;  // the Telesis programs leave wires whole at power pins
+};
+
+// The pin-number changes of "tmp.pto99" in the program folder: lines "REF PIN NEWPIN" ended by
+// CR LF (a last line without line end is not used). A missing table is created empty.
+class CPinNumberTable {
+public:
+    explicit CPinNumberTable(std::string path) : m_path(std::move(path)) {}
+    // Replaces `pin` by the first matching line's replacement.
+    void Replace(const std::string& ref, std::string& pin);
+
+private:
+    std::string m_path;
+    std::optional<std::string> m_text;  // read once, on first use
+};
+
+// Writes the part lines of the parts section.
+void WritePackages(const CObList<CQarnPart>& parts, std::string& out);
+
+// Returns true after a completed run, false when the libraries, the drawing or the output file
+// were unusable (the message has been shown through `host`). `okFlag` receives the tracer's ok
+// flag after every tracing call and is left unchanged on failure. Paths are file-system paths.
+bool BuildNetList(const std::string& input, const std::string& output,
+                  const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
+                  const std::string& reportPath, int& okFlag, CNetToolHost& host);
+
+}  // namespace nettools

@@ -1,0 +1,44 @@
+// What the net tools' core asks of the program around it: message boxes, starting the viewer
+// programs, pauses and the wait cursor. The Qt shell implements it; tests record the calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nettools {
+
+enum class EIcon { Information, Exclamation };
+enum class EButtons { Ok, YesNo };
+enum class EAnswer { Ok, Yes, No };
+
+class CNetToolHost {
+public:
+    virtual ~CNetToolHost() = default;
+    // A modal message box; `text` is UTF-8. The default button is the first one.
+    virtual EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) = 0;
+    // Starts a program of the program folder by name, without arguments and without waiting.
+    virtual bool StartProgram(const std::string& name) = 0;
+    virtual void Pause(int milliseconds) = 0;
+    // Writes an integer key of the program's settings file "Tebrix_PartNet.INI".
+    virtual void WriteSettingInt(std::string_view section, std::string_view key, int value) = 0;
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+};
+
+// The string-table texts shared by every net-output, check and parts-list program (UTF-8).
+// "%1" takes a file name.
+namespace msg {
+inline constexpr std::string_view kAboutItem = "ﾊﾞｰｼﾞｮﾝ情報(Tebrix_PartNet) (&A)...";  // 101
+inline constexpr std::string_view kReadFailed = "ﾌｧｲﾙ \"%1\" の読み込みに失敗しました";   // 102
+inline constexpr std::string_view kDone = "処理が終わりました";                               // 103
+inline constexpr std::string_view kOpenFailed = "ﾌｧｲﾙ %1のｵｰﾌﾟﾝに失敗しました";             // 104
+inline constexpr std::string_view kWriteFailed = "ﾌｧｲﾙ %1の書き込みに失敗しました";           // 105
+inline constexpr std::string_view kPartMissing = "回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません";  // 106
+inline constexpr std::string_view kLibraryFailed = "ﾗｲﾌﾞﾗﾘの読み込みに失敗しました";  // 107
+inline constexpr std::string_view kShellFailed = "ｼｪﾙ処理ができません。";
+
+// The text with "%1" replaced by `arg`.
+std::string Format(std::string_view text, std::string_view arg);
+}  // namespace msg
+
+}  // namespace nettools

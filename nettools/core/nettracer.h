@@ -1,0 +1,104 @@
+// Net tracing and the data-check report "work/list.txt".
+//
+// Each ExtractNet call collects one net, starting from the first pin node left, following shared
+// points (wire ends, pin positions) and equal names; it consumes the wires and pin nodes it
+// takes. The first call also writes the report's data-error list from the drawing as read
+// (not joined or divided). The report is CP932 with CR LF line ends.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "nettools/core/qarndata.h"
+
+namespace nettools {
+
+struct NetPin {
+    std::string m_ref;
+    std::string m_pinNum;
+};
+
+// A two-pin part whose pin 0 is named "VCC", "GND", "V+" or "V-" (exact letter case): it takes
+// part in neither pair check of the report and is left out of the netlist's parts section.
+bool IsSupplyPart(const CQarnPart& part);
+
+// The three integers a driver keeps for a whole job.
+struct CCheckFlags {
+    int ok = 1;       // cleared by data errors that forbid the netlist
+    int finding = 0;  // set by every report line
+    int heading = 0;  // set once the heading has been written
+};
+
+// The report file: opened afresh for each step that writes to it. Lines that cannot be written
+// are lost and the job goes on. Text is CP932 with "\n", written as CR LF.
+class CCheckReport {
+public:
+    explicit CCheckReport(std::string path) : m_path(std::move(path)) {}
+    const std::string& Path() const { return m_path; }
+    void Rewrite(const std::string& text) const;
+    void Append(const std::string& text) const;
+    // "[XY座標] x y'" and "[ページ] p" for a drawing point (pages 5000 units apart).
+    static std::string Position(CPoint p);
+    static std::string Page(int y);
+    // The heading when it has not been written yet.
+    static std::string HeadingOnce(CCheckFlags& flags);
+
+private:
+    std::string m_path;
+};
+
+class CTraceIndex;
+
+class CNetTracer {
+public:
+    CNetTracer();
+    ~CNetTracer();
+
+    // The builder's lists for the net being traced, in the order taken.
+    std::vector<std::string> m_netNames;      // followed; the first one names the net
+    std::deque<std::string> m_pendingNames;   // met and not yet followed
+    std::vector<NetPin> m_currentNetPins;
+    std::vector<CPoint> m_visitedPoints;
+    std::deque<std::pair<CPoint, CPoint>> m_segmentQueue;  // (start, end); a point is (p, p)
+
+    void ResetNetLists();
+    void AddNetPin(const std::string& ref, const std::string& pinNum) {
+        m_currentNetPins.push_back(NetPin{ref, pinNum});
+    }
+    bool IsNewPoint(CPoint p) const;
+    // True when `name` is new for the current net; writes an error line for every pending name
+    // that differs from it (a conflict with a name already followed is not reported).
+    bool CheckSignalName(const std::string& name, CCheckFlags& flags,
+                         const CCheckReport& report) const;
+
+    // Collects one net from `drawing`'s wires and pin nodes. `asDrawn` is the drawing as read,
+    // used by the first call's data-error list. False when no pin node was left.
+    // Between the first call and the last, the wire and pin-node lists change only through
+    // these calls: the tracer keeps lookups into them (by name, point and line) that take the
+    // objects in list order, as a walk over the lists would.
+    bool ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
+                    const CCheckReport& report, CCheckFlags& flags);
+
+    // The data-error list of the first call (exposed for the drawing check).
+    void WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport& report,
+                            CCheckFlags& flags) const;
+
+private:
+    void TakePinNode(std::size_t seq, bool markVisited, CCheckFlags& flags,
+                     const CCheckReport& report);
+    void TakeNames(const std::vector<std::string>& names, CCheckFlags& flags,
+                   const CCheckReport& report);
+    void Visit(CPoint p);
+    void Queue(CPoint start, CPoint end);
+
+    std::unique_ptr<CTraceIndex> m_index;
+    // The same points as m_visitedPoints and the starts of m_segmentQueue, for IsNewPoint.
+    std::unordered_set<std::uint64_t> m_visitedSet;
+    std::unordered_map<std::uint64_t, int> m_queuedStarts;
+};
+
+}  // namespace nettools

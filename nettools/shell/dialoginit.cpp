@@ -1,0 +1,74 @@
+#include "nettools/shell/dialoginit.h"
+
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace nettools {
+
+namespace fs = platform::fs;
+
+std::string DeriveWorkName(const std::string& path, bool csvMode, const std::string& extension) {
+    const fs::PathParts parts = fs::SplitPath(path);
+    if (parts.name.empty()) return {};
+    return parts.folder + parts.name + (csvMode ? ".CSV" : extension);
+}
+
+std::string ProposedOutputName() {
+    // The whole file, however long: the name is a path, not a fixed field.
+    std::string text = fs::ReadFile(fs::InProgramFolder("cmpname.txt"), 1u << 16).value_or("");
+    if (text.empty()) return {};
+    const std::size_t dot = text.rfind('.');
+    if (dot != std::string::npos) {
+        text.erase(dot);  // a line end after the extension goes with it
+    } else {
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    }
+    text += ".net";
+    return fs::FromFilePath(text).value_or(std::string());
+}
+
+void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
+                     const std::string& workExtension) {
+    state.input.entries.clear();
+    for (int i = 0; i < 4; ++i) {
+        const std::string value =
+            settings.GetString("Recent File List", "File" + std::to_string(i), "");
+        if (value.empty()) break;
+        state.input.entries.push_back(fs::FromFilePath(value).value_or(value));
+    }
+    auto setText = [&state](CComboState& combo) {
+        if (!state.commandLineFile.empty()) {
+            combo.text = state.commandLineFile;
+        } else if (!combo.entries.empty()) {
+            combo.text = combo.entries.front();
+        }
+    };
+    setText(state.input);
+    state.usePwrSym = true;
+    state.csvMode = settings.GetInt("Option", "CSVMODE", 0) != 0;
+    state.twoLayer = true;
+    state.workName = DeriveWorkName(state.input.text, state.csvMode, workExtension);
+
+    state.output.entries.clear();
+    if (const std::string proposed = ProposedOutputName(); !proposed.empty()) {
+        state.output.entries.push_back(proposed);
+    }
+    setText(state.output);
+    state.workName = DeriveWorkName(state.output.text, state.csvMode, workExtension);
+}
+
+void SaveHistories(const CNetToolDlgState& state, platform::Profile& settings) {
+    auto save = [&settings](const CComboState& combo, const char* section) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::string value;
+            if (i < combo.entries.size()) {
+                value = fs::ToFilePath(combo.entries[i]).value_or(combo.entries[i]);
+            }
+            settings.WriteString(section, "File" + std::to_string(i), value);
+        }
+    };
+    save(state.input, "Recent File List");
+    save(state.output, "Recent File List2");
+}
+
+}  // namespace nettools

@@ -1,0 +1,29 @@
+// What differs among the nine net-output, check and parts-list programs that share the shell.
+// Each program fills one of these; its dialog class supplies what it does at start and on
+// Execute.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nettools/core/netlistbuilder.h"
+
+namespace nettools {
+
+struct CNetToolProgram {
+    std::string name;          // program file name, "Tebrix_WireA2"
+    std::string caption;       // dialog caption (UTF-8)
+    std::string aboutVersion;  // version shown in the about box
+    CNetBuildSettings build;   // code generation, library-failure policy, wire division form
+    std::string workExtension = ".f";  // of the work-file name derived in edit 1002
+    // Dialog 102: the label of the output combo 1006 and the caption of its browse button 1007;
+    // an empty label hides both.
+    std::string outputLabel;
+    std::string browseCaption = "ﾌｧｲﾙ名";
+    bool showDrawingCheck = true;  // button 1013
+    bool showLayerChoice = false;  // radio buttons 1010 and 1011
+    std::vector<std::string> shownTexts;  // static texts shown in the dialog
+    bool runsAtOnce = false;  // the job runs while the dialog opens; the program then ends
+};
+
+}  // namespace nettools

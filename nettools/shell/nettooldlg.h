@@ -1,0 +1,82 @@
+// `CNetToolDlg`: the main dialog (dialog 102) shared by the net-output, check and parts-list
+// programs. Controls keep their ids as object names ("1000" input combo, "1006" output combo,
+// "1002" work-file name, "1004"/"1005" options, "1010"/"1011" board codes, "1013" drawing check,
+// "1" Execute, "2" Quit). Each program derives its own dialog and supplies OnInitDialog (what
+// happens as the dialog opens) and OnOK (Execute). The dialog's data live in a
+// CNetToolDlgState that the jobs work on; the widgets show it.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "nettools/core/dialogstate.h"
+#include "nettools/shell/netprogram.h"
+#include "platform/profile/profile.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace nettools {
+
+class CNetToolDlg : public QDialog {
+    Q_OBJECT
+public:
+    CNetToolDlg(const CNetToolProgram& program, platform::Profile& settings,
+                QWidget* parent = nullptr);
+    ~CNetToolDlg() override;
+
+    void SetCommandLineFile(const std::string& path) { m_state.commandLineFile = path; }
+    // Runs OnInitDialog. True when the dialog ended there (a program that runs at once).
+    bool Start();
+    bool Ended() const { return m_ended; }
+    int ExitCode() const { return m_exitCode; }
+
+    CNetToolDlgState& State() { return m_state; }
+    // Copies the widgets into the state and back.
+    void ToState();
+    void FromState();
+
+    // The manual-start initialisation; programs that run at once begin with it too.
+    virtual void OnInitDialog();
+    // Execute.
+    virtual void OnOK() {}
+    // Quit, Escape or the close box: saves both histories, then closes.
+    void OnCancel();
+
+    void SetWorkNameFromInput(const std::string* path = nullptr);
+    void SetWorkNameFromOutput(const std::string* path = nullptr);
+
+protected:
+    // Closes without saving the histories (the base dialog's cancel).
+    void EndWithoutSaving(int exitCode);
+    void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    const CNetToolProgram& m_program;
+    platform::Profile& m_settings;
+    CNetToolDlgState m_state;
+
+private:
+    void OnBrowseInput();
+    void OnBrowseOutput();
+    void OnDrawingCheck();
+    void ShowAbout();
+
+    QComboBox* m_input;
+    QComboBox* m_output;
+    QLineEdit* m_workName;
+    QCheckBox* m_usePwrSym;
+    QCheckBox* m_csvMode;
+    QRadioButton* m_twoLayer;
+    QRadioButton* m_multiLayer;
+    bool m_ended = false;
+    int m_exitCode = 0;
+    bool m_syncing = false;
+};
+
+}  // namespace nettools
