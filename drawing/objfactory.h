@@ -29,6 +29,9 @@ struct CPartKindHooks {
     std::string (*GetName)(const CQarnObj& part) = nullptr;
     // The area of the part's name and reference texts: the bitmap copy takes them in.
     CRect (*GetTextArea)(const CQarnObj& part) = nullptr;
+    // Asked before a save of a drawing whose loading left out `count` parts missing from the
+    // libraries (the save would lose them): true to save all the same.
+    bool (*ConfirmSaveWithoutMissingParts)(int count) = nullptr;
 };
 void RegisterPartKindHooks(const CPartKindHooks& hooks);
 const CPartKindHooks& PartKindHooks();

@@ -67,6 +67,8 @@ public:
     void DeleteInvalid(int slot);
     void ClearSelectStus(int slot);
     void SetTmpModified();
+    // The floating area, after an edit that changed the single floating object's size.
+    void SetTmpArea(const CRect& area) { m_rcTmpArea = area; }
 
     // --- Selection and new objects ---
     int SetSel(const CRect& rect);
@@ -119,6 +121,10 @@ public:
     // the version byte or header was refused) and the objects kept.
     std::size_t GetReadBytes() const { return m_nReadBytes; }
     int GetReadObjects() const { return m_nReadObjects; }
+    // Parts the drawing file holds but its loading left out, their library entry missing; a
+    // save would lose them. Counted by every read, reset when a drawing is opened and when a
+    // save the user confirmed has dropped them.
+    int GetMissingPartCount() const { return m_nMissingParts; }
     // The version code the document's next save is written under: set by loading, moved on by
     // saving (0 for a new drawing).
     int GetDataVersion() const { return m_nDataVersion; }
@@ -238,5 +244,6 @@ private:
     int m_nDataVersion = 0;
     std::size_t m_nReadBytes = 0;
     int m_nReadObjects = 0;
+    int m_nMissingParts = 0;
     CDibWriter m_dibWriter;
 };

@@ -11,6 +11,7 @@
 #include "drawing/docmessage.h"
 #include "drawing/editorglobals.h"
 #include "drawing/missingparts.h"
+#include "drawing/objfactory.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
@@ -108,6 +109,12 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     const std::string& path = file.GetFileName();
     const std::string name = fs::FileName(path);
     if (bStoring) {
+        // A save into the user's drawing would lose the parts its loading left out: ask first.
+        // Backups and hand-over files are copies and go ahead.
+        const bool userSave = !g_bAutoBackup && !g_bClipStream;
+        if (userSave && m_nMissingParts > 0 && PartKindHooks().ConfirmSaveWithoutMissingParts &&
+            !PartKindHooks().ConfirmSaveWithoutMissingParts(m_nMissingParts))
+            return false;
         g_bUseRememberedPage = true;
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
@@ -119,6 +126,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             return false;
         }
         DeleteContents();
+        if (userSave) m_nMissingParts = 0;
         file.SeekToBegin();
         // Side files are restored only when a drawing is opened, not from the file just
         // written.
@@ -141,6 +149,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     g_bBackAnnoPending = false;
     if (!g_bKeepPinTable) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
     OpenMissingReport();
+    m_nMissingParts = 0;
 
     const bool ok = ReadQX2(file, nullptr);
 

@@ -282,6 +282,7 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
         // A part whose library entry cannot be found.
         if (obj->IsDeleted()) {
             TraceRaw("\nError in setting part-index");
+            if (!pOrigin) ++m_nMissingParts;
             continue;
         }
         if (pOrigin) obj->SetLayer(m_nEditLayer);

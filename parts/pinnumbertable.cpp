@@ -1,0 +1,60 @@
+#include "parts/pinnumbertable.h"
+
+std::vector<std::string_view> SplitCrLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t cr = text.find('\r', pos);
+        if (cr == std::string_view::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, cr - pos));
+        pos = cr + 2;
+    }
+    return lines;
+}
+
+namespace {
+
+std::string_view DropLeadingBlanks(std::string_view s) {
+    const std::size_t start = s.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string_view{} : s.substr(start);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitFields(std::string_view line, int n) {
+    std::vector<std::string> fields;
+    std::string_view rest = line;
+    for (int i = 1; i < n; ++i) {
+        rest = DropLeadingBlanks(rest);
+        const std::size_t blank = rest.find(' ');
+        fields.emplace_back(rest.substr(0, blank));
+        rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank);
+    }
+    rest = DropLeadingBlanks(rest);
+    const std::size_t end = rest.find_last_not_of(' ');
+    fields.emplace_back(end == std::string_view::npos ? std::string_view{}
+                                                      : rest.substr(0, end + 1));
+    return fields;
+}
+
+std::optional<std::string> FindRenamedReference(std::string_view changeList, std::string_view ref) {
+    for (std::string_view line : SplitCrLines(changeList)) {
+        std::vector<std::string> f = SplitFields(line, 4);
+        if (f[0] != ref) continue;
+        // Field 3 ends at the next blank.
+        return f[2];
+    }
+    return std::nullopt;
+}
+
+std::string ChangeListToPinTable(std::string_view changeList) {
+    std::string out;
+    for (std::string_view line : SplitCrLines(changeList)) {
+        std::vector<std::string> f = SplitFields(line, 4);
+        out += f[2] + " " + f[1] + " " + f[3] + "\r\n";
+    }
+    return out;
+}

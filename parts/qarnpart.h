@@ -1,0 +1,151 @@
+// A placed part: one instance of a library part on the sheet, with its body rectangle, its
+// pins taken from the library entry it is bound to, a part name (the name or value text shown
+// beside the body) and a reference (the designator, "U12"), each with its own text position.
+//
+// Geometry, in drawing units with y growing downwards. P1 is the bottom-right corner of the
+// body; the body spans (P1.x - (width - 1), P1.y - (height - 1)) to P1, edges included. Width
+// and height are those of the body as it is currently turned (a quarter turn swaps them). The
+// text offsets are relative to P1: a text starts at P1.x + x with its baseline at P1.y + y.
+// Texts are 8 units per byte (the bitmap font).
+//
+// The part never owns its library entry: the entry lives as long as the library table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing/qarnobj.h"
+
+class CPartIndex;
+struct PartRecord;
+
+// The pin status of a pin index out of range (CPartIndex::GetPinStatus; the word itself is
+// described with CPartPin).
+inline constexpr std::uint32_t kNoPin = 0xFFFFFFFFu;
+
+// Default text offsets of a part.
+inline constexpr CPoint kPartNameOffset{2, 20};
+inline constexpr CPoint kPartRefOffset{2, 10};
+
+// The part attribute dialog, while open, lets the part hit test measure the texts being edited
+// instead of the part's own (the selection frame follows the typing). The editor's dialog sets
+// these; nothing else writes them.
+extern bool g_bPartAttrEditing;
+extern std::string g_strPartAttrEditName;
+extern std::string g_strPartAttrEditRef;
+
+class CQarnPart : public CQarnObj {
+public:
+    CQarnPart();
+    ~CQarnPart() override;
+
+    int GetType() const override { return QARN_PART; }
+    int GetEditCaps() const override { return CAP_ATTRIBUTE | CAP_MIRROR | CAP_ROTATE; }
+    // Top-left corner of GetArea.
+    CPoint GetRefPoint() const override;
+    // The body widened by 10 on each side that carries pins.
+    CRect GetArea() const override;
+    // True while bound to a library entry.
+    bool IsValid() const override { return m_pPartIndex != nullptr; }
+    // The part drawing (symbol, pins, texts) comes with its own change; until then a part
+    // draws nothing.
+    void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
+              const CRect* pClip) override;
+    // 0x70000 when the body overlaps the rect (edges count), else 0.
+    int TestRect(const CRect& rect) const override;
+    // Turns what g_nPartRotateSelector names: 1 the body (a quarter turn about P1), 2 the name
+    // text, 3 the reference text (each between horizontal and vertical).
+    void Rotate() override;
+    // Mirrors in place: left and right pins change sides, the texts go back to their default
+    // offsets.
+    void Mirror() override;
+    // Mirrors about the vertical line x = a.
+    void MirrorAt(int a) override;
+    std::unique_ptr<CQarnObj> Duplicate() override;
+    // Bits HIT_BODY, HIT_NAME, HIT_REF for the body (with pin margins) and, with withTexts,
+    // the two text boxes.
+    std::uint32_t HitTestRect(const CRect& rect, int withTexts) const override;
+    int HitTest(CPoint pt, int mode) const override;
+    // Reports the body rect and the two text rects (the texts scaled by mul / div) for the
+    // selection frame; does nothing unless mode has HITMODE_TEXTS.
+    int HitTestArea(CRect& body, CRect& name, CRect& ref, CPoint pt, int mul, int div,
+                    int mode) const override;
+    int GetNodeCount() const override;
+    bool GetNode(int index, CPoint& pt) const override;
+    // The part record, or in a drawing file's side-file passes the embedded side-file records.
+    bool WriteQX2(CQarnFile& file, const CPoint* origin) override;
+    bool ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) override;
+
+    // --- Fields ---
+    CPartIndex* GetPartIndex() const { return m_pPartIndex; }
+    // Binds to another entry; a null entry leaves the part as it is (logic inversion).
+    void SetPartIndex(CPartIndex* entry) {
+        if (entry) m_pPartIndex = entry;
+    }
+    // Binds to an entry as a stored part is bound: size and pin sides from the library, turned
+    // by `direction` quarter turns and mirrored when asked. Texts, offsets and block stay.
+    void SetGeometryFromEntry(CPartIndex* entry, int direction, bool mirrored);
+
+    // Null when the part has no such text.
+    const std::string* GetName() const { return m_strName ? &*m_strName : nullptr; }
+    const std::string* GetRef() const { return m_strRef ? &*m_strRef : nullptr; }
+    void SetName(std::optional<std::string> name) { m_strName = std::move(name); }
+    void SetRef(std::optional<std::string> ref) { m_strRef = std::move(ref); }
+    CPoint GetNameOffset() const { return m_ptNameOffset; }
+    CPoint GetRefOffset() const { return m_ptRefOffset; }
+    void SetNameOffset(CPoint offset) { m_ptNameOffset = offset; }
+    void SetRefOffset(CPoint offset) { m_ptRefOffset = offset; }
+    // Add the offset to the text's offset (the view's text drag). True.
+    bool MoveNameText(CSize offset);
+    bool MoveRefText(CSize offset);
+
+    CSize GetBodySize() const { return m_sizeBody; }
+    int GetPinSides() const { return m_nPinSides; }
+    int GetBlock() const { return m_nBlock; }
+    void SetBlock(int block) { m_nBlock = block; }
+    int GetDirection() const { return m_nDirection; }
+    int IsMirrored() const { return m_nMirror; }
+    // 1 vertical; any other value is drawn horizontal.
+    int GetNameVertical() const { return m_nNameVertical; }
+    int GetRefVertical() const { return m_nRefVertical; }
+    void SetNameVertical(int v) { m_nNameVertical = v; }
+    void SetRefVertical(int v) { m_nRefVertical = v; }
+
+    // The body rect (edges included).
+    CRect GetBodyRect() const;
+    // The body widened by 40 on each side with pins, united with the horizontal boxes of the
+    // name and reference when they are not empty (the clipboard picture's size).
+    void GetTextArea(CRect& area) const;
+    // Outer end of a pin, 10 units outside the body, and the side (0..3) it shows on.
+    bool GetPinEnd(std::uint32_t pinStatus, CPoint& pt, int& side) const;
+
+private:
+    // Point-test box of a text (vertical when `vertical` is 1).
+    CRect TextBox(CPoint offset, int length, int vertical) const;
+    // Rectangle-test box of a text.
+    CRect TextRectBox(CPoint offset, int length, int vertical) const;
+    // Binds a record just read: false for damage (a page outside 0..29).
+    bool Bind(const PartRecord& record, CQarnFile& file, const CPoint* origin);
+
+    CSize m_sizeBody{};
+    int m_nPinSides = 0;                   // 1 left, 2 top, 4 right, 8 bottom, as turned
+    CPartIndex* m_pPartIndex = nullptr;    // not owned
+    std::optional<std::string> m_strName;  // CP932
+    CPoint m_ptNameOffset = kPartNameOffset;
+    std::optional<std::string> m_strRef;  // CP932
+    CPoint m_ptRefOffset = kPartRefOffset;
+    int m_nBlock = 0;  // gate of a multi-block part, 0-based
+    int m_nMirror = 0;
+    int m_nDirection = 0;  // quarter turns of the library symbol, 0..3
+    int m_nNameVertical = 0;
+    int m_nRefVertical = 0;
+    int m_nFootDivisor = 5;          // footprint coordinate divisor of the drawing
+    std::vector<CPoint> m_Vertices;  // footprint polygon collected while drawing
+};
+
+// Registers the part as the kind of record type 8 with the drawing stream. Idempotent; the
+// programs that read drawings with parts call it once at start-up.
+void RegisterPartKind();

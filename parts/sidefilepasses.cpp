@@ -1,0 +1,162 @@
+#include "parts/sidefilepasses.h"
+
+#include <span>
+
+#include "drawing/docmessage.h"
+#include "drawing/editorglobals.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarnfile.h"
+#include "parts/pinnumbertable.h"
+#include "parts/refnumbertables.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp932.h"
+#include "platform/trace/trace.h"
+
+namespace {
+
+std::string ProgramFile(std::string_view name) {
+    return platform::fs::InProgramFolder(name);
+}
+
+// A side file that does not fit its record is not cut: the save stops and the user is told.
+bool FitsOrRefuse(std::string_view what, std::size_t size, EmbeddedForm form) {
+    const std::size_t limit = LayoutOf(form).payloadSize;
+    if (size <= limit) return true;
+    ShowDocMessage(std::string(what) + " が大きすぎるため図面に格納できません（" +
+                   std::to_string(size) + " バイト、上限 " + std::to_string(limit) +
+                   " バイト）。図面は保存されませんでした。");
+    return false;
+}
+
+bool WriteRecord(CQarnFile& file, EmbeddedForm form, std::string_view payload, std::string_view tag,
+                 std::string_view name = {}) {
+    std::optional<std::vector<std::uint8_t>> record =
+        EncodeEmbeddedRecord(form, payload, tag, name);
+    return record && file.Write(*record);
+}
+
+bool PtoPass(CQarnFile& file, EmbeddedForm form) {
+    for (const std::string& payload : PtoPassPayloads()) {
+        if (!FitsOrRefuse(kPinTableFile, payload.size(), form)) return false;
+        if (!WriteRecord(file, form, payload, kTagPto)) return false;
+    }
+    return true;
+}
+
+bool PorPass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName) {
+    g_bEmbeddedWritten = true;
+    if (g_bPrintJob) return true;
+    const std::string porName = PorFileName(drawingFileName);
+    const std::string bytes = EncodePorFile(g_RefTables);
+    if (!platform::fs::WriteFile(ProgramFile(porName), bytes))
+        platform::trace::Trace("Cannot write the numbering file.", "CQarnPart::WriteQX2()");
+    if (!FitsOrRefuse(porName, bytes.size(), form)) return false;
+    return WriteRecord(file, form, bytes, kTagPor);
+}
+
+bool LibPass(CQarnFile& file, EmbeddedForm form) {
+    std::string payload;
+    if (!g_szEmbeddedLib.empty()) {
+        if (std::optional<std::string> path = platform::fs::FromFilePath(g_szEmbeddedLib))
+            payload = platform::fs::ReadFile(platform::fs::ResolveForeignPath(*path))
+                          .value_or(std::string{});
+    }
+    // Nothing reads a library record's payload back; a library that does not fit is left
+    // out, with a warning, rather than stopping every save of the drawing.
+    if (payload.size() > LayoutOf(form).payloadSize) {
+        ShowDocMessage(platform::text::Cp932ToUtf8(g_szEmbeddedLib) +
+                       " は大きすぎるため図面に格納されませんでした（" +
+                       std::to_string(payload.size()) + " バイト、上限 " +
+                       std::to_string(LayoutOf(form).payloadSize) + " バイト）。");
+        payload.clear();
+    }
+    return WriteRecord(file, form, payload, g_bLibEndTag ? kTagLibEnd : kTagLib,
+                       LibraryNameField(g_szEmbeddedLib));
+}
+
+bool RestoresPinTable(int version) {
+    return version == 30 || version == 29 || version == 1 || version == 23329 || version == 233290;
+}
+
+bool RestoresLibrary(int version) {
+    return version == 29 || version == 1 || version == 23329 || version == 233290 || version == 233;
+}
+
+std::size_t PorRowSize(int version) {
+    return (version == 1 || version == 233 || version == 23) ? kPorOldRowSize : kPorRowSize;
+}
+
+void EmptyTables(const std::string& porPath) {
+    g_RefTables.Clear();
+    g_RefState.m_strFloatingPartName.clear();
+    platform::fs::RemoveFile(porPath);
+}
+
+}  // namespace
+
+std::vector<std::string> PtoPassPayloads() {
+    std::vector<std::string> payloads;
+    const std::string table = ProgramFile(kPinTableFile);
+    if (g_bBackAnnoPending) {
+        const std::string changes =
+            platform::fs::ReadFile(g_strBackAnnoFile).value_or(std::string{});
+        if (!platform::fs::WriteFile(table, ChangeListToPinTable(changes)))
+            platform::trace::Trace("Cannot write the pin table.", "CQarnPart::WriteQX2()");
+        payloads.push_back(platform::fs::ReadFile(table).value_or(std::string{}));
+    }
+    if (platform::fs::CreateExclusive(table) == platform::fs::CreateResult::AlreadyThere)
+        payloads.push_back(platform::fs::ReadFile(table).value_or(std::string{}));
+    return payloads;
+}
+
+bool WriteSideFilePass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName) {
+    if (g_bPtoPass) return PtoPass(file, form);
+    if (g_bPorPass) return PorPass(file, form, drawingFileName);
+    if (g_bLibPass) return LibPass(file, form);
+    return true;
+}
+
+void RestorePorFile(std::string_view payload, std::size_t rowSize,
+                    std::string_view drawingFileName) {
+    const std::string path = ProgramFile(PorFileName(drawingFileName));
+    if (!platform::fs::WriteFile(path, payload))
+        platform::trace::Trace("Cannot write the numbering file.", "CQarnPart::ReadQX2()");
+    g_RefState.m_bInitialised = true;
+    g_RefState.m_bRowPending = true;
+    g_RefState.m_bUndo1 = false;
+    g_RefState.m_bUndo2 = false;
+    if (g_bPrintJob) return;
+
+    std::optional<std::string> bytes = platform::fs::ReadFile(path);
+    if (!bytes) {
+        EmptyTables(path);
+        return;
+    }
+    PorContents contents = DecodePorFile(*bytes, rowSize);
+    if (contents.m_bTruncated) {
+        EmptyTables(path);
+        return;
+    }
+    g_RefTables = std::move(contents.m_Tables);
+    g_RefState.m_strFloatingPartName = std::move(contents.m_strLastPartName);
+}
+
+void RestoreSideFile(const EmbeddedRecord& record, int version, std::string_view drawingFileName) {
+    const std::string& tag = record.m_strTag;
+    if (tag == kTagLibEnd) {
+        g_bEmbeddedRead = true;
+    } else if (tag == kTagPto) {
+        if (g_bPtoPass && RestoresPinTable(version) &&
+            !platform::fs::WriteFile(ProgramFile(kPinTableFile), record.m_Payload))
+            platform::trace::Trace("Cannot write the pin table.", "CQarnPart::ReadQX2()");
+    } else if (tag == kTagPor) {
+        if (g_bPorPass) RestorePorFile(record.m_Payload, PorRowSize(version), drawingFileName);
+    } else if (tag == kTagLib) {
+        if (g_bLibPass && RestoresLibrary(version)) {
+            const std::string settings =
+                platform::fs::ReadFile(ProgramFile(kEditorSettingsFile)).value_or(std::string{});
+            g_szEmbeddedLib = FindLibraryByNameField(settings, record.m_strFileName);
+        }
+    }
+}
