@@ -20,6 +20,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
+#include "tests/common/tempfolder.h"
 
 // Records what the part code asks the user and what the document tells; answers as told.
 class RecordingQuestions : public CPartQuestions, public CDocMessageSink {
@@ -55,12 +56,9 @@ inline constexpr std::string_view kTestLibrary =
 class PartFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tebrix-parts-XXXXXX";
-        m_root = mkdtemp(tmpl);
-        m_folder = m_root + "/prog/";
+        m_folder = m_temp.Path() + "prog/";
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "LIB"));
         platform::fs::SetProgramFolderForTesting(m_folder);
-        SetLibraryMessageHandler([](const std::string&) {});
         SetPartQuestions(&m_questions);
         SetDocMessageSink(&m_questions);
         RegisterPartKind();
@@ -70,11 +68,9 @@ protected:
     }
     void TearDown() override {
         FreeLibraries();
-        SetLibraryMessageHandler(nullptr);
         SetPartQuestions(nullptr);
         SetDocMessageSink(nullptr);
         platform::fs::SetProgramFolderForTesting("");
-        std::filesystem::remove_all(m_root);
     }
     // Loads one text library as the whole library table.
     void LoadLibrary(const std::string& text) {
@@ -103,7 +99,7 @@ protected:
         return part;
     }
 
-    std::string m_root;
+    CTempFolder m_temp{"tebrix-parts"};
     std::string m_folder;
     RecordingQuestions m_questions;
 };
