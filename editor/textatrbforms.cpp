@@ -25,6 +25,13 @@ QString FromCp932(std::string_view cp932) {
     return QString::fromStdString(platform::text::Cp932ToUtf8(cp932));
 }
 
+// The CP932 bytes of an edit's text. Bytes of a preset text that were not CP932 (a damaged
+// drawing) are shown as replacement characters; they count as, and become, "?".
+std::optional<std::string> ToCp932(QString text) {
+    text.replace(QChar(0xFFFD), QLatin1Char('?'));
+    return platform::text::Utf8ToCp932(text.toStdString());
+}
+
 // Validates every change of a line edit against the rule, remembering the text accepted last
 // so that the rule can tell growing from shrinking.
 class CRuleValidator : public QValidator {
@@ -36,7 +43,7 @@ public:
     }
 
     State validate(QString& input, int&) const override {
-        const auto cp932 = platform::text::Utf8ToCp932(input.toStdString());
+        const auto cp932 = ToCp932(input);
         if (!cp932) return Invalid;
         const auto result = m_rule(m_current, *cp932);
         if (!result) return Invalid;
@@ -99,32 +106,41 @@ void InstallEditRule(QLineEdit* edit, CEditRule rule) {
 }
 
 std::string EditTextCp932(const QLineEdit* edit) {
-    return platform::text::Utf8ToCp932(edit->text().toStdString()).value_or(std::string());
+    return ToCp932(edit->text()).value_or(std::string());
+}
+
+CPresetText::CPresetText(std::string bytes)
+    : m_bytes(std::move(bytes)), m_shown(FromCp932(m_bytes)) {}
+
+std::string CPresetText::TextOf(const QLineEdit* edit) const {
+    return edit->text() == m_shown ? m_bytes : EditTextCp932(edit);
 }
 
 // --- Label
 // ----------------------------------------------------------------------------------------
 
-CLblAtrbForm::CLblAtrbForm(CLblAtrb& model, QWidget* parent) : QDialog(parent), m_model(model) {
+CLblAtrbForm::CLblAtrbForm(CLblAtrb& model, QWidget* parent)
+    : QDialog(parent), m_model(model), m_preset(platform::text::ToUpper(model.m_strText)) {
     setWindowTitle(QString::fromUtf8("信号名入力"));
     auto* layout = new QVBoxLayout(this);
-    m_pEdit = TextRow(this, layout, platform::text::ToUpper(model.m_strText));
+    m_pEdit = TextRow(this, layout, m_preset.Bytes());
     InstallEditRule(m_pEdit, &CLblAtrb::EditText);
     layout->addLayout(OkCancelRow(this));
 }
 
 void CLblAtrbForm::accept() {
-    m_model.m_strText = EditTextCp932(m_pEdit);
+    m_model.m_strText = m_preset.TextOf(m_pEdit);
     QDialog::accept();
 }
 
 // --- Tag
 // ------------------------------------------------------------------------------------------
 
-CTagAtrbForm::CTagAtrbForm(CTagAtrb& model, QWidget* parent) : QDialog(parent), m_model(model) {
+CTagAtrbForm::CTagAtrbForm(CTagAtrb& model, QWidget* parent)
+    : QDialog(parent), m_model(model), m_preset(model.m_strText) {
     setWindowTitle(QString::fromUtf8("信号入出力の設定"));
     auto* layout = new QVBoxLayout(this);
-    m_pEdit = TextRow(this, layout, model.m_strText);
+    m_pEdit = TextRow(this, layout, m_preset.Bytes());
     InstallEditRule(m_pEdit, &CTagAtrb::EditText);
 
     auto* group = new QGroupBox(QString::fromUtf8("枠の種類(&F)"), this);
@@ -145,7 +161,7 @@ CTagAtrbForm::CTagAtrbForm(CTagAtrb& model, QWidget* parent) : QDialog(parent), 
 }
 
 void CTagAtrbForm::accept() {
-    m_model.m_strText = EditTextCp932(m_pEdit);
+    m_model.m_strText = m_preset.TextOf(m_pEdit);
     m_model.m_nFrame = m_pFrames->checkedId();
     QDialog::accept();
 }
@@ -154,10 +170,13 @@ void CTagAtrbForm::accept() {
 // --------------------------------------------------------------------------------------
 
 CCmntAtrbForm::CCmntAtrbForm(CCmntAtrb& model, std::function<void(int)> onCommand, QWidget* parent)
-    : QDialog(parent), m_model(model), m_onCommand(std::move(onCommand)) {
+    : QDialog(parent),
+      m_model(model),
+      m_onCommand(std::move(onCommand)),
+      m_preset(model.m_strText) {
     setWindowTitle(QString::fromUtf8("文字入力"));
     auto* layout = new QVBoxLayout(this);
-    m_pEdit = TextRow(this, layout, model.m_strText);
+    m_pEdit = TextRow(this, layout, m_preset.Bytes());
     InstallEditRule(m_pEdit, &CCmntAtrb::EditText);
     m_pLeft = new QLabel(this);
     layout->addWidget(m_pLeft);
@@ -181,13 +200,13 @@ CCmntAtrbForm::CCmntAtrbForm(CCmntAtrb& model, std::function<void(int)> onComman
 
 void CCmntAtrbForm::UpdateBytesLeft() {
     CCmntAtrb now;
-    now.m_strText = EditTextCp932(m_pEdit);
+    now.m_strText = m_preset.TextOf(m_pEdit);
     m_pLeft->setText(QString::fromStdString(now.BytesLeftText()));
 }
 
 void CCmntAtrbForm::accept() {
     CCmntAtrb result = m_model;
-    result.m_strText = EditTextCp932(m_pEdit);
+    result.m_strText = m_preset.TextOf(m_pEdit);
     result.m_bUseQxFont = m_pQxFont->isChecked() ? 1 : 0;
     if (!result.CanAccept()) {
         platform::ui::MessageBox(result.TooLongMessage(), platform::ui::Buttons::Ok,

@@ -23,8 +23,23 @@ class QLineEdit;
 using CEditRule = std::function<std::optional<std::string>(std::string_view, std::string_view)>;
 void InstallEditRule(QLineEdit* edit, CEditRule rule);
 
-// The edit's text as CP932 bytes.
+// The edit's text as CP932 bytes; a replacement character (shown for bytes of a preset text
+// that were not CP932) becomes "?".
 std::string EditTextCp932(const QLineEdit* edit);
+
+// The text a form was opened with. OK without a change gives back exactly these bytes, even
+// those the edit could only show as replacement characters.
+class CPresetText {
+public:
+    explicit CPresetText(std::string bytes);
+    const std::string& Bytes() const { return m_bytes; }
+    // The preset bytes while the edit still shows them, else the edit's text.
+    std::string TextOf(const QLineEdit* edit) const;
+
+private:
+    std::string m_bytes;
+    QString m_shown;
+};
 
 class CLblAtrbForm : public QDialog {
     Q_OBJECT
@@ -35,6 +50,7 @@ public:
 
 private:
     CLblAtrb& m_model;
+    CPresetText m_preset;  // upper-cased, as the edit shows it
     QLineEdit* m_pEdit;
 };
 
@@ -48,6 +64,7 @@ public:
 
 private:
     CTagAtrb& m_model;
+    CPresetText m_preset;
     QLineEdit* m_pEdit;
     QButtonGroup* m_pFrames;
 };
@@ -68,6 +85,7 @@ public:
 private:
     CCmntAtrb& m_model;
     std::function<void(int)> m_onCommand;
+    CPresetText m_preset;
     QLineEdit* m_pEdit;
     QLabel* m_pLeft;
     QCheckBox* m_pQxFont;

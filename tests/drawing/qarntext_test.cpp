@@ -1,6 +1,8 @@
 // Labels, tags and comments: areas, hit tests, rotation and mirroring, drawing, attributes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "drawing/editorglobals.h"
 #include "drawing/objfactory.h"
 #include "drawing/qarncmnt.h"
@@ -295,6 +297,33 @@ TEST(Tag, AttributeSetsKindAndText) {
     EXPECT_TRUE(t.Attribute());
     EXPECT_EQ(t.GetStyle(), 2);
     EXPECT_EQ(*t.GetText(), "OUT");
+}
+
+// A mode word without a colour bit: the tag traces its own line and draws neither frame nor
+// text; label and comments hand the mode to the font, which traces the font's line.
+TEST(TextKinds, BadDrawingModesTraceAndDrawNothing) {
+    setenv("TEBRIX_TRACE", "1", 1);
+    PixelBuffer b(200, 100);
+    DeviceContext dc(b);
+    CQarnComment bitmapFont = Make<CQarnComment>({10, 50}, "NOTE", 0);
+    CQarnComment winFont = Make<CQarnComment>({10, 50}, "NOTE", 1);
+    (void)dc.TextExtent("NOTE");  // the font system's own start-up notes stay out of the capture
+    testing::internal::CaptureStderr();
+    Make<CQarnTag>({100, 50}, "ABC").Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
+    Make<CQarnLabel>({100, 50}, "ABC").Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
+    bitmapFont.Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
+    winFont.Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
+    const std::string traced = testing::internal::GetCapturedStderr();
+    setenv("TEBRIX_TRACE", "0", 1);
+    EXPECT_EQ(traced,
+              "\n不正な描画モード(CQarnTag::Draw())"
+              "\n不正な描画モード(CQarnFont::PutFont())"
+              "\n不正な描画モード(CQarnFont::PutFont())"
+              "\n不正な描画モード(CQarnFont::PutWinFont())");
+    EXPECT_EQ(texttest::InkBox(b), texttest::Box{});
+    // The font still gives the extent, which the comment keeps.
+    EXPECT_EQ(bitmapFont.GetExtent(), (CSize{32, 8}));
+    EXPECT_GT(winFont.GetExtent().cx, 0);
 }
 
 // --- Comment

@@ -113,6 +113,43 @@ TEST_F(TextForms, CommentFormCountsBytesLeftAndRefusesATextThatNoLongerFits) {
     EXPECT_EQ(model.m_bUseQxFont, 1);
 }
 
+// A text read from a damaged drawing may hold bytes that are not CP932: the edit shows them as
+// replacement characters. OK without a change must give back the very bytes, not an empty text;
+// an edit keeps the rest of the text and writes "?" for what it could not show.
+TEST_F(TextForms, BytesThatAreNotCp932SurviveAnUnchangedOkAndAnEdit) {
+    const std::string bad = std::string("ab\xFF") + "c\x80";  // 0xFF and a lone 0x80
+    {
+        CLblAtrb model;
+        model.m_strText = bad;
+        CLblAtrbForm form(model);
+        form.accept();
+        EXPECT_EQ(model.m_strText, std::string("AB\xFF") + "C\x80");  // shown upper-cased
+    }
+    {
+        CTagAtrb model;
+        model.m_strText = bad;
+        CTagAtrbForm form(model);
+        form.accept();
+        EXPECT_EQ(model.m_strText, bad);
+        CTagAtrbForm edited(model);
+        edited.TextEdit()->end(false);
+        QTest::keyClicks(edited.TextEdit(), "d");
+        EXPECT_EQ(edited.TextEdit()->text().size(), 6);
+        edited.accept();
+        EXPECT_EQ(model.m_strText, "ab?c?d");
+    }
+    {
+        CommentFontSettings.lfFaceName = "System";
+        CCmntAtrb model;
+        model.m_strText = bad;
+        CCmntAtrbForm form(model, nullptr);
+        EXPECT_EQ(form.BytesLeftLabel()->text(), QString::fromUtf8("残り 34 バイト"));
+        form.accept();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(model.m_strText, bad);
+    }
+}
+
 TEST_F(TextForms, TheObjectsReachTheFormsThroughTheInstalledDialogs) {
     CQtAttributeDialogs dialogs;
     SetAttributeDialogs(&dialogs);
