@@ -208,6 +208,41 @@ TEST_F(PartStreamTest, Version23BlocksAreSideFilesOrParts) {
     ExpectExamplePart(parts[0], 0);
 }
 
+// Drawings of version 1 carry their numbering tables in 25-byte rows. A table cut off before
+// its end row leaves both tables empty and no ".por" file behind.
+TEST_F(PartStreamTest, OldNumberingRowsOf25Bytes) {
+    auto rows25 = [](std::initializer_list<std::string> rows) {
+        std::string out;
+        for (const std::string& r : rows) out += r + std::string(25 - r.size(), '\0');
+        return out;
+    };
+    auto open = [&](const std::string& por) {
+        Bytes stream = Header('a');
+        Append(stream, SideRecord(k95400, "POR", por));
+        Append(stream, SideRecord(k95400, "LIBEND", ""));
+        Append(stream, Part59());
+        CQarnDoc doc;
+        EXPECT_TRUE(Open(doc, stream, "Old.drw"));
+        EXPECT_EQ(Parts(doc).size(), 1u);
+    };
+
+    const std::string whole =
+        rows25({"LEFT:3,0,+*@,R", "HALF:2,0,+*@,U", "endendend99:", "R:4", "endendend99M:"});
+    open(whole);
+    EXPECT_EQ(Read("Old.por"), whole);
+    EXPECT_EQ(g_RefTables.m_PartRows,
+              (std::vector<std::string>{"LEFT:3,0,+*@,R", "HALF:2,0,+*@,U"}));
+    EXPECT_EQ(g_RefTables.m_PrefixRows, std::vector<std::string>{"R:4"});
+    EXPECT_EQ(g_RefState.m_strFloatingPartName, "HALF");
+
+    open(rows25({"LEFT:3,0,+*@,R"}));
+    EXPECT_TRUE(g_RefTables.m_PartRows.empty());
+    EXPECT_TRUE(g_RefTables.m_PrefixRows.empty());
+    EXPECT_EQ(g_RefState.m_strFloatingPartName, "");
+    EXPECT_FALSE(Exists("Old.por"));
+    EXPECT_TRUE(g_RefState.m_bInitialised);
+}
+
 // A clipboard copy at origin (100, 50) of a part at (130, 70) stores (30, 20); pasting it at
 // offset (200, 0) places it at (230, 20).
 TEST_F(PartStreamTest, ClipboardOrigin) {
