@@ -9,6 +9,7 @@
 #include "drawing/missingparts.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
+#include "drawing/qarnwire.h"
 #include "partfolder.h"
 #include "parts/qarnpart.h"
 #include "parts/refnumbertables.h"
@@ -310,6 +311,42 @@ TEST_F(PartStreamTest, SavedDrawingByteForByte) {
     CQarnDoc empty;
     ASSERT_TRUE(empty.OnSaveDocument(m_folder + "DRW/E.drw"));
     EXPECT_EQ(ReadBytes("DRW/E.drw"), Header('h'));
+}
+
+// Objects in front of the first part are written before the side-file records; the records
+// come once, right before the first part record, and the reader takes the drawing back whole.
+TEST_F(PartStreamTest, SideFileRecordsStandBeforeTheFirstPart) {
+    CQarnDoc doc;
+    auto wire = std::make_unique<CQarnWire>();
+    wire->SetP1({50, 50});
+    wire->SetP2({150, 50});
+    doc.GetDataList(0)->push_back(std::move(wire));
+    doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    doc.GetDataList(0)->push_back(MakePart("HALF", {300, 200}));
+    ASSERT_TRUE(doc.OnSaveDocument(m_folder + "DRW/W.drw"));
+
+    Bytes expected = Header('h');
+    // Wire: type 3, page word 0, (50, 50) to (150, 50).
+    Append(expected, {0x03, 0x00, 0x00, 0x32, 0x00, 0x32, 0x00, 0x96, 0x00, 0x32, 0x00});
+    Append(expected, SideRecord(k95480, "POR", Rows100({"endendend99:", "endendend99M:"})));
+    Append(expected, SideRecord(k95480, "LIBEND", ""));
+    auto part = [](int x, std::string_view lib) {
+        return Layout(148, {{0, {0x08}},
+                            {3, U16(x)},
+                            {5, U16(200)},
+                            {72, U16(2)},
+                            {74, U16(20)},
+                            {93, U16(2)},
+                            {95, U16(10)},
+                            {97, Text(lib)}});
+    };
+    Append(expected, part(100, "LEFT"));
+    Append(expected, part(300, "HALF"));
+    EXPECT_EQ(ReadBytes("DRW/W.drw"), expected);
+
+    // The reload after the save: the wire and both parts, nothing for the side-file records.
+    ASSERT_EQ(doc.GetDataList(0)->size(), 3u);
+    EXPECT_EQ(doc.GetDataList(0)->front()->GetType(), QARN_WIRE);
 }
 
 TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {
