@@ -9,6 +9,7 @@
 #include "drawing/missingparts.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
+#include "drawing/qarnwire.h"
 #include "partfolder.h"
 #include "parts/qarnpart.h"
 #include "parts/refnumbertables.h"
@@ -208,6 +209,41 @@ TEST_F(PartStreamTest, Version23BlocksAreSideFilesOrParts) {
     ExpectExamplePart(parts[0], 0);
 }
 
+// Drawings of version 1 carry their numbering tables in 25-byte rows. A table cut off before
+// its end row leaves both tables empty and no ".por" file behind.
+TEST_F(PartStreamTest, OldNumberingRowsOf25Bytes) {
+    auto rows25 = [](std::initializer_list<std::string> rows) {
+        std::string out;
+        for (const std::string& r : rows) out += r + std::string(25 - r.size(), '\0');
+        return out;
+    };
+    auto open = [&](const std::string& por) {
+        Bytes stream = Header('a');
+        Append(stream, SideRecord(k95400, "POR", por));
+        Append(stream, SideRecord(k95400, "LIBEND", ""));
+        Append(stream, Part59());
+        CQarnDoc doc;
+        EXPECT_TRUE(Open(doc, stream, "Old.drw"));
+        EXPECT_EQ(Parts(doc).size(), 1u);
+    };
+
+    const std::string whole =
+        rows25({"LEFT:3,0,+*@,R", "HALF:2,0,+*@,U", "endendend99:", "R:4", "endendend99M:"});
+    open(whole);
+    EXPECT_EQ(Read("Old.por"), whole);
+    EXPECT_EQ(g_RefTables.m_PartRows,
+              (std::vector<std::string>{"LEFT:3,0,+*@,R", "HALF:2,0,+*@,U"}));
+    EXPECT_EQ(g_RefTables.m_PrefixRows, std::vector<std::string>{"R:4"});
+    EXPECT_EQ(g_RefState.m_strFloatingPartName, "HALF");
+
+    open(rows25({"LEFT:3,0,+*@,R"}));
+    EXPECT_TRUE(g_RefTables.m_PartRows.empty());
+    EXPECT_TRUE(g_RefTables.m_PrefixRows.empty());
+    EXPECT_EQ(g_RefState.m_strFloatingPartName, "");
+    EXPECT_FALSE(Exists("Old.por"));
+    EXPECT_TRUE(g_RefState.m_bInitialised);
+}
+
 // A clipboard copy at origin (100, 50) of a part at (130, 70) stores (30, 20); pasting it at
 // offset (200, 0) places it at (230, 20).
 TEST_F(PartStreamTest, ClipboardOrigin) {
@@ -275,6 +311,42 @@ TEST_F(PartStreamTest, SavedDrawingByteForByte) {
     CQarnDoc empty;
     ASSERT_TRUE(empty.OnSaveDocument(m_folder + "DRW/E.drw"));
     EXPECT_EQ(ReadBytes("DRW/E.drw"), Header('h'));
+}
+
+// Objects in front of the first part are written before the side-file records; the records
+// come once, right before the first part record, and the reader takes the drawing back whole.
+TEST_F(PartStreamTest, SideFileRecordsStandBeforeTheFirstPart) {
+    CQarnDoc doc;
+    auto wire = std::make_unique<CQarnWire>();
+    wire->SetP1({50, 50});
+    wire->SetP2({150, 50});
+    doc.GetDataList(0)->push_back(std::move(wire));
+    doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    doc.GetDataList(0)->push_back(MakePart("HALF", {300, 200}));
+    ASSERT_TRUE(doc.OnSaveDocument(m_folder + "DRW/W.drw"));
+
+    Bytes expected = Header('h');
+    // Wire: type 3, page word 0, (50, 50) to (150, 50).
+    Append(expected, {0x03, 0x00, 0x00, 0x32, 0x00, 0x32, 0x00, 0x96, 0x00, 0x32, 0x00});
+    Append(expected, SideRecord(k95480, "POR", Rows100({"endendend99:", "endendend99M:"})));
+    Append(expected, SideRecord(k95480, "LIBEND", ""));
+    auto part = [](int x, std::string_view lib) {
+        return Layout(148, {{0, {0x08}},
+                            {3, U16(x)},
+                            {5, U16(200)},
+                            {72, U16(2)},
+                            {74, U16(20)},
+                            {93, U16(2)},
+                            {95, U16(10)},
+                            {97, Text(lib)}});
+    };
+    Append(expected, part(100, "LEFT"));
+    Append(expected, part(300, "HALF"));
+    EXPECT_EQ(ReadBytes("DRW/W.drw"), expected);
+
+    // The reload after the save: the wire and both parts, nothing for the side-file records.
+    ASSERT_EQ(doc.GetDataList(0)->size(), 3u);
+    EXPECT_EQ(doc.GetDataList(0)->front()->GetType(), QARN_WIRE);
 }
 
 TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {

@@ -63,6 +63,13 @@ TEST_F(PartGeometryTest, PinEndsByDirectionAndMirror) {
         {0, false, {{150, 85}, {170, 60}, {210, 75}}, 7},
         {1, false, {{185, 50}, {210, 70}, {195, 110}}, 14},
         {0, true, {{210, 85}, {190, 60}, {150, 75}}, 7},
+        // Half a turn: the ends run from the other corner (dy = -d, dx = -d).
+        {2, false, {{210, 85}, {190, 110}, {150, 95}}, 13},
+        {3, false, {{185, 110}, {160, 90}, {175, 50}}, 11},
+        // Mirrored parts count along the top and bottom from the left in directions 1 and 2.
+        {1, true, {{185, 50}, {160, 70}, {175, 110}}, 11},
+        {2, true, {{150, 85}, {170, 110}, {210, 95}}, 13},
+        {3, true, {{185, 110}, {210, 90}, {195, 50}}, 14},
     };
     for (const Case& c : cases) {
         auto part = MakePart("HALF", {200, 100}, c.direction, c.mirrored);
