@@ -96,6 +96,13 @@ TEST_F(Programs, MissingViewerIsReportedAndTheJobStillEnds) {
     EXPECT_TRUE(Contains(run.errors, "message: ワードパッドを起動 53 : ")) << run.errors;
     EXPECT_TRUE(m_folder.Has("OUT/abc.part"));
     EXPECT_FALSE(m_folder.Has("buhind.tmp"));
+
+    // A viewer that is there but cannot be started gives the other message.
+    m_folder.AddProgram("list");
+    m_folder.Write("report", "not a program");
+    run = m_folder.Run("list");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Contains(run.errors, "message: ファイルを表示出来ません。\n")) << run.errors;
 }
 
 // ---- netlist, viewtel, list, danglist ------------------------------------------------------
