@@ -161,6 +161,9 @@ bool Lb3Reader::Read() {
 bool Lb3Reader::ReadPtn(int line) {
     std::string name;
     int width = 0, height = 0;
+    // The size the bitmap was read with: an "X:" or "Y:" after "+BMP" does not change it, so
+    // the bitmap always holds the rows its size asks for.
+    int bitmapWidth = 0, bitmapHeight = 0;
     std::vector<unsigned char> bitmap;
     bool haveBitmap = false;
     Token t;
@@ -180,6 +183,8 @@ bool Lb3Reader::ReadPtn(int line) {
                     m_nPatternBytes += bytes;
                     if (!ReadBmp(width, height, bitmap)) return false;
                     haveBitmap = true;
+                    bitmapWidth = width;
+                    bitmapHeight = height;
                 } else if (!Skip(t)) {
                     return false;
                 }
@@ -191,8 +196,8 @@ bool Lb3Reader::ReadPtn(int line) {
                 if (!haveBitmap) return Fail(line, "パターンにビットマップがありません");
                 auto p = std::make_unique<CPtnData>();
                 p->m_strName = name;
-                p->m_nWidth = width;
-                p->m_nHeight = height;
+                p->m_nWidth = bitmapWidth;
+                p->m_nHeight = bitmapHeight;
                 p->m_Bitmap = std::move(bitmap);
                 m_Data.m_Patterns.push_back(std::move(p));
                 return true;

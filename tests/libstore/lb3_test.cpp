@@ -131,6 +131,9 @@ TEST_F(Lb3, ReadingRules) {
         {"broken escape", h + ptn + "+COMP,N:C%4\n", false, "ptn P 3x2 a000 4000\n"},
         {"pattern side too large", h + "+PTN,N:P,X:40000,Y:2\n+BMP\n-BMP\n-PTN\n", false, ""},
         {"pattern bitmap too large", h + "+PTN,N:P,X:30000,Y:30000\n+BMP\n-BMP\n-PTN\n", false, ""},
+        // The bitmap keeps the size it was read with.
+        {"size after the bitmap", h + "+PTN,N:P,X:3,Y:2\n+BMP\nJ@\nD@\n-BMP\nX:4000,Y:900\n-PTN\n",
+         true, "ptn P 3x2 a000 4000\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
