@@ -107,12 +107,15 @@ private:
     End ReadPtn() {
         std::string name;
         long long x = 0, y = 0;
+        // The size the bitmap was read with: an "X:" or "Y:" after "+BMP" does not change it,
+        // so the size header always matches the rows behind it.
+        long long bitmapX = 0, bitmapY = 0;
         PatternBitmap bitmap;
         for (;;) {
             Got got = Next();
             if (got == Got::Error) return End::Failed;
             if (got == Got::End) {
-                if (!bitmap.empty()) Keep(name, x, y, std::move(bitmap));
+                if (!bitmap.empty()) Keep(name, bitmapX, bitmapY, std::move(bitmap));
                 return End::Input;
             }
             if (IsOpener()) {
@@ -121,18 +124,21 @@ private:
                     end = ReadVec();
                 } else if (m_token == "+BMP" && x > 0 && y > 0 && !name.empty() && bitmap.empty()) {
                     end = ReadBmp(x, y, bitmap);
+                    bitmapX = x;
+                    bitmapY = y;
                 } else {
                     end = Skip();
                 }
                 if (end != End::Closed) {
-                    if (end == End::Input && !bitmap.empty()) Keep(name, x, y, std::move(bitmap));
+                    if (end == End::Input && !bitmap.empty())
+                        Keep(name, bitmapX, bitmapY, std::move(bitmap));
                     return end;
                 }
                 continue;
             }
             if (IsCloser()) {
                 if (m_token != "-PTN" || bitmap.empty()) return End::Failed;
-                Keep(name, x, y, std::move(bitmap));
+                Keep(name, bitmapX, bitmapY, std::move(bitmap));
                 return End::Closed;
             }
             std::string_view key, value;

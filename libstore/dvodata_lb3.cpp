@@ -161,6 +161,9 @@ bool Lb3Reader::Read() {
 bool Lb3Reader::ReadPtn(int line) {
     std::string name;
     int width = 0, height = 0;
+    // The size the bitmap was read with: an "X:" or "Y:" after "+BMP" does not change it, so
+    // the bitmap always holds the rows its size asks for.
+    int bitmapWidth = 0, bitmapHeight = 0;
     std::vector<unsigned char> bitmap;
     bool haveBitmap = false;
     Token t;
@@ -180,6 +183,8 @@ bool Lb3Reader::ReadPtn(int line) {
                     m_nPatternBytes += bytes;
                     if (!ReadBmp(width, height, bitmap)) return false;
                     haveBitmap = true;
+                    bitmapWidth = width;
+                    bitmapHeight = height;
                 } else if (!Skip(t)) {
                     return false;
                 }
@@ -191,8 +196,8 @@ bool Lb3Reader::ReadPtn(int line) {
                 if (!haveBitmap) return Fail(line, "パターンにビットマップがありません");
                 auto p = std::make_unique<CPtnData>();
                 p->m_strName = name;
-                p->m_nWidth = width;
-                p->m_nHeight = height;
+                p->m_nWidth = bitmapWidth;
+                p->m_nHeight = bitmapHeight;
                 p->m_Bitmap = std::move(bitmap);
                 m_Data.m_Patterns.push_back(std::move(p));
                 return true;
@@ -394,14 +399,16 @@ bool Lb3Reader::ReadAlias(int line) {
     }
 }
 
-// The marks and numbers of one pin line: "T:" marks, then "M:" per block with a number.
-// Only "M:" fields with a value are read, and a "T:" holding "m" makes every later "M:" hidden
-// until the pin ends. So the numbers are written in block order, and a "T:m" goes before the
-// first hidden one when block 1 is shown. What the readers cannot take back stays as it was:
-// a shown number after a hidden one reads as hidden, and an empty block before a numbered one
-// moves the later numbers up one block.
+// The marks and numbers of one pin line: "T:" marks, then "M:" per block. A block's text is
+// "D" or "H" and its number; the "M:" field holds the number without that letter, and every
+// block whose text is not empty gets one, even "D" alone (an "M:" without value, which the
+// readers skip). "T:" ends in "m" when block 1 is hidden and in a blank when block 1's text is
+// empty. Only "M:" fields with a value are read, and a "T:" holding "m" makes every later "M:"
+// hidden until the pin ends; so a "T:m" goes before the first hidden number when block 1 is
+// shown. What the readers cannot take back stays as it was: a shown number after a hidden one
+// reads as hidden, and a block without a number before a numbered one moves the later numbers
+// up one block.
 bool WritePinMarks(CQx3Writer& w, const CPinInfo& pin) {
-    auto numberText = [](const std::string& s) { return s.empty() ? s : s.substr(1); };
     auto hidden = [](const std::string& s) { return !s.empty() && s[0] == 'H'; };
     const std::string first = pin.m_Numbers.empty() ? std::string() : pin.m_Numbers[0];
     std::string marks;
@@ -410,14 +417,14 @@ bool WritePinMarks(CQx3Writer& w, const CPinInfo& pin) {
     if (pin.m_nFlags & CPinInfo::kClock) marks += 'C';
     if (hidden(first))
         marks += 'm';
-    else if (numberText(first).empty())
+    else if (first.empty())
         marks += ' ';
     if (w.WriteField("T:" + marks) < 0) return false;
     bool hideOn = hidden(first);
     for (const auto& n : pin.m_Numbers) {
-        std::string text = numberText(n);
-        if (text.empty()) continue;
-        if (hidden(n) && !hideOn) {
+        if (n.empty()) continue;
+        const std::string text = n.substr(1);
+        if (!text.empty() && hidden(n) && !hideOn) {
             if (w.WriteField("T:m") < 0) return false;
             hideOn = true;
         }

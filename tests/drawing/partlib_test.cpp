@@ -267,6 +267,16 @@ TEST_F(TextLibraryTest, ReadsTheSampleLibrary) {
     EXPECT_EQ(g_strPatternName, "DIP");
 }
 
+// An "X:" or "Y:" after the bitmap does not change the size in front of its rows.
+TEST_F(TextLibraryTest, SizeAfterTheBitmapIsNotTaken) {
+    CPartLib lib;
+    ASSERT_EQ(Load(lib,
+                   "+PTN,N:DIP,X:3,Y:2\r\n+BMP\r\nJ@\r\nD@\r\n-BMP\r\nX:4000,Y:900\r\n-PTN\r\n"
+                   "+COMP,N:IC1,X:2,Y:2,B:1,P:DIP,-COMP\r\n"),
+              1);
+    EXPECT_EQ(ToBytes(lib.GetPartIndex(0)->GetPattern()), (Bytes{3, 0, 2, 0, 0xA0, 0, 0x40, 0}));
+}
+
 TEST_F(TextLibraryTest, PinSidePositionAndMarks) {
     struct Case {
         const char* fields;

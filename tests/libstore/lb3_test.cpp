@@ -38,7 +38,11 @@ TEST_F(Lb3, PinMarksAndNumbers) {
     const std::vector<Case> cases = {
         {{"D1"}, 0, "+PIN,N:A,L:L1,T:,M:1,-PIN", {"D1"}},
         {{"H1"}, 0, "+PIN,N:A,L:L1,T:m,M:1,-PIN", {"H1"}},
-        {{"D"}, 0, "+PIN,N:A,L:L1,T:%20,-PIN", {""}},
+        // "D" alone is a block text that is not empty: its "M:" has no value and reads back
+        // as a block without a number. Only an empty block text writes the blank.
+        {{"D"}, 0, "+PIN,N:A,L:L1,T:,M:,-PIN", {""}},
+        {{""}, 0, "+PIN,N:A,L:L1,T:%20,-PIN", {""}},
+        {{"D", "D5", "H"}, 0, "+PIN,N:A,L:L1,T:,M:,M:5,M:,-PIN", {"D5", "", ""}},
         {{"D1"},
          CPinInfo::kShort | CPinInfo::kClock | CPinInfo::kNegation,
          "+PIN,N:A,L:L1,T:NSC,M:1,-PIN",
@@ -127,6 +131,9 @@ TEST_F(Lb3, ReadingRules) {
         {"broken escape", h + ptn + "+COMP,N:C%4\n", false, "ptn P 3x2 a000 4000\n"},
         {"pattern side too large", h + "+PTN,N:P,X:40000,Y:2\n+BMP\n-BMP\n-PTN\n", false, ""},
         {"pattern bitmap too large", h + "+PTN,N:P,X:30000,Y:30000\n+BMP\n-BMP\n-PTN\n", false, ""},
+        // The bitmap keeps the size it was read with.
+        {"size after the bitmap", h + "+PTN,N:P,X:3,Y:2\n+BMP\nJ@\nD@\n-BMP\nX:4000,Y:900\n-PTN\n",
+         true, "ptn P 3x2 a000 4000\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
