@@ -126,6 +126,19 @@ TEST_F(QarnDataTest, TextsAndPartsKeepTheirFieldsWithinTheirCaps) {
     EXPECT_EQ(part.m_height, 21);
 }
 
+// Texts are zero-terminated: a zero byte inside the stored length ends the text there.
+TEST_F(QarnDataTest, TextsEndAtAZeroByte) {
+    const std::string withZero("AB\0CD", 5);
+    CDrwBuilder drw;
+    drw.Page().Label(1, 2, withZero).Tag(3, 4, withZero);
+    drw.Part({.x = 100, .y = 100, .library = "R", .name = withZero, .ref = std::string("R1\0x", 4)});
+    ASSERT_EQ(Read(drw.Bytes()), kReadOk);
+    EXPECT_EQ(data.m_labels.front()->GetText(), "AB");
+    EXPECT_EQ(data.m_tags.front()->GetText(), "AB");
+    EXPECT_EQ(data.m_parts.front()->GetName(), "AB");
+    EXPECT_EQ(data.m_parts.front()->GetRef(), "R1");
+}
+
 TEST_F(QarnDataTest, PartsAreSortedByTheirLibraryEntry) {
     CDrwBuilder drw;
     drw.Page().Part({.x = 10, .y = 10, .library = "VCC", .name = ""});
