@@ -1,6 +1,7 @@
 #include "nettools/core/qarndata.h"
 
 #include <cstring>
+#include <limits>
 
 #include "nettools/core/librarytable.h"
 #include "platform/fs/files.h"
@@ -208,6 +209,10 @@ int CQarnData::ReadQX2Bytes(std::string_view bytes, const CLibraryTable& librari
             }
             case 0x66:
                 if (!in.Take(kHeader, p)) return kReadBadData;
+                // Pages are stacked in 32-bit y; a stream with more sections than that holds
+                // (hundreds of thousands, where the editor writes 30) is damaged.
+                if (offset.y > std::numeric_limits<int>::max() - 2 * kPageHeight - 0x8000)
+                    return kReadBadData;
                 offset.y += kPageHeight;
                 break;
             default:

@@ -80,6 +80,11 @@ TEST_F(QarnDataTest, ReadResults) {
         EXPECT_TRUE(data.m_wires.empty() && data.m_juncs.size() <= 1) << c.what;
     }
     EXPECT_EQ(data.ReadQX2(folder / "missing.drw", libraries), kReadCannotOpen);
+
+    // So many sections that the stacked pages would leave 32-bit y: damaged, not a crash.
+    std::string sections;
+    for (int i = 0; i < 2147483647 / 5000 + 10; ++i) sections += header;
+    EXPECT_EQ(Read(CDrwBuilder(sections).Junc(0, 0).Bytes()), kReadBadData);
 }
 
 TEST_F(QarnDataTest, LinesAreOrderedAndPagesStacked) {
