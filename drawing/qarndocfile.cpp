@@ -118,8 +118,10 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
         g_bUseRememberedPage = true;
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
-            // A hand-over save that failed must not leave the next save in its form.
+            // A hand-over save or a backup that failed must not leave the next save in its
+            // form (an ordinary save after a backup asks before it drops missing parts).
             g_bClipStream = false;
+            g_bAutoBackup = false;
             ShowDocMessage("図面ファイル " + Quoted(path) +
                            " に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されて"
                            "いません。");

@@ -245,9 +245,10 @@ bool CQarnComment::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin
     // A text that filled the file's limit may have lost part of its font suffix (older writers
     // let long texts run into it). Rather than let the comment change font silently, it takes
     // the current comment font. A double-byte character at the limit may have left one byte
-    // less. The marker itself may have been cut too: a trailing "&" or "&!" goes with it.
+    // less. The marker itself may have been cut too: a trailing "&" or "&!" goes with it. A
+    // suffix that ends in its last ":" lost the whole face name.
     if (static_cast<int>(m_text->size()) >= kMaxStoredBytes - 1 &&
-        !HasCompleteCommentFont(*m_text)) {
+        (!HasCompleteCommentFont(*m_text) || platform::text::EndsWithChar(*m_text, ':'))) {
         std::string_view visible = VisibleCommentText(*m_text);
         if (visible.size() == m_text->size()) {
             if (platform::text::EndsWithChar(visible, '!') && visible.size() >= 2 &&

@@ -219,6 +219,13 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_FALSE(doc.OnSaveDocument(Path("missing/A.drw")));
     EXPECT_EQ(Drawing(doc), before);
     EXPECT_EQ(m_sink.messages.size(), 2u);
+
+    // A failed hand-over save or backup leaves the next save an ordinary one.
+    g_bClipStream = true;
+    g_bAutoBackup = true;
+    EXPECT_FALSE(doc.OnSaveDocument(Path("missing/A.drw")));
+    EXPECT_FALSE(g_bClipStream);
+    EXPECT_FALSE(g_bAutoBackup);
 }
 
 // --- Opening ------------------------------------------------------------------------------------

@@ -262,6 +262,8 @@ TEST_F(TextRecords, ACutFontSuffixFallsBackToTheCurrentFont) {
         {std::string(61, 'V') + "&!", std::string(61, 'V') + current},
         {std::string(62, 'V') + "&", std::string(62, 'V') + current},
         {std::string(63, 'V'), std::string(63, 'V') + current},
+        // Cut after the last field: the face name is gone.
+        {std::string(45, 'V') + "&!:16:400:0:128:0:", std::string(45, 'V') + current},
         // A complete suffix at the limit, and short texts, stay as they are.
         {std::string(35, 'V') + "&!:16:400:0:128:0:System",
          std::string(35, 'V') + "&!:16:400:0:128:0:System"},
