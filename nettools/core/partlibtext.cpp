@@ -65,6 +65,17 @@ private:
         return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
     }
 
+    // A part's body size in grid units. A negative value fails the part, and so does one too
+    // large for the drawing's arithmetic (the body is 10 units a grid step, placed at 16-bit
+    // coordinates; the library editor never makes more than 255): a damaged library is refused
+    // with its name rather than giving sizes that overflow.
+    static bool BodySize(const std::string& value, int& size) {
+        const long long v = std::strtoll(value.c_str(), nullptr, 10);
+        if (v < 0 || v > 0xFFFF) return false;
+        size = static_cast<int>(v);
+        return true;
+    }
+
     // "+PTN": keys N (appended to the name), X and Y; one "+BMP" of X by Y dots.
     bool ReadPtn() {
         std::string name;
@@ -200,11 +211,9 @@ private:
                 if (key == "N") {
                     name = value;
                 } else if (key == "X") {
-                    x = Integer(value);
-                    if (x < 0) return false;
+                    if (!BodySize(value, x)) return false;
                 } else if (key == "Y") {
-                    y = Integer(value);
-                    if (y < 0) return false;
+                    if (!BodySize(value, y)) return false;
                 } else if (key == "B") {
                     if (b != 0) return false;
                     b = Integer(value);

@@ -1,6 +1,7 @@
 #include "nettools/core/qarndata.h"
 
 #include <cstring>
+#include <limits>
 
 #include "nettools/core/librarytable.h"
 #include "platform/fs/files.h"
@@ -45,18 +46,20 @@ CPoint ReadPoint(const unsigned char* p, CPoint offset) {
     return CPoint{Signed16(p) + offset.x, Signed16(p + 2) + offset.y};
 }
 
-// A counted text field: the stored length, capped, of the bytes that follow.
-std::string CountedText(const unsigned char* p, unsigned length, unsigned cap) {
-    if (length > cap) length = cap;
-    return std::string(reinterpret_cast<const char*>(p), length);
-}
-
 // A zero-terminated text field of a fixed width: the text ends at its first zero byte or at the
 // end of the field, whichever comes first.
 std::string FixedText(const unsigned char* p, std::size_t width) {
     const void* zero = std::memchr(p, 0, width);
     std::size_t n = zero ? static_cast<const unsigned char*>(zero) - p : width;
     return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+// A counted text field: the stored length, capped, of the bytes that follow. The texts are
+// zero-terminated strings, so a zero byte inside the counted bytes ends the text there; it never
+// reaches a netlist or the report.
+std::string CountedText(const unsigned char* p, unsigned length, unsigned cap) {
+    if (length > cap) length = cap;
+    return FixedText(p, length);
 }
 
 template <class T>
@@ -206,6 +209,10 @@ int CQarnData::ReadQX2Bytes(std::string_view bytes, const CLibraryTable& librari
             }
             case 0x66:
                 if (!in.Take(kHeader, p)) return kReadBadData;
+                // Pages are stacked in 32-bit y; a stream with more sections than that holds
+                // (hundreds of thousands, where the editor writes 30) is damaged.
+                if (offset.y > std::numeric_limits<int>::max() - 2 * kPageHeight - 0x8000)
+                    return kReadBadData;
                 offset.y += kPageHeight;
                 break;
             default:

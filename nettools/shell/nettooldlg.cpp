@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -204,12 +205,17 @@ void CNetToolDlg::OnBrowseInput() {
 }
 
 void CNetToolDlg::OnBrowseOutput() {
-    auto path = platform::ui::SaveFileDialog("", platform::fs::InProgramFolder("OUT/"),
-                                             "Tebrix_net Files(*.net)", this);
-    if (!path) return;
-    if (platform::fs::SplitPath(*path).ext.empty()) *path += ".net";
-    m_output->setEditText(Q(*path));
-    SetWorkNameFromOutput(&*path);
+    // No overwrite question here: the job asks before it writes, and the user would otherwise
+    // be asked twice.
+    if (platform::ui::IsUnattended()) return;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QString(), Q(platform::fs::InProgramFolder("OUT/")), Q("Tebrix_net Files(*.net)"),
+        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return;
+    std::string path = S(chosen);
+    if (platform::fs::SplitPath(path).ext.empty()) path += ".net";
+    m_output->setEditText(Q(path));
+    SetWorkNameFromOutput(&path);
 }
 
 void CNetToolDlg::OnDrawingCheck() {

@@ -28,6 +28,8 @@ TEST(Lb3ReaderTest, BlocksThatFailAndBlocksThatPass) {
         {"B above 256", kHead + Comp("N:R,X:2,Y:1,B:300"), false, 0},
         {"B given twice", kHead + Comp("N:R,X:2,Y:1,B:1,B:1"), false, 0},
         {"negative X", kHead + Comp("N:R,X:-2,Y:1,B:1"), false, 0},
+        {"Y too large for the drawing", kHead + Comp("N:R,X:2,Y:300000000,B:1"), false, 0},
+        {"largest size taken", kHead + Comp("N:R,X:65535,Y:1,B:1"), true, 1},
         {"no name at -COMP", kHead + Comp("X:2,Y:1,B:1"), false, 0},
         {"cut off by the end of the file", kHead + "+COMP\nX:2\n", true, 1},
         {"+PIN before the sizes", kHead + "+COMP\nN:R\n+PIN,-PIN\nX:1,Y:1,B:1\n-COMP\n", false, 0},

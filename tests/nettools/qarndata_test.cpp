@@ -80,6 +80,11 @@ TEST_F(QarnDataTest, ReadResults) {
         EXPECT_TRUE(data.m_wires.empty() && data.m_juncs.size() <= 1) << c.what;
     }
     EXPECT_EQ(data.ReadQX2(folder / "missing.drw", libraries), kReadCannotOpen);
+
+    // So many sections that the stacked pages would leave 32-bit y: damaged, not a crash.
+    std::string sections;
+    for (int i = 0; i < 2147483647 / 5000 + 10; ++i) sections += header;
+    EXPECT_EQ(Read(CDrwBuilder(sections).Junc(0, 0).Bytes()), kReadBadData);
 }
 
 TEST_F(QarnDataTest, LinesAreOrderedAndPagesStacked) {
@@ -124,6 +129,19 @@ TEST_F(QarnDataTest, TextsAndPartsKeepTheirFieldsWithinTheirCaps) {
     EXPECT_TRUE(part.m_mirrored);
     EXPECT_EQ(part.m_width, 11);  // 2 x 1 grid turned a quarter: 11 wide, 21 high
     EXPECT_EQ(part.m_height, 21);
+}
+
+// Texts are zero-terminated: a zero byte inside the stored length ends the text there.
+TEST_F(QarnDataTest, TextsEndAtAZeroByte) {
+    const std::string withZero("AB\0CD", 5);
+    CDrwBuilder drw;
+    drw.Page().Label(1, 2, withZero).Tag(3, 4, withZero);
+    drw.Part({.x = 100, .y = 100, .library = "R", .name = withZero, .ref = std::string("R1\0x", 4)});
+    ASSERT_EQ(Read(drw.Bytes()), kReadOk);
+    EXPECT_EQ(data.m_labels.front()->GetText(), "AB");
+    EXPECT_EQ(data.m_tags.front()->GetText(), "AB");
+    EXPECT_EQ(data.m_parts.front()->GetName(), "AB");
+    EXPECT_EQ(data.m_parts.front()->GetRef(), "R1");
 }
 
 TEST_F(QarnDataTest, PartsAreSortedByTheirLibraryEntry) {

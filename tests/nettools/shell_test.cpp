@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +154,36 @@ TEST_F(DialogTest, ManualStartWaitsAndQuitSavesHistories) {
     Find<QPushButton>(dialog, "2")->click();
     EXPECT_TRUE(dialog.Ended());
     EXPECT_EQ(settings.GetString("Recent File List2", "File0", ""), "board.net");
+}
+
+// The output browse starts in "OUT" and asks no overwrite question: the job asks before it
+// writes, so choosing an existing file must not ask twice.
+TEST_F(DialogTest, OutputBrowseAsksNoOverwriteQuestion) {
+    folder.Write("OUT/old.net", "x");
+    CMentorNetDlg dialog(g_WireA, settings);
+    dialog.Start();
+    bool asksNoQuestion = false;
+    std::string startFolder;
+    QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        startFolder = files->directory().absolutePath().toStdString() + "/";
+        asksNoQuestion = files->testOption(QFileDialog::DontConfirmOverwrite);
+        if (!asksNoQuestion) {
+            files->reject();  // accepting would show the question and wait
+            return;
+        }
+        files->selectFile(QString::fromStdString(folder / "OUT/old"));
+        static_cast<QDialog*>(files)->accept();  // as the dialog's own Save button
+    });
+    Find<QPushButton>(dialog, "1007")->click();
+    EXPECT_TRUE(asksNoQuestion);
+    EXPECT_EQ(startFolder, folder / "OUT/");
+    if (asksNoQuestion) {
+        EXPECT_EQ(Find<QComboBox>(dialog, "1006")->currentText().toStdString(),
+                  folder / "OUT/old.net");
+        EXPECT_EQ(Find<QLineEdit>(dialog, "1002")->text().toStdString(), folder / "OUT/old.f");
+    }
 }
 
 TEST_F(DialogTest, RunAtOnceWithoutOutputNameStaysOpen) {
