@@ -56,15 +56,15 @@ bool IsDecimalField(std::string_view s) {
 }
 
 FontSpec ToFontSpec(const LOGFONT& lf) {
-    FontSpec spec;
-    spec.height = lf.lfHeight;
-    spec.width = lf.lfWidth;
-    spec.weight = lf.lfWeight;
-    spec.italic = lf.lfItalic != 0;
-    spec.charSet = lf.lfCharSet;
-    spec.pitchAndFamily = lf.lfPitchAndFamily;
-    spec.faceName = lf.lfFaceName;
-    return spec;
+    FontSpec fontSpec;
+    fontSpec.height = lf.lfHeight;
+    fontSpec.width = lf.lfWidth;
+    fontSpec.weight = lf.lfWeight;
+    fontSpec.italic = lf.lfItalic != 0;
+    fontSpec.charSet = lf.lfCharSet;
+    fontSpec.pitchAndFamily = lf.lfPitchAndFamily;
+    fontSpec.faceName = lf.lfFaceName;
+    return fontSpec;
 }
 
 enum class Ink { Screen, Black, Xor, None };
@@ -222,10 +222,10 @@ CSize CQarnFont::PutWinFont(DeviceContext& dc, int x, int y, std::string_view te
     const std::string_view visible =
         platform::text::CutToBytes(VisibleCommentText(whole), kMaxChars);
     ReadCommentFont(whole, m_logFont);
-    const FontSpec spec = ToFontSpec(m_logFont);
+    const FontSpec fontSpec = ToFontSpec(m_logFont);
 
     const FontSpec oldFont = dc.GetFont();
-    dc.SetFont(spec);
+    dc.SetFont(fontSpec);
     const Size measured = dc.TextExtent(visible);
     const int cx = measured.cx;
     const int cy = measured.cy;
@@ -246,7 +246,7 @@ CSize CQarnFont::PutWinFont(DeviceContext& dc, int x, int y, std::string_view te
             MonoBitmap bitmap(std::max(cx, 16), cy, false);
             {
                 DeviceContext mem(bitmap);
-                mem.SetFont(spec);
+                mem.SetFont(fontSpec);
                 mem.SetTextColor(kWhite);
                 mem.SetBkMode(BkMode::Transparent);
                 mem.TextOut(0, 0, visible);

@@ -38,7 +38,7 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-// The installed family (UTF-8) that `spec` is drawn with.
-std::string ResolveFontFamily(const FontSpec& spec);
+// The installed family (UTF-8) that `fontSpec` is drawn with.
+std::string ResolveFontFamily(const FontSpec& fontSpec);
 
 }  // namespace platform::raster

@@ -52,8 +52,8 @@ constexpr FaceAlias kAliases[] = {
     {"Fixedsys", "IPAGothic"},
 };
 
-QString FamilyOf(const FontSpec& spec) {
-    const QString face = QString::fromUtf8(platform::text::Cp932ToUtf8(spec.faceName)).trimmed();
+QString FamilyOf(const FontSpec& fontSpec) {
+    const QString face = QString::fromUtf8(platform::text::Cp932ToUtf8(fontSpec.faceName)).trimmed();
     for (const FaceAlias& a : kAliases) {
         if (face.compare(QString::fromUtf8(a.face), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(a.family);
@@ -62,7 +62,7 @@ QString FamilyOf(const FontSpec& spec) {
         for (const QString& f : QFontDatabase::families())
             if (f.compare(face, Qt::CaseInsensitive) == 0) return f;
     }
-    return (spec.pitchAndFamily & 0xF0) == 0x10 ? QStringLiteral("IPAMincho")
+    return (fontSpec.pitchAndFamily & 0xF0) == 0x10 ? QStringLiteral("IPAMincho")
                                                 : QStringLiteral("IPAGothic");
 }
 
@@ -73,15 +73,15 @@ struct ResolvedFont {
     int ascent = 0;
 };
 
-ResolvedFont BuildFont(const FontSpec& spec) {
+ResolvedFont BuildFont(const FontSpec& fontSpec) {
     ResolvedFont r;
     QFont& f = r.font;
-    f.setFamily(FamilyOf(spec));
+    f.setFamily(FamilyOf(fontSpec));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
-    f.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight ? spec.weight : 400, 1, 1000)));
-    f.setItalic(spec.italic);
+    f.setWeight(static_cast<QFont::Weight>(std::clamp(fontSpec.weight ? fontSpec.weight : 400, 1, 1000)));
+    f.setItalic(fontSpec.italic);
     const int height =
-        std::clamp(spec.height == 0 ? 16 : spec.height, -kMaxTextHeight, kMaxTextHeight);
+        std::clamp(fontSpec.height == 0 ? 16 : fontSpec.height, -kMaxTextHeight, kMaxTextHeight);
     if (height < 0) {
         f.setPixelSize(-height);
         const QFontMetrics fm(f);
@@ -99,11 +99,11 @@ ResolvedFont BuildFont(const FontSpec& spec) {
         r.cellHeight = height;
         r.ascent = static_cast<int>(std::lround(height * double(big.ascent()) / big.height()));
     }
-    if (spec.width > 0) {
+    if (fontSpec.width > 0) {
         const int average = QFontMetrics(f).averageCharWidth();
         if (average > 0)
             f.setStretch(
-                std::clamp(static_cast<int>(std::lround(spec.width * 100.0 / average)), 1, 4000));
+                std::clamp(static_cast<int>(std::lround(fontSpec.width * 100.0 / average)), 1, 4000));
     }
     return r;
 }
@@ -122,7 +122,7 @@ void ClearFontCache() {
     g_fontCacheCleanupSet = false;
 }
 
-const ResolvedFont& FontFor(const FontSpec& spec) {
+const ResolvedFont& FontFor(const FontSpec& fontSpec) {
     // The cache first: an application object made here is then destroyed before the cache,
     // and its clean-up still finds the cache alive.
     auto& cache = FontCache();
@@ -131,11 +131,11 @@ const ResolvedFont& FontFor(const FontSpec& spec) {
         qAddPostRoutine(ClearFontCache);
         g_fontCacheCleanupSet = true;
     }
-    const std::string key = std::to_string(spec.height) + ':' + std::to_string(spec.width) + ':' +
-                            std::to_string(spec.weight) + ':' + (spec.italic ? '1' : '0') + ':' +
-                            std::to_string(spec.pitchAndFamily) + ':' + spec.faceName;
+    const std::string key = std::to_string(fontSpec.height) + ':' + std::to_string(fontSpec.width) + ':' +
+                            std::to_string(fontSpec.weight) + ':' + (fontSpec.italic ? '1' : '0') + ':' +
+                            std::to_string(fontSpec.pitchAndFamily) + ':' + fontSpec.faceName;
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, BuildFont(spec)).first;
+    if (it == cache.end()) it = cache.emplace(key, BuildFont(fontSpec)).first;
     return it->second;
 }
 
@@ -145,8 +145,8 @@ QString ToQString(std::string_view cp932) {
 
 }  // namespace
 
-std::string ResolveFontFamily(const FontSpec& spec) {
-    return QFontInfo(FontFor(spec).font).family().toStdString();
+std::string ResolveFontFamily(const FontSpec& fontSpec) {
+    return QFontInfo(FontFor(fontSpec).font).family().toStdString();
 }
 
 Size DeviceContext::TextExtent(std::string_view cp932) const {

@@ -358,10 +358,10 @@ TEST(PutWinFont, DrawsTheVisibleTextInTheSuffixFontOnThePoint) {
     DeviceContext dc(b);
     const CSize size = f.PutWinFont(dc, 10, 50, text, -1, kCyan, DRAW_SCREEN, 1, 1);
     // The size is the font's own measure of the visible text.
-    FontSpec spec;
-    spec.height = 16;
-    spec.faceName = "System";
-    dc.SetFont(spec);
+    FontSpec fontSpec;
+    fontSpec.height = 16;
+    fontSpec.faceName = "System";
+    dc.SetFont(fontSpec);
     const Size expected = dc.TextExtent("NOTE");
     EXPECT_EQ(size, (CSize{expected.cx, expected.cy}));
     EXPECT_EQ(f.GetLogFont().lfHeight, 16);

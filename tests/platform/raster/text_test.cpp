@@ -33,20 +33,20 @@ TEST(Text, FaceNamesMapToInstalledFonts) {
         {Face("No Such Face", 0x22), "IPAGothic"},
         {Face(""), "IPAGothic"},
     };
-    for (const auto& [spec, family] : cases)
-        EXPECT_EQ(ResolveFontFamily(spec), family) << platform::text::Cp932ToUtf8(spec.faceName);
+    for (const auto& [fontSpec, family] : cases)
+        EXPECT_EQ(ResolveFontFamily(fontSpec), family) << platform::text::Cp932ToUtf8(fontSpec.faceName);
 }
 
 TEST(Text, JapaneseTextRendersWithAJapaneseFont) {
-    FontSpec spec = Face("ＭＳ ゴシック");
-    spec.height = -16;
+    FontSpec fontSpec = Face("ＭＳ ゴシック");
+    fontSpec.height = -16;
     // The font that is used holds the characters (no substitute boxes).
-    const QFont font(QString::fromStdString(ResolveFontFamily(spec)));
+    const QFont font(QString::fromStdString(ResolveFontFamily(fontSpec)));
     for (char32_t ch : {U'日', U'本', U'語', U'ア'}) EXPECT_TRUE(QFontMetrics(font).inFontUcs4(ch));
 
     PixelBuffer b(120, 24);
     DeviceContext dc(b);
-    dc.SetFont(spec);
+    dc.SetFont(fontSpec);
     const Size extent = dc.TextExtent(Sjis("日本語"));
     EXPECT_GE(extent.cx, 3 * 14);
     EXPECT_GE(extent.cy, 16);
@@ -71,9 +71,9 @@ TEST(Text, HeightAndExtent) {
     DeviceContext dc(b);
     // A positive height is the cell height (ascent + descent), the default one 16.
     for (int h : {12, 16, 19, 40}) {
-        FontSpec spec;
-        spec.height = h;
-        dc.SetFont(spec);
+        FontSpec fontSpec;
+        fontSpec.height = h;
+        dc.SetFont(fontSpec);
         EXPECT_EQ(dc.TextExtent("NOTE").cy, h) << h;
     }
     dc.SetFont(FontSpec{});
