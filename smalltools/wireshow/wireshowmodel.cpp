@@ -36,17 +36,48 @@ std::string DropLastChars(const std::string& s, std::size_t count) {
 
 }  // namespace
 
+namespace {
+
+bool KeyLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+}  // namespace
+
 bool CSortedList::Less(const std::string& a, const std::string& b) {
-    const std::string ua = platform::text::ToUpper(a), ub = platform::text::ToUpper(b);
-    return std::lexicographical_compare(
-        ua.begin(), ua.end(), ub.begin(), ub.end(), [](char x, char y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        });
+    return KeyLess(platform::text::ToUpper(a), platform::text::ToUpper(b));
 }
 
 void CSortedList::Add(std::string item) {
-    auto at = std::upper_bound(m_items.begin(), m_items.end(), item, Less);
-    m_items.insert(at, std::move(item));
+    std::string key = platform::text::ToUpper(item);
+    auto at = std::upper_bound(m_keys.begin(), m_keys.end(), key, KeyLess);
+    std::size_t index = static_cast<std::size_t>(at - m_keys.begin());
+    m_keys.insert(at, std::move(key));
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+}
+
+void CSortedList::AddAll(std::vector<std::string> items) {
+    // A stable sort of the old items (already in order) followed by the new ones gives the
+    // one-by-one order: a new item goes after every item that compares equal to it.
+    std::vector<std::size_t> order(m_items.size() + items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::string& item : items) {
+        m_keys.push_back(platform::text::ToUpper(item));
+        m_items.push_back(std::move(item));
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return KeyLess(m_keys[a], m_keys[b]); });
+    std::vector<std::string> sortedItems, sortedKeys;
+    sortedItems.reserve(order.size());
+    sortedKeys.reserve(order.size());
+    for (std::size_t i : order) {
+        sortedItems.push_back(std::move(m_items[i]));
+        sortedKeys.push_back(std::move(m_keys[i]));
+    }
+    m_items = std::move(sortedItems);
+    m_keys = std::move(sortedKeys);
 }
 
 void CWireShowModel::LoadLines(const std::string& handOverPath,
@@ -57,8 +88,10 @@ void CWireShowModel::LoadLines(const std::string& handOverPath,
     // The lines go through the sorted list first; the regrouping walks them in reverse list
     // order, so the pins of a net come out in descending line order.
     CSortedList sorted;
+    std::vector<std::string> padded;
     for (const std::string& line : lines)
-        if (!Trim(line).empty()) sorted.Add("   " + line);
+        if (!Trim(line).empty()) padded.push_back("   " + line);
+    sorted.AddAll(std::move(padded));
     std::vector<std::string> items;
     for (auto it = sorted.Items().rbegin(); it != sorted.Items().rend(); ++it)
         items.push_back(Trim(*it));
@@ -77,6 +110,7 @@ void CWireShowModel::LoadLines(const std::string& handOverPath,
     };
 
     m_list.Clear();
+    std::vector<std::string> grouped;
     std::vector<bool> taken(items.size(), false);
     for (std::size_t p = 0; p < items.size(); ++p) {
         if (taken[p]) continue;
@@ -90,7 +124,7 @@ void CWireShowModel::LoadLines(const std::string& handOverPath,
             line += (continuation ? "" : ", ") + pinText(RestOf(items[q]));
             continuation = false;
             if (++count == kPinsPerLine) {
-                m_list.Add(" " + line);
+                grouped.push_back(" " + line);
                 line = net + " ";
                 count = 0;
                 continuation = true;
@@ -98,8 +132,9 @@ void CWireShowModel::LoadLines(const std::string& handOverPath,
         }
         // Net names beginning "****" marked consumed lines in the list control; they are
         // never listed.
-        if (count != 0 && line.compare(0, 4, "****") != 0) m_list.Add(" " + line);
+        if (count != 0 && line.compare(0, 4, "****") != 0) grouped.push_back(" " + line);
     }
+    m_list.AddAll(std::move(grouped));
 }
 
 std::string CWireShowModel::Load() {

@@ -20,11 +20,17 @@ class CSortedList {
 public:
     static bool Less(const std::string& a, const std::string& b);
     void Add(std::string item);
-    void Clear() { m_items.clear(); }
+    // Adds many items at once, in the order that adding them one by one would give.
+    void AddAll(std::vector<std::string> items);
+    void Clear() {
+        m_items.clear();
+        m_keys.clear();
+    }
     const std::vector<std::string>& Items() const { return m_items; }
 
 private:
     std::vector<std::string> m_items;
+    std::vector<std::string> m_keys;  // each item upper-cased, compared byte by byte
 };
 
 class CWireShowModel {
