@@ -46,10 +46,6 @@ bool KeyLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool CSortedList::Less(const std::string& a, const std::string& b) {
-    return KeyLess(platform::text::ToUpper(a), platform::text::ToUpper(b));
-}
-
 void CSortedList::Add(std::string item) {
     std::string key = platform::text::ToUpper(item);
     auto at = std::upper_bound(m_keys.begin(), m_keys.end(), key, KeyLess);

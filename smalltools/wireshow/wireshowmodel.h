@@ -18,7 +18,6 @@ namespace smalltools {
 // control sorted by the user's locale, which has no stable equivalent here.
 class CSortedList {
 public:
-    static bool Less(const std::string& a, const std::string& b);
     void Add(std::string item);
     // Adds many items at once, in the order that adding them one by one would give.
     void AddAll(std::vector<std::string> items);

@@ -49,6 +49,12 @@ TEST(WireShow, ListOrderIgnoresLetterCaseAndKeepsEqualItemsInOrder) {
     for (const char* item : {"b", "A", "a", "B", "_x", "1"}) list.Add(item);
     // "_" (0x5F) sorts after the upper-case letters that lower-case ones are compared as.
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"1", "A", "a", "b", "B", "_x"}));
+    // Adding in one go (the way a netlist is loaded) keeps the one-by-one order, also after
+    // items already in the list.
+    CSortedList all;
+    all.Add("a");
+    all.AddAll({"b", "A", "a", "B", "_x", "1"});
+    EXPECT_EQ(all.Items(), (std::vector<std::string>{"1", "a", "A", "a", "b", "B", "_x"}));
 }
 
 TEST(WireShow, HasNoFixedLimitOnLines) {
