@@ -338,8 +338,11 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
 // ------------------------------------------------
 
 TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
-    // The outside text viewer's stand-in records its arguments.
-    Put("report", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/viewer.args\"\n");
+    // The outside text viewer's stand-in records its arguments; the record appears whole
+    // (written aside, then renamed), since the viewer runs detached.
+    Put("report",
+        "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n"
+        "printf '%s\\n' \"$@\" > \"$d/viewer.part\" && mv \"$d/viewer.part\" \"$d/viewer.args\"\n");
     ASSERT_EQ(chmod(Path("report").c_str(), 0755), 0);
     const std::string head = platform::text::Sjis("部品がありません。\r\n");
     ASSERT_EQ(head.size(), 20u);

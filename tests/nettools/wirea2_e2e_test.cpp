@@ -17,11 +17,14 @@ namespace {
 
 using platform::text::Sjis;
 
-// A stand-in for a viewer program: records its name and what "buhind.tmp" holds.
+// A stand-in for a viewer program: records its name and what "buhind.tmp" holds, after any
+// earlier record; the record appears whole (written aside, then renamed).
 const char* kStandIn =
     "#!/bin/sh\n"
     "dir=$(dirname \"$0\")\n"
-    "{ echo \"$(basename \"$0\")\"; cat \"$dir/buhind.tmp\" 2>/dev/null; } >> \"$dir/started.txt\"\n";
+    "{ cat \"$dir/started.txt\" 2>/dev/null; echo \"$(basename \"$0\")\";\n"
+    "  cat \"$dir/buhind.tmp\" 2>/dev/null; } > \"$dir/started.part\"\n"
+    "mv \"$dir/started.part\" \"$dir/started.txt\"\n";
 
 class WireA2Test : public ::testing::Test {
 protected:
