@@ -77,3 +77,11 @@ inline bool IsRectInRect(const CRect& outer, const CRect& inner) {
            within(inner.top, outer.top, outer.bottom) &&
            within(inner.bottom, outer.top, outer.bottom);
 }
+
+// Grows `area` to take in `r` as well.
+inline void UniteRect(CRect& area, const CRect& r) {
+    area.left = std::min(area.left, r.left);
+    area.top = std::min(area.top, r.top);
+    area.right = std::max(area.right, r.right);
+    area.bottom = std::max(area.bottom, r.bottom);
+}

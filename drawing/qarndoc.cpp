@@ -6,17 +6,6 @@
 
 using platform::trace::Trace;
 
-namespace {
-
-void Unite(CRect& area, const CRect& r) {
-    area.left = std::min(area.left, r.left);
-    area.top = std::min(area.top, r.top);
-    area.right = std::max(area.right, r.right);
-    area.bottom = std::max(area.bottom, r.bottom);
-}
-
-}  // namespace
-
 CQarnDoc::CQarnDoc() {
     SetSheetSize(1, nullptr);
 }
@@ -165,7 +154,7 @@ int CQarnDoc::SetSel(const CRect& rect) {
             if (count == 0)
                 area = obj.GetArea();
             else
-                Unite(area, obj.GetArea());
+                UniteRect(area, obj.GetArea());
             MoveToSelOrg(list, cur, n, OBJ_SELECTED);
             ++count;
         }
@@ -291,7 +280,7 @@ void CQarnDoc::MirrorTmpAll() {
         if (first)
             area = obj->GetArea();
         else
-            Unite(area, obj->GetArea());
+            UniteRect(area, obj->GetArea());
         first = false;
     }
     m_rcTmpArea = area;

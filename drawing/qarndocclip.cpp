@@ -29,13 +29,6 @@ namespace {
 constexpr int kLabelTool = 4;
 constexpr int kTagTool = 5;
 
-void Unite(CRect& area, const CRect& r) {
-    area.left = std::min(area.left, r.left);
-    area.top = std::min(area.top, r.top);
-    area.right = std::max(area.right, r.right);
-    area.bottom = std::max(area.bottom, r.bottom);
-}
-
 bool IsLineKind(int kind) {
     return kind == QARN_WIRE || kind == QARN_BUS || kind == QARN_DASH;
 }
@@ -56,7 +49,7 @@ bool CQarnDoc::Copy(int bitmap) {
             const int picked = obj->GetStatus() & OBJ_SEL_WHOLE;
             if (picked != OBJ_SEL_P1 && picked != OBJ_SEL_P2) continue;
             const CPoint fixed = picked == OBJ_SEL_P1 ? obj->GetP2() : obj->GetP1();
-            Unite(area, CRect{fixed.x - 2, fixed.y - 2, fixed.x + 2, fixed.y + 2});
+            UniteRect(area, CRect{fixed.x - 2, fixed.y - 2, fixed.x + 2, fixed.y + 2});
             widened = true;
         }
         if (widened) origin = GridOrigin(area);
@@ -66,7 +59,7 @@ bool CQarnDoc::Copy(int bitmap) {
     if (bitmap) {
         if (PartKindHooks().GetTextArea)
             for (const auto& obj : GetTmpList())
-                if (obj->GetType() == QARN_PART) Unite(area, PartKindHooks().GetTextArea(*obj));
+                if (obj->GetType() == QARN_PART) UniteRect(area, PartKindHooks().GetTextArea(*obj));
         area.right += 1;
         area.bottom += 1;
         format = kClipFormatDib;
@@ -232,7 +225,7 @@ bool CQarnDoc::ReadText(CQarnFile& file, int kind, const CPoint* pOrigin) {
         if (made == 0)
             area = obj->GetArea();
         else
-            Unite(area, obj->GetArea());
+            UniteRect(area, obj->GetArea());
         target->push_back(std::move(obj));
         ++made;
         pos.y += step;

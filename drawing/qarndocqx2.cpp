@@ -28,6 +28,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
+#include "drawing/recordbytes.h"
 
 using platform::trace::Trace;
 using platform::trace::TraceRaw;
@@ -42,15 +43,6 @@ constexpr std::uint8_t kEndOfStream = 0xFF;
 constexpr std::uint8_t kUserSheet = 0xFF;
 // The back-annotation change list of the previous drawing; stale once another stream is read.
 constexpr char kBackAnnoFile[] = "tmp.bac";
-
-void PutInt16(std::uint8_t* p, int value) {
-    p[0] = static_cast<std::uint8_t>(value & 0xFF);
-    p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-int GetInt16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
 
 int GetUInt16(const std::uint8_t* p) {
     return p[0] | (p[1] << 8);
@@ -93,13 +85,6 @@ void SetStreamVersion(CQarnFile& file, int version) {
     file.SetDataVersion(version);
     file.SetNewLayout(g_bClipStream || version == 29 || version == 30 || version == 299 ||
                       version == 23329 || version == 233290);
-}
-
-void Unite(CRect& area, const CRect& r) {
-    area.left = std::min(area.left, r.left);
-    area.top = std::min(area.top, r.top);
-    area.right = std::max(area.right, r.right);
-    area.bottom = std::max(area.bottom, r.bottom);
 }
 
 }  // namespace
@@ -314,7 +299,7 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
             bool any = false;
             for (const auto& obj : *target) {
                 if (any)
-                    Unite(m_rcTmpArea, obj->GetArea());
+                    UniteRect(m_rcTmpArea, obj->GetArea());
                 else
                     m_rcTmpArea = obj->GetArea();
                 any = true;

@@ -26,6 +26,7 @@
 #include "drawing/qarnfile.h"
 #include "drawing/qarnjunc.h"
 #include "drawing/qarnwire.h"
+#include "drawing/recordbytes.h"
 
 namespace {
 
@@ -43,19 +44,6 @@ constexpr std::size_t kLineRecordOld = 10;
 
 bool InSideFilePass() {
     return g_bPtoPass || g_bPorPass || g_bLibPass;
-}
-
-void PutInt16(std::uint8_t* p, int value) {
-    p[0] = static_cast<std::uint8_t>(value & 0xFF);
-    p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-int GetInt16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
-
-CPoint ToStream(CPoint p, const CPoint* origin) {
-    return origin ? p - *origin : p;
 }
 
 CPoint FromStream(const std::uint8_t* p, const CPoint* origin) {

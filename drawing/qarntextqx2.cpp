@@ -29,6 +29,7 @@
 #include "drawing/qarntag.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
+#include "drawing/recordbytes.h"
 
 namespace {
 
@@ -53,19 +54,6 @@ constexpr int kCommentTextMax = 255;
 // While a side-file pass runs only parts write.
 bool InSideFilePass() {
     return g_bPtoPass || g_bPorPass || g_bLibPass;
-}
-
-void PutInt16(std::uint8_t* p, int value) {
-    p[0] = static_cast<std::uint8_t>(value & 0xFF);
-    p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-int GetInt16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
-
-CPoint ToStream(CPoint p, const CPoint* origin) {
-    return origin ? p - *origin : p;
 }
 
 CPoint FromStream(int x, int y, const CPoint* origin) {

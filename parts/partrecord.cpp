@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text/cp932.h"
+#include "drawing/recordbytes.h"
 
 namespace {
 
@@ -44,17 +45,8 @@ const BodyLayout& LayoutOf(PartBody body) {
     }
 }
 
-void Put16(std::uint8_t* p, int v) {
-    p[0] = static_cast<std::uint8_t>(v & 0xFF);
-    p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-
 void Put32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-int GetI16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
 
 std::uint32_t Get32(const std::uint8_t* p) {
@@ -88,9 +80,9 @@ std::array<std::uint8_t, kPartRecordSize> EncodePartRecord(const PartRecord& r,
     std::uint8_t* b = out.data() + 1;  // body offsets
     const BodyLayout& l = kBody147;
     out[0] = 8;
-    Put16(b, (r.m_nLayer & 0xFF) << 4);
-    Put16(b + l.x, r.m_pt.x);
-    Put16(b + l.y, r.m_pt.y);
+    PutInt16(b, (r.m_nLayer & 0xFF) << 4);
+    PutInt16(b + l.x, r.m_pt.x);
+    PutInt16(b + l.y, r.m_pt.y);
     b[l.dir] = static_cast<std::uint8_t>((r.m_nDirection & 3) | (r.m_bMirrored ? 4 : 0));
     if (verticalFlags) {
         Put32(b + l.nameVert, static_cast<std::uint32_t>(r.m_nNameVertical));
@@ -98,11 +90,11 @@ std::array<std::uint8_t, kPartRecordSize> EncodePartRecord(const PartRecord& r,
     }
     b[l.block] = static_cast<std::uint8_t>(r.m_nBlock);
     b[l.nameLen] = static_cast<std::uint8_t>(PutText(b + l.name, r.m_strName, l.nameMax));
-    Put16(b + l.nameOffX, r.m_ptNameOffset.x);
-    Put16(b + l.nameOffX + 2, r.m_ptNameOffset.y);
+    PutInt16(b + l.nameOffX, r.m_ptNameOffset.x);
+    PutInt16(b + l.nameOffX + 2, r.m_ptNameOffset.y);
     b[l.refLen] = static_cast<std::uint8_t>(PutText(b + l.ref, r.m_strRef, l.refMax));
-    Put16(b + l.refOffX, r.m_ptRefOffset.x);
-    Put16(b + l.refOffX + 2, r.m_ptRefOffset.y);
+    PutInt16(b + l.refOffX, r.m_ptRefOffset.x);
+    PutInt16(b + l.refOffX + 2, r.m_ptRefOffset.y);
     PutText(b + l.lib, r.m_strLibName, l.libField - 1);
     return out;
 }
@@ -113,7 +105,7 @@ PartRecord DecodePartBody(std::span<const std::uint8_t> body, PartBody kind, boo
     if (body.size() < l.size) return r;
     const std::uint8_t* b = body.data();
     r.m_nLayer = l.wideLayer ? ((b[0] | (b[1] << 8)) & 0x0FF0) >> 4 : (b[0] & 0xF0) >> 4;
-    r.m_pt = CPoint{GetI16(b + l.x), GetI16(b + l.y)};
+    r.m_pt = CPoint{GetInt16(b + l.x), GetInt16(b + l.y)};
     r.m_nDirection = b[l.dir] & 3;
     r.m_bMirrored = (b[l.dir] & 4) != 0;
     if (verticalFlags && kind == PartBody::B147) {
@@ -122,9 +114,9 @@ PartRecord DecodePartBody(std::span<const std::uint8_t> body, PartBody kind, boo
     }
     r.m_nBlock = b[l.block];
     r.m_strName = GetText(b + l.name, std::min<std::size_t>(b[l.nameLen], l.nameMax));
-    r.m_ptNameOffset = CPoint{GetI16(b + l.nameOffX), GetI16(b + l.nameOffX + 2)};
+    r.m_ptNameOffset = CPoint{GetInt16(b + l.nameOffX), GetInt16(b + l.nameOffX + 2)};
     r.m_strRef = GetText(b + l.ref, std::min<std::size_t>(b[l.refLen], l.refMax));
-    r.m_ptRefOffset = CPoint{GetI16(b + l.refOffX), GetI16(b + l.refOffX + 2)};
+    r.m_ptRefOffset = CPoint{GetInt16(b + l.refOffX), GetInt16(b + l.refOffX + 2)};
     // The last byte of the field terminates the name whatever the file holds there.
     r.m_strLibName = GetText(b + l.lib, l.libField - 1);
     return r;

@@ -23,13 +23,6 @@ bool IsEmpty(const std::optional<std::string>& text) {
     return !text || text->empty();
 }
 
-void Unite(CRect& area, const CRect& r) {
-    area.left = std::min(area.left, r.left);
-    area.top = std::min(area.top, r.top);
-    area.right = std::max(area.right, r.right);
-    area.bottom = std::max(area.bottom, r.bottom);
-}
-
 // The body widened by `margin` on each side that carries pins.
 CRect Widen(CRect r, int sides, int margin) {
     if (sides & kSideLeft) r.left -= margin;
@@ -101,8 +94,8 @@ CRect CQarnPart::TextRectBox(CPoint offset, int length, int vertical) const {
 
 void CQarnPart::GetTextArea(CRect& area) const {
     area = Widen(GetBodyRect(), m_nPinSides, 40);
-    if (!IsEmpty(m_strName)) Unite(area, TextBox(m_ptNameOffset, TextLength(m_strName), 0));
-    if (!IsEmpty(m_strRef)) Unite(area, TextBox(m_ptRefOffset, TextLength(m_strRef), 0));
+    if (!IsEmpty(m_strName)) UniteRect(area, TextBox(m_ptNameOffset, TextLength(m_strName), 0));
+    if (!IsEmpty(m_strRef)) UniteRect(area, TextBox(m_ptRefOffset, TextLength(m_strRef), 0));
 }
 
 std::uint32_t CQarnPart::HitTestRect(const CRect& rect, int withTexts) const {
