@@ -84,6 +84,13 @@ inline int MinorStep(int d, int i, int n) {
     return FloorDiv(2LL * d * i + n - 1, 2LL * n);
 }
 
+// Step i of a line from a by (dx, dy) over n steps along its major axis.
+inline Point StepPoint(Point a, int dx, int dy, int n, bool xMajor, int i) {
+    if (n == 0) return a;
+    if (xMajor) return {a.x + (dx >= 0 ? i : -i), a.y + MinorStep(dy, i, n)};
+    return {a.x + MinorStep(dx, i, n), a.y + (dy >= 0 ? i : -i)};
+}
+
 // The range [i0, i1) of steps whose coordinate start + dir * i lies in [lo, hi).
 inline void ClipSteps(int start, int dir, int lo, int hi, int& i0, int& i1) {
     if (dir >= 0) {
@@ -139,17 +146,8 @@ void StrokeWide(const Target& t, const DCState& st, Point a, Point b) {
     else
         ClipSteps(a.y, dy, top - tip.half, bottom + tip.half, i0, i1);
     for (int i = i0; i < i1; ++i) {
-        int px, py;
-        if (n == 0) {
-            px = a.x;
-            py = a.y;
-        } else if (xMajor) {
-            px = a.x + (dx >= 0 ? i : -i);
-            py = a.y + MinorStep(dy, i, n);
-        } else {
-            py = a.y + (dy >= 0 ? i : -i);
-            px = a.x + MinorStep(dx, i, n);
-        }
+        const Point p = StepPoint(a, dx, dy, n, xMajor, i);
+        const int px = p.x, py = p.y;
         if (py + tip.half < top || py - tip.half >= bottom) continue;
         for (int k = 0; k < static_cast<int>(tip.lo.size()); ++k) {
             if (tip.lo[k] <= tip.hi[k]) rows.Add(py + k - tip.half, px + tip.lo[k], px + tip.hi[k]);
@@ -184,17 +182,8 @@ int StrokeThin(const Target& t, const DCState& st, Point a, Point b, int dashSta
     else
         ClipSteps(a.y, dy, t.clip.top, t.clip.bottom, i0, i1);
     for (int i = i0; i < i1; ++i) {
-        int px, py;
-        if (n == 0) {
-            px = a.x;
-            py = a.y;
-        } else if (xMajor) {
-            px = a.x + (dx >= 0 ? i : -i);
-            py = a.y + MinorStep(dy, i, n);
-        } else {
-            py = a.y + (dy >= 0 ? i : -i);
-            px = a.x + MinorStep(dx, i, n);
-        }
+        const Point p = StepPoint(a, dx, dy, n, xMajor, i);
+        const int px = p.x, py = p.y;
         if (!dotted || (dashStart + i) % 6 < 3)
             ink.Pixel(px, py);
         else if (opaqueGaps)
