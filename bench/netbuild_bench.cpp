@@ -115,7 +115,7 @@ std::string MakeDrawing(int pages, int rows, CSize& size) {
             w.Wire(cx + 10, y, cx + 10, cy + 80);
             w.Junc(cx + 10, y);
             w.Part(cx + 20, cy + 10, "GND", "");  // pin at (cx + 10, cy + 20)
-            w.Wire(cx + 70, y, cx + 100, y);  // A to B, labelled
+            w.Wire(cx + 70, y, cx + 100, y);      // A to B, labelled
             w.Wire(cx + 130, y, cx + 100, y);
             w.Text(5, cx + 100, y, "N" + std::to_string(page) + "_" + std::to_string(cell));
             w.Wire(cx + 170, y, cx + 210, y);  // B to a tag shared by every page
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
     platform::fs::WriteFile(folder + "Tebrix_Drafter.INI",
                             "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
 
-    std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %9s\n", "pages", "parts", "power",
-                "wires", "read", "join", "divide", "name", "trace", "BuildNet");
+    std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %9s\n", "pages", "parts", "power", "wires",
+                "read", "join", "divide", "name", "trace", "BuildNet");
     for (int pages : pageCounts) {
         CSize size;
         const std::string bytes = MakeDrawing(pages, rows, size);

@@ -1,9 +1,8 @@
 #include "drawing/partlib.h"
 
-#include "drawing/docmessage.h"
-
 #include <cstdio>
 
+#include "drawing/docmessage.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"

@@ -25,10 +25,10 @@
 #include "drawing/objfactory.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
+#include "drawing/recordbytes.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
-#include "drawing/recordbytes.h"
 
 using platform::trace::Trace;
 using platform::trace::TraceRaw;

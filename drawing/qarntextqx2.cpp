@@ -27,9 +27,9 @@
 #include "drawing/qarnfont.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarntag.h"
+#include "drawing/recordbytes.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
-#include "drawing/recordbytes.h"
 
 namespace {
 

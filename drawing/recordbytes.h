@@ -18,4 +18,6 @@ inline int GetInt16(const std::uint8_t* p) {
 
 // A position as a clipboard stream holds it (relative to the origin), or as it stands in a
 // drawing file (no origin).
-inline CPoint ToStream(CPoint p, const CPoint* origin) { return origin ? p - *origin : p; }
+inline CPoint ToStream(CPoint p, const CPoint* origin) {
+    return origin ? p - *origin : p;
+}

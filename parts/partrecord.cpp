@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text/cp932.h"
 #include "drawing/recordbytes.h"
+#include "platform/text/cp932.h"
 
 namespace {
 

@@ -19,12 +19,12 @@ struct CComboState {
 };
 
 struct CNetToolDlgState {
-    CComboState input;         // 1000, hidden
-    CComboState output;        // 1006
-    std::string workName;      // 1002, hidden
-    bool usePwrSym = false;    // 1004, hidden
-    bool csvMode = false;      // 1005, hidden
-    bool twoLayer = true;      // 1010 (1011 is its opposite)
+    CComboState input;       // 1000, hidden
+    CComboState output;      // 1006
+    std::string workName;    // 1002, hidden
+    bool usePwrSym = false;  // 1004, hidden
+    bool csvMode = false;    // 1005, hidden
+    bool twoLayer = true;    // 1010 (1011 is its opposite)
     std::string commandLineFile;
 };
 

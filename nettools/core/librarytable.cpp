@@ -25,13 +25,14 @@ bool CLibraryTable::LoadLibraryList(const std::vector<std::string>& values, bool
         auto path = platform::fs::FromFilePath(value);
         bool ok = path && m_slots[i]->ReadLibraryName(*path, m_generation);
         if (!ok) {
-            host.Message(msg::Format(msg::kReadFailed,
-                                     path ? *path : platform::text::Cp932ToUtf8(value)),
-                         EIcon::Information, EButtons::Ok);
+            host.Message(
+                msg::Format(msg::kReadFailed, path ? *path : platform::text::Cp932ToUtf8(value)),
+                EIcon::Information, EButtons::Ok);
             if (m_failure == ELibraryFailure::Stop) return false;
             continue;  // the library stays in its slot, empty
         }
-        if (usePwrSym && platform::fs::EqualsNoCase(platform::fs::SplitPath(*path).name, "PWRSYM")) {
+        if (usePwrSym &&
+            platform::fs::EqualsNoCase(platform::fs::SplitPath(*path).name, "PWRSYM")) {
             const CPartLib& lib = *m_slots[i];
             for (int e = 0; e < lib.GetCount(); ++e) {
                 const std::string& name = lib.GetPartIndex(e)->GetName();

@@ -123,8 +123,8 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     fs::MakeFolders(fs::InProgramFolder("work"));
     const std::string report = fs::InProgramFolder("work/list.txt");
     int ok = 1;
-    const bool built = BuildNetList(input, work, settings, state.usePwrSym, state.csvMode, report,
-                                    ok, host);
+    const bool built =
+        BuildNetList(input, work, settings, state.usePwrSym, state.csvMode, report, ok, host);
 
     state.input.PushFront(input);
     state.input.text = input;
@@ -166,8 +166,7 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     fs::RemoveFile(work);
 
     const auto handOver = fs::ToFilePath(output);
-    if (!handOver || !fs::WriteFile(fs::InProgramFolder("buhind.tmp"),
-                                    *handOver + "-mentor\r\n")) {
+    if (!handOver || !fs::WriteFile(fs::InProgramFolder("buhind.tmp"), *handOver + "-mentor\r\n")) {
         host.EndWaitCursor();
         host.Message(msg::Format(msg::kWriteFailed, fs::InProgramFolder("buhind.tmp")),
                      EIcon::Exclamation, EButtons::Ok);

@@ -9,9 +9,13 @@ namespace nettools {
 namespace {
 
 // v lies strictly between a and b, in either order.
-bool Inside(int v, int a, int b) { return (a < v && v < b) || (b < v && v < a); }
+bool Inside(int v, int a, int b) {
+    return (a < v && v < b) || (b < v && v < a);
+}
 // v lies between a and b, ends included, in either order.
-bool Between(int v, int a, int b) { return (a <= v && v <= b) || (b <= v && v <= a); }
+bool Between(int v, int a, int b) {
+    return (a <= v && v <= b) || (b <= v && v <= a);
+}
 
 void TraceNamed(const char* where, const std::string& name) {
     if (platform::trace::Enabled()) {
@@ -22,8 +26,8 @@ void TraceNamed(const char* where, const std::string& name) {
 
 void TraceCount(const char* where, int count) {
     if (platform::trace::Enabled()) {
-        platform::trace::TraceRaw(std::string(where) + "() nPinCount - " +
-                                  std::to_string(count) + "\n");
+        platform::trace::TraceRaw(std::string(where) + "() nPinCount - " + std::to_string(count) +
+                                  "\n");
     }
 }
 
@@ -49,8 +53,8 @@ void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
         for (int i = 0; i < part->GetNodeCount(); ++i) {
             CPoint q;
             if (!part->GetNode(i, q)) continue;
-            for (const CWireLookup::Item& item : CWireLookup::Merge(
-                     {&lookup.Ends(q), &lookup.RowAt(q), &lookup.ColumnAt(q)})) {
+            for (const CWireLookup::Item& item :
+                 CWireLookup::Merge({&lookup.Ends(q), &lookup.RowAt(q), &lookup.ColumnAt(q)})) {
                 CQarnWire& wire = *item.wire;
                 const CPoint a = wire.GetP1(), b = wire.GetP2();
                 if (q == a || q == b || (a.x == q.x && b.x == q.x && Inside(q.y, a.y, b.y)) ||

@@ -14,7 +14,9 @@ using platform::text::Sjis;
 
 namespace {
 
-bool Between(int v, int a, int b) { return (a <= v && v <= b) || (b <= v && v <= a); }
+bool Between(int v, int a, int b) {
+    return (a <= v && v <= b) || (b <= v && v <= a);
+}
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -183,7 +185,9 @@ std::string CCheckReport::Position(CPoint p) {
     return Sjis("[XY座標] ") + std::to_string(p.x) + " " + std::to_string(PageY(p.y));
 }
 
-std::string CCheckReport::Page(int y) { return Sjis("[ページ] ") + std::to_string(PageOf(y)); }
+std::string CCheckReport::Page(int y) {
+    return Sjis("[ページ] ") + std::to_string(PageOf(y));
+}
 
 std::string CCheckReport::HeadingOnce(CCheckFlags& flags) {
     if (flags.heading) return {};
@@ -263,10 +267,9 @@ void CNetTracer::WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport
             }
             CPoint q = part->GetP1();
             part->GetNode(i, q);
-            text += Sjis("●ピン番がありません [部品名] ") + part->GetName() +
-                    Sjis(" [参照名] ") + part->GetRef() + Sjis(" [ピン番] ﾋﾟﾝ番なし [ピン名] ") +
-                    pinName + " " + CCheckReport::Position(q) + " " + CCheckReport::Page(q.y) +
-                    "\n";
+            text += Sjis("●ピン番がありません [部品名] ") + part->GetName() + Sjis(" [参照名] ") +
+                    part->GetRef() + Sjis(" [ピン番] ﾋﾟﾝ番なし [ピン名] ") + pinName + " " +
+                    CCheckReport::Position(q) + " " + CCheckReport::Page(q.y) + "\n";
         }
     }
     text += "\n\n";
@@ -330,8 +333,9 @@ void CNetTracer::WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport
                 for (const auto& label : asDrawn.m_labels) {
                     if (label->GetText().empty()) continue;
                     const CPoint l = label->GetP1();
-                    if (label->IsVertical() ? l.x == w1.x && l.x == w2.x && Between(l.y, w1.y, w2.y)
-                                            : l.y == w1.y && l.y == w2.y && Between(l.x, w1.x, w2.x)) {
+                    if (label->IsVertical()
+                            ? l.x == w1.x && l.x == w2.x && Between(l.y, w1.y, w2.y)
+                            : l.y == w1.y && l.y == w2.y && Between(l.x, w1.x, w2.x)) {
                         named = true;
                         break;
                     }
@@ -376,7 +380,8 @@ bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool f
             const std::string name = m_pendingNames.front();
             m_pendingNames.pop_front();
             m_netNames.push_back(name);
-            m_index->PinsNamed(name, [&](std::size_t seq) { TakePinNode(seq, true, flags, report); });
+            m_index->PinsNamed(name,
+                               [&](std::size_t seq) { TakePinNode(seq, true, flags, report); });
             m_index->WiresNamed(name, [&](std::size_t seq) {
                 CQarnWire& wire = m_index->Wire(seq);
                 for (CPoint end : {wire.GetP1(), wire.GetP2()}) {
@@ -413,8 +418,7 @@ bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool f
         const NetPin& pin = m_currentNetPins.front();
         text += Sjis("○単一信号名エラー。このネットは出力されません。[参照名] ") + pin.m_ref +
                 Sjis(" [ピン番] ") + pin.m_pinNum + " " + CCheckReport::Position(seed) +
-                Sjis(" [信号名] ") + m_netNames.front() + " " + CCheckReport::Page(seed.y) +
-                "\n\n";
+                Sjis(" [信号名] ") + m_netNames.front() + " " + CCheckReport::Page(seed.y) + "\n\n";
     }
     if (!text.empty()) report.Append(text);
     return true;

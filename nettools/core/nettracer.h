@@ -59,8 +59,8 @@ public:
     ~CNetTracer();
 
     // The builder's lists for the net being traced, in the order taken.
-    std::vector<std::string> m_netNames;      // followed; the first one names the net
-    std::deque<std::string> m_pendingNames;   // met and not yet followed
+    std::vector<std::string> m_netNames;     // followed; the first one names the net
+    std::deque<std::string> m_pendingNames;  // met and not yet followed
     std::vector<NetPin> m_currentNetPins;
     std::vector<CPoint> m_visitedPoints;
     std::deque<std::pair<CPoint, CPoint>> m_segmentQueue;  // (start, end); a point is (p, p)

@@ -33,7 +33,7 @@ constexpr std::uint32_t kNoPin = 0xFFFFFFFFu;
 
 class CPartPin {
 public:
-    std::string m_name;            // CP932; an overlined character has bit 7 set
+    std::string m_name;  // CP932; an overlined character has bit 7 set
     std::uint32_t m_status = 0;
     // One number per block: "+" (shown) or "-" (hidden) followed by the number text;
     // nullopt when the library gave the pin no number for that block.

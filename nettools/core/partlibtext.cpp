@@ -143,10 +143,17 @@ private:
                 } else if (key == "L") {
                     int side = 0;
                     switch (value[0]) {
-                        case 'T': side = 1; break;
-                        case 'R': side = 2; break;
-                        case 'B': side = 3; break;
-                        default: break;
+                        case 'T':
+                            side = 1;
+                            break;
+                        case 'R':
+                            side = 2;
+                            break;
+                        case 'B':
+                            side = 3;
+                            break;
+                        default:
+                            break;
                     }
                     const int position = Integer(value.substr(1));
                     pin.m_status &= ~0x300FFu;
@@ -238,7 +245,8 @@ private:
         body->m_sizeX = x;
         body->m_sizeY = y;
         body->m_blocks = b;
-        for (const CPartPin& pin : body->m_pins) body->m_sideMask |= 1 << ((pin.m_status >> 16) & 3);
+        for (const CPartPin& pin : body->m_pins)
+            body->m_sideMask |= 1 << ((pin.m_status >> 16) & 3);
         m_lib.m_entries.push_back(std::make_unique<CPartIndex>(name, body.get()));
         m_lib.m_bodies.push_back(std::move(body));
         return true;

@@ -13,9 +13,9 @@ namespace nettools {
 namespace {
 
 // Record body lengths after the type byte.
-constexpr std::size_t kPointBody = 6;     // junction, entry
-constexpr std::size_t kLineBody = 10;     // bus, wire, dashed lines
-constexpr std::size_t kTextBody = 38;     // label, tag
+constexpr std::size_t kPointBody = 6;  // junction, entry
+constexpr std::size_t kLineBody = 10;  // bus, wire, dashed lines
+constexpr std::size_t kTextBody = 38;  // label, tag
 constexpr std::size_t kCommentFixed = 14;
 constexpr std::size_t kPartBody = 147;
 constexpr std::size_t kHeader = 59;
@@ -39,8 +39,12 @@ private:
     std::size_t m_pos = 0;
 };
 
-int Word(const unsigned char* p) { return p[0] | (p[1] << 8); }
-int Signed16(const unsigned char* p) { return static_cast<std::int16_t>(Word(p)); }
+int Word(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+int Signed16(const unsigned char* p) {
+    return static_cast<std::int16_t>(Word(p));
+}
 
 CPoint ReadPoint(const unsigned char* p, CPoint offset) {
     return CPoint{Signed16(p) + offset.x, Signed16(p + 2) + offset.y};
@@ -99,7 +103,9 @@ int PageOf(int y) {
     return (y - 1) / kPageHeight + 1;
 }
 
-int PageY(int y) { return y - kPageHeight * (PageOf(y) - 1); }
+int PageY(int y) {
+    return y - kPageHeight * (PageOf(y) - 1);
+}
 
 void CQarnData::DeleteAll() {
     m_juncs.clear();
@@ -198,8 +204,7 @@ int CQarnData::ReadQX2Bytes(std::string_view bytes, const CLibraryTable& librari
                 const std::string& entryName = part->GetPartIndex()->GetName();
                 if (libraries.IsPowerPartName(entryName)) {
                     if (platform::trace::Enabled()) {
-                        TraceRaw("Add Power Part " + platform::text::Cp932ToUtf8(entryName) +
-                                 "\n");
+                        TraceRaw("Add Power Part " + platform::text::Cp932ToUtf8(entryName) + "\n");
                     }
                     m_powerParts.push_back(std::move(part));
                 } else {

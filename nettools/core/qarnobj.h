@@ -146,7 +146,7 @@ public:
     }
 
     const CPartIndex* m_index = nullptr;
-    int m_width = 0;   // drawing units, as rotated
+    int m_width = 0;  // drawing units, as rotated
     int m_height = 0;
     int m_pinPitch = 10;
     std::string m_name;  // at most 50 bytes

@@ -8,8 +8,8 @@ CWireLookup::CWireLookup(const CObList<CQarnWire>& wires) {
     for (const auto& wire : wires) Add(wire.get());
 }
 
-void CWireLookup::File(std::unordered_map<std::uint64_t, std::vector<Item>>& map, int line,
-                       int a, int b, const Item& item) {
+void CWireLookup::File(std::unordered_map<std::uint64_t, std::vector<Item>>& map, int line, int a,
+                       int b, const Item& item) {
     const int first = StretchOf(std::min(a, b)), last = StretchOf(std::max(a, b));
     for (int stretch = first; stretch <= last; ++stretch) {
         map[PointKey({line, stretch})].push_back(item);

@@ -32,9 +32,7 @@ public:
     void Add(CQarnWire* wire);
     // Wires on p's horizontal line (y1 = y2 = p.y) that may reach p.x, and on its vertical line.
     const std::vector<Item>& RowAt(CPoint p) const { return Find(m_rows, LineKey(p.y, p.x)); }
-    const std::vector<Item>& ColumnAt(CPoint p) const {
-        return Find(m_columns, LineKey(p.x, p.y));
-    }
+    const std::vector<Item>& ColumnAt(CPoint p) const { return Find(m_columns, LineKey(p.x, p.y)); }
     const std::vector<Item>& Ends(CPoint p) const { return Find(m_ends, PointKey(p)); }
     // The wires of the lists given, each once, in list order.
     static std::vector<Item> Merge(std::initializer_list<const std::vector<Item>*> lists);

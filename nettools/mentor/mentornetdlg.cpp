@@ -27,10 +27,14 @@ const CNetToolProgram g_WireA = MentorProgram("Tebrix_WireA", false);
 
 int ExitCodeOf(EJobEnd end) {
     switch (end) {
-        case EJobEnd::Completed: return 0;
-        case EJobEnd::Stopped: return 1;
-        case EJobEnd::BuilderFailed: return 2;
-        case EJobEnd::DataError: return 3;
+        case EJobEnd::Completed:
+            return 0;
+        case EJobEnd::Stopped:
+            return 1;
+        case EJobEnd::BuilderFailed:
+            return 2;
+        case EJobEnd::DataError:
+            return 3;
     }
     return 1;
 }
@@ -43,7 +47,9 @@ void CMentorNetDlg::OnInitDialog() {
     if (end != EJobEnd::Stopped) EndWithoutSaving(ExitCodeOf(end));
 }
 
-void CMentorNetDlg::OnOK() { RunJob(false); }
+void CMentorNetDlg::OnOK() {
+    RunJob(false);
+}
 
 EJobEnd CMentorNetDlg::RunJob(bool atStart) {
     ToState();

@@ -20,8 +20,8 @@ struct CNetToolProgram {
     // an empty label hides both.
     std::string outputLabel;
     std::string browseCaption = "ﾌｧｲﾙ名";
-    bool showDrawingCheck = true;  // button 1013
-    bool showLayerChoice = false;  // radio buttons 1010 and 1011
+    bool showDrawingCheck = true;         // button 1013
+    bool showLayerChoice = false;         // radio buttons 1010 and 1011
     std::vector<std::string> shownTexts;  // static texts shown in the dialog
     bool runsAtOnce = false;  // the job runs while the dialog opens; the program then ends
 };

@@ -20,8 +20,8 @@ namespace nettools {
 
 class CNetToolApp {
 public:
-    using DialogFactory = std::function<std::unique_ptr<CNetToolDlg>(
-        const CNetToolProgram&, platform::Profile&)>;
+    using DialogFactory =
+        std::function<std::unique_ptr<CNetToolDlg>(const CNetToolProgram&, platform::Profile&)>;
 
     explicit CNetToolApp(const CNetToolProgram& program);
     const std::string& SettingsPath() const { return m_settings.Path(); }

@@ -25,8 +25,12 @@ namespace nettools {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
 
 template <class W>
 W* Named(W* widget, const char* id) {
@@ -79,9 +83,8 @@ CNetToolDlg::CNetToolDlg(const CNetToolProgram& program, platform::Profile& sett
     m_csvMode = Named(new QCheckBox(Q("CSV形式(&C)")), "1005");
     grid->addWidget(m_usePwrSym, 2, 1);
     grid->addWidget(m_csvMode, 3, 1);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{inputLabel, m_input, browseInput,
-                                                          workLabel, m_workName, m_usePwrSym,
-                                                          m_csvMode}) {
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             inputLabel, m_input, browseInput, workLabel, m_workName, m_usePwrSym, m_csvMode}) {
         hidden->hide();
     }
 
@@ -187,14 +190,12 @@ void CNetToolDlg::EndWithoutSaving(int exitCode) {
 
 void CNetToolDlg::SetWorkNameFromInput(const std::string* path) {
     const std::string text = path ? *path : S(m_input->currentText());
-    m_workName->setText(
-        Q(DeriveWorkName(text, m_csvMode->isChecked(), m_program.workExtension)));
+    m_workName->setText(Q(DeriveWorkName(text, m_csvMode->isChecked(), m_program.workExtension)));
 }
 
 void CNetToolDlg::SetWorkNameFromOutput(const std::string* path) {
     const std::string text = path ? *path : S(m_output->currentText());
-    m_workName->setText(
-        Q(DeriveWorkName(text, m_csvMode->isChecked(), m_program.workExtension)));
+    m_workName->setText(Q(DeriveWorkName(text, m_csvMode->isChecked(), m_program.workExtension)));
 }
 
 void CNetToolDlg::OnBrowseInput() {

@@ -18,9 +18,12 @@ EAnswer CShellHost::Message(std::string_view text, EIcon icon, EButtons buttons)
                    icon == EIcon::Information ? Icon::Information : Icon::Exclamation, 0, m_parent);
     if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
     switch (answer) {
-        case Answer::Yes: return EAnswer::Yes;
-        case Answer::No: return EAnswer::No;
-        default: return EAnswer::Ok;
+        case Answer::Yes:
+            return EAnswer::Yes;
+        case Answer::No:
+            return EAnswer::No;
+        default:
+            return EAnswer::Ok;
     }
 }
 
@@ -28,7 +31,9 @@ bool CShellHost::StartProgram(const std::string& name) {
     return platform::process::StartInProgramFolder(name);
 }
 
-void CShellHost::Pause(int milliseconds) { platform::process::Pause(milliseconds); }
+void CShellHost::Pause(int milliseconds) {
+    platform::process::Pause(milliseconds);
+}
 
 void CShellHost::WriteSettingInt(std::string_view section, std::string_view key, int value) {
     m_settings.WriteInt(section, key, value);

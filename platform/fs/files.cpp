@@ -141,7 +141,9 @@ CreateResult CreateExclusive(const std::string& path) {
     return errno == EEXIST ? CreateResult::AlreadyThere : CreateResult::Failed;
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool CopyFile(const std::string& from, const std::string& to) {
     auto bytes = ReadFile(from);
@@ -205,7 +207,8 @@ bool MakeFolders(const std::string& path) {
     for (std::size_t i = 1; i <= p.size(); ++i) {
         if (i == p.size() || p[i] == '/') {
             std::string part = p.substr(0, i);
-            if (!IsFolder(part) && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+            if (!IsFolder(part) && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+                return false;
         }
     }
     return IsFolder(p);

@@ -40,7 +40,9 @@ void SetProgramFolderForTesting(const std::string& folder) {
     if (!folder.empty() && folder.back() != '/') FolderOverride() += '/';
 }
 
-std::string InProgramFolder(std::string_view name) { return ProgramFolder() + std::string(name); }
+std::string InProgramFolder(std::string_view name) {
+    return ProgramFolder() + std::string(name);
+}
 
 std::optional<std::string> FromFilePath(std::string_view cp932Path) {
     auto utf8 = text::Cp932ToUtf8Strict(cp932Path);
@@ -48,7 +50,9 @@ std::optional<std::string> FromFilePath(std::string_view cp932Path) {
     return Slashes(*utf8);
 }
 
-std::optional<std::string> ToFilePath(std::string_view path) { return text::Utf8ToCp932(path); }
+std::optional<std::string> ToFilePath(std::string_view path) {
+    return text::Utf8ToCp932(path);
+}
 
 std::string Slashes(std::string_view path) {
     std::string out(path);
@@ -81,7 +85,9 @@ std::string FileName(std::string_view path) {
     return p.name + p.ext;
 }
 
-std::string FolderOf(std::string_view path) { return SplitPath(path).folder; }
+std::string FolderOf(std::string_view path) {
+    return SplitPath(path).folder;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -150,8 +156,8 @@ std::string ResolveCase(std::string_view pathView) {
 std::string ResolveForeignPath(std::string_view pathView) {
     std::string path = ResolveCase(pathView);
     if (Exists(path)) return path;
-    bool drive = path.size() >= 2 && path[1] == ':' &&
-                 std::isalpha(static_cast<unsigned char>(path[0]));
+    bool drive =
+        path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
     if (!drive) return path;
     std::size_t slash = path.find('/');
     while (slash != std::string::npos) {

@@ -18,7 +18,8 @@ namespace {
 
 bool IsExecutableFile(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 // A program named without "/" is looked for in PATH, as a shell would; we resolve it before
@@ -86,8 +87,7 @@ int WaitFor(pid_t pid) {
 
 // argv for exec, built before fork (no allocation in the child).
 struct ArgVector {
-    ArgVector(const std::string& program, const std::vector<std::string>& args)
-        : strings{program} {
+    ArgVector(const std::string& program, const std::vector<std::string>& args) : strings{program} {
         strings.insert(strings.end(), args.begin(), args.end());
         for (std::string& s : strings) pointers.push_back(s.data());
         pointers.push_back(nullptr);
@@ -128,8 +128,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
             }
             if (grandchild > 0) ::_exit(0);
         }
-        ExecChild(path.c_str(), argv.pointers.data(), folder, options.stdinFromDevNull,
-                  pipeFds[1]);
+        ExecChild(path.c_str(), argv.pointers.data(), folder, options.stdinFromDevNull, pipeFds[1]);
     }
     ::close(pipeFds[1]);
     if (detach) WaitFor(pid);
@@ -161,7 +160,9 @@ bool StartInProgramFolder(const std::string& name, const std::vector<std::string
     return StartDetached(fs::InProgramFolder(name), args);
 }
 
-bool OpenDocument(const std::string& path) { return StartDetached("xdg-open", {path}); }
+bool OpenDocument(const std::string& path) {
+    return StartDetached("xdg-open", {path});
+}
 
 void Pause(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

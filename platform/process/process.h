@@ -8,8 +8,8 @@
 namespace platform::process {
 
 struct StartOptions {
-    std::string workingFolder;      // empty: the current folder
-    bool stdinFromDevNull = true;   // the started program reads nothing from us
+    std::string workingFolder;     // empty: the current folder
+    bool stdinFromDevNull = true;  // the started program reads nothing from us
 };
 
 // Starts `program` with `args` (not including the program itself) and does not wait. A program

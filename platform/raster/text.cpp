@@ -53,7 +53,8 @@ constexpr FaceAlias kAliases[] = {
 };
 
 QString FamilyOf(const FontSpec& fontSpec) {
-    const QString face = QString::fromUtf8(platform::text::Cp932ToUtf8(fontSpec.faceName)).trimmed();
+    const QString face =
+        QString::fromUtf8(platform::text::Cp932ToUtf8(fontSpec.faceName)).trimmed();
     for (const FaceAlias& a : kAliases) {
         if (face.compare(QString::fromUtf8(a.face), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(a.family);
@@ -63,7 +64,7 @@ QString FamilyOf(const FontSpec& fontSpec) {
             if (f.compare(face, Qt::CaseInsensitive) == 0) return f;
     }
     return (fontSpec.pitchAndFamily & 0xF0) == 0x10 ? QStringLiteral("IPAMincho")
-                                                : QStringLiteral("IPAGothic");
+                                                    : QStringLiteral("IPAGothic");
 }
 
 // A font as it is drawn: the Qt font, the cell height and the baseline within the cell.
@@ -78,7 +79,8 @@ ResolvedFont BuildFont(const FontSpec& fontSpec) {
     QFont& f = r.font;
     f.setFamily(FamilyOf(fontSpec));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
-    f.setWeight(static_cast<QFont::Weight>(std::clamp(fontSpec.weight ? fontSpec.weight : 400, 1, 1000)));
+    f.setWeight(
+        static_cast<QFont::Weight>(std::clamp(fontSpec.weight ? fontSpec.weight : 400, 1, 1000)));
     f.setItalic(fontSpec.italic);
     const int height =
         std::clamp(fontSpec.height == 0 ? 16 : fontSpec.height, -kMaxTextHeight, kMaxTextHeight);
@@ -102,8 +104,8 @@ ResolvedFont BuildFont(const FontSpec& fontSpec) {
     if (fontSpec.width > 0) {
         const int average = QFontMetrics(f).averageCharWidth();
         if (average > 0)
-            f.setStretch(
-                std::clamp(static_cast<int>(std::lround(fontSpec.width * 100.0 / average)), 1, 4000));
+            f.setStretch(std::clamp(static_cast<int>(std::lround(fontSpec.width * 100.0 / average)),
+                                    1, 4000));
     }
     return r;
 }
@@ -131,8 +133,9 @@ const ResolvedFont& FontFor(const FontSpec& fontSpec) {
         qAddPostRoutine(ClearFontCache);
         g_fontCacheCleanupSet = true;
     }
-    const std::string key = std::to_string(fontSpec.height) + ':' + std::to_string(fontSpec.width) + ':' +
-                            std::to_string(fontSpec.weight) + ':' + (fontSpec.italic ? '1' : '0') + ':' +
+    const std::string key = std::to_string(fontSpec.height) + ':' + std::to_string(fontSpec.width) +
+                            ':' + std::to_string(fontSpec.weight) + ':' +
+                            (fontSpec.italic ? '1' : '0') + ':' +
                             std::to_string(fontSpec.pitchAndFamily) + ':' + fontSpec.faceName;
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, BuildFont(fontSpec)).first;

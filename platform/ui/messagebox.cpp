@@ -1,7 +1,5 @@
 #include "platform/ui/messagebox.h"
 
-#include "platform/trace/trace.h"
-
 #include <errno.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <QPushButton>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/trace/trace.h"
 
 namespace platform::ui {
 
@@ -28,39 +28,53 @@ QString Q(std::string_view utf8) {
 // The buttons of a set in their order on the box; the default-button index counts in it.
 std::vector<Answer> Order(Buttons buttons) {
     switch (buttons) {
-    case Buttons::Ok: return {Answer::Ok};
-    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
-    case Buttons::YesNo: return {Answer::Yes, Answer::No};
-    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+        case Buttons::Ok:
+            return {Answer::Ok};
+        case Buttons::OkCancel:
+            return {Answer::Ok, Answer::Cancel};
+        case Buttons::YesNo:
+            return {Answer::Yes, Answer::No};
+        case Buttons::YesNoCancel:
+            return {Answer::Yes, Answer::No, Answer::Cancel};
     }
     return {Answer::Ok};
 }
 
 QMessageBox::StandardButton ToStandard(Answer a) {
     switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
+        case Answer::Ok:
+            return QMessageBox::Ok;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
     switch (icon) {
-    case Icon::None: return QMessageBox::NoIcon;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Stop: return QMessageBox::Critical;
+        case Icon::None:
+            return QMessageBox::NoIcon;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::Stop:
+            return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
-
 // Without a QApplication (a program that shows no window) a box cannot be shown: it is
 // treated as unattended.
-bool CannotShow() { return IsUnattended() || QApplication::instance() == nullptr; }
+bool CannotShow() {
+    return IsUnattended() || QApplication::instance() == nullptr;
+}
 
 }  // namespace
 
@@ -69,7 +83,9 @@ bool IsUnattended() {
     return v != nullptr && std::string_view(v) == "1";
 }
 
-void SetCaption(std::string_view caption) { Caption() = std::string(caption); }
+void SetCaption(std::string_view caption) {
+    Caption() = std::string(caption);
+}
 
 Answer MessageBox(std::string_view text, Buttons buttons, Icon icon, int defaultButton,
                   QWidget* parent) {
@@ -88,16 +104,21 @@ Answer MessageBox(std::string_view text, Buttons buttons, Icon icon, int default
     box.setDefaultButton(ToStandard(fallback));
     // Escape and the close box answer Cancel where the set has it; a Yes/No box answers No and
     // an OK box OK, as Windows does for boxes without Cancel.
-    box.setEscapeButton(ToStandard(order.size() == 1 ? Answer::Ok
+    box.setEscapeButton(ToStandard(order.size() == 1           ? Answer::Ok
                                    : buttons == Buttons::YesNo ? Answer::No
                                                                : Answer::Cancel));
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return fallback;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return fallback;
     }
 }
 

@@ -39,7 +39,9 @@ std::string ArchivePath(std::string& message) {
     return *path;
 }
 
-bool RemoveIfThere(const std::string& path) { return !fs::Exists(path) || fs::RemoveFile(path); }
+bool RemoveIfThere(const std::string& path) {
+    return !fs::Exists(path) || fs::RemoveFile(path);
+}
 
 std::string RunArchiver(const std::vector<std::string>& args, int& exitCode) {
     std::string archiver = FindArchiver();
@@ -75,9 +77,13 @@ std::string FindArchiver() {
     return {};
 }
 
-std::vector<std::string> PackArguments() { return {"a", "-tzip", kWorkCopy, "./POST/*"}; }
+std::vector<std::string> PackArguments() {
+    return {"a", "-tzip", kWorkCopy, "./POST/*"};
+}
 
-std::vector<std::string> UnpackArguments() { return {"x", "-tzip", "-oPOST", kWorkCopy, "-y"}; }
+std::vector<std::string> UnpackArguments() {
+    return {"x", "-tzip", "-oPOST", kWorkCopy, "-y"};
+}
 
 std::optional<std::string> UnpackedDrawingName(std::string_view archivePath) {
     std::string name = fs::FileName(archivePath);

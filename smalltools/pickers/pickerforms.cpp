@@ -79,7 +79,9 @@ void CPickerCForm::Load() {
     Report(message);
 }
 
-void CPickerCForm::Report(const std::string& message) { ShowMessage(this, message); }
+void CPickerCForm::Report(const std::string& message) {
+    ShowMessage(this, message);
+}
 
 CPickerCModel::Format CPickerCForm::Selected() const {
     if (m_option4->isChecked()) return CPickerCModel::Format::Own;
@@ -90,10 +92,14 @@ CPickerCModel::Format CPickerCForm::Selected() const {
 
 QRadioButton* CPickerCForm::Option(CPickerCModel::Format format) const {
     switch (format) {
-        case CPickerCModel::Format::Own: return m_option4;
-        case CPickerCModel::Format::Telesis: return m_option5;
-        case CPickerCModel::Format::Mentor: return m_option6;
-        case CPickerCModel::Format::None: break;
+        case CPickerCModel::Format::Own:
+            return m_option4;
+        case CPickerCModel::Format::Telesis:
+            return m_option5;
+        case CPickerCModel::Format::Mentor:
+            return m_option6;
+        case CPickerCModel::Format::None:
+            break;
     }
     return nullptr;
 }
@@ -110,11 +116,11 @@ CPickerSecondForm::CPickerSecondForm(CPickerABModel::Family family, QWidget* par
     layout->addWidget(m_option5);
     layout->addWidget(m_option6);
     auto* label1 = new QLabel(QStringLiteral("・通常はﾈｯﾄ出力１ をご使用ください。"), this);
-    auto* label2 = new QLabel(
-        QStringLiteral("・ﾈｯﾄ出力１が起動しない場合には、ﾈｯﾄ出力２で再実行してください。"
-                       "ﾈｯﾄ出力２ではﾈｯﾄﾘｽﾄは実行ﾌｫﾙﾀﾞのOUTﾌｫﾙﾀﾞ内に\"abc.net\" "
-                       "というﾌｧｲﾙ名で出力（上書き）されます。"),
-        this);
+    auto* label2 =
+        new QLabel(QStringLiteral("・ﾈｯﾄ出力１が起動しない場合には、ﾈｯﾄ出力２で再実行してください。"
+                                  "ﾈｯﾄ出力２ではﾈｯﾄﾘｽﾄは実行ﾌｫﾙﾀﾞのOUTﾌｫﾙﾀﾞ内に\"abc.net\" "
+                                  "というﾌｧｲﾙ名で出力（上書き）されます。"),
+                   this);
     label2->setWordWrap(true);
     layout->addWidget(label1);
     layout->addWidget(label2);
@@ -127,9 +133,8 @@ CPickerSecondForm::CPickerSecondForm(CPickerABModel::Family family, QWidget* par
     layout->addLayout(buttons);
     setMinimumWidth(420);
 
-    connect(m_command1, &QPushButton::clicked, this, [this] {
-        ShowMessage(this, CPickerABModel::Start(m_family, m_option5->isChecked()));
-    });
+    connect(m_command1, &QPushButton::clicked, this,
+            [this] { ShowMessage(this, CPickerABModel::Start(m_family, m_option5->isChecked())); });
     connect(m_command2, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -57,10 +57,14 @@ std::string CPickerCModel::Load() {
 
 std::string CPickerCModel::ProgramFor(Format format) {
     switch (format) {
-        case Format::Own: return "Tebrix_WireB";
-        case Format::Telesis: return "Tebrix_WireT";
-        case Format::Mentor: return "Tebrix_WireA";
-        case Format::None: break;
+        case Format::Own:
+            return "Tebrix_WireB";
+        case Format::Telesis:
+            return "Tebrix_WireT";
+        case Format::Mentor:
+            return "Tebrix_WireA";
+        case Format::None:
+            break;
     }
     return {};
 }
@@ -70,13 +74,18 @@ std::string CPickerCModel::StartNetOutput(Format format) const {
     return program.empty() ? std::string() : StartLauncherProgram(program);
 }
 
-std::string CPickerCModel::StartCheck() const { return StartLauncherProgram("Tebrix_Verify"); }
+std::string CPickerCModel::StartCheck() const {
+    return StartLauncherProgram("Tebrix_Verify");
+}
 
 std::string CPickerABModel::ProgramFor(Family family, bool waitsForExecute) {
     switch (family) {
-        case Family::Telesis: return waitsForExecute ? "Tebrix_WireT" : "Tebrix_WireT2";
-        case Family::Mentor: return waitsForExecute ? "Tebrix_WireA" : "Tebrix_WireA2";
-        case Family::None: break;
+        case Family::Telesis:
+            return waitsForExecute ? "Tebrix_WireT" : "Tebrix_WireT2";
+        case Family::Mentor:
+            return waitsForExecute ? "Tebrix_WireA" : "Tebrix_WireA2";
+        case Family::None:
+            break;
     }
     return {};
 }

@@ -97,8 +97,7 @@ std::vector<int> CCharPrinter::PageSequence(int pageCount, int fromPage, int toP
     return order;
 }
 
-std::vector<CPrintLine> CCharPrinter::WrapLines(const std::vector<CPrintLine>& lines,
-                                                int columns) {
+std::vector<CPrintLine> CCharPrinter::WrapLines(const std::vector<CPrintLine>& lines, int columns) {
     std::vector<CPrintLine> out;
     for (const CPrintLine& line : lines) {
         std::string text = ExpandTabs(line.text);
@@ -134,7 +133,8 @@ bool CCharPrinter::Print(QPrinter& printer, const std::vector<CPrintLine>& lines
         to = printer.toPage();
     }
     std::vector<CPrintPage> pages = Paginate(lines, LinesPerPage(printer));
-    std::vector<int> order = PageSequence(static_cast<int>(pages.size()), from, to, copies, collate);
+    std::vector<int> order =
+        PageSequence(static_cast<int>(pages.size()), from, to, copies, collate);
     if (order.empty()) return true;
 
     // The copies are laid out above; the printer itself must make one of each.

@@ -22,7 +22,9 @@ bool CReportDoc::Load(const std::string& path) {
     return true;
 }
 
-std::string CReportDoc::Title() const { return platform::fs::FileName(m_path); }
+std::string CReportDoc::Title() const {
+    return platform::fs::FileName(m_path);
+}
 
 std::vector<CPrintLine> CReportDoc::PrintLines() const {
     std::vector<CPrintLine> lines;

@@ -112,7 +112,8 @@ bool CReportView::FindNext(bool forward) {
 
 bool CReportView::PrintTo(QPrinter& printer) const {
     return CCharPrinter::Print(
-        printer, CCharPrinter::WrapLines(m_doc.PrintLines(), CCharPrinter::ColumnsPerLine(printer)));
+        printer,
+        CCharPrinter::WrapLines(m_doc.PrintLines(), CCharPrinter::ColumnsPerLine(printer)));
 }
 
 void CReportView::OnPrint() {
@@ -122,8 +123,9 @@ void CReportView::OnPrint() {
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!PrintTo(printer)) platform::ui::MessageBox("印刷できませんでした。", platform::ui::Buttons::Ok,
-                                                     platform::ui::Icon::Exclamation, 0, this);
+    if (!PrintTo(printer))
+        platform::ui::MessageBox("印刷できませんでした。", platform::ui::Buttons::Ok,
+                                 platform::ui::Icon::Exclamation, 0, this);
 }
 
 }  // namespace smalltools

@@ -18,8 +18,8 @@ std::string DuplicateNameList(const std::vector<std::string>& records) {
         std::string second, rest;
         if (first != std::string::npos) {
             std::size_t next = record.find(';', first + 1);
-            second = record.substr(first + 1, next == std::string::npos ? std::string::npos
-                                                                        : next - first - 1);
+            second = record.substr(
+                first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
             if (next != std::string::npos) rest = record.substr(next + 1);
         }
         out += "\r\n" + name + "\r\n" + TrimLeft(second) + "\r\n" + Trim(rest) + "\r\n";
@@ -41,7 +41,8 @@ int ListDuplicateNames() {
     int result = 0;
     if (line.compare(0, 4, "pppp") == 0) {
         const std::string list = fs::InProgramFolder("dupnames10.tmp");
-        std::vector<std::string> records = fs::ReadLines(collected).value_or(std::vector<std::string>{});
+        std::vector<std::string> records =
+            fs::ReadLines(collected).value_or(std::vector<std::string>{});
         if (fs::WriteFile(list, DuplicateNameList(records))) {
             Wpad(list);
             fs::RemoveFile(collected);

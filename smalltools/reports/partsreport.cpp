@@ -17,9 +17,9 @@ namespace {
 // blanks and a 16-character name field; a same-name line is padded to 103.
 constexpr std::size_t kIndent = 3;
 constexpr std::size_t kNameField = 16;
-constexpr std::size_t kLongName = 15;      // names longer than this leave the name field
+constexpr std::size_t kLongName = 15;  // names longer than this leave the name field
 constexpr std::size_t kNameCut = 99;
-constexpr std::size_t kRefCutExtra = 34;   // new-name reference cut: name length + 34
+constexpr std::size_t kRefCutExtra = 34;  // new-name reference cut: name length + 34
 constexpr std::size_t kSameRefCut = 84;
 constexpr std::size_t kSameLineLength = 103;
 
@@ -60,8 +60,8 @@ std::optional<std::string> CPartsReport::Build(const std::vector<std::string>& p
     }
 
     std::string out;
-    for (const char* header : {"", " /*  Tebrix Drafter Parts List  */ ", "",
-                               " /* Parts Name  Ref Name */"})
+    for (const char* header :
+         {"", " /*  Tebrix Drafter Parts List  */ ", "", " /* Parts Name  Ref Name */"})
         out += std::string(header) + kEol;
 
     std::unordered_set<std::string> written;

@@ -53,9 +53,13 @@ std::string TelesisTarget(std::string_view line) {
     return (stem ? *stem : std::string(line)) + ".net";
 }
 
-int ShowNetlist() { return ShowFromHandOver(NetlistTarget); }
+int ShowNetlist() {
+    return ShowFromHandOver(NetlistTarget);
+}
 
-int ShowTelesisNetlist() { return ShowFromHandOver(TelesisTarget); }
+int ShowTelesisNetlist() {
+    return ShowFromHandOver(TelesisTarget);
+}
 
 int ShowListFile() {
     Wpad(platform::fs::InProgramFolder("work/list.txt"));

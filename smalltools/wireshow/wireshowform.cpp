@@ -34,8 +34,9 @@ void CWireShowForm::Load() {
     m_list1->clear();
     for (const std::string& item : m_model.Items())
         m_list1->addItem(QString::fromStdString(platform::text::Cp932ToUtf8(item)));
-    if (!message.empty()) platform::ui::MessageBox(message, platform::ui::Buttons::Ok,
-                                                   platform::ui::Icon::None, 0, this);
+    if (!message.empty())
+        platform::ui::MessageBox(message, platform::ui::Buttons::Ok, platform::ui::Icon::None, 0,
+                                 this);
 }
 
 bool CWireShowForm::PrintTo(QPrinter& printer) const {

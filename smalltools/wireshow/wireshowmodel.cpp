@@ -18,7 +18,9 @@ std::string Trim(std::string_view s) {
 }
 
 // The net name: the text before the first blank, trimmed.
-std::string NetOf(const std::string& item) { return Trim(item.substr(0, item.find(' '))); }
+std::string NetOf(const std::string& item) {
+    return Trim(item.substr(0, item.find(' ')));
+}
 
 // The text after the first blank, trimmed.
 std::string RestOf(const std::string& item) {
@@ -29,7 +31,8 @@ std::string RestOf(const std::string& item) {
 // The text without its last `count` characters.
 std::string DropLastChars(const std::string& s, std::size_t count) {
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < s.size(); i += platform::text::CharLength(s, i)) starts.push_back(i);
+    for (std::size_t i = 0; i < s.size(); i += platform::text::CharLength(s, i))
+        starts.push_back(i);
     if (starts.size() <= count) return {};
     return s.substr(0, starts[starts.size() - count]);
 }
@@ -63,8 +66,9 @@ void CSortedList::AddAll(std::vector<std::string> items) {
         m_keys.push_back(platform::text::ToUpper(item));
         m_items.push_back(std::move(item));
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [this](std::size_t a, std::size_t b) { return KeyLess(m_keys[a], m_keys[b]); });
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return KeyLess(m_keys[a], m_keys[b]);
+    });
     std::vector<std::string> sortedItems, sortedKeys;
     sortedItems.reserve(order.size());
     sortedKeys.reserve(order.size());

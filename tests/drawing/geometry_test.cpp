@@ -50,10 +50,8 @@ TEST(Geometry, NormalizeRectSwapsOnlyReversedSides) {
         CRect in, expected;
     } cases[] = {
         {{1, 2, 3, 4}, {1, 2, 3, 4}},  // already normal
-        {{3, 4, 1, 2}, {1, 2, 3, 4}},
-        {{3, 2, 1, 4}, {1, 2, 3, 4}},
-        {{1, 4, 3, 2}, {1, 2, 3, 4}},
-        {{5, 5, 5, 5}, {5, 5, 5, 5}},  // equal values stay
+        {{3, 4, 1, 2}, {1, 2, 3, 4}}, {{3, 2, 1, 4}, {1, 2, 3, 4}},
+        {{1, 4, 3, 2}, {1, 2, 3, 4}}, {{5, 5, 5, 5}, {5, 5, 5, 5}},  // equal values stay
     };
     for (Case c : cases) {
         NormalizeRect(c.in);

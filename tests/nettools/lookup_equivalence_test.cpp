@@ -15,8 +15,12 @@
 namespace nettools::test {
 namespace {
 
-bool Inside(int v, int a, int b) { return (a < v && v < b) || (b < v && v < a); }
-bool Between(int v, int a, int b) { return (a <= v && v <= b) || (b <= v && v <= a); }
+bool Inside(int v, int a, int b) {
+    return (a < v && v < b) || (b < v && v < a);
+}
+bool Between(int v, int a, int b) {
+    return (a <= v && v <= b) || (b <= v && v <= a);
+}
 
 int Orientation(const CQarnWire& w) {
     if (w.GetP1().y == w.GetP2().y) return 0;
@@ -138,14 +142,26 @@ std::string RandomDrawing(std::mt19937& rng, int objects) {
         switch (rng() % 9) {
             case 0:
             case 1:
-            case 2: drw.Wire(x, y, coord(), y); break;
+            case 2:
+                drw.Wire(x, y, coord(), y);
+                break;
             case 3:
-            case 4: drw.Wire(x, y, x, coord()); break;
-            case 5: drw.Wire(x, y, rng() % 4 ? coord() : x, coord()); break;
-            case 6: drw.Junc(x, y); break;
-            case 7: drw.Part({.x = x, .y = y, .library = kParts[rng() % 4],
-                              .name = rng() % 2 ? "VCC" : "", .ref = "U" + std::to_string(i)});
-                    break;
+            case 4:
+                drw.Wire(x, y, x, coord());
+                break;
+            case 5:
+                drw.Wire(x, y, rng() % 4 ? coord() : x, coord());
+                break;
+            case 6:
+                drw.Junc(x, y);
+                break;
+            case 7:
+                drw.Part({.x = x,
+                          .y = y,
+                          .library = kParts[rng() % 4],
+                          .name = rng() % 2 ? "VCC" : "",
+                          .ref = "U" + std::to_string(i)});
+                break;
             default:
                 if (rng() % 2) {
                     drw.Tag(x, y, std::string(rng() % 4, 'T'));

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<std::string> Pins(const std::string& net, int count) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) lines.push_back(net + " U" + std::to_string(i) + " " + std::to_string(i));
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(net + " U" + std::to_string(i) + " " + std::to_string(i));
     return lines;
 }
 
@@ -18,9 +19,9 @@ TEST(MentorNetTest, FivePinsALine) {
         const char* what;
         std::vector<std::string> in, out;
     } cases[] = {
-        {"seven pins", Pins("X", 7),
-         {"NET 'X' U1-1 U2-2 U3-3 U4-4 U5-5", "NET 'X' U6-6 U7-7"}},
-        {"five pins, then a bare line", Pins("X", 5),
+        {"seven pins", Pins("X", 7), {"NET 'X' U1-1 U2-2 U3-3 U4-4 U5-5", "NET 'X' U6-6 U7-7"}},
+        {"five pins, then a bare line",
+         Pins("X", 5),
          {"NET 'X' U1-1 U2-2 U3-3 U4-4 U5-5", "NET 'X'"}},
         {"five pins before another net",
          [] {
@@ -36,7 +37,8 @@ TEST(MentorNetTest, FivePinsALine) {
 }
 
 TEST(MentorNetTest, SortByBytes) {
-    std::vector<std::string> lines = {"N00002 U1 1", "N00001 U2 3", "N00001 U1 2", "N00001 U1 10",
+    std::vector<std::string> lines = {"N00002 U1 1",   "N00001 U2 3",
+                                      "N00001 U1 2",   "N00001 U1 10",
                                       "\x83\x41 U1 1", "N00001 " + std::string(40, 'R') + " 1"};
     SortNetLines(lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"N00001 " + std::string(40, 'R') + " 1",
@@ -67,12 +69,16 @@ class MentorJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.Write("LIB/t.LB3", kTestLibrary);
-        folder.Write("Tebrix_Drafter.INI", CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
+        folder.Write("Tebrix_Drafter.INI",
+                     CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
         // Seven pins on one labelled wire and two on an unnamed one.
         CDrwBuilder drw;
         drw.Page().Wire(0, 0, 600, 0).Label(0, 0, "SIG");
         for (int i = 0; i < 7; ++i) {
-            drw.Part({.x = 100 * i + 20, .y = 0, .library = "CONN", .name = "CN",
+            drw.Part({.x = 100 * i + 20,
+                      .y = 0,
+                      .library = "CONN",
+                      .name = "CN",
                       .ref = "J" + std::to_string(i + 1)});
         }
         drw.Wire(0, 100, 50, 100);
@@ -150,9 +156,9 @@ TEST_F(MentorJobTest, DataErrorStartsList) {
     folder.Write("tmp.drw", CDrwBuilder().Page().Part({.library = "NOPIN", .ref = "U1"}).Bytes());
     folder.Write("OUT/abc.net", "old");
     EXPECT_EQ(RunMentorJob(state, false, {}, host), EJobEnd::DataError);
-    EXPECT_EQ(host.messages, (std::vector<std::string>{
-                                 "ﾌｧｲﾙが既に存在します。上書きしますか？",
-                                 "データエラーです。ネットリストは出力されません。"}));
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？",
+                                        "データエラーです。ネットリストは出力されません。"}));
     EXPECT_EQ(host.started, std::vector<std::string>{"list"});
     EXPECT_EQ(folder.Read("OUT/abc.net"), "<missing>");
     EXPECT_EQ(folder.Read("OUT/abc.f"), "<missing>");

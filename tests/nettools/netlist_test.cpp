@@ -1,7 +1,6 @@
-#include "nettools/core/netlistbuilder.h"
-
 #include <gtest/gtest.h>
 
+#include "nettools/core/netlistbuilder.h"
 #include "platform/text/cp932.h"
 #include "testsupport.h"
 
@@ -15,7 +14,8 @@ protected:
     void SetUp() override {
         platform::fs::MakeFolders(folder / "work");  // the job makes it before building
         folder.Write("LIB/t.LB3", std::string(kTestLibrary) + kSupplyLibrary);
-        folder.Write("Tebrix_Drafter.INI", CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
+        folder.Write("Tebrix_Drafter.INI",
+                     CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
     }
     bool Build(const CDrwBuilder& drw, bool direct = false) {
         folder.Write("tmp.drw", drw.Bytes());
@@ -44,18 +44,18 @@ protected:
 TEST_F(BuildNetListTest, NetsNamesAndReport) {
     CDrwBuilder drw;
     drw.Page();
-    drw.Wire(0, 0, 50, 0).Wire(50, 0, 50, 100);            // J1 - J2 through two wires
+    drw.Wire(0, 0, 50, 0).Wire(50, 0, 50, 100);  // J1 - J2 through two wires
     drw.Part(Conn("J1", 0, 0)).Part(Conn("J2", 50, 100));
-    drw.Wire(0, 200, 100, 200).Wire(50, 150, 50, 250);      // a crossing without a junction
+    drw.Wire(0, 200, 100, 200).Wire(50, 150, 50, 250);  // a crossing without a junction
     drw.Part(Conn("J3", 0, 200)).Part(Conn("J4", 50, 250));
-    drw.Wire(0, 300, 100, 300).Wire(50, 300, 50, 400);      // an end on a wire's middle
+    drw.Wire(0, 300, 100, 300).Wire(50, 300, 50, 400);  // an end on a wire's middle
     drw.Part(Conn("J5", 100, 300)).Part(Conn("J6", 50, 400));
-    drw.Part(R("R1", 300, 0)).Part(R("R2", 300, 100));       // pins (270, y) and (310, y)
-    drw.Part({.x = 280, .y = -10, .library = "GND"});        // GND at (270, 0) and (270, 100)
+    drw.Part(R("R1", 300, 0)).Part(R("R2", 300, 100));  // pins (270, y) and (310, y)
+    drw.Part({.x = 280, .y = -10, .library = "GND"});   // GND at (270, 0) and (270, 100)
     drw.Part({.x = 280, .y = 90, .library = "GND"});
-    drw.Wire(500, 500, 600, 500).Label(550, 500, "DATA");    // a one-pin net with a label
+    drw.Wire(500, 500, 600, 500).Label(550, 500, "DATA");  // a one-pin net with a label
     drw.Part(Conn("J7", 500, 500));
-    drw.Part(R("R3", 300, 200));                             // a one-pin net named VCC
+    drw.Part(R("R3", 300, 200));  // a one-pin net named VCC
     drw.Part({.x = 280, .y = 190, .library = "VCC", .name = "VCC"});
     drw.Wire(0, 700, 100, 700).Label(30, 700, "A").Label(60, 700, "B");  // two names
     drw.Part(Conn("J8", 0, 700)).Part(Conn("J9", 100, 700));
@@ -94,8 +94,8 @@ TEST_F(BuildNetListTest, DataErrorList) {
     drw.Part({.x = 900, .y = 100, .library = "IC", .name = "X", .ref = ""});  // no reference:
     drw.Part({.x = 950, .y = 100, .library = "IC", .name = "Y", .ref = ""});  // not a pair
     drw.Bus(500, 0, 500, 100).Entry(500, 50, 0).Entry(500, 50, 0).Entry(500, 70, 2);
-    drw.Wire(510, 40, 560, 40);                        // reaches the bus: no name
-    drw.Wire(510, 60, 560, 60).Label(530, 60, "D1");   // named by its label
+    drw.Wire(510, 40, 560, 40);                       // reaches the bus: no name
+    drw.Wire(510, 60, 560, 60).Label(530, 60, "D1");  // named by its label
     drw.Page().Part({.x = 100, .y = 100, .library = "R", .name = "74HC00", .ref = "U2"});
     drw.Page().Part({.x = 200, .y = 2000, .library = "R", .name = "74HC04", .ref = "U2"});
     drw.PadTo(30);
@@ -103,17 +103,27 @@ TEST_F(BuildNetListTest, DataErrorList) {
     EXPECT_EQ(ok, 0);
     const std::string a = "　　[部品名] 74HC00 [参照名] U2 [XY座標] 70 100 [ページ] 2\n";
     const std::string b = "　　[部品名] 74HC04 [参照名] U2 [XY座標] 170 2000 [ページ] 3\n";
-    const std::string c = "　　[部品名] 74HC00 [参照名] U3 [ﾌﾞﾛｯｸ番号] 1 [XY座標] 270 100 [ページ] 1\n";
-    const std::string d = "　　[部品名] 74HC00 [参照名] U3 [ﾌﾞﾛｯｸ番号] 1 [XY座標] 370 100 [ページ] 1\n";
+    const std::string c =
+        "　　[部品名] 74HC00 [参照名] U3 [ﾌﾞﾛｯｸ番号] 1 [XY座標] 270 100 [ページ] 1\n";
+    const std::string d =
+        "　　[部品名] 74HC00 [参照名] U3 [ﾌﾞﾛｯｸ番号] 1 [XY座標] 370 100 [ページ] 1\n";
     EXPECT_EQ(folder.Read("work/list.txt"),
               CrLf(Sjis("【***データチェックエラーリスト***】\n\n"
                         "●ピン番がありません [部品名] IC [参照名] U1 [ピン番] ﾋﾟﾝ番なし "
                         "[ピン名] B [XY座標] 40 300 [ページ] 1\n"
                         "\n\n"
-                        "○部品名が異なるのに参照名が同じものがあります\n" + a + b + "\n"
-                        "○部品名が異なるのに参照名が同じものがあります\n" + b + a + "\n"
-                        "○同一部品名で同一参照名のものがあります\n" + c + d + "\n"
-                        "○同一部品名で同一参照名のものがあります\n" + d + c + "\n"
+                        "○部品名が異なるのに参照名が同じものがあります\n" +
+                        a + b +
+                        "\n"
+                        "○部品名が異なるのに参照名が同じものがあります\n" +
+                        b + a +
+                        "\n"
+                        "○同一部品名で同一参照名のものがあります\n" +
+                        c + d +
+                        "\n"
+                        "○同一部品名で同一参照名のものがあります\n" +
+                        d + c +
+                        "\n"
                         "○バス線に信号名がありません。このネットは出力されません。 "
                         "[XY座標] 510 40 [ページ] 1\n"
                         "\n")));
@@ -133,9 +143,8 @@ TEST_F(BuildNetListTest, DirectMode) {
     drw.Wire(0, 100, 10, 100).Part(Conn("J1", 0, 100)).Part(Conn("J2", 10, 100));
     folder.Write("tmp.pto99", "J1 1 5\r\n");  // not used in direct mode
     ASSERT_TRUE(Build(drw, true));
-    EXPECT_EQ(folder.Read("OUT/abc.f"),
-              CrLf("NET1;   U1.1 U2.1 U3.1 U4.1 ,\n     U5.1 U6.1 \n"
-                   "N00001;   J1.1 J2.1 \n"));
+    EXPECT_EQ(folder.Read("OUT/abc.f"), CrLf("NET1;   U1.1 U2.1 U3.1 U4.1 ,\n     U5.1 U6.1 \n"
+                                             "N00001;   J1.1 J2.1 \n"));
 }
 
 TEST_F(BuildNetListTest, Failures) {
@@ -147,16 +156,27 @@ TEST_F(BuildNetListTest, Failures) {
         std::string output;
         std::vector<std::string> messages;
     } cases[] = {
-        {"library fails", CDrwBuilder().Page().Bytes(), "LIB0=" + (folder / "LIB/none.LB3"),
+        {"library fails",
+         CDrwBuilder().Page().Bytes(),
+         "LIB0=" + (folder / "LIB/none.LB3"),
          "OUT/abc.f",
          {"ﾌｧｲﾙ \"" + (folder / "LIB/none.LB3") + "\" の読み込みに失敗しました",
           "ﾗｲﾌﾞﾗﾘの読み込みに失敗しました"}},
         {"no drawing", "", "", "OUT/abc.f", {"ﾌｧｲﾙ " + drawing + "のｵｰﾌﾟﾝに失敗しました"}},
-        {"bad drawing", "f", "", "OUT/abc.f",
+        {"bad drawing",
+         "f",
+         "",
+         "OUT/abc.f",
          {"ﾌｧｲﾙ \"" + drawing + "\" の読み込みに失敗しました"}},
-        {"part missing", CDrwBuilder().Page().Part({.library = "R"}).Bytes(), "", "OUT/abc.f",
+        {"part missing",
+         CDrwBuilder().Page().Part({.library = "R"}).Bytes(),
+         "",
+         "OUT/abc.f",
          {"回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません"}},
-        {"output cannot be made", CDrwBuilder().Page().Bytes(), "", "NOFOLDER/abc.f",
+        {"output cannot be made",
+         CDrwBuilder().Page().Bytes(),
+         "",
+         "NOFOLDER/abc.f",
          {"ﾌｧｲﾙ " + (folder / "NOFOLDER/abc.f") + "のｵｰﾌﾟﾝに失敗しました"}},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,8 @@ CObList<CQarnWire> Wires(const std::vector<Seg>& segs) {
 
 std::vector<Seg> Segs(const CObList<CQarnWire>& wires) {
     std::vector<Seg> out;
-    for (const auto& w : wires) out.push_back({w->GetP1().x, w->GetP1().y, w->GetP2().x, w->GetP2().y});
+    for (const auto& w : wires)
+        out.push_back({w->GetP1().x, w->GetP1().y, w->GetP2().x, w->GetP2().y});
     return out;
 }
 
@@ -62,19 +63,24 @@ TEST(JoinTest, JointWire) {
     } cases[] = {
         {"touching", {{0, 0, 50, 0}, {50, 0, 100, 0}}, {{0, 0, 100, 0}}},
         {"gapped", {{0, 0, 50, 0}, {60, 0, 100, 0}}, {{0, 0, 50, 0}, {60, 0, 100, 0}}},
-        {"horizontal and vertical touch", {{0, 0, 50, 0}, {50, 0, 50, 80}},
+        {"horizontal and vertical touch",
+         {{0, 0, 50, 0}, {50, 0, 50, 80}},
          {{0, 0, 50, 0}, {50, 0, 50, 80}}},
         {"stored right to left", {{100, 0, 0, 0}, {90, 0, 150, 0}}, {{0, 0, 150, 0}}},
         {"three joined only through the third",
-         {{0, 0, 10, 0}, {20, 0, 30, 0}, {5, 0, 25, 0}}, {{0, 0, 30, 0}}},
+         {{0, 0, 10, 0}, {20, 0, 30, 0}, {5, 0, 25, 0}},
+         {{0, 0, 30, 0}}},
         {"chain found on a later pass",
          {{40, 5, 40, 9}, {0, 0, 10, 0}, {20, 0, 30, 0}, {10, 0, 20, 0}},
          {{40, 5, 40, 9}, {0, 0, 30, 0}}},
-        {"zero length absorbed by a horizontal wire", {{0, 0, 50, 0}, {30, 0, 30, 0}},
+        {"zero length absorbed by a horizontal wire",
+         {{0, 0, 50, 0}, {30, 0, 30, 0}},
          {{0, 0, 50, 0}}},
-        {"zero length not absorbed by a vertical wire", {{30, -50, 30, 50}, {30, 0, 30, 0}},
+        {"zero length not absorbed by a vertical wire",
+         {{30, -50, 30, 50}, {30, 0, 30, 0}},
          {{30, -50, 30, 50}, {30, 0, 30, 0}}},
-        {"vertical overlap", {{5, 0, 5, 60}, {5, 40, 5, 90}, {6, 0, 6, 10}},
+        {"vertical overlap",
+         {{5, 0, 5, 60}, {5, 40, 5, 90}, {6, 0, 6, 10}},
          {{5, 0, 5, 90}, {6, 0, 6, 10}}},
         {"slanted untouched", {{0, 0, 10, 10}, {0, 0, 10, 10}}, {{0, 0, 10, 10}, {0, 0, 10, 10}}},
     };
@@ -87,8 +93,12 @@ TEST(JoinTest, JointWire) {
 
 class DivideTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadTexts(libraries, folder, {{"t.LB3", kTestLibrary}}, host)); }
-    void Read(const CDrwBuilder& drw) { ASSERT_EQ(data.ReadQX2Bytes(drw.Bytes(), libraries), kReadOk); }
+    void SetUp() override {
+        ASSERT_TRUE(LoadTexts(libraries, folder, {{"t.LB3", kTestLibrary}}, host));
+    }
+    void Read(const CDrwBuilder& drw) {
+        ASSERT_EQ(data.ReadQX2Bytes(drw.Bytes(), libraries), kReadOk);
+    }
 
     CTempProgramFolder folder;
     CRecordingHost host;
@@ -138,24 +148,24 @@ TEST_F(DivideTest, PinNodes) {
     }
     // NOPIN is 1 x 2 grid (11 x 21): left pins at y = 300 - 20 + 10 and + 20.
     // R1 is placed in block 1, which R (one block) does not have: no numbers.
-    EXPECT_EQ(got, (std::vector<std::string>{"U1/1@40,290", "U1/@40,300", "R1/@170,300",
-                                             "R1/@210,300"}));
+    EXPECT_EQ(
+        got, (std::vector<std::string>{"U1/1@40,290", "U1/@40,300", "R1/@170,300", "R1/@210,300"}));
 }
 
 TEST_F(DivideTest, NamingRules) {
     CDrwBuilder drw;
     drw.Page();
-    drw.Wire(0, 0, 0, 90);      // 0: the VCC pin at (0, 40) is in its middle
-    drw.Wire(0, 100, 40, 100);  // 1: ends at the GND pin
-    drw.Wire(5, 0, 5, 100);     // 2: passes beside the pins
-    drw.Wire(200, 0, 240, 0);   // 3: ends at tag node 0
-    drw.Wire(280, 0, 340, 0);   // 4: the tag's other node (300, 0) is in its middle
-    drw.Wire(0, 500, 30, 500);  // 5: labels at (30, 500)
+    drw.Wire(0, 0, 0, 90);       // 0: the VCC pin at (0, 40) is in its middle
+    drw.Wire(0, 100, 40, 100);   // 1: ends at the GND pin
+    drw.Wire(5, 0, 5, 100);      // 2: passes beside the pins
+    drw.Wire(200, 0, 240, 0);    // 3: ends at tag node 0
+    drw.Wire(280, 0, 340, 0);    // 4: the tag's other node (300, 0) is in its middle
+    drw.Wire(0, 500, 30, 500);   // 5: labels at (30, 500)
     drw.Wire(30, 500, 60, 500);  // 6
     drw.Wire(30, 450, 30, 499);  // 7: vertical, below the label point
-    drw.Part({.x = 10, .y = 30, .library = "VCC", .name = "VCC"});   // pin (0, 40)
-    drw.Part({.x = 10, .y = 90, .library = "GND", .name = ""});      // pin (0, 100): entry name
-    drw.Tag(200, 0, std::string(10, 'S'));  // nodes (200, 0) and (300, 0)
+    drw.Part({.x = 10, .y = 30, .library = "VCC", .name = "VCC"});  // pin (0, 40)
+    drw.Part({.x = 10, .y = 90, .library = "GND", .name = ""});     // pin (0, 100): entry name
+    drw.Tag(200, 0, std::string(10, 'S'));                          // nodes (200, 0) and (300, 0)
     drw.Tag(220, 0, "");
     drw.Label(30, 500, "A").Label(30, 500, "A").Label(30, 500, "V", true).Label(31, 500, "");
     drw.Part({.x = 30, .y = 100, .library = "CONN", .ref = "J1"});  // pin at (10, 100)

@@ -20,9 +20,15 @@ TEST(CheckSignalNameTest, NewNamesAgainstThePendingOnes) {
         std::string report;
     } cases[] = {
         {"already followed", {"A"}, {"B"}, false, ""},
-        {"conflicts with every pending name", {}, {"B", "D"}, true,
+        {"conflicts with every pending name",
+         {},
+         {"B", "D"},
+         true,
          "【***データチェックエラーリスト***】\n\n" + line + "B\n\n" + line + "D\n\n"},
-        {"pending after a conflict", {}, {"B", "A"}, false,
+        {"pending after a conflict",
+         {},
+         {"B", "A"},
+         false,
          "【***データチェックエラーリスト***】\n\n" + line + "B\n\n"},
         {"a followed name is not a conflict", {"B"}, {}, true, ""},
     };
@@ -37,7 +43,8 @@ TEST(CheckSignalNameTest, NewNamesAgainstThePendingOnes) {
             << c.what;
         EXPECT_EQ(flags.finding, c.report.empty() ? 0 : 1) << c.what;
         EXPECT_EQ(flags.ok, 1) << c.what;
-        EXPECT_EQ(folder.Read("work/list.txt"), c.report.empty() ? "<missing>" : CrLf(Sjis(c.report)))
+        EXPECT_EQ(folder.Read("work/list.txt"),
+                  c.report.empty() ? "<missing>" : CrLf(Sjis(c.report)))
             << c.what;
     }
 }

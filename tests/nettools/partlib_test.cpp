@@ -60,8 +60,8 @@ TEST(Lb3ReaderTest, PinsNumbersAndHalfPitch) {
                              "+PIN,N:\\RST,L:T2,T:NC,M:1,M:7,M:9,-PIN\n"
                              "+PIN,N:Q,L:R300,T:m,M:2,-PIN\n"
                              "+PIN,N:Z,L:X5,T:,-PIN\n-COMP\n+ALIAS,A:IC2,N:IC,-ALIAS\n";
-    for (auto [generation, halfPitch] : {std::pair{ECodeGeneration::A, false},
-                                         {ECodeGeneration::B, true}}) {
+    for (auto [generation, halfPitch] :
+         {std::pair{ECodeGeneration::A, false}, {ECodeGeneration::B, true}}) {
         CPartLib lib;
         ASSERT_TRUE(lib.ReadLb3Bytes(text, generation));
         ASSERT_EQ(lib.GetCount(), 2);
@@ -90,7 +90,7 @@ TEST(PartLibTest, DecodePinNum) {
         std::uint16_t word;
         const char* text;
         bool shown;
-    } cases[] = {{0x0405, "A5", true}, {0x0400, "A", true}, {0x0005, "5", true},
+    } cases[] = {{0x0405, "A5", true}, {0x0400, "A", true},   {0x0005, "5", true},
                  {0x0000, "0", true},  {0x8403, "A3", false}, {0x69FF, "Z511", true}};
     for (const Case& c : cases) {
         std::string text;
@@ -111,31 +111,35 @@ std::string HandMadeLib() {
         w16(v & 0xFFFF);
         w16(v >> 16);
     };
-    w16(2);                       // 16: two names
-    w32(54);                      // 18: name table
-    w32(62);                      // 22: part-offset table
-    w32(66);                      // 26: part records
-    w32(94);                      // 30: pattern table
-    w32(94);                      // 34: pattern data (no patterns)
-    w32(94);                      // 38: string pool
-    b += std::string(12, '\0');   // 42-53
-    w32(0);                       // 54: "R"
-    w32(2);                       // 58: "RA"
-    w16(0);                       // 62: both names share the record at 0
+    w16(2);                      // 16: two names
+    w32(54);                     // 18: name table
+    w32(62);                     // 22: part-offset table
+    w32(66);                     // 26: part records
+    w32(94);                     // 30: pattern table
+    w32(94);                     // 34: pattern data (no patterns)
+    w32(94);                     // 38: string pool
+    b += std::string(12, '\0');  // 42-53
+    w32(0);                      // 54: "R"
+    w32(2);                      // 58: "RA"
+    w16(0);                      // 62: both names share the record at 0
     w16(0);
     b += std::string("\x02\x01\x02\0\0\0", 6);  // 66: X 2, Y 1, B 2
-    w16(0);                                      // prefix "R"
-    w16(0xFFFF);                                 // no pattern
-    w16(0xA002);                                 // two pins; left and right sides
-    w16(0x0001);                                 // pin 1: left, position 1
-    w16(5);                                      //   name "A"
-    w16(0x0403);                                 //   A3 shown
-    w16(0x800C);                                 //   12 hidden
-    w16(0x8201);                                 // pin 2: right, position 1, negated
-    w16(7);                                      //   name overlined R + "ESET"
+    w16(0);                                     // prefix "R"
+    w16(0xFFFF);                                // no pattern
+    w16(0xA002);                                // two pins; left and right sides
+    w16(0x0001);                                // pin 1: left, position 1
+    w16(5);                                     //   name "A"
+    w16(0x0403);                                //   A3 shown
+    w16(0x800C);                                //   12 hidden
+    w16(0x8201);                                // pin 2: right, position 1, negated
+    w16(7);                                     //   name overlined R + "ESET"
     w16(0x0005);
     w16(0x0400);
-    b += std::string("R\0RA\0\x01" "A\x05\xD2" "ESET", 13);  // 94: string pool
+    b += std::string(
+        "R\0RA\0\x01"
+        "A\x05\xD2"
+        "ESET",
+        13);  // 94: string pool
     return b;
 }
 
@@ -154,7 +158,9 @@ TEST(PartLibTest, BinaryLibraryWrittenByHand) {
     EXPECT_EQ(r.GetBody()->m_sideMask, 1 | 4);
     EXPECT_FALSE(r.IsHalfPitch());
     EXPECT_EQ(*r.GetPinName(0), "A");
-    EXPECT_EQ(*r.GetPinName(1), "\xD2" "ESET");
+    EXPECT_EQ(*r.GetPinName(1),
+              "\xD2"
+              "ESET");
     EXPECT_EQ(r.GetPinStatus(0), 1u);
     EXPECT_EQ(r.GetPinStatus(1), 1u | (2u << 16) | (1u << 31));
     EXPECT_EQ(*r.GetPinNum(0, 0), "+A3");
@@ -209,8 +215,8 @@ protected:
 };
 
 TEST_F(LibraryTableTest, TheListEndsAtTheFirstEmptyKey) {
-    WriteIni("LIB0=" + Lib("a.LB3", "A") + "\nLIB1=" + Lib("b.lb3", "B") + "\nLIB3=" +
-             Lib("d.LB3", "D") + "\n");
+    WriteIni("LIB0=" + Lib("a.LB3", "A") + "\nLIB1=" + Lib("b.lb3", "B") +
+             "\nLIB3=" + Lib("d.LB3", "D") + "\n");
     CLibraryTable table(ECodeGeneration::A, ELibraryFailure::Stop);
     ASSERT_TRUE(table.LoadLibraries(folder / "tmp.drw", false, host));
     EXPECT_EQ(table.GetLibraryCount(), 2);

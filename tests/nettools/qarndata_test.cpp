@@ -9,7 +9,9 @@ namespace {
 
 class QarnDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadTexts(libraries, folder, {{"t.LB3", kTestLibrary}}, host)); }
+    void SetUp() override {
+        ASSERT_TRUE(LoadTexts(libraries, folder, {{"t.LB3", kTestLibrary}}, host));
+    }
     int Read(const std::string& bytes) { return data.ReadQX2Bytes(bytes, libraries); }
 
     CTempProgramFolder folder;
@@ -33,16 +35,25 @@ TEST_F(QarnDataTest, FixtureWriterMatchesHandWrittenBytes) {
     EXPECT_EQ(expected.size(), 1u + 59u + 11u);
 
     // A part record: type 8 and its 147-byte body at the documented offsets.
-    std::string part = CDrwBuilder().Part({.x = -2, .y = 300, .library = "R", .name = "10k",
-                                           .ref = "R1", .block = 1, .rotation = 3,
-                                           .mirrored = true}).Bytes();
+    std::string part = CDrwBuilder()
+                           .Part({.x = -2,
+                                  .y = 300,
+                                  .library = "R",
+                                  .name = "10k",
+                                  .ref = "R1",
+                                  .block = 1,
+                                  .rotation = 3,
+                                  .mirrored = true})
+                           .Bytes();
     ASSERT_EQ(part.size(), 148u);
     EXPECT_EQ(part[0], '\x08');
     EXPECT_EQ(part.substr(3, 4), std::string("\xFE\xFF\x2C\x01", 4));  // x -2, y 300
     EXPECT_EQ(part[11], '\x07');                                       // rotation 3, mirrored
     EXPECT_EQ(part[20], '\x01');                                       // block
-    EXPECT_EQ(part.substr(21, 4), std::string("\x03" "10k"));
-    EXPECT_EQ(part.substr(76, 3), std::string("\x02" "R1"));
+    EXPECT_EQ(part.substr(21, 4), std::string("\x03"
+                                              "10k"));
+    EXPECT_EQ(part.substr(76, 3), std::string("\x02"
+                                              "R1"));
     EXPECT_EQ(part.substr(97, 2), std::string("R\0", 2));
 }
 
@@ -71,8 +82,11 @@ TEST_F(QarnDataTest, ReadResults) {
         {"comment text longer than its record",
          CDrwBuilder(header).Raw(std::string("\x10\0\0\0\0\0\0\0\0\0\0\x10\0\0\x05", 15)).Bytes(),
          kReadBadData},
-        {"dashed lines dropped", CDrwBuilder(header).Dash(0, 0, 9, 9).Raw(
-                                     std::string("\x2C\0\0\0\0\0\0\0\0\0\0", 11)).Bytes(),
+        {"dashed lines dropped",
+         CDrwBuilder(header)
+             .Dash(0, 0, 9, 9)
+             .Raw(std::string("\x2C\0\0\0\0\0\0\0\0\0\0", 11))
+             .Bytes(),
          kReadOk},
     };
     for (const Case& c : cases) {
@@ -110,9 +124,18 @@ TEST_F(QarnDataTest, LinesAreOrderedAndPagesStacked) {
 
 TEST_F(QarnDataTest, TextsAndPartsKeepTheirFieldsWithinTheirCaps) {
     CDrwBuilder drw;
-    drw.Page().LabelWithLength(1, 2, std::string(31, 'L'), 40).Label(3, 4, "UP", true).Tag(5, 6, "T");
-    drw.Part({.x = 100, .y = 100, .library = "R", .name = std::string(50, 'n'),
-              .ref = std::string(16, 'r'), .block = 2, .rotation = 1, .mirrored = true});
+    drw.Page()
+        .LabelWithLength(1, 2, std::string(31, 'L'), 40)
+        .Label(3, 4, "UP", true)
+        .Tag(5, 6, "T");
+    drw.Part({.x = 100,
+              .y = 100,
+              .library = "R",
+              .name = std::string(50, 'n'),
+              .ref = std::string(16, 'r'),
+              .block = 2,
+              .rotation = 1,
+              .mirrored = true});
     std::string bytes = drw.Bytes();
     bytes[bytes.size() - 147 + 20] = 60;  // stored lengths above the caps
     bytes[bytes.size() - 147 + 75] = 20;
@@ -136,7 +159,8 @@ TEST_F(QarnDataTest, TextsEndAtAZeroByte) {
     const std::string withZero("AB\0CD", 5);
     CDrwBuilder drw;
     drw.Page().Label(1, 2, withZero).Tag(3, 4, withZero);
-    drw.Part({.x = 100, .y = 100, .library = "R", .name = withZero, .ref = std::string("R1\0x", 4)});
+    drw.Part(
+        {.x = 100, .y = 100, .library = "R", .name = withZero, .ref = std::string("R1\0x", 4)});
     ASSERT_EQ(Read(drw.Bytes()), kReadOk);
     EXPECT_EQ(data.m_labels.front()->GetText(), "AB");
     EXPECT_EQ(data.m_tags.front()->GetText(), "AB");
@@ -197,12 +221,9 @@ TEST(QarnObjTest, DivideAtCutsOnlyStrictlyInside) {
         bool divides;
         CPoint end;  // this wire's new second end, the new wire runs from q to the old one
     } cases[] = {
-        {{0, 0}, {100, 0}, {40, 0}, true, {40, 0}},
-        {{100, 0}, {0, 0}, {40, 0}, true, {40, 0}},
-        {{0, 0}, {100, 0}, {0, 0}, false, {}},
-        {{0, 0}, {100, 0}, {100, 0}, false, {}},
-        {{0, 0}, {100, 0}, {40, 5}, false, {}},
-        {{5, 0}, {5, 80}, {5, 30}, true, {5, 30}},
+        {{0, 0}, {100, 0}, {40, 0}, true, {40, 0}}, {{100, 0}, {0, 0}, {40, 0}, true, {40, 0}},
+        {{0, 0}, {100, 0}, {0, 0}, false, {}},      {{0, 0}, {100, 0}, {100, 0}, false, {}},
+        {{0, 0}, {100, 0}, {40, 5}, false, {}},     {{5, 0}, {5, 80}, {5, 30}, true, {5, 30}},
         {{0, 0}, {50, 50}, {25, 25}, false, {}},
     };
     for (const Case& c : cases) {
@@ -255,7 +276,8 @@ TEST(QarnObjTest, PinEndsFollowRotationMirrorAndPitch) {
 TEST_F(QarnDataTest, HalfPitchPartsInGenerationB) {
     const std::string lib =
         "+QARN3_LIB_V.1.0\n+COMP,N:HP\nD:1,X:2,Y:4,B:1\n+PIN,N:A,L:L3,T:,M:1,-PIN\n-COMP\n";
-    const std::string drw = CDrwBuilder().Page().Part({.x = 200, .y = 300, .library = "HP"}).Bytes();
+    const std::string drw =
+        CDrwBuilder().Page().Part({.x = 200, .y = 300, .library = "HP"}).Bytes();
     for (auto [generation, below] : {std::pair{ECodeGeneration::B, 15}, {ECodeGeneration::A, 30}}) {
         CLibraryTable table(generation, ELibraryFailure::Stop);
         ASSERT_TRUE(LoadTexts(table, folder, {{"hp.LB3", lib}}, host));
@@ -270,8 +292,8 @@ TEST_F(QarnDataTest, HalfPitchPartsInGenerationB) {
 TEST(PageTest, PagesAreFiveThousandUnitsHigh) {
     struct Case {
         int y, page, pageY;
-    } cases[] = {{-20, 1, -20}, {0, 1, 0}, {5000, 1, 5000}, {5001, 2, 1}, {12000, 3, 2000},
-                 {150000, 30, 5000}};
+    } cases[] = {{-20, 1, -20}, {0, 1, 0},        {5000, 1, 5000},
+                 {5001, 2, 1},  {12000, 3, 2000}, {150000, 30, 5000}};
     for (const Case& c : cases) {
         EXPECT_EQ(PageOf(c.y), c.page) << c.y;
         EXPECT_EQ(PageY(c.y), c.pageY) << c.y;

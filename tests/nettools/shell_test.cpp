@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QTimer>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "nettools/mentor/mentornetdlg.h"
 #include "nettools/shell/dialoginit.h"
@@ -67,8 +67,9 @@ protected:
 };
 
 TEST_F(ManualStartTest, HistoriesOptionsAndProposedOutput) {
-    Settings("[Recent File List]\nFile0=/d/a.drw\nFile1=/d/b.drw\nFile2=/d/c.drw\n"
-             "[Recent File List2]\nFile0=/o/old.net\n[Option]\nUsePWRSYM=0\nCSVMODE=0\n");
+    Settings(
+        "[Recent File List]\nFile0=/d/a.drw\nFile1=/d/b.drw\nFile2=/d/c.drw\n"
+        "[Recent File List2]\nFile0=/o/old.net\n[Option]\nUsePWRSYM=0\nCSVMODE=0\n");
     folder.Write("cmpname.txt", "board.drw");
     InitManualStart(state, settings, ".f");
     EXPECT_EQ(state.input.entries, (std::vector<std::string>{"/d/a.drw", "/d/b.drw", "/d/c.drw"}));

@@ -100,8 +100,7 @@ public:
         body.replace(21, p.name.size(), p.name);
         body[75] = static_cast<char>(p.ref.size());
         body.replace(76, p.ref.size(), p.ref);
-        body.replace(96, std::min<std::size_t>(p.library.size(), 51),
-                     p.library.substr(0, 51));
+        body.replace(96, std::min<std::size_t>(p.library.size(), 51), p.library.substr(0, 51));
         m_bytes += body;
         return *this;
     }
@@ -177,9 +176,7 @@ public:
         platform::fs::MakeFolders(m_path + "OUT");
         platform::fs::MakeFolders(m_path + "LIB");
     }
-    ~CTempProgramFolder() {
-        platform::fs::SetProgramFolderForTesting("");
-    }
+    ~CTempProgramFolder() { platform::fs::SetProgramFolderForTesting(""); }
     const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + name; }
     void Write(const std::string& name, const std::string& bytes) const {
@@ -196,7 +193,9 @@ private:
 };
 
 // Text with "\n" line ends as the net tools write it: CR LF.
-inline std::string CrLf(const std::string& text) { return platform::fs::ToCrLf(text); }
+inline std::string CrLf(const std::string& text) {
+    return platform::fs::ToCrLf(text);
+}
 
 }  // namespace nettools::test
 

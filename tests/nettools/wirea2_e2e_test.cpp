@@ -1,10 +1,9 @@
 // Tebrix_WireA2 run as a program: copied into a temporary program folder with a drawing, a
 // library and the settings, run unattended, its files compared with bytes worked out by hand.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -37,7 +36,8 @@ protected:
         }
         ::chmod((folder / "Tebrix_WireA2").c_str(), 0755);
         folder.Write("LIB/t.LB3", kTestLibrary);
-        folder.Write("Tebrix_Drafter.INI", CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
+        folder.Write("Tebrix_Drafter.INI",
+                     CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
         folder.Write("cmpname.txt", "test.drw");
     }
 
@@ -46,7 +46,8 @@ protected:
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(folder.Path().c_str()) != 0) _exit(126);
-            const int err = open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err =
+                open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
             setenv("TEBRIX_UNATTENDED", "1", 1);
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -84,7 +85,10 @@ TEST_F(WireA2Test, WritesTheNetlist) {
     CDrwBuilder drw;
     drw.Page().Wire(0, 0, 600, 0).Label(0, 0, "SIG");
     for (int i = 0; i < 7; ++i) {
-        drw.Part({.x = 100 * i + 20, .y = 0, .library = "CONN", .name = "HDR",
+        drw.Part({.x = 100 * i + 20,
+                  .y = 0,
+                  .library = "CONN",
+                  .name = "HDR",
                   .ref = "J" + std::to_string(i + 1)});
     }
     drw.Wire(600, 100, 700, 100).Tag(700, 100, "CLK");
@@ -98,7 +102,10 @@ TEST_F(WireA2Test, WritesTheNetlist) {
     drw.Part({.x = 280, .y = 290, .library = "GND"});
     drw.Wire(0, 1000, 400, 1000);
     for (int i = 0; i < 5; ++i) {
-        drw.Part({.x = 100 * i + 20, .y = 1000, .library = "CONN", .name = "TP",
+        drw.Part({.x = 100 * i + 20,
+                  .y = 1000,
+                  .library = "CONN",
+                  .name = "TP",
                   .ref = "K" + std::to_string(i + 1)});
     }
     folder.Write("tmp.drw", drw.PadTo(30).Bytes());

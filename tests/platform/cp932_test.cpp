@@ -41,7 +41,10 @@ TEST(Cp932, SearchesStepOverTrailBytes) {
     EXPECT_EQ(FindChar(s, '\\', 3), 5u);
     EXPECT_EQ(FindLastChar(s, '\\'), 5u);
     EXPECT_EQ(FindLastChar("\x95\x5C", '\\'), std::string::npos);
-    EXPECT_EQ(FindText("\x83\x5C\x5C" "ab", "\\ab"), 2u);
+    EXPECT_EQ(FindText("\x83\x5C\x5C"
+                       "ab",
+                       "\\ab"),
+              2u);
     EXPECT_TRUE(EndsWithChar("ab\\", '\\'));
     EXPECT_FALSE(EndsWithChar("a\x95\x5C", '\\'));
     // "ｲ" is single-byte (0xB2), so "ﾃﾞｰI" ends in I.
@@ -56,7 +59,9 @@ TEST(Cp932, UpperCasesOnlySingleByteLetters) {
 }
 
 TEST(Cp932, CutToBytesNeverSplitsACharacter) {
-    std::string s = "ab\x90\x7D" "c";  // "ab図c"
+    std::string s =
+        "ab\x90\x7D"
+        "c";  // "ab図c"
     EXPECT_EQ(CutToBytes(s, 3), "ab");
     EXPECT_EQ(CutToBytes(s, 4), "ab\x90\x7D");
     EXPECT_EQ(CutToBytes(s, 100), s);

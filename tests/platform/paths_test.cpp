@@ -53,10 +53,8 @@ TEST(Paths, SplitsLikeWindows) {
         const char* name;
         const char* ext;
     } cases[] = {
-        {"C:\\work\\a.drw", "C:/work/", "a", ".drw"},
-        {"/work/", "/work/", "", ""},
-        {"my.sch.drw", "", "my.sch", ".drw"},
-        {"noext", "", "noext", ""},
+        {"C:\\work\\a.drw", "C:/work/", "a", ".drw"}, {"/work/", "/work/", "", ""},
+        {"my.sch.drw", "", "my.sch", ".drw"},         {"noext", "", "noext", ""},
         {"dir.d/file", "dir.d/", "file", ""},
     };
     for (const Case& c : cases) {

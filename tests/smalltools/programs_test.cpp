@@ -16,7 +16,9 @@ namespace {
 using platform::text::Sjis;
 using test::CTestFolder;
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -64,10 +66,12 @@ TEST_F(Programs, RizivBuildsTheReportAndConsumesItsInput) {
               "\r\n"
               " /* Parts Name  Ref Name */\r\n"
               "\r\n"
-              "   R1K" + Blanks(13) + "R1\r\n" +
-                  Blanks(19) + "R2" + Blanks(82) + "\r\n"
+              "   R1K" +
+                  Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
                   "\r\n"
-                  "   C10U" + Blanks(12) + "C1\r\n");
+                  "\r\n"
+                  "   C10U" +
+                  Blanks(12) + "C1\r\n");
     EXPECT_FALSE(m_folder.Has("buhind.tmp"));
     EXPECT_FALSE(m_folder.Has("OUT/abc.partpart"));
     EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{report});
@@ -118,7 +122,8 @@ TEST_F(Programs, ResultViewersShowTheFileAndConsumeBuhind) {
         {"viewtel", m_folder / "my.network/abc.net", m_folder / "my.network/abc.net"},
         {"viewtel", m_folder / "OUT/ABC.NET", m_folder / "OUT/ABC.net"},
         // The path reaches the viewer as one argument, quotes and blanks included.
-        {"netlist", m_folder / "my \"big\" job/abc.net-mentor", m_folder / "my \"big\" job/abc.net"},
+        {"netlist", m_folder / "my \"big\" job/abc.net-mentor",
+         m_folder / "my \"big\" job/abc.net"},
     };
     m_folder.AddProgram("netlist");
     m_folder.AddProgram("viewtel");
@@ -181,7 +186,8 @@ TEST_F(Programs, DupnamesCollectsRecordsAndListsThem) {
     EXPECT_EQ(m_folder.Run("dupnames").exitCode, 0);
     EXPECT_EQ(m_folder.Read("dupnames10.tmp"),
               Sjis("<< 部品名重複リスト >>") + "\r\n\r\na\r\nb\r\nc\r\n\r\nx\r\ny \r\nz\r\n");
-    EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{m_folder / "dupnames10.tmp"});
+    EXPECT_EQ(m_folder.RecordedArgs("report"),
+              std::vector<std::string>{m_folder / "dupnames10.tmp"});
     EXPECT_FALSE(m_folder.Has("libd.tmp"));
     EXPECT_FALSE(m_folder.Has("dupnames.tmp"));
     EXPECT_TRUE(m_folder.Has("dupnames10.tmp"));  // the viewer still needs it
@@ -192,7 +198,8 @@ TEST_F(Programs, DupnamesCollectsRecordsAndListsThem) {
 TEST_F(Programs, CompressAndUncompressRoundTrip) {
     m_folder.AddProgram("compress");
     m_folder.AddProgram("uncompress");
-    const std::string drawing = std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, '\x03');
+    const std::string drawing =
+        std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, '\x03');
     m_folder.Write("POST/tmp.drw", drawing);
     m_folder.Write("SSS.ZIP", "left from an earlier run, not a ZIP");
     m_folder.Write("CMP/plan.rev.cmp", "an older archive of the same name");
@@ -231,7 +238,8 @@ TEST_F(Programs, FailingArchiverIsReportedAndNothingStaleIsCopied) {
     m_folder.Write("POST/tmp.drw", "drawing");
     auto packed = m_folder.Run("compress");
     EXPECT_EQ(packed.exitCode, 1);
-    EXPECT_TRUE(Contains(packed.errors, "message: 回路図を圧縮できませんでした。")) << packed.errors;
+    EXPECT_TRUE(Contains(packed.errors, "message: 回路図を圧縮できませんでした。"))
+        << packed.errors;
     EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), "archive");
 }
 
@@ -255,7 +263,8 @@ TEST_F(Programs, UncompressStopsWithoutExtensionOrDrawing) {
     std::filesystem::remove(m_folder / "cmpname.txt");
     run = m_folder.Run("uncompress");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.errors, "message: ファイル " + m_folder / "cmpname.txt")) << run.errors;
+    EXPECT_TRUE(Contains(run.errors, "message: ファイル " + m_folder / "cmpname.txt"))
+        << run.errors;
 }
 
 // ---- tmpsweep ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
 #include "tests/common/tempfolder.h"
 
 extern char** environ;
@@ -45,10 +46,12 @@ void CTestFolder::AddRecorder(const std::string& name) {
     // The record appears whole: written aside, then renamed.
     WriteExecutable(m_path + name,
                     "#!/bin/sh\n"
-                    "out=\"$(dirname \"$0\")/" + name + ".args\"\n"
-                    ": > \"$out.part\"\n"
-                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
-                    "mv \"$out.part\" \"$out\"\n");
+                    "out=\"$(dirname \"$0\")/" +
+                        name +
+                        ".args\"\n"
+                        ": > \"$out.part\"\n"
+                        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                        "mv \"$out.part\" \"$out\"\n");
 }
 
 void CTestFolder::AddFailingProgram(const std::string& name, int exitCode) {

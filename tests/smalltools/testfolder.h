@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+
 #include "tests/common/tempfolder.h"
 
 namespace smalltools::test {
@@ -49,7 +50,8 @@ private:
     CTempFolder m_temp{"tebrix-st"};
     CTempFolder m_scratchFolder{"tebrix-run"};
     std::string m_path = m_temp.Path();
-    std::string m_scratch = m_scratchFolder.Path();  // current folder and logs of the runs, outside the program folder
+    std::string m_scratch =
+        m_scratchFolder.Path();  // current folder and logs of the runs, outside the program folder
 };
 
 }  // namespace smalltools::test

@@ -73,12 +73,9 @@ TEST_F(Process, FailedStartsAreReportedAtOnce) {
         std::string program;
         process::StartOptions options;
     } cases[] = {
-        {dir_ + "missing", {}},
-        {"tebrix-no-such-program-anywhere", {}},
-        {notExecutable, {}},
-        {dir_, {}},
-        {badFormat, {}},
-        {recorder, missingFolder},
+        {dir_ + "missing", {}}, {"tebrix-no-such-program-anywhere", {}},
+        {notExecutable, {}},    {dir_, {}},
+        {badFormat, {}},        {recorder, missingFolder},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(process::StartDetached(c.program, {}, c.options)) << c.program;

@@ -41,10 +41,10 @@ TEST_F(ProfileTest, WritesKeepEveryOtherLineAndItsOrder) {
         "[Recent File List]\r\n"
         "File1=x.drw");  // no line end after the last line
     Profile ini(path_);
-    EXPECT_TRUE(ini.WriteInt("option", "usepreview", 1));             // existing key, in place
-    EXPECT_TRUE(ini.WriteInt("Option", "DisplayPartFrame", 0));       // after the last key
+    EXPECT_TRUE(ini.WriteInt("option", "usepreview", 1));        // existing key, in place
+    EXPECT_TRUE(ini.WriteInt("Option", "DisplayPartFrame", 0));  // after the last key
     EXPECT_TRUE(ini.WriteString("Library", "LIB1", "LIB/b.LB3"));
-    EXPECT_TRUE(ini.WriteString("Search", "Text", ""));                // new section at the end
+    EXPECT_TRUE(ini.WriteString("Search", "Text", ""));                  // new section at the end
     EXPECT_TRUE(ini.WriteString("Recent File List", "File2", "y.drw"));  // before [Search]
     EXPECT_EQ(Bytes(),
               "; settings\r\n"
@@ -123,9 +123,9 @@ TEST_F(ProfileTest, IntegersAreTheLeadingDecimalDigits) {
         const char* value;
         int expected;
     } cases[] = {
-        {"12abc", 12}, {"-5", -5},   {"+7", 7},        {"abc", 0},        {"", 99},
-        {"  42  ", 42}, {"0x10", 0}, {"\"3\"", 3},     {"-", 0},          {"1.9", 1},
-        {"007", 7},    {"4294967297", 1},  // taken modulo 2^32
+        {"12abc", 12}, {"-5", -5},     {"+7", 7},   {"abc", 0},
+        {"", 99},      {"  42  ", 42}, {"0x10", 0}, {"\"3\"", 3},
+        {"-", 0},      {"1.9", 1},     {"007", 7},  {"4294967297", 1},  // taken modulo 2^32
     };
     Profile ini(path_);
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ TEST(Text, FaceNamesMapToInstalledFonts) {
         {Face(""), "IPAGothic"},
     };
     for (const auto& [fontSpec, family] : cases)
-        EXPECT_EQ(ResolveFontFamily(fontSpec), family) << platform::text::Cp932ToUtf8(fontSpec.faceName);
+        EXPECT_EQ(ResolveFontFamily(fontSpec), family)
+            << platform::text::Cp932ToUtf8(fontSpec.faceName);
 }
 
 TEST(Text, JapaneseTextRendersWithAJapaneseFont) {

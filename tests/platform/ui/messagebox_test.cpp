@@ -93,7 +93,8 @@ TEST_F(MessageBoxTest, ShownBoxHasCaptionIconAndDefaultButton) {
         int buttonCount;
     } cases[] = {
         {ui::Buttons::Ok, ui::Icon::Information, 0, ui::Answer::Ok, QMessageBox::Information, 1},
-        {ui::Buttons::OkCancel, ui::Icon::Exclamation, 1, ui::Answer::Cancel, QMessageBox::Warning, 2},
+        {ui::Buttons::OkCancel, ui::Icon::Exclamation, 1, ui::Answer::Cancel, QMessageBox::Warning,
+         2},
         {ui::Buttons::YesNo, ui::Icon::Question, 1, ui::Answer::No, QMessageBox::Question, 2},
         {ui::Buttons::YesNoCancel, ui::Icon::Stop, 0, ui::Answer::Yes, QMessageBox::Critical, 3},
     };
@@ -110,8 +111,8 @@ TEST_F(MessageBoxTest, ShownBoxHasCaptionIconAndDefaultButton) {
             count = static_cast<int>(box->buttons().size());
             box->defaultButton()->click();
         });
-        ui::Answer a = ui::MessageBox("図面ｻｲｽﾞの設定が有効範囲外です", c.buttons, c.icon,
-                                      c.defaultButton);
+        ui::Answer a =
+            ui::MessageBox("図面ｻｲｽﾞの設定が有効範囲外です", c.buttons, c.icon, c.defaultButton);
         EXPECT_EQ(a, c.expected);
         EXPECT_EQ(title, "Tebrix_Drafter");
         EXPECT_EQ(text, QString::fromUtf8("図面ｻｲｽﾞの設定が有効範囲外です"));

@@ -23,11 +23,11 @@ TEST(PickerC, DrawingNameFromThePath) {
         const char* path;
         const char* name;
     } cases[] = {
-        {"/home/u/work/my.sch.drw", "my"},   // the name ends at the first "."
+        {"/home/u/work/my.sch.drw", "my"},  // the name ends at the first "."
         {"C:/x/plan.drw", "plan"},
-        {"plan", "plan"},                    // bare name without folder and extension
-        {" plan ", " plan "},                // kept as it stands when it has no "."
-        {"/a b/ x y.drw ", "x y"},           // blanks trimmed at every step
+        {"plan", "plan"},           // bare name without folder and extension
+        {" plan ", " plan "},       // kept as it stands when it has no "."
+        {"/a b/ x y.drw ", "x y"},  // blanks trimmed at every step
         {"C:\\x\\y.drw", "y"},
     };
     for (const Case& c : cases) EXPECT_EQ(CPickerCModel::DrawingName(c.path), c.name) << c.path;
@@ -122,7 +122,7 @@ TEST_F(PickerFolder, FirstFormOfPickerA) {
         second->QuitButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(form.SecondForm(), nullptr);  // closed and gone
-        EXPECT_TRUE(m_folder.Has("tmp.drw"));  // quitting the second form leaves it
+        EXPECT_TRUE(m_folder.Has("tmp.drw"));   // quitting the second form leaves it
     }
     {
         // "終了" on the first form deletes the hand-over drawing, and is quiet without it.

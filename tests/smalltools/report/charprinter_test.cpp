@@ -64,11 +64,8 @@ TEST(CharPrinter, PdfGetsCopiesAndPageRange) {
         int from, to;
         int pages;
     } cases[] = {
-        {1, true, 0, 0, 3},
-        {2, true, 0, 0, 6},
-        {2, false, 0, 0, 6},
-        {1, true, 2, 3, 2},
-        {3, true, 2, 2, 3},
+        {1, true, 0, 0, 3}, {2, true, 0, 0, 6}, {2, false, 0, 0, 6},
+        {1, true, 2, 3, 2}, {3, true, 2, 2, 3},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -85,8 +82,8 @@ TEST(CharPrinter, PdfGetsCopiesAndPageRange) {
             printer.setFromTo(c.from, c.to);
         }
         ASSERT_TRUE(CCharPrinter::Print(printer, lines));
-        EXPECT_EQ(test::PdfPageCount(pdf), c.pages) << "copies " << c.copies << " range "
-                                                    << c.from << "-" << c.to;
+        EXPECT_EQ(test::PdfPageCount(pdf), c.pages)
+            << "copies " << c.copies << " range " << c.from << "-" << c.to;
         // The dialog keeps showing the user's choice.
         EXPECT_EQ(printer.copyCount(), c.copies);
     }

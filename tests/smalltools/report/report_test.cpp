@@ -48,14 +48,12 @@ TEST_F(ReportViewer, FindGoesBothWaysAndRoundTheEnd) {
         bool forward, matchCase;
         int at;
     } cases[] = {
-        {"NET", 0, true, true, 0},
-        {"net", 1, true, true, 11},
+        {"NET", 0, true, true, 0},    {"net", 1, true, true, 11},
         {"NET", 1, true, false, 11},   // without regard to case
         {"NET", 12, true, true, 0},    // round the end
         {"net", 11, false, false, 0},  // backwards
         {"net", 0, false, true, 11},   // backwards round the start
-        {"電源", 0, true, true, 4},
-        {"none", 0, true, false, -1},
+        {"電源", 0, true, true, 4},   {"none", 0, true, false, -1},
         {"", 0, true, false, -1},
     };
     for (const Case& c : cases)

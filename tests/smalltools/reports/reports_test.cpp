@@ -13,7 +13,9 @@ namespace {
 
 using platform::text::Sjis;
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 const std::string kHeader =
     "\r\n"
@@ -32,10 +34,12 @@ TEST(PartsReport, GroupsAndLaysOutReferences) {
         {"groups in order of first appearance, file order within a group",
          {"R1K R1", "C10U C1", "R1K R2"},
          "\r\n"
-         "   R1K" + Blanks(13) + "R1\r\n" +
-             Blanks(19) + "R2" + Blanks(82) + "\r\n"
+         "   R1K" +
+             Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
              "\r\n"
-             "   C10U" + Blanks(12) + "C1\r\n"},
+             "\r\n"
+             "   C10U" +
+             Blanks(12) + "C1\r\n"},
         {"a reference already written leaves the second name its empty line only",
          {"R1K R1", "C10U R1"},
          "\r\n   R1K" + Blanks(13) + "R1\r\n\r\n"},
@@ -99,7 +103,8 @@ TEST(ResultViewers, NetlistAndTelesisTargets) {
         {"/t/OUT/abc.net  -mentor", "/t/OUT/abc.net", "/t/OUT/abc.net  -mentor.net"},
         // Only the extension counts, not a ".net" inside a folder name.
         {"/t/my.network/abc.net", "/t/my.network/abc.ascnet", "/t/my.network/abc.net"},
-        {"/t/my.network/abc.net-mentor", "/t/my.network/abc.net", "/t/my.network/abc.net-mentor.net"},
+        {"/t/my.network/abc.net-mentor", "/t/my.network/abc.net",
+         "/t/my.network/abc.net-mentor.net"},
         // The Telesis programs write a name entered as ".NET" with a lower-case extension.
         {"/t/OUT/ABC.NET", "/t/OUT/ABC.ascnet", "/t/OUT/ABC.net"},
         {"/t/OUT/abc.txt", "/t/OUT/abc.txt.ascnet", "/t/OUT/abc.txt.net"},
