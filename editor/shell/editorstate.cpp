@@ -1,0 +1,60 @@
+#include "editor/shell/editorstate.h"
+
+#include "drawing/editorglobals.h"
+#include "parts/refnumbertables.h"
+#include "platform/profile/profile.h"
+
+namespace {
+
+// The stream writer's and reader's flags that must not leak from one drawing into the next.
+void ClearStreamFlags() {
+    g_bClipStream = false;
+    g_bCopyVersion = false;
+    g_bLayerSections = false;
+    g_bLibPass = false;
+    g_bUseRememberedPage = false;
+    // The output flag that printing and export raise.
+    g_bPrintingMode = false;
+}
+
+}  // namespace
+
+void ResetEditorStateAtStartUp() {
+    ResetRefNumbering();
+    ClearStreamFlags();
+    g_bPtoPass = g_bPorPass = g_bSidePass = g_bLibEndTag = false;
+    g_strLastPartName.clear();
+    g_bPrintJob = false;
+    g_bKeepPinTable = false;
+    g_bBackAnnoPending = false;
+    g_strBackAnnoFile.clear();
+    g_bNewFrame = false;
+    g_bPrintPreview = false;
+    g_nPartLib = 0;
+}
+
+void ResetEditorStateForNewWindow() {
+    // The tables and their snapshots go back to their end rows and numbering starts anew;
+    // the next-number text is kept (it is reset at start-up only).
+    g_RefTables.Clear();
+    g_RefSnapshot1.Clear();
+    g_RefSnapshot2.Clear();
+    g_RefState.m_nCurrentBlock = 0;
+    g_RefState.m_bRowPending = false;
+    g_RefState.m_bInitialised = false;
+    g_RefState.m_bUndo1 = g_RefState.m_bUndo2 = false;
+    g_RefState.m_nCurrentCounter = 1;
+    g_RefState.m_strFloatingPartName.clear();
+    ClearStreamFlags();
+    g_bSuppressBody = false;
+    g_bNewFrame = true;
+    g_bSinglePaste = true;
+}
+
+bool GetUsePreviewOption(const platform::Profile& profile) {
+    return profile.GetInt("Option", "UsePreview", 1) != 0;
+}
+
+void SetUsePreviewOption(platform::Profile& profile, bool usePreview) {
+    profile.WriteInt("Option", "UsePreview", usePreview ? 1 : 0);
+}
