@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "editor/commandtarget.h"
 #include "editor/shell/shellhost.h"
 
 namespace shelltest {
+
+// The state of one item before any update rule has run.
+inline CCmdUI Ui(int id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    return ui;
+}
 
 // Records the messages of a host interface `Base` (derived from CMessageHost).
 template <class Base = CMessageHost>
