@@ -219,6 +219,7 @@ bool CMainWindow::CreateMainFrame() {
 
 QAction* CMainWindow::NewAction(int id, const QString& text, QObject* owner) {
     auto* action = new QAction(text, owner);
+    action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
     m_actions.emplace(id, action);
     return action;
@@ -433,10 +434,8 @@ void CMainWindow::ChooseMenuBar() {
 }
 
 void CMainWindow::UpdateTitle() {
-    QString title = U(kFrameTitle);
-    if (m_pActive && m_pActive->Doc())
-        title += " - " + QString::fromStdString(m_pActive->Doc()->GetTitle());
-    setWindowTitle(title);
+    // A maximised drawing window adds " - [title]" itself; a normal one shows its own caption.
+    setWindowTitle(U(kFrameTitle));
 }
 
 bool CMainWindow::CreateFrame(CEditorDoc& doc) {
