@@ -276,8 +276,9 @@ protected:
                 << expected[p].text;
             for (std::size_t i = 0; i < expected[p].items.size(); ++i) {
                 EXPECT_EQ(IdOf(items[i]), expected[p].items[i].id) << expected[p].text << i;
-                if (expected[p].items[i].id != 0)
+                if (expected[p].items[i].id != 0) {
                     EXPECT_EQ(items[i]->text().toStdString(), expected[p].items[i].text);
+                }
             }
         }
     }
