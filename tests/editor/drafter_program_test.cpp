@@ -13,6 +13,7 @@
 #include "drawing/qarndoc.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/process/process.h"
 #include "tests/smalltools/testfolder.h"
 
 extern char** environ;
@@ -111,6 +112,26 @@ TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
     // The running editor opened it.
     EXPECT_TRUE(WaitFor([&] { return OpenCount() == "2"; })) << OpenCount();
     EXPECT_EQ(::waitpid(m_editor, nullptr, WNOHANG), 0);  // still running
+}
+
+// The desktop learns once, from the script, that drawings open in the folder's editor.
+TEST_F(DrafterProgram, InstallDesktopRegistersDrawings) {
+    const std::string data = m_scratch.Path() + "xdg";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const int rc = platform::process::RunAndWait(
+        std::string(TEBRIX_SOURCE) + "scripts/install-desktop", {m_folder.Path()});
+    ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(rc, 0);
+    const std::string entry =
+        platform::fs::ReadFile(data + "/applications/tebrix-drafter.desktop").value_or("");
+    EXPECT_NE(entry.find("\nExec=\"" + (m_folder / "Tebrix_Drafter") + "\" %F\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-tebrix-drawing;\n"), std::string::npos);
+    const std::string type =
+        platform::fs::ReadFile(data + "/mime/packages/tebrix-drawing.xml").value_or("");
+    EXPECT_NE(type.find("<mime-type type=\"application/x-tebrix-drawing\">"), std::string::npos);
+    EXPECT_NE(type.find("<glob pattern=\"*.drw\"/>"), std::string::npos);
 }
 
 }  // namespace
