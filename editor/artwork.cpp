@@ -372,12 +372,12 @@ QImage ClientPicture() {
     p.drawLine(225, 90, 250, 90);
     p.setBrush(Qt::black);
     p.drawEllipse(QPoint(250, 90), 6, 6);
-    QFont name("IPAGothic");
+    QFont name("IPAPGothic");
     name.setPixelSize(64);
     name.setBold(true);
     p.setFont(name);
     p.drawText(QRect(270, 20, 380, 90), Qt::AlignLeft | Qt::AlignVCenter, "Tebrix");
-    QFont sub("IPAGothic");
+    QFont sub("IPAPGothic");
     sub.setPixelSize(30);
     p.setFont(sub);
     p.drawText(QRect(274, 105, 380, 50), Qt::AlignLeft | Qt::AlignVCenter,
