@@ -56,6 +56,15 @@ void Chip(QPainter& p, QRectF body) {
     p.drawRoundedRect(body, 1, 1);
 }
 
+// A bus with an entry leading off it in the entry's colour.
+void Entry(QPainter& p, const QColor& lead) {
+    p.setPen(Stroke(kBus, 3));
+    p.drawLine(QPointF(5, 1.5), QPointF(5, 14.5));
+    p.setPen(Stroke(lead, 1.5));
+    p.drawLine(QPointF(5, 11), QPointF(10, 6));
+    p.drawLine(QPointF(10, 6), QPointF(17.5, 6));
+}
+
 void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c) {
     p.setPen(Stroke(c, 1.6));
     p.drawLine(from, to);
@@ -159,22 +168,8 @@ const std::map<int, CPainterFn>& Painters() {
              p.setBrush(kWire);
              p.drawEllipse(QPointF(10, 8), 2.6, 2.6);
          }},
-        {ID_TOOL_BUS_ENTRY,
-         [](QPainter& p) {
-             p.setPen(Stroke(kBus, 3));
-             p.drawLine(QPointF(5, 1.5), QPointF(5, 14.5));
-             p.setPen(Stroke(kBus, 1.5));
-             p.drawLine(QPointF(5, 11), QPointF(10, 6));
-             p.drawLine(QPointF(10, 6), QPointF(17.5, 6));
-         }},
-        {ID_TOOL_WIRE_ENTRY,
-         [](QPainter& p) {
-             p.setPen(Stroke(kBus, 3));
-             p.drawLine(QPointF(5, 1.5), QPointF(5, 14.5));
-             p.setPen(Stroke(kWire, 1.5));
-             p.drawLine(QPointF(5, 11), QPointF(10, 6));
-             p.drawLine(QPointF(10, 6), QPointF(17.5, 6));
-         }},
+        {ID_TOOL_BUS_ENTRY, [](QPainter& p) { Entry(p, kBus); }},
+        {ID_TOOL_WIRE_ENTRY, [](QPainter& p) { Entry(p, kWire); }},
         {ID_TOOL_TAG,
          [](QPainter& p) {
              p.setPen(Stroke(kInk, 1));

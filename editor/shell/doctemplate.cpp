@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/shell/editorstate.h"
+#include "parts/pinnumbertable.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -10,7 +11,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-constexpr char kPinTableFile[] = "tmp.pto99";
 constexpr char kFrameFolder[] = "図面枠";
 // The document string's name for new drawings.
 constexpr char kUntitledBase[] = "draw";

@@ -6,6 +6,7 @@
 #include "drawing/qarnfont.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
+#include "parts/pinnumbertable.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -15,7 +16,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-constexpr char kPinTableFile[] = "tmp.pto99";
 constexpr char kSweeper[] = "tmpsweep";
 constexpr char kUnpacker[] = "uncompress";
 constexpr char kHandOverFile[] = "cmpname.txt";

@@ -27,13 +27,6 @@ public:
 
 class SetLibTest : public LibFolderTest {
 protected:
-    void PutList(const std::vector<std::string>& values) {
-        std::string ini = "[Library]\r\n";
-        for (std::size_t i = 0; i < values.size(); ++i)
-            ini += "LIB" + std::to_string(i) + "=" + values[i] + "\r\n";
-        Put("Tebrix_Drafter.INI", ini);
-        Put("libdone.lib", "");
-    }
     void SetUp() override {
         LibFolderTest::SetUp();
         m_profile = std::make_unique<platform::Profile>(m_folder + "Tebrix_Drafter.INI");
