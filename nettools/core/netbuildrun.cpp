@@ -89,7 +89,11 @@ void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const N
         write(name, tracer.m_currentNetPins);
     }
     tracer.ResetNetLists();
-    if (flags.finding == 0) report.Append("\n" + platform::text::Sjis("データチェック結果 OK."));
+    if (flags.finding == 0) {
+        std::string okLine = "\n";
+        okLine += platform::text::Sjis("データチェック結果 OK.");
+        report.Append(okLine);
+    }
 }
 
 void AppendTelesisNet(std::string& out, const std::string& name, const std::vector<NetPin>& pins) {
