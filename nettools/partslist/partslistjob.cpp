@@ -1,6 +1,6 @@
 #include "nettools/partslist/partslistjob.h"
 
-#include "nettools/core/jobguards.h"
+#include "nettools/core/jobsteps.h"
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/core/worksplit.h"
@@ -85,19 +85,9 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     if (state.output.text.empty()) return EPartsListEnd::Stopped;
     const std::string report = PartsReportName(state.output.text);
 
-    bool createdReport = false;
-    switch (fs::CreateExclusive(report)) {
-        case fs::CreateResult::Created:
-            createdReport = true;  // left empty for `riziv` to fill
-            break;
-        case fs::CreateResult::AlreadyThere:
-            if (host.Message(msg::kOverwrite, EIcon::Exclamation, EButtons::YesNo) == EAnswer::No)
-                return EPartsListEnd::Stopped;
-            break;
-        case fs::CreateResult::Failed:
-            host.Message(msg::Format(msg::kOpenFailed, report), EIcon::Exclamation, EButtons::Ok);
-            return EPartsListEnd::Stopped;
-    }
+    // A report that did not exist is left empty for `riziv` to fill.
+    const EOutputFile reportFile = PrepareOutputFile(report, host);
+    if (reportFile == EOutputFile::Stop) return EPartsListEnd::Stopped;
     const std::string work = ReplaceExtension(report, ".f");
     const std::string netsFile = report + "net";
     const CRemoveOnExit removeNets(netsFile);
@@ -114,7 +104,7 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     state.input.text = drawing;
     state.output.PushFront(report);
     if (!built) {
-        if (createdReport) fs::RemoveFile(report);
+        if (reportFile == EOutputFile::Created) fs::RemoveFile(report);
         return EPartsListEnd::Failed;
     }
 

@@ -1,6 +1,6 @@
 #include "nettools/telesis/telesisjob.h"
 
-#include "nettools/core/jobguards.h"
+#include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/telesis/telesisnet.h"
 #include "platform/fs/files.h"
@@ -49,19 +49,8 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     const std::string outputName = OutputName(state.output.text);
     const std::string output = TelesisOutputFile(outputName);
 
-    bool createdOutput = false;
-    switch (fs::CreateExclusive(output)) {
-        case fs::CreateResult::Created:
-            createdOutput = true;
-            break;
-        case fs::CreateResult::AlreadyThere:
-            if (host.Message(msg::kOverwrite, EIcon::Exclamation, EButtons::YesNo) == EAnswer::No)
-                return EJobEnd::Stopped;
-            break;
-        case fs::CreateResult::Failed:
-            host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
-            return EJobEnd::Stopped;
-    }
+    const EOutputFile outputFile = PrepareOutputFile(output, host);
+    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
 
     state.input.RemoveAll(input);
     state.output.RemoveAll(outputName);
@@ -82,7 +71,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
 
     if (!built) {
         // The writer has said what went wrong: no netlist to show, no empty file left behind.
-        if (createdOutput) fs::RemoveFile(output);
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(output);
         return EJobEnd::BuilderFailed;
     }
     if (!ok) {

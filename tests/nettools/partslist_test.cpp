@@ -15,9 +15,7 @@ const CNetBuildSettings kPartsList{ECodeGeneration::A, ELibraryFailure::KeepEmpt
 class PartsListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write("LIB/p.LB3", kPartsLibrary);
-        folder.Write("Tebrix_Drafter.INI",
-                     CrLf("[Library]\nLIB0=" + (folder / "LIB/p.LB3") + "\n"));
+        WriteLibrary(folder, "p.LB3", kPartsLibrary);
         folder.Write("tmp.drw", PartsDrawing());
     }
     bool Build(bool csv = false) {
@@ -37,6 +35,7 @@ TEST_F(PartsListTest, ReaderKeepsWhatTheListNeeds) {
     EXPECT_EQ(data.m_parts.size(), 11u);
     EXPECT_EQ(data.m_powerParts.size(), 2u);
     EXPECT_EQ(data.m_entries.size(), 1u);
+    EXPECT_TRUE(data.m_buses.empty());
     EXPECT_EQ(data.m_wires.size(), 1u);
     EXPECT_EQ(data.m_parts.back()->GetName(), "TP");
     EXPECT_EQ(data.ReadPartsQX2(folder / "none.drw", libraries), kReadCannotOpen);

@@ -12,9 +12,7 @@ const CNetBuildSettings kPartsList{ECodeGeneration::A, ELibraryFailure::KeepEmpt
 class PartsListJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write("LIB/p.LB3", kPartsLibrary);
-        folder.Write("Tebrix_Drafter.INI",
-                     CrLf("[Library]\nLIB0=" + (folder / "LIB/p.LB3") + "\n"));
+        WriteLibrary(folder, "p.LB3", kPartsLibrary);
         folder.Write("tmp.drw", PartsDrawing());
     }
     EPartsListEnd Execute(const std::string& outputText) {

@@ -12,9 +12,7 @@ const CNetBuildSettings kTelesis{ECodeGeneration::B, ELibraryFailure::Stop, fals
 class TelesisJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write("LIB/t.LB3", kTelesisLibrary);
-        folder.Write("Tebrix_Drafter.INI",
-                     CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
+        WriteLibrary(folder, "t.LB3", kTelesisLibrary);
         folder.Write("tmp.drw", TelesisDrawing());
         folder.Write("tmp.pto99", TelesisPinTable());
         state.usePwrSym = true;

@@ -19,9 +19,7 @@ class BuildTelesisNetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::fs::MakeFolders(folder / "work");
-        folder.Write("LIB/t.LB3", kTelesisLibrary);
-        folder.Write("Tebrix_Drafter.INI",
-                     CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
+        WriteLibrary(folder, "t.LB3", kTelesisLibrary);
     }
     bool Build(const std::string& drw, bool csv, const std::string& output = "OUT/t.net") {
         folder.Write("tmp.drw", drw);

@@ -16,9 +16,7 @@ protected:
     void SetUp() override {
         InstallProgram(folder, "Tebrix_WireT2");
         for (const char* viewer : {"viewtel", "list"}) InstallStandIn(folder, viewer);
-        folder.Write("LIB/t.LB3", kTelesisLibrary);
-        folder.Write("Tebrix_Drafter.INI",
-                     CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
+        WriteLibrary(folder, "t.LB3", kTelesisLibrary);
         folder.Write("cmpname.txt", "board.drw");  // the drawing's title, as the editor writes it
         folder.Write("tmp.drw", TelesisDrawing());
         folder.Write("tmp.pto99", TelesisPinTable());

@@ -1,4 +1,5 @@
-// Scope guards of the jobs: things a job must undo on every way out, early stops included.
+// Steps that several jobs take alike: the existence test of the output before anything is
+// written, and scope guards for what a job must undo on every way out, early stops included.
 #pragma once
 
 #include <string>
@@ -8,6 +9,16 @@
 #include "platform/fs/files.h"
 
 namespace nettools {
+
+enum class EOutputFile {
+    Created,   // it did not exist and is now there, empty
+    Existing,  // it existed and the user agreed to overwrite it
+    Stop,      // overwriting declined, or it cannot be created (after message 104): stop
+};
+
+// The existence test of a job's output (a file-system path): created when missing; when it
+// exists already, the question "ﾌｧｲﾙが既に存在します。上書きしますか？".
+EOutputFile PrepareOutputFile(const std::string& path, CNetToolHost& host);
 
 // The wait cursor from construction to destruction (or to End, whichever comes first).
 class CWaitCursor {
