@@ -8,12 +8,6 @@
 // joining, the cuts at junctions and pins, the naming by power parts, labels and tags (the tag
 // names repeat on every page: nets across pages) and the tracing all get work. 30 pages give
 // 5040 parts, 2520 power parts and 20160 wires.
-//
-// The right-hand columns time whole jobs as the programs run them, from the hand-over drawing
-// to the files handed to the viewer (best of three runs; message boxes and the prescribed
-// pauses cost nothing here): the Mentor-style netlist, the Telesis netlist and its CSV form,
-// and the parts list at once (Tebrix_Bom2) and sorted (Tebrix_Bom), with their ratio to the
-// Mentor job.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,13 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "nettools/core/mentorjob.h"
 #include "nettools/core/netlistbuilder.h"
 #include "nettools/core/netnaming.h"
 #include "nettools/core/netprep.h"
 #include "nettools/core/nettoolhost.h"
-#include "nettools/partslist/partslistjob.h"
-#include "nettools/telesis/telesisjob.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -138,15 +129,11 @@ std::string MakeDrawing(int pages, int rows, CSize& size) {
     return w.Bytes();
 }
 
-// Answers every question with its default; shows only what is not a job's usual question or
-// closing message.
 class CQuietHost : public CNetToolHost {
 public:
-    EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) override {
-        if (buttons == EButtons::Ok && icon == EIcon::Exclamation) {
-            std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
-        }
-        return buttons == EButtons::YesNo ? EAnswer::Yes : EAnswer::Ok;
+    EAnswer Message(std::string_view text, EIcon, EButtons) override {
+        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+        return EAnswer::Ok;
     }
     bool StartProgram(const std::string&) override { return true; }
     void Pause(int) override {}
@@ -155,18 +142,6 @@ public:
 
 double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-// The best of three runs of a job.
-template <class F>
-double BestOfThree(F job) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t = std::chrono::steady_clock::now();
-        job();
-        best = std::min(best, Seconds(t));
-    }
-    return best;
 }
 
 }  // namespace
@@ -192,10 +167,8 @@ int main(int argc, char** argv) {
     platform::fs::WriteFile(folder + "Tebrix_Drafter.INI",
                             "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
 
-    platform::fs::MakeFolders(folder + "OUT");
-    std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %9s | %7s %7s %7s %7s %7s | %5s %5s\n",
-                "pages", "parts", "power", "wires", "read", "join", "divide", "name", "trace",
-                "BuildNet", "Mentor", "Telesis", "CSV", "Bom2", "Bom", "T/M", "B2/M");
+    std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %9s\n", "pages", "parts", "power", "wires",
+                "read", "join", "divide", "name", "trace", "BuildNet");
     for (int pages : pageCounts) {
         CSize size;
         const std::string bytes = MakeDrawing(pages, rows, size);
@@ -238,34 +211,8 @@ int main(int argc, char** argv) {
         BuildNetList(folder + "tmp.drw", folder + "abc.f", CNetBuildSettings{}, false, false,
                      folder + "work/list.txt", ok, host);
         const double total = Seconds(t);
-
-        // Whole jobs.
-        auto runNet = [&](bool telesis, bool csv) {
-            CNetToolDlgState state;
-            state.output.text = "abc.net";
-            state.usePwrSym = true;
-            state.csvMode = csv;
-            if (telesis) {
-                RunTelesisJob(state, {ECodeGeneration::B, ELibraryFailure::Stop, false}, host);
-            } else {
-                RunMentorJob(state, true, CNetBuildSettings{}, host);
-            }
-        };
-        const CNetBuildSettings partsList{ECodeGeneration::A, ELibraryFailure::KeepEmpty, true};
-        const double mentor = BestOfThree([&] { runNet(false, false); });
-        const double telesis = BestOfThree([&] { runNet(true, false); });
-        const double csv = BestOfThree([&] { runNet(true, true); });
-        const double bom2 = BestOfThree([&] { RunPartsListAtOnce(partsList, host); });
-        const double bom = BestOfThree([&] {
-            CNetToolDlgState state;
-            state.output.text = "list";
-            RunPartsListJob(state, partsList, host);
-        });
-        std::printf(
-            "%6d %6d %6d %7d | %8.3f %8.3f %8.3f %8.3f %8.3f | %9.3f | %7.3f %7.3f %7.3f %7.3f "
-            "%7.3f | %5.2f %5.2f\n",
-            pages, size.parts, size.powerParts, size.wires, read, join, divide, name, trace, total,
-            mentor, telesis, csv, bom2, bom, telesis / mentor, bom2 / mentor);
+        std::printf("%6d %6d %6d %7d | %8.3f %8.3f %8.3f %8.3f %8.3f | %9.3f\n", pages, size.parts,
+                    size.powerParts, size.wires, read, join, divide, name, trace, total);
         std::fflush(stdout);
     }
     platform::fs::SetProgramFolderForTesting("");
