@@ -43,9 +43,11 @@ CQarnViewWidget::CQarnViewWidget(CQarnDoc* doc, QWidget* parent)
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { OnScrollAction(Qt::Vertical, action); });
 
-    m_timers = std::make_unique<platform::ui::SingleShotTimers>([this](int id) {
-        if (m_view) m_view->OnTimer(id);
-    });
+    m_timers = new platform::ui::SingleShotTimers(
+        [this](int id) {
+            if (m_view) m_view->OnTimer(id);
+        },
+        this);
     CViewHost& host = *this;
     CTimerService& timers = *this;
     m_view = std::make_unique<CQarnView>(m_doc, host, timers);

@@ -80,7 +80,7 @@ private:
     CQarnDoc& m_doc;
     CViewShell* m_shell = nullptr;
     std::string m_strPath;
-    std::unique_ptr<platform::ui::SingleShotTimers> m_timers;
+    platform::ui::SingleShotTimers* m_timers = nullptr;  // a child of this widget
     std::unique_ptr<CQarnView> m_view;
     CScrollBars m_bars;
     bool m_bSettingBars = false;

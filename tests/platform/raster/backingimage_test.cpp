@@ -53,8 +53,12 @@ TEST(BackingImage, ScrollMovesThePixelsAndMarksTheUncoveredStrip) {
         BackingImage image = Numbered();
         image.Scroll(c.dx, c.dy);
         EXPECT_EQ(image.Dirty(), c.strip) << c.what;
-        if (c.at00 >= 0) EXPECT_EQ(image.Pixels().Pixel(0, 0), ColorRef(c.at00)) << c.what;
-        if (c.at53 >= 0) EXPECT_EQ(image.Pixels().Pixel(5, 3), ColorRef(c.at53)) << c.what;
+        if (c.at00 >= 0) {
+            EXPECT_EQ(image.Pixels().Pixel(0, 0), ColorRef(c.at00)) << c.what;
+        }
+        if (c.at53 >= 0) {
+            EXPECT_EQ(image.Pixels().Pixel(5, 3), ColorRef(c.at53)) << c.what;
+        }
     }
 }
 
