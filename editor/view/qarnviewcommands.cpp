@@ -8,38 +8,32 @@
 const char kPlacementConflictMessage[] =
     "配線が 部品端子を通過しています。  \t \r\n\r\n移動してください。";
 
-namespace {
-
-using Table = CCommandTable<CQarnView>;
-
-// The tools with a menu item (32778 and 32780 are reached only by rotating or mirroring an entry
-// tool), then the display commands.
-const Table kCommandTable = {
-    {ID_TOOL_WIRE, ID_TOOL_WIRE, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_BUS, ID_TOOL_BUS, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_DASH, ID_TOOL_DASH, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_JUNCTION, ID_TOOL_JUNCTION, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_BUSENTRY, ID_TOOL_BUSENTRY, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_WIREENTRY, ID_TOOL_WIREENTRY, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_LABEL, ID_TOOL_LABEL, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_TAG, ID_TOOL_TAG, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_COMMENT, ID_TOOL_COMMENT, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_PART, ID_TOOL_PART, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_SELECT, ID_TOOL_SELECT, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_DRAG, ID_TOOL_DRAG, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_TOOL_SOLIDLINE, ID_TOOL_SOLIDLINE, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
-    {ID_VIEW_ZOOMIN, ID_VIEW_ZOOMIN, &CQarnView::OnViewZoomIn, &CQarnView::OnUpdateViewZoomIn},
-    {ID_VIEW_ZOOMOUT, ID_VIEW_ZOOMOUT, &CQarnView::OnViewZoomOut, &CQarnView::OnUpdateViewZoomOut},
-    {ID_VIEW_PARTFRAME, ID_VIEW_PARTFRAME, &CQarnView::OnViewPartFrame,
-     &CQarnView::OnUpdateViewPartFrame},
-    {ID_VIEW_GRID, ID_VIEW_GRID, &CQarnView::OnViewGrid, &CQarnView::OnUpdateViewGrid},
-    {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &CQarnView::OnViewRefresh, nullptr},
-};
-
-}  // namespace
-
 const CCommandTable<CQarnView>& CQarnView::GetCommandTable() {
-    return kCommandTable;
+    // The tools with a menu item (32778 and 32780 are reached only by rotating or mirroring an
+    // entry tool), then the display commands.
+    static const CCommandTable<CQarnView> table = {
+        {ID_TOOL_WIRE, ID_TOOL_WIRE, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_BUS, ID_TOOL_BUS, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_DASH, ID_TOOL_DASH, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_JUNCTION, ID_TOOL_JUNCTION, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_BUSENTRY, ID_TOOL_BUSENTRY, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_WIREENTRY, ID_TOOL_WIREENTRY, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_LABEL, ID_TOOL_LABEL, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_TAG, ID_TOOL_TAG, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_COMMENT, ID_TOOL_COMMENT, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_PART, ID_TOOL_PART, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_SELECT, ID_TOOL_SELECT, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_DRAG, ID_TOOL_DRAG, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_SOLIDLINE, ID_TOOL_SOLIDLINE, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_VIEW_ZOOMIN, ID_VIEW_ZOOMIN, &CQarnView::OnViewZoomIn, &CQarnView::OnUpdateViewZoomIn},
+        {ID_VIEW_ZOOMOUT, ID_VIEW_ZOOMOUT, &CQarnView::OnViewZoomOut,
+         &CQarnView::OnUpdateViewZoomOut},
+        {ID_VIEW_PARTFRAME, ID_VIEW_PARTFRAME, &CQarnView::OnViewPartFrame,
+         &CQarnView::OnUpdateViewPartFrame},
+        {ID_VIEW_GRID, ID_VIEW_GRID, &CQarnView::OnViewGrid, &CQarnView::OnUpdateViewGrid},
+        {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &CQarnView::OnViewRefresh, nullptr},
+    };
+    return table;
 }
 
 bool CQarnView::OnCommand(int id) {

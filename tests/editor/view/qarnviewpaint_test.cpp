@@ -125,6 +125,16 @@ TEST_F(ViewTest, PrintedFrameIsBlackAndLabelsStopBeforeTheSheetEnd) {
         for (int x = 1100; x < 1200; ++x) ASSERT_EQ(page.Pixel(x, y), platform::raster::kWhite);
     EXPECT_EQ(page.Pixel(0, 0), kBlack);
     EXPECT_EQ(page.Pixel(1099, 749), kBlack);  // outer right line reaches the last row
+
+    // At level 2 the letters stand at 25, 75, ... pixels and keep their size; 1100 / 4 = 275
+    // is the sheet's end, where no 'F' stands.
+    view.SetZoom(2);
+    page.Fill(platform::raster::kWhite);
+    view.DrawZoneLetters(dc, kBlack, 20, DRAW_BLACK);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(GlyphAt(page, static_cast<char>('A' + k), 25 + 50 * k, 20, kBlack));
+    for (int x = 232; x < 300; ++x)
+        for (int y = 13; y <= 20; ++y) ASSERT_EQ(page.Pixel(x, y), platform::raster::kWhite);
 }
 
 TEST_F(ViewTest, OnlyTheEditPageIsDrawnAndTheHighlightShowsTheVisibleOthers) {
