@@ -255,6 +255,8 @@ public:
     int m_nLastFixTool = 0;
 
 private:
+    // Exactly one of the two picked-end bits: a wire that a drag stretches.
+    static bool HasOnePickedEnd(const CQarnObj& obj);
     // The device sheet size (the zoomed sheet in pixels).
     CSize DeviceSheetSize() const;
     // The scroll position limited to the zoomed sheet and the client size.

@@ -26,11 +26,6 @@ constexpr int kBmpCacheMargin = 20;
 // The mode word of the cached image: black, bodies only, every area bit.
 constexpr DrawMode kBmpCacheMode = 0xFF00000Au;
 
-bool HasOnePickedEnd(const CQarnObj& obj) {
-    const int picked = obj.GetStatus() & (OBJ_PICK_P1 | OBJ_PICK_P2);
-    return picked == OBJ_PICK_P1 || picked == OBJ_PICK_P2;
-}
-
 // Shows the wait cursor for its lifetime.
 class CWaitCursor {
 public:

@@ -41,13 +41,12 @@ void WriteDrawingNameMarker() {
     (void)platform::fs::OverwriteStart(platform::fs::InProgramFolder(kDrawingNameFile), bytes);
 }
 
-// Exactly one of the two picked-end bits.
-bool HasOnePickedEnd(const CQarnObj& obj) {
+}  // namespace
+
+bool CQarnView::HasOnePickedEnd(const CQarnObj& obj) {
     const int picked = obj.GetStatus() & (OBJ_PICK_P1 | OBJ_PICK_P2);
     return picked == OBJ_PICK_P1 || picked == OBJ_PICK_P2;
 }
-
-}  // namespace
 
 void CQarnView::OnDraw(DeviceContext& dc) {
     // Every repaint restarts the backup countdown: the backup runs after an interval without

@@ -50,38 +50,43 @@ void CQarnView::SetZoom(int level) {
     g_nZoomDiv = m_nZoomDiv;
 }
 
+namespace {
+
+void ScalePoint(CPoint& pt, int mul, int div) {
+    pt.x = Scale(pt.x, mul, div);
+    pt.y = Scale(pt.y, mul, div);
+}
+void ScaleSize(CSize& size, int mul, int div) {
+    size.cx = Scale(size.cx, mul, div);
+    size.cy = Scale(size.cy, mul, div);
+}
+// The four values each on its own.
+void ScaleRect(CRect& rect, int mul, int div) {
+    rect.left = Scale(rect.left, mul, div);
+    rect.top = Scale(rect.top, mul, div);
+    rect.right = Scale(rect.right, mul, div);
+    rect.bottom = Scale(rect.bottom, mul, div);
+}
+
+}  // namespace
+
 void CQarnView::LogToDevPoint(CPoint& pt) const {
-    pt.x = Scale(pt.x, m_nZoomMul, m_nZoomDiv);
-    pt.y = Scale(pt.y, m_nZoomMul, m_nZoomDiv);
+    ScalePoint(pt, m_nZoomMul, m_nZoomDiv);
 }
-
 void CQarnView::LogToDevSize(CSize& size) const {
-    size.cx = Scale(size.cx, m_nZoomMul, m_nZoomDiv);
-    size.cy = Scale(size.cy, m_nZoomMul, m_nZoomDiv);
+    ScaleSize(size, m_nZoomMul, m_nZoomDiv);
 }
-
 void CQarnView::LogToDevRect(CRect& rect) const {
-    rect.left = Scale(rect.left, m_nZoomMul, m_nZoomDiv);
-    rect.top = Scale(rect.top, m_nZoomMul, m_nZoomDiv);
-    rect.right = Scale(rect.right, m_nZoomMul, m_nZoomDiv);
-    rect.bottom = Scale(rect.bottom, m_nZoomMul, m_nZoomDiv);
+    ScaleRect(rect, m_nZoomMul, m_nZoomDiv);
 }
-
 void CQarnView::DevToLogPoint(CPoint& pt) const {
-    pt.x = Scale(pt.x, m_nZoomDiv, m_nZoomMul);
-    pt.y = Scale(pt.y, m_nZoomDiv, m_nZoomMul);
+    ScalePoint(pt, m_nZoomDiv, m_nZoomMul);
 }
-
 void CQarnView::DevToLogSize(CSize& size) const {
-    size.cx = Scale(size.cx, m_nZoomDiv, m_nZoomMul);
-    size.cy = Scale(size.cy, m_nZoomDiv, m_nZoomMul);
+    ScaleSize(size, m_nZoomDiv, m_nZoomMul);
 }
-
 void CQarnView::DevToLogRect(CRect& rect) const {
-    rect.left = Scale(rect.left, m_nZoomDiv, m_nZoomMul);
-    rect.top = Scale(rect.top, m_nZoomDiv, m_nZoomMul);
-    rect.right = Scale(rect.right, m_nZoomDiv, m_nZoomMul);
-    rect.bottom = Scale(rect.bottom, m_nZoomDiv, m_nZoomMul);
+    ScaleRect(rect, m_nZoomDiv, m_nZoomMul);
 }
 
 void CQarnView::SnapToGrid(CPoint& pt) const {
