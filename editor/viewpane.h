@@ -1,6 +1,5 @@
 // The editing view inside a drawing window, as the window's frame sees it: a widget, the
-// view's command target (routed first), its first update and its placement-conflict lock.
-// MakeViewPane is the one place that decides which view a drawing window shows.
+// view's command target (routed first), its updates and its placement-conflict lock.
 #pragma once
 
 #include <QWidget>
