@@ -25,10 +25,13 @@ CChildFrame::CChildFrame(CMainWindow& main, CEditorDoc& doc)
 
 CChildFrame::~CChildFrame() {
     if (m_pDoc) m_pDoc->SetViewUpdater({});
+    // The view goes before the drawing it shows.
+    delete widget();
 }
 
-void CChildFrame::DetachDocument() {
-    if (m_pDoc) m_pDoc->SetViewUpdater({});
+void CChildFrame::AdoptDocument(std::unique_ptr<CEditorDoc> doc) {
+    doc->SetViewUpdater({});
+    m_closedDoc = std::move(doc);
     m_pDoc = nullptr;
 }
 

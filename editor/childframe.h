@@ -21,7 +21,9 @@ public:
 
     // The drawing; null once it has been closed (the window goes soon after).
     CEditorDoc* Doc() const { return m_pDoc; }
-    void DetachDocument();
+    // The drawing has been closed: the window keeps it until the window itself goes, since
+    // its view may still reach it.
+    void AdoptDocument(std::unique_ptr<CEditorDoc> doc);
 
     CCommandTarget& ViewCommands() { return m_pane->Commands(); }
     CCommandTarget& SheetCommands() { return *m_sheet; }
@@ -53,4 +55,5 @@ private:
     std::unique_ptr<CViewPane> m_pane;
     std::unique_ptr<CSheetCommands> m_sheet;
     std::unique_ptr<CDocCommands> m_docCommands;
+    std::unique_ptr<CEditorDoc> m_closedDoc;
 };

@@ -462,10 +462,12 @@ void CMainWindow::InitialUpdateFrame(CEditorDoc& doc) {
     frame->setFocus();
 }
 
-void CMainWindow::DestroyFrame(CEditorDoc& doc) {
-    CChildFrame* frame = FrameOf(doc);
+void CMainWindow::DestroyFrame(std::unique_ptr<CEditorDoc> doc) {
+    CChildFrame* frame = FrameOf(*doc);
     if (!frame) return;
-    frame->DetachDocument();
+    // The window may be destroying itself from one of its own events: it goes (with the
+    // drawing) once that event is done.
+    frame->AdoptDocument(std::move(doc));
     std::erase(m_frames, frame);
     m_pMdi->removeSubWindow(frame);
     frame->deleteLater();

@@ -79,7 +79,7 @@ public:
     // --- CFrameHost ---
     bool CreateFrame(CEditorDoc& doc) override;
     void InitialUpdateFrame(CEditorDoc& doc) override;
-    void DestroyFrame(CEditorDoc& doc) override;
+    void DestroyFrame(std::unique_ptr<CEditorDoc> doc) override;
     void ActivateFrame(CEditorDoc& doc) override;
     void TitleChanged(CEditorDoc& doc) override;
 

@@ -46,8 +46,12 @@ CEditorDoc* CDrawingTemplate::CreateDocumentWithFrame() {
 }
 
 void CDrawingTemplate::Discard(CEditorDoc* doc) {
-    m_host.DestroyFrame(*doc);
-    std::erase_if(m_docs, [doc](const auto& d) { return d.get() == doc; });
+    auto it =
+        std::find_if(m_docs.begin(), m_docs.end(), [doc](const auto& d) { return d.get() == doc; });
+    if (it == m_docs.end()) return;
+    std::unique_ptr<CEditorDoc> owned = std::move(*it);
+    m_docs.erase(it);
+    m_host.DestroyFrame(std::move(owned));
 }
 
 CEditorDoc* CDrawingTemplate::FindDocument(const std::string& path) const {

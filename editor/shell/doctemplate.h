@@ -21,7 +21,9 @@ public:
     virtual bool CreateFrame(CEditorDoc& doc) = 0;
     // Shows the new window, makes it the active one and gives its view the first update.
     virtual void InitialUpdateFrame(CEditorDoc& doc) = 0;
-    virtual void DestroyFrame(CEditorDoc& doc) = 0;
+    // Destroys the drawing's window and then the drawing, which the window's view may still
+    // reach until the window is gone.
+    virtual void DestroyFrame(std::unique_ptr<CEditorDoc> doc) = 0;
     virtual void ActivateFrame(CEditorDoc& doc) = 0;
     // The drawing's title changed: the captions follow. Also called for a drawing whose window
     // is being made.

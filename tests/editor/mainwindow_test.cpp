@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -363,7 +364,34 @@ TEST_F(MainWindowTest, AnsweredOpenShowsTheDrawing) {
     EXPECT_EQ(frame->windowTitle().toStdString(), "x.drw");
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(fs::ReadFile(answers), "");
-    EXPECT_EQ(m_app->RecentFiles().Paths(), std::vector<std::string>{drawing});
+    // The recent file takes the place of the File menu's placeholder.
+    QMenu* file = m_window->DrawingMenus()[0];
+    emit file->aboutToShow();
+    std::vector<std::string> recent;
+    for (QAction* action : file->actions())
+        if (action->isVisible() && IdOf(action) == ids::ID_FILE_MRU_FILE1)
+            recent.push_back(action->text().toStdString());
+    EXPECT_EQ(recent, std::vector<std::string>{"&1 " + drawing});
+}
+
+// Closing a changed drawing's window asks first; the window goes with its drawing.
+TEST_F(MainWindowTest, ClosingAWindowAsksAboutChanges) {
+    const std::string answers = m_temp.Path() + "answers.txt";
+    fs::WriteFile(answers, "cancel\nno\n");
+    setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    Start();
+    QPointer<CChildFrame> frame = m_window->ActiveFrame();
+    frame->Doc()->SetModifiedFlag(true);
+    frame->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(m_app->Template().Documents().size(), 1u);
+    frame->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(m_app->Template().Documents().empty());
+    EXPECT_EQ(m_window->menuBar()->actions().size(), 4);  // menu 128
 }
 
 TEST_F(MainWindowTest, StatusPanesShowPositionAndZone) {

@@ -77,9 +77,9 @@ public:
     void InitialUpdateFrame(CEditorDoc& doc) override {
         events.push_back("show " + doc.GetTitle());
     }
-    void DestroyFrame(CEditorDoc& doc) override {
-        windows.erase(&doc);
-        events.push_back("destroy " + doc.GetTitle());
+    void DestroyFrame(std::unique_ptr<CEditorDoc> doc) override {
+        windows.erase(doc.get());
+        events.push_back("destroy " + doc->GetTitle());
     }
     void ActivateFrame(CEditorDoc& doc) override { events.push_back("activate " + doc.GetTitle()); }
     void TitleChanged(CEditorDoc&) override {}
