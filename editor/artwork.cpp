@@ -56,6 +56,15 @@ void Chip(QPainter& p, QRectF body) {
     p.drawRoundedRect(body, 1, 1);
 }
 
+// A tied carton: a compressed drawing.
+void Archive(QPainter& p) {
+    p.setPen(Stroke(kInk, 1));
+    p.setBrush(QColor(0xc9, 0xa2, 0x6b));
+    p.drawRect(QRectF(2.5, 8.5, 11, 6));
+    p.setPen(Stroke(kInk, 0.8));
+    p.drawLine(QPointF(8, 8.5), QPointF(8, 14.5));
+}
+
 // A bus with an entry leading off it in the entry's colour.
 void Entry(QPainter& p, const QColor& lead) {
     p.setPen(Stroke(kBus, 3));
@@ -241,22 +250,14 @@ const std::map<int, CPainterFn>& Painters() {
              p.drawArc(QRectF(1.5, 3.5, 9, 9), 90 * 16, 180 * 16);
              Arrow(p, {6, 12.5}, {9.5, 12.5}, kBus);
          }},
-        {32855,  // unpack and open
+        {32855,  // unpack and open: out of the archive
          [](QPainter& p) {
-             p.setPen(Stroke(kInk, 1));
-             p.setBrush(QColor(0xc9, 0xa2, 0x6b));
-             p.drawRect(QRectF(2.5, 8.5, 11, 6));
-             p.setPen(Stroke(kInk, 0.8));
-             p.drawLine(QPointF(8, 8.5), QPointF(8, 14.5));
+             Archive(p);
              Arrow(p, {8, 8}, {16, 1.5}, kWire);
          }},
-        {32854,  // pack and save
+        {32854,  // pack and save: into the archive
          [](QPainter& p) {
-             p.setPen(Stroke(kInk, 1));
-             p.setBrush(QColor(0xc9, 0xa2, 0x6b));
-             p.drawRect(QRectF(2.5, 8.5, 11, 6));
-             p.setPen(Stroke(kInk, 0.8));
-             p.drawLine(QPointF(8, 8.5), QPointF(8, 14.5));
+             Archive(p);
              Arrow(p, {16, 1.5}, {9, 7}, kBus);
          }},
         {ID_FILE_PRINT,
