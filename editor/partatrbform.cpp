@@ -27,11 +27,11 @@ void Lock(QLineEdit* edit) {
     edit->setEnabled(false);
 }
 
-QToolButton* Arrow(Qt::ArrowType type, QWidget* parent) {
+// One half of the up-down control beside an edit of `editHeight` pixels.
+QToolButton* Arrow(Qt::ArrowType type, int editHeight, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setArrowType(type);
-    b->setAutoRaise(false);
-    b->setFixedSize(16, 11);
+    b->setFixedSize(16, editHeight / 2);
     return b;
 }
 
@@ -59,12 +59,14 @@ CPartAtrbForm::CPartAtrbForm(CPartAtrb& model, QWidget* parent)
     m_pBlock->setObjectName(QString::number(CPartAtrb::kBlockEdit));
     m_pBlock->setFixedWidth(m_pBlock->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
     InstallEditRule(m_pBlock, &CPartAtrb::EditBlock);
-    m_pUp = Arrow(Qt::UpArrow, this);
-    m_pDown = Arrow(Qt::DownArrow, this);
+    const int editHeight = m_pBlock->sizeHint().height();
+    m_pUp = Arrow(Qt::UpArrow, editHeight, this);
+    m_pDown = Arrow(Qt::DownArrow, editHeight, this);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
     spin->addWidget(m_pUp);
     spin->addWidget(m_pDown);
+    spin->setContentsMargins(0, 0, 0, 0);
     auto* blockRow = new QHBoxLayout;
     blockRow->setSpacing(1);
     blockRow->addWidget(m_pBlock);

@@ -586,6 +586,29 @@ TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
     g_bPrintJob = false;
 }
 
+// "tmp.pto99" beside the program is written from the drawing being handed over (or saved), so
+// the other programs never read another open drawing's pin swaps.
+TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {
+    CQarnDoc a;
+    CQarnDoc b;
+    a.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    b.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    PartNumbering(a).m_PinTable.Set("R1 1 3\r\n");
+    auto handOver = [&](CQarnDoc& doc) {
+        g_bClipStream = true;
+        CQarnFile file(m_folder + "tmp.drw");
+        EXPECT_TRUE(doc.Serialize(file, true));
+        EXPECT_FALSE(g_bClipStream);
+    };
+    handOver(a);
+    EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");
+    handOver(b);
+    EXPECT_FALSE(Exists("tmp.pto99"));
+    // A save carries and writes the saved drawing's table.
+    ASSERT_TRUE(a.OnSaveDocument(m_folder + "DRW/A.drw"));
+    EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");
+}
+
 // A library too large for its record is left out of it with a warning; the save goes on.
 TEST_F(PartStreamTest, LibraryTooLargeIsLeftOutWithAWarning) {
     Put("LIB/big.LB3", std::string(95001, 'x'));
