@@ -200,6 +200,9 @@ void CPartNumbering::Bind(CQarnPart& part, CPartIndex& entry, std::string_view t
 // --- Paste -------------------------------------------------------------------------------------
 
 bool CPartNumbering::NumberPastedPart(CQarnPart& part) {
+    // A paste replaces whatever floated before: no earlier number waits for this fix.
+    m_State.m_bPastePending = false;
+    m_State.m_bCommitted = false;
     CPartIndex* entry = part.GetPartIndex();
     if (!entry) return false;
     const std::string name = entry->GetName();
