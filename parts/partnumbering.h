@@ -133,6 +133,10 @@ private:
     // Replaces or appends a row; a row that does not fit (99 bytes, 1000 rows with the end
     // row) is refused with a message and the table stays as it is.
     void PutRow(std::vector<std::string>& rows, int index, std::string row);
+    // Gives the part its block and reference and notes them for the commit.
+    void Assign(CQarnPart& part, const std::string& prefix, int number, int block);
+    // The prefix a part of this entry is numbered with; `row` is its part row or -1.
+    std::string PrefixOf(const CPartIndex& entry, int row) const;
     // The single floating part that was placed or pasted, or null.
     CQarnPart* FloatingNewPart() const;
 

@@ -130,9 +130,8 @@ int CPartNumbering::FreeNumber(std::string_view prefix, int counter, const CQarn
 void CPartNumbering::Bind(CQarnPart& part, CPartIndex& entry, std::string_view typedPrefix) {
     part.BindGeometry(&entry);
     const std::string name = entry.GetName();
-    std::string prefix = entry.GetPrefix() ? *entry.GetPrefix() : std::string{};
-    int row = FindPartRow(name);
-    if (row >= 0) prefix = std::string(ParsePartRow(m_Tables.m_PartRows[row])->prefix);
+    const int row = FindPartRow(name);
+    std::string prefix = PrefixOf(entry, row);
     // A prefix the user typed starts a package with that prefix; the part's row takes it over.
     const bool retyped = !typedPrefix.empty() && typedPrefix != prefix;
     if (!typedPrefix.empty()) prefix = std::string(typedPrefix);
@@ -186,15 +185,26 @@ void CPartNumbering::Bind(CQarnPart& part, CPartIndex& entry, std::string_view t
         }
     }
 
+    Assign(part, prefix, number, block);
+    m_State.m_strFloatingPartName = name;
+    m_State.m_bPastePending = false;
+}
+
+void CPartNumbering::Assign(CQarnPart& part, const std::string& prefix, int number, int block) {
     part.SetBlock(block);
     part.SetRef(ReferenceOf(prefix, number));
     m_State.m_nCurrentBlock = block;
     m_State.m_nCurrentNumber = number;
     m_State.m_strLastRef = *part.GetRef();
     m_State.m_strLastPrefix = prefix;
-    m_State.m_strFloatingPartName = name;
-    m_State.m_bPastePending = false;
     m_State.m_bCommitted = false;
+}
+
+std::string CPartNumbering::PrefixOf(const CPartIndex& entry, int row) const {
+    // The prefix the part's row holds (typed once in the part selection dialog), else the
+    // library's.
+    if (row >= 0) return std::string(ParsePartRow(m_Tables.m_PartRows[row])->prefix);
+    return entry.GetPrefix() ? *entry.GetPrefix() : std::string{};
 }
 
 // --- Paste -------------------------------------------------------------------------------------
@@ -210,9 +220,8 @@ bool CPartNumbering::NumberPastedPart(CQarnPart& part) {
     // Power and ground symbols are named by their net, not numbered.
     if (IsPowerSymbol(name)) return false;
 
-    std::string prefix = entry->GetPrefix() ? *entry->GetPrefix() : std::string{};
     const int row = FindPartRow(name);
-    if (row >= 0) prefix = std::string(ParsePartRow(m_Tables.m_PartRows[row])->prefix);
+    const std::string prefix = PrefixOf(*entry, row);
     const int p = FindPrefixRow(prefix);
     const int prefixCounter =
         p < 0 ? 1 : PrefixRowCounter(m_Tables.m_PrefixRows[static_cast<std::size_t>(p)]);
@@ -236,14 +245,8 @@ bool CPartNumbering::NumberPastedPart(CQarnPart& part) {
         if (row >= 0) PutRow(m_Tables.m_PartRows, row, MakePartRow(name, number, 0, prefix));
     }
 
-    part.SetBlock(block);
-    part.SetRef(ReferenceOf(prefix, number));
-    m_State.m_nCurrentBlock = block;
-    m_State.m_nCurrentNumber = number;
-    m_State.m_strLastRef = *part.GetRef();
-    m_State.m_strLastPrefix = prefix;
+    Assign(part, prefix, number, block);
     m_State.m_bPastePending = true;
-    m_State.m_bCommitted = false;
     return true;
 }
 

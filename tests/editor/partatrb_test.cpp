@@ -36,15 +36,9 @@ std::string DialogLibrary() {
     return lib;
 }
 
+// The QApplication comes from tests/common/qtenvironment.cpp.
 class PartDialogTest : public PartFolderTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "Tebrix_Drafter";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
     void SetUp() override {
         PartFolderTest::SetUp();
         Put("LIB/gate.LB3", DialogLibrary());
@@ -63,9 +57,7 @@ protected:
         model.m_nUseBlock = block;
         return model;
     }
-    static std::unique_ptr<QApplication> app_;
 };
-std::unique_ptr<QApplication> PartDialogTest::app_;
 
 TEST_F(PartDialogTest, PinNumberPreviewAndBlockRange) {
     CPartAtrb model = Model("GATE", "U3", "74LS04", 2);
