@@ -5,6 +5,7 @@
 // C cyan, W white, R red, K black on a white page, '?' anything else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -353,6 +354,20 @@ TEST_F(PartDrawTest, FootprintView) {
     s.VLine(30, 20, 39, 'Y');
     for (int y = 22; y <= 26; ++y) s.HLine(y, 22, 26, 'Y');
     EXPECT_EQ(Draw(*part, DRAW_SCREEN, 45, 45), s.Rows());
+    // The same shapes in blue and, on a white page, in black.
+    auto recoloured = [&](char to) {
+        std::vector<std::string> rows = s.Rows();
+        for (std::string& row : rows) std::replace(row.begin(), row.end(), 'Y', to);
+        return rows;
+    };
+    EXPECT_EQ(Draw(*part, DRAW_SCREEN | DRAW_OTHER_LAYER, 45, 45), recoloured('B'));
+    EXPECT_EQ(Draw(*part, DRAW_BLACK, 45, 45, kWhite), recoloured('K'));
+    // Exclusive-or: where an edge and the fill meet they cancel; the edges start at their
+    // first corner, so the top row keeps its last pixel and the left column its bottom one.
+    Sketch x(45, 45);
+    x.VLine(30, 20, 39, 'R').Dot(26, 22, 'R').HLine(26, 22, 26, 'R');
+    for (int y = 23; y <= 25; ++y) x.HLine(y, 23, 26, 'R');
+    EXPECT_EQ(Draw(*part, DRAW_XOR, 45, 45), x.Rows());
 
     // Half a turn about the body's centre (30, 30): the line runs from (30, 40) to (30, 20)
     // and leaves out (30, 20); the box lands on (34, 34)-(38, 38).
