@@ -27,6 +27,7 @@
 #include "editor/shell/commandids.h"
 #include "editor/shell/menus.h"
 #include "editor/shell/setlib.h"
+#include "parts/partquestions.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
@@ -41,6 +42,16 @@ struct CDocMessageBoxSink : CDocMessageSink {
     explicit CDocMessageBoxSink(QWidget* parent) : m_pParent(parent) {}
     void ShowMessage(std::string_view text) override {
         ui::MessageBox(text, ui::Buttons::Ok, ui::Icon::Exclamation, 0, m_pParent);
+    }
+    QWidget* m_pParent;
+};
+
+// The part records' question before a save, as a message box of the main window.
+struct CPartQuestionBoxes : CPartQuestions {
+    explicit CPartQuestionBoxes(QWidget* parent) : m_pParent(parent) {}
+    bool AskSaveWithoutMissingParts(const std::string& utf8Text) override {
+        return ui::MessageBox(utf8Text, ui::Buttons::YesNo, ui::Icon::Exclamation, 1, m_pParent) ==
+               ui::Answer::Yes;
     }
     QWidget* m_pParent;
 };
@@ -176,7 +187,8 @@ CMainWindow::CMainWindow()
     : m_pMdi(new CClientArea(this)),
       m_clipboard(std::make_unique<CQtClipboard>()),
       m_attributeDialogs(std::make_unique<CQtAttributeDialogs>(this)),
-      m_docMessages(std::make_unique<CDocMessageBoxSink>(this)) {
+      m_docMessages(std::make_unique<CDocMessageBoxSink>(this)),
+      m_partQuestions(std::make_unique<CPartQuestionBoxes>(this)) {
     setWindowTitle(U(kFrameTitle));
     setWindowIcon(ProgramIcon());
     setCentralWidget(m_pMdi);
@@ -189,6 +201,7 @@ CMainWindow::CMainWindow()
     });
     SetQarnClipboard(m_clipboard.get());
     SetDocMessageSink(m_docMessages.get());
+    SetPartQuestions(m_partQuestions.get());
     m_attributeDialogs->SetCommandHandler([this](int id) { RouteCommand(id); });
     SetAttributeDialogs(m_attributeDialogs.get());
     // Input handled anywhere may change what the commands can do.
@@ -198,6 +211,7 @@ CMainWindow::CMainWindow()
 CMainWindow::~CMainWindow() {
     qApp->removeEventFilter(this);
     SetAttributeDialogs(nullptr);
+    SetPartQuestions(nullptr);
     SetDocMessageSink(nullptr);
     SetQarnClipboard(nullptr);
 }

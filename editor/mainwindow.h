@@ -26,6 +26,7 @@ class CChildFrame;
 class CQtClipboard;
 class CQtAttributeDialogs;
 struct CDocMessageBoxSink;
+struct CPartQuestionBoxes;
 
 class CMainWindow : public QMainWindow, public CAppHost, public CFrameHost, public CMainFrameHost {
     Q_OBJECT
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<CQtClipboard> m_clipboard;
     std::unique_ptr<CQtAttributeDialogs> m_attributeDialogs;
     std::unique_ptr<CDocMessageBoxSink> m_docMessages;
+    std::unique_ptr<CPartQuestionBoxes> m_partQuestions;
 };
 
 // A message box of the shell's logic on the desktop (with the unattended switch).

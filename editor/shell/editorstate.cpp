@@ -1,7 +1,6 @@
 #include "editor/shell/editorstate.h"
 
 #include "drawing/editorglobals.h"
-#include "parts/refnumbertables.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -20,7 +19,6 @@ void ClearStreamFlags() {
 }  // namespace
 
 void ResetEditorStateAtStartUp() {
-    ResetRefNumbering();
     ClearStreamFlags();
     g_bPtoPass = g_bPorPass = g_bSidePass = g_bLibEndTag = false;
     g_strLastPartName.clear();
@@ -34,17 +32,8 @@ void ResetEditorStateAtStartUp() {
 }
 
 void ResetEditorStateForNewWindow() {
-    // The tables and their snapshots go back to their end rows and numbering starts anew;
-    // the next-number text is kept (it is reset at start-up only).
-    g_RefTables.Clear();
-    g_RefSnapshot1.Clear();
-    g_RefSnapshot2.Clear();
-    g_RefState.m_nCurrentBlock = 0;
-    g_RefState.m_bRowPending = false;
-    g_RefState.m_bInitialised = false;
-    g_RefState.m_bUndo1 = g_RefState.m_bUndo2 = false;
-    g_RefState.m_nCurrentCounter = 1;
-    g_RefState.m_strFloatingPartName.clear();
+    // The reference numbering needs nothing here: each drawing keeps its own, made afresh
+    // with the drawing.
     ClearStreamFlags();
     g_bSuppressBody = false;
     g_bNewFrame = true;

@@ -2,20 +2,19 @@
 // for each drawing window as it is created (so every drawing starts its reference numbering
 // and its stream state afresh), plus the stored part-preview option.
 //
-// The state itself lives with its owners (drawing/editorglobals.h, parts/refnumbertables.h);
-// this is the one place that knows which of it is reset when.
+// The state itself lives with its owners (drawing/editorglobals.h); this is the one place that
+// knows which of it is reset when. The reference numbering and the pin swaps are each
+// drawing's own and start afresh with it.
 #pragma once
 
 namespace platform {
 class Profile;
 }
 
-// Start-up: the numbering tables empty with the next number "1", the stream writer's flags and
-// the printing flags cleared, no library counted yet.
+// Start-up: the stream writer's flags and the printing flags cleared, no library counted yet.
 void ResetEditorStateAtStartUp();
-// Before a drawing window is created: the numbering tables and their undo snapshots hold only
-// their end rows and numbering starts again, the stream flags are cleared, and the drawing
-// just made counts as a new window (its first emptying does not count "openf.opn" down).
+// Before a drawing window is created: the stream flags are cleared, and the drawing just made
+// counts as a new window (its first emptying does not count "openf.opn" down).
 void ResetEditorStateForNewWindow();
 
 // [Option] UsePreview (default 1): the part-selection dialog shows its preview.

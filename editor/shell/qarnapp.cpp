@@ -7,6 +7,7 @@
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
 #include "parts/pinnumbertable.h"
+#include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -49,6 +50,8 @@ CQarnApp::~CQarnApp() {
 }
 
 bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
+    // Drawings with parts can be read from here on.
+    RegisterPartKind();
     HalfGridFlag = false;
 
     LoadCommentFont(m_profile, CommentFontSettings);

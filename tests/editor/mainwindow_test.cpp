@@ -27,7 +27,6 @@
 #include "editor/shell/commandids.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/ui/application.h"
 #include "tests/common/tempfolder.h"
 
 namespace {
@@ -218,19 +217,11 @@ int IdOf(const QAction* action) {
 }
 
 // A fresh program folder with the shipped sheet frames and a recording cleaner; the window and
-// application made on it, unattended, from an empty current folder.
+// application made on it, unattended (tests/common/qtenvironment.cpp), from an empty current
+// folder.
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "Tebrix_Drafter";
-        static char* argv[] = {name, nullptr};
-        app_ = platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter");
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-
     void SetUp() override {
-        setenv("TEBRIX_UNATTENDED", "1", 1);
         m_prog = m_temp.Path() + "prog/";
         for (const char* sub : {"DRW", "LIB", "CMP", "POST"}) fs::MakeFolders(m_prog + sub);
         std::filesystem::copy(std::string(TEBRIX_DATA) + "図面枠", m_prog + "図面枠");
@@ -253,7 +244,6 @@ protected:
         EXPECT_EQ(chdir(m_oldCwd), 0);
         free(m_oldCwd);
         fs::SetProgramFolderForTesting("");
-        unsetenv("TEBRIX_UNATTENDED");
         unsetenv("TEBRIX_DIALOG_ANSWERS");
     }
     void Start(const std::vector<std::string>& files = {}) {
@@ -285,14 +275,12 @@ protected:
     }
     std::string Ini() const { return fs::ReadFile(m_prog + "Tebrix_Drafter.INI").value_or(""); }
 
-    static std::unique_ptr<QApplication> app_;
     CTempFolder m_temp{"tebrix-window"};
     std::string m_prog;
     char* m_oldCwd = nullptr;
     std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<CQarnApp> m_app;
 };
-std::unique_ptr<QApplication> MainWindowTest::app_;
 
 TEST_F(MainWindowTest, MenusToolBarAndAcceleratorsAreTheTables) {
     Start();

@@ -13,7 +13,6 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "editor/shell/commandids.h"
-#include "parts/refnumbertables.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "shelltest.h"
@@ -200,32 +199,16 @@ TEST_F(QarnAppTest, NoMainFrameEndsTheStartUp) {
     EXPECT_TRUE(App().Template().Documents().empty());
 }
 
-// Each drawing window starts its numbering afresh and without the last pin-number table;
-// the next-number text goes back to "1" only at start-up.
+// Each drawing window starts without the last pin-number table and the stream flags a
+// hand-over left.
 TEST_F(QarnAppTest, EveryDrawingWindowResetsThePerDrawingState) {
-    auto dirty = [&] {
-        g_RefTables.m_PartRows = {"74LS04:3,1,+*@,U"};
-        g_RefSnapshot1.m_PrefixRows = {"U:4"};
-        g_RefState.m_strNumber = "7";
-        g_RefState.m_nCurrentCounter = 5;
-        g_bClipStream = g_bLayerSections = true;
-        g_bSinglePaste = false;
-        fs::WriteFile(m_prog + "tmp.pto99", "U1 1 2\r\n");
-    };
-    dirty();
+    g_bClipStream = g_bLayerSections = true;
+    g_bSinglePaste = false;
+    fs::WriteFile(m_prog + "tmp.pto99", "U1 1 2\r\n");
     App().Template().OpenNewDocument();
     EXPECT_FALSE(Has("tmp.pto99"));
-    EXPECT_TRUE(g_RefTables.m_PartRows.empty());
-    EXPECT_TRUE(g_RefSnapshot1.m_PrefixRows.empty());
-    EXPECT_EQ(g_RefState.m_nCurrentCounter, 1);
-    EXPECT_EQ(g_RefState.m_strNumber, "7");
     EXPECT_FALSE(g_bClipStream || g_bLayerSections);
     EXPECT_TRUE(g_bSinglePaste);
-
-    dirty();
-    m_host.programs["tmpsweep"] = [] { return 0; };
-    ASSERT_TRUE(App().InitInstance({}));
-    EXPECT_EQ(g_RefState.m_strNumber, "1");
 }
 
 // --- Opening -------------------------------------------------------------------------------
