@@ -62,8 +62,8 @@ protected:
 TEST_F(PartViewTest, BodyFrameAndTicks) {
     view.SetPartInfo(&part);
     EXPECT_EQ(view.TotalSize(), (Size{151, 141}));
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{60, 60}, {60, 80}, {90, 80}, {90, 60},
-                                                        {75, 60}, {75, 80}, {60, 70}, {90, 70}})
+    for (auto [x, y] : std::vector<std::pair<int, int>>{
+             {60, 60}, {60, 80}, {90, 80}, {90, 60}, {75, 60}, {75, 80}, {60, 70}, {90, 70}})
         EXPECT_EQ(At(x, y), kBlack) << x << "," << y;
     EXPECT_EQ(At(75, 70), kWhite);
     // Left ticks run from x 50 to 59, right ticks from 100 down to 91, top ticks from y 50 to 59,
@@ -226,17 +226,24 @@ TEST_F(PartViewTest, ClickHitTest) {
     };
     // Right edge at 100, bottom at 90.
     const Case cases[] = {
-        {50, 60, CPartView::SPosition{0, 0}}, {50, 64, CPartView::SPosition{0, 0}},
-        {50, 65, CPartView::SPosition{0, 1}}, {50, 46, CPartView::SPosition{0, 0}},
-        {50, 45, std::nullopt},               {46, 90, CPartView::SPosition{0, 3}},
-        {54, 95, std::nullopt},               {80, 50, CPartView::SPosition{1, 2}},
-        {106, 70, CPartView::SPosition{2, 1}}, {114, 70, CPartView::SPosition{2, 1}},
-        {115, 70, std::nullopt},              {97, 96, CPartView::SPosition{3, 4}},
+        {50, 60, CPartView::SPosition{0, 0}},
+        {50, 64, CPartView::SPosition{0, 0}},
+        {50, 65, CPartView::SPosition{0, 1}},
+        {50, 46, CPartView::SPosition{0, 0}},
+        {50, 45, std::nullopt},
+        {46, 90, CPartView::SPosition{0, 3}},
+        {54, 95, std::nullopt},
+        {80, 50, CPartView::SPosition{1, 2}},
+        {106, 70, CPartView::SPosition{2, 1}},
+        {114, 70, CPartView::SPosition{2, 1}},
+        {115, 70, std::nullopt},
+        {97, 96, CPartView::SPosition{3, 4}},
         // The left band below position Y decides "no hit", though the point lies in the bottom
         // band too.
         {50, 96, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(view.HitTestPosition(c.x, c.y), c.hit) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(view.HitTestPosition(c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
 // Under the half grid a click counts half steps, 5 apart.
@@ -340,7 +347,8 @@ TEST_F(PartViewTest, Scrolling) {
     EXPECT_EQ(view.VScroll().Pos(), 180);
 }
 
-// --- The pin font ---------------------------------------------------------------------------------
+// --- The pin font
+// ---------------------------------------------------------------------------------
 
 class DvoFontTest : public ::testing::Test {
 protected:
@@ -400,9 +408,9 @@ TEST_F(DvoFontTest, LimitsModesAndCharactersOutsideTheTable) {
 
 TEST(PinLabel, BackslashOverlinesTheNextCharacter) {
     const std::string bar = "\\R\\S\\T";
-    EXPECT_EQ(MakePinLabel(bar), std::string({static_cast<char>('R' | 0x80),
-                                              static_cast<char>('S' | 0x80),
-                                              static_cast<char>('T' | 0x80)}));
+    EXPECT_EQ(MakePinLabel(bar),
+              std::string({static_cast<char>('R' | 0x80), static_cast<char>('S' | 0x80),
+                           static_cast<char>('T' | 0x80)}));
     EXPECT_EQ(MakePinLabel("CLK\\"), "CLK");
     EXPECT_EQ(MakePinLabel(std::string(300, 'A')).size(), 255u);
     EXPECT_TRUE(RectsIntersect({0, 0, 10, 10}, {10, 0, 20, 10}));

@@ -177,7 +177,7 @@ public:
         ASSERT_TRUE(::CTempProgramFolder::Write(name, bytes));
     }
 };
-    std::string m_path = m_temp.Path();
+std::string m_path = m_temp.Path();
 };
 
 // Text with "\n" line ends as the net tools write it: CR LF.
