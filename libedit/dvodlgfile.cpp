@@ -242,7 +242,7 @@ std::optional<int> CDvoDlg::BackupInterval(std::string_view text) {
     if (i < text.size() && text[i] == '+') ++i;
     double minutes = 0;
     const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), minutes,
-                                           std::chars_format::fixed);
+                                           std::chars_format::general);
     (void)end;
     if (ec != std::errc() || !std::isfinite(minutes)) return std::nullopt;
     const double ms = minutes * 60000.0;
