@@ -53,6 +53,9 @@ enum ELibEditCommand : int {
     ID_LIB_LIST_CHOSEN = 1050,  // button "指定ﾗｲﾌﾞﾗﾘ印刷"
 };
 
+// The clipboard format of the library editor's parts.
+inline constexpr char kDvoClipboardFormatName[] = "Dvo Qarn Library data";
+
 // One entry of the menu bar: a popup with its items (id 0: a separator).
 struct SLibEditMenuItem {
     int id;

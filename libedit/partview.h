@@ -37,6 +37,11 @@ class DeviceContext;
 // edge equals the other's right edge still meets it.
 bool RectsIntersect(const platform::raster::Rect& a, const platform::raster::Rect& b);
 
+// The line of a pin, or its mark (clock, negation, both) with the line, black, from its anchor
+// on the body edge outwards on a side (0 left, 1 top, 2 right, 3 bottom).
+void DrawPinLine(platform::raster::DeviceContext& dc, platform::raster::Point anchor, int side,
+                 int flags);
+
 // A pin name as the pin font draws it: a "\" is left out and sets bit 7 (the bar) of the
 // character after it; a "\" at the very end is dropped. At most 255 characters.
 std::string MakePinLabel(std::string_view name);

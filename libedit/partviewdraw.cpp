@@ -71,6 +71,22 @@ int FirstMultiple(int v, int step) {
 
 }  // namespace
 
+void DrawPinLine(DeviceContext& dc, Point anchor, int side, int flags) {
+    side = std::clamp(side, 0, 3);
+    const int shape = flags & (CPinInfo::kClock | CPinInfo::kNegation);
+    if (shape == 0) {
+        const DCState saved = dc.SaveState();
+        dc.SetPen(Pen::Solid(kBlack));
+        static constexpr Point kOuter[4] = {{-10, 0}, {0, -10}, {10, 0}, {0, 10}};
+        Line(dc, anchor.x + kOuter[side].x, anchor.y + kOuter[side].y, anchor.x, anchor.y);
+        dc.RestoreState(saved);
+        return;
+    }
+    const int kind = shape == CPinInfo::kClock ? 0 : shape == CPinInfo::kNegation ? 1 : 2;
+    libedit::PaintMask(dc, anchor.x + kMarkOffset[side].x, anchor.y + kMarkOffset[side].y,
+                       MarkBitmap(kMarks[kind][side]), kBlack);
+}
+
 bool RectsIntersect(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
@@ -179,18 +195,7 @@ void CPartView::DrawPin(DeviceContext& dc, const Rect* paint, const CPinInfo* pi
         if (!RectsIntersect(box, *paint)) return;
     }
 
-    const int shape = pin->m_nFlags & (CPinInfo::kClock | CPinInfo::kNegation);
-    if (shape == 0) {
-        const DCState saved = dc.SaveState();
-        dc.SetPen(Pen::Solid(kBlack));
-        static constexpr Point kOuter[4] = {{-10, 0}, {0, -10}, {10, 0}, {0, 10}};
-        Line(dc, x + kOuter[side].x, y + kOuter[side].y, x, y);
-        dc.RestoreState(saved);
-    } else {
-        const int kind = shape == CPinInfo::kClock ? 0 : shape == CPinInfo::kNegation ? 1 : 2;
-        libedit::PaintMask(dc, x + kMarkOffset[side].x, y + kMarkOffset[side].y,
-                           MarkBitmap(kMarks[kind][side]), kBlack);
-    }
+    DrawPinLine(dc, a, side, pin->m_nFlags);
 
     CDvoFont& font = DvoFont();
     constexpr int mode = CDvoFont::kModeColour;
