@@ -27,7 +27,7 @@ CColList::CColList(libedit::CLibEditHost& host, std::function<void(int)> notify)
     m_nLineHeight = m_Font.height + 2;
 }
 
-// --- Items ------------------------------------------------------------------------------------
+// --- Items ---------------------------------------------------------------------------------------
 
 bool CColList::InsertItem(int index, std::string text, CPartInfo* data, ColorRef colour) {
     if (text.empty()) return false;
@@ -130,7 +130,7 @@ void CColList::SetFont(const FontSpec& font) {
     RecalcLayout();
 }
 
-// --- Layout and scrolling ---------------------------------------------------------------------
+// --- Layout and scrolling ------------------------------------------------------------------------
 
 void CColList::RecalcLayout() {
     m_nLines = (m_nHeight + m_nLineHeight - 1) / m_nLineHeight;
@@ -177,7 +177,7 @@ void CColList::OnVScroll(EScroll code, int thumb) {
     }
 }
 
-// --- Keys and mouse -----------------------------------------------------------------------------
+// --- Keys and mouse ------------------------------------------------------------------------------
 
 bool CColList::OnKeyDown(EKey key) {
     int step;
@@ -336,7 +336,7 @@ void CColList::SetCursor(ECursor cursor) {
     m_Host.SetCursor(EWindow::List, cursor);
 }
 
-// --- Painting -----------------------------------------------------------------------------------
+// --- Painting ------------------------------------------------------------------------------------
 
 void CColList::Invalidate() {
     m_bDirty = true;

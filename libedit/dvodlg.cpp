@@ -59,8 +59,7 @@ std::string CDvoDlg::Caption() const {
     return "部品作成１　Tebrix_LibEdt : " + m_Data.m_strTitle;
 }
 
-// --- Commands
-// -------------------------------------------------------------------------------------
+// --- Commands ------------------------------------------------------------------------------------
 
 const CCommandTable<CDvoDlg>& CDvoDlg::Commands() {
     using D = CDvoDlg;
@@ -183,8 +182,7 @@ void CDvoDlg::OnAbout(int) {
     });
 }
 
-// --- Modal windows
-// --------------------------------------------------------------------------------
+// --- Modal windows -------------------------------------------------------------------------------
 
 EAnswer CDvoDlg::Ask(std::string_view text, EButtons buttons, EIcon icon) {
     return Modal([&] { return m_Host.Message(text, buttons, icon); });
@@ -194,8 +192,7 @@ std::optional<libedit::SFileChoice> CDvoDlg::AskPath(const libedit::SFileDialog&
     return Modal([&] { return m_Host.AskPath(dialog); });
 }
 
-// --- Notifications
-// --------------------------------------------------------------------------------
+// --- Notifications -------------------------------------------------------------------------------
 
 void CDvoDlg::OnListNotify(int code) {
     if (code == CColList::kNotifySelChange) {
@@ -235,8 +232,7 @@ void CDvoDlg::HighlightSamePart(int index) {
             i, part && m_List.GetItemData(i) == part ? kSamePartColour : CColList::kDefaultColour);
 }
 
-// --- Part commands
-// --------------------------------------------------------------------------------
+// --- Part commands -------------------------------------------------------------------------------
 
 void CDvoDlg::OnNewPart(int) {
     CRename dialog(&m_List);

@@ -51,7 +51,7 @@ void CDvoDlg::SetPathName(const std::string& path) {
     m_Data.m_bNamed = 1;
 }
 
-// --- Reading ------------------------------------------------------------------------------------
+// --- Reading -------------------------------------------------------------------------------------
 
 void CDvoDlg::EmptyLibrary() {
     // The view and the list let go of the parts before the library destroys them.
@@ -154,7 +154,7 @@ void CDvoDlg::OnNewLibrary(int) {
     m_Host.SetFocus(EWindow::List);
 }
 
-// --- Writing ------------------------------------------------------------------------------------
+// --- Writing -------------------------------------------------------------------------------------
 
 void CDvoDlg::RebuildNames() {
     m_Data.m_Names.clear();
@@ -230,7 +230,7 @@ bool CDvoDlg::SaveModified() {
     }
 }
 
-// --- Timed backup -------------------------------------------------------------------------------
+// --- Timed backup --------------------------------------------------------------------------------
 
 std::optional<int> CDvoDlg::BackupInterval(std::string_view text) {
     // Minutes as a decimal number, read as far as it goes ("2.5min" is 2.5); leading blanks

@@ -82,8 +82,7 @@ QFrame* Rule(QWidget* parent, QFrame::Shape shape) {
 
 }  // namespace
 
-// --- The drawn windows
-// ----------------------------------------------------------------------------
+// --- The drawn windows ---------------------------------------------------------------------------
 
 class CDvoDlgForm::CListClient : public CRasterClient {
 public:
@@ -106,30 +105,16 @@ private:
     CColList& m_List;
 };
 
-class CDvoDlgForm::CViewClient : public CRasterClient {
+class CDvoDlgForm::CViewClient : public CScrolledClient<CPartView> {
 public:
-    explicit CViewClient(CPartView& view) : m_View(view) {}
-    void Resize(int w, int h) override { m_View.OnSize(w, h); }
-    void Flush() override { m_View.Flush(); }
-    const platform::raster::PixelBuffer& Screen() const override { return m_View.Screen(); }
-    SBar Bar(bool horizontal) const override {
-        const auto& a = horizontal ? m_View.HScroll() : m_View.VScroll();
-        return {a.Total() > a.Client() ? a.MaxPos() : 0, a.Client(), a.Pos()};
-    }
-    void Scroll(bool horizontal, libedit::EScroll code, int pos) override {
-        m_View.OnScroll(horizontal, code, pos);
-    }
+    using CScrolledClient::CScrolledClient;
     void MousePress(int x, int y) override { m_View.OnLButtonDown(x, y); }
     bool Key(libedit::EKey key) override { return m_View.OnKeyDown(key); }
     void FocusIn() override { m_View.OnSetFocus(); }
     void FocusOut() override { m_View.OnKillFocus(); }
-
-private:
-    CPartView& m_View;
 };
 
-// --- Building the form
-// ----------------------------------------------------------------------------
+// --- Building the form ---------------------------------------------------------------------------
 
 CDvoDlgForm::CDvoDlgForm(QWidget* parent)
     : QDialog(parent),
@@ -336,8 +321,7 @@ bool CDvoDlgForm::FocusInPinEdits() const {
     return focus == m_pPinName || focus == m_pPinNumber;
 }
 
-// --- Showing the model
-// ----------------------------------------------------------------------------
+// --- Showing the model ---------------------------------------------------------------------------
 
 void CDvoDlgForm::UpdateControls() {
     m_bSyncing = true;
@@ -415,8 +399,7 @@ void CDvoDlgForm::KillTimer(int id) {
     if (auto it = m_Timers.find(id); it != m_Timers.end()) it->second->stop();
 }
 
-// --- Modal windows
-// --------------------------------------------------------------------------------
+// --- Modal windows -------------------------------------------------------------------------------
 
 EAnswer CDvoDlgForm::Message(std::string_view text, EButtons buttons, EIcon icon,
                              int defaultButton) {
@@ -512,8 +495,7 @@ void CDvoDlgForm::RequestClose() {
     close();
 }
 
-// --- Closing
-// --------------------------------------------------------------------------------------
+// --- Closing -------------------------------------------------------------------------------------
 
 void CDvoDlgForm::reject() {
     // Esc and the cancel button reload the pin; only a confirmed close ends the dialog.

@@ -31,8 +31,7 @@ QDialogButtonBox* OkCancel(QDialog* dialog, const char* cancel) {
 
 }  // namespace
 
-// --- Name dialogs
-// ---------------------------------------------------------------------------------
+// --- Name dialogs --------------------------------------------------------------------------------
 
 CRenameForm::CRenameForm(CNameDialog& model, libedit::CLibEditHost& host, QWidget* parent)
     : QDialog(parent), m_Model(model), m_Host(host) {
@@ -63,26 +62,7 @@ void CRenameForm::accept() {
     if (m_Model.OnOK(m_Host)) QDialog::accept();
 }
 
-// --- Attribute dialog
-// -----------------------------------------------------------------------------
-
-class CDvoAttbForm::CPreviewClient : public CRasterClient {
-public:
-    explicit CPreviewClient(CPtnView& view) : m_View(view) {}
-    void Resize(int w, int h) override { m_View.OnSize(w, h); }
-    void Flush() override { m_View.Flush(); }
-    const platform::raster::PixelBuffer& Screen() const override { return m_View.Screen(); }
-    SBar Bar(bool horizontal) const override {
-        const auto& a = horizontal ? m_View.HScroll() : m_View.VScroll();
-        return {a.Total() > a.Client() ? a.MaxPos() : 0, a.Client(), a.Pos()};
-    }
-    void Scroll(bool horizontal, libedit::EScroll code, int pos) override {
-        m_View.OnScroll(horizontal, code, pos);
-    }
-
-private:
-    CPtnView& m_View;
-};
+// --- Attribute dialog ----------------------------------------------------------------------------
 
 CDvoAttbForm::CDvoAttbForm(CDvoAttb& model, libedit::CLibEditHost& host, QWidget* parent)
     : QDialog(parent), m_Model(model), m_Host(host) {
@@ -109,7 +89,7 @@ CDvoAttbForm::CDvoAttbForm(CDvoAttb& model, libedit::CLibEditHost& host, QWidget
     m_pList = new QListWidget(this);
     m_pList->setMinimumWidth(160);
     for (const auto& line : model.m_Lines) m_pList->addItem(QStringFromCp932(line.text));
-    m_pClient = std::make_unique<CPreviewClient>(model.m_Preview);
+    m_pClient = std::make_unique<CScrolledClient<CPtnView>>(model.m_Preview);
     m_pPreview = new CRasterPane(*m_pClient, true, true, this);
     m_pPreview->setMinimumSize(180, 160);
     row->addWidget(m_pList);

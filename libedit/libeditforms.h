@@ -43,7 +43,6 @@ public:
     QListWidget* Patterns() const { return m_pList; }
 
 private:
-    class CPreviewClient;
     void ShowSelection();
 
     CDvoAttb& m_Model;

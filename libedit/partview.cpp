@@ -12,7 +12,7 @@ using libedit::EWindow;
 CPartView::CPartView(libedit::CLibEditHost& host, std::function<void(int)> notify)
     : m_Host(host), m_Notify(std::move(notify)) {}
 
-// --- What is shown ------------------------------------------------------------------------------
+// --- What is shown -------------------------------------------------------------------------------
 
 void CPartView::SetPartInfo(CPartInfo* part, bool takeHalfGrid) {
     m_pPart = part;
@@ -97,7 +97,7 @@ void CPartView::InvalidateLogical(const Rect& logical) {
     m_Host.Invalidate(EWindow::View);
 }
 
-// --- Input --------------------------------------------------------------------------------------
+// --- Input ---------------------------------------------------------------------------------------
 
 void CPartView::OnSize(int width, int height) {
     m_Screen.Resize(std::max(0, width), std::max(0, height), kWhite);
@@ -292,8 +292,7 @@ Rect CPartView::CursorRect() const {
     return {c.x - 4, c.y - 4, c.x + 5, c.y + 5};
 }
 
-// --- Painting
-// -------------------------------------------------------------------------------------
+// --- Painting ------------------------------------------------------------------------------------
 
 void CPartView::Flush() {
     const Rect dirty = m_Dirty.Intersect(m_Screen.Bounds());

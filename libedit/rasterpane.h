@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "libedit/libedithost.h"
+#include "libedit/scrollaxis.h"
 #include "platform/raster/bitmaps.h"
 
 class QScrollBar;
@@ -34,6 +35,28 @@ public:
     virtual bool Key(libedit::EKey /*key*/) { return false; }
     virtual void FocusIn() {}
     virtual void FocusOut() {}
+};
+
+// The client of a view that scrolls both ways by two CScrollAxis (the part view, the pattern
+// preview): `V` offers OnSize, Flush, Screen, HScroll, VScroll and OnScroll.
+template <class V>
+class CScrolledClient : public CRasterClient {
+public:
+    explicit CScrolledClient(V& view) : m_View(view) {}
+    void Resize(int w, int h) override { m_View.OnSize(w, h); }
+    void Flush() override { m_View.Flush(); }
+    const platform::raster::PixelBuffer& Screen() const override { return m_View.Screen(); }
+    // A bar has something to scroll only while the picture is larger than the window.
+    SBar Bar(bool horizontal) const override {
+        const libedit::CScrollAxis& a = horizontal ? m_View.HScroll() : m_View.VScroll();
+        return {a.Total() > a.Client() ? a.MaxPos() : 0, a.Client(), a.Pos()};
+    }
+    void Scroll(bool horizontal, libedit::EScroll code, int pos) override {
+        m_View.OnScroll(horizontal, code, pos);
+    }
+
+protected:
+    V& m_View;
 };
 
 class CRasterPane : public QFrame {

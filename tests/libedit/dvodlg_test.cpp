@@ -11,6 +11,7 @@
 
 using libedit::EAnswer;
 using libedit::EKey;
+using libedit::test::CDlgFixture;
 using libedit::test::CEditorFolder;
 using libedit::test::CScriptHost;
 using libedit::test::Fixture;
@@ -18,18 +19,8 @@ using libedit::test::ListText;
 
 namespace {
 
-class DlgTest : public ::testing::Test {
+class DlgTest : public CDlgFixture {
 protected:
-    DlgTest() : dlg(host) {
-        host.dlg = &dlg;
-        dlg.OnInitDialog();
-        dlg.List().OnSize(150, 300);
-        dlg.View().OnSize(300, 300);
-    }
-    void OpenSmall() {
-        ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/small.LB3"));
-        ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/small.LB3"));
-    }
     CPartInfo* Part(int item) { return dlg.List().GetItemData(item); }
     void Key(EKey key) { dlg.View().OnKeyDown(key); }
     const CDvoDlg::SPinPanel& Panel() { return dlg.Panel(); }
@@ -38,13 +29,9 @@ protected:
         for (const auto& n : pin->m_Numbers) out += (out.empty() ? "" : " ") + n;
         return out;
     }
-
-    CEditorFolder folder;
-    CScriptHost host;
-    CDvoDlg dlg;
 };
 
-// --- Menu ---------------------------------------------------------------------------------------
+// --- Menu ----------------------------------------------------------------------------------------
 
 TEST_F(DlgTest, MenuEntries) {
     std::vector<std::pair<int, std::string>> entries;
@@ -109,7 +96,7 @@ TEST_F(DlgTest, GreyedStates) {
     EXPECT_FALSE(dlg.OnCommand(ID_LIB_EDIT_COPY));
 }
 
-// --- Part commands ----------------------------------------------------------------------------
+// --- Part commands -------------------------------------------------------------------------------
 
 TEST_F(DlgTest, NewPartGoesBeforeTheSelectedName) {
     OpenSmall();
@@ -231,7 +218,7 @@ TEST_F(DlgTest, CloseAndCancel) {
     EXPECT_EQ(host.closeRequests, 1);
 }
 
-// --- Pin panel --------------------------------------------------------------------------------
+// --- Pin panel -----------------------------------------------------------------------------------
 
 TEST_F(DlgTest, UpdateWithoutNumberChangesNothing) {
     OpenSmall();

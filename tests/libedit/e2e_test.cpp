@@ -12,6 +12,7 @@
 
 using libedit::EKey;
 using libedit::SFileChoice;
+using libedit::test::CDlgFixture;
 using libedit::test::CEditorFolder;
 using libedit::test::CScriptHost;
 using libedit::test::Fixture;
@@ -78,14 +79,8 @@ std::string NetToolsDump(const std::string& path) {
     return out;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public CDlgFixture {
 protected:
-    EndToEnd() : dlg(host) {
-        host.dlg = &dlg;
-        dlg.OnInitDialog();
-        dlg.List().OnSize(150, 300);
-        dlg.View().OnSize(300, 300);
-    }
     // Puts a pin at the cursor: shape, name on block 1, then each block's number.
     void PutPin(int shape, const std::string& name, bool hide, std::vector<std::string> numbers) {
         dlg.OnShape(shape);
@@ -101,10 +96,6 @@ protected:
     void Key(EKey key, int times = 1) {
         for (int i = 0; i < times; ++i) dlg.View().OnKeyDown(key);
     }
-
-    CEditorFolder folder;
-    CScriptHost host;
-    CDvoDlg dlg;
 };
 
 TEST_F(EndToEnd, TwoBlockPartReadsTheSameEverywhere) {

@@ -12,6 +12,7 @@
 using libedit::EAnswer;
 using libedit::EKey;
 using libedit::SFileChoice;
+using libedit::test::CDlgFixture;
 using libedit::test::CEditorFolder;
 using libedit::test::CScriptHost;
 using libedit::test::Fixture;
@@ -75,18 +76,8 @@ const std::string kTinyLib =
         "01 41"                                      // pool 2: "A", length-prefixed
         "52 32 00");                                 // pool 4: "R2"
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public CDlgFixture {
 protected:
-    FilesTest() : dlg(host) {
-        host.dlg = &dlg;
-        dlg.OnInitDialog();
-        dlg.List().OnSize(150, 300);
-        dlg.View().OnSize(300, 300);
-    }
-    void OpenSmall() {
-        ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/small.LB3"));
-        ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/small.LB3"));
-    }
     // Builds the tiny library with the editor's commands, in a new untitled library.
     void MakeTiny() {
         host.names = {"R"};
@@ -110,10 +101,6 @@ protected:
         ASSERT_EQ(ListText(dlg.List()), "R R2=");
     }
     SFileChoice Choice(const std::string& name, int type) { return {folder / name, type}; }
-
-    CEditorFolder folder;
-    CScriptHost host;
-    CDvoDlg dlg;
 };
 
 TEST_F(FilesTest, OpenAndSaveUnchangedGivesTheSameBytes) {
@@ -267,8 +254,7 @@ TEST_F(FilesTest, NewLibraryFromTheTemplate) {
     EXPECT_EQ(folder.Read("LIB/fresh.LIB").size(), 54u);
 }
 
-// --- Timed backup
-// ---------------------------------------------------------------------------------
+// --- Timed backup --------------------------------------------------------------------------------
 
 TEST(BackupInterval, MinutesFromTimeoutText) {
     struct Case {

@@ -115,6 +115,27 @@ inline std::string Fixture(const std::string& name) {
     return std::string(TEBRIX_FIXTURES) + "/libedit/" + name;
 }
 
+// The main dialog's logic on a scripted host in a fresh program folder, its list and view
+// given a size.
+class CDlgFixture : public ::testing::Test {
+protected:
+    CDlgFixture() : dlg(host) {
+        host.dlg = &dlg;
+        dlg.OnInitDialog();
+        dlg.List().OnSize(150, 300);
+        dlg.View().OnSize(300, 300);
+    }
+    // Opens a copy of the fixture "small.LB3" in the folder "LIB".
+    void OpenSmall() {
+        ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/small.LB3"));
+        ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/small.LB3"));
+    }
+
+    CEditorFolder folder;
+    CScriptHost host;
+    CDvoDlg dlg;
+};
+
 // The names of the list, "=" after a name whose part is the part of the name before it.
 inline std::string ListText(CColList& list) {
     std::string out;

@@ -347,8 +347,7 @@ TEST_F(PartViewTest, Scrolling) {
     EXPECT_EQ(view.VScroll().Pos(), 180);
 }
 
-// --- The pin font
-// ---------------------------------------------------------------------------------
+// --- The pin font --------------------------------------------------------------------------------
 
 class DvoFontTest : public ::testing::Test {
 protected:

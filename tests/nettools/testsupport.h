@@ -168,16 +168,13 @@ public:
     }
 };
 
-// A fresh program folder for one test, removed afterwards.
-// A fresh program folder whose writes a test asserts.
+// A fresh program folder for one test, removed afterwards; a test asserts its writes.
 class CTempProgramFolder : public ::CTempProgramFolder {
 public:
     CTempProgramFolder() : ::CTempProgramFolder("tebrix-nettools") {}
     void Write(const std::string& name, const std::string& bytes) const {
         ASSERT_TRUE(::CTempProgramFolder::Write(name, bytes));
     }
-};
-std::string m_path = m_temp.Path();
 };
 
 // Text with "\n" line ends as the net tools write it: CR LF.
