@@ -274,8 +274,11 @@ void CDvoDlg::OnTimer(int id) {
         return;
     }
     if (id != kTimerBackup || m_bClosing) return;
-    // Nothing to back up before the library has a path.
-    if (!m_Data.m_bNamed) return;
+    // Nothing to back up before the library has a path; the timer goes on.
+    if (!m_Data.m_bNamed) {
+        ArmBackupTimer();
+        return;
+    }
     // Never under an open modal window or a drag: the backup runs as soon as they end.
     if (IsModalOpen() || m_List.IsDragging()) {
         m_bBackupPending = true;

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "libedit/libeditforms.h"
@@ -27,6 +26,7 @@
 #include "platform/raster/qtimage.h"
 #include "platform/ui/editrule.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/singleshottimers.h"
 
 using libedit::EAnswer;
 using libedit::EButtons;
@@ -120,7 +120,8 @@ CDvoDlgForm::CDvoDlgForm(QWidget* parent)
     : QDialog(parent),
       m_Dlg(*this),
       m_pListClient(std::make_unique<CListClient>(m_Dlg.List())),
-      m_pViewClient(std::make_unique<CViewClient>(m_Dlg.View())) {
+      m_pViewClient(std::make_unique<CViewClient>(m_Dlg.View())),
+      m_pTimers(new platform::ui::SingleShotTimers([this](int id) { m_Dlg.OnTimer(id); }, this)) {
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
@@ -175,7 +176,7 @@ CDvoDlgForm::CDvoDlgForm(QWidget* parent)
 }
 
 CDvoDlgForm::~CDvoDlgForm() {
-    for (auto& [id, timer] : m_Timers) timer->stop();
+    delete m_pTimers;
     // The drawn windows talk to the logic and their clients, which go before the widgets do.
     hide();
     delete m_pListPane;
@@ -387,16 +388,11 @@ void CDvoDlgForm::EndWaitCursor() {
 }
 
 void CDvoDlgForm::SetTimer(int id, int milliseconds) {
-    QTimer*& timer = m_Timers[id];
-    if (!timer) {
-        timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, id] { m_Dlg.OnTimer(id); });
-    }
-    timer->start(milliseconds);
+    m_pTimers->Set(id, milliseconds);
 }
 
 void CDvoDlgForm::KillTimer(int id) {
-    if (auto it = m_Timers.find(id); it != m_Timers.end()) it->second->stop();
+    m_pTimers->Kill(id);
 }
 
 // --- Modal windows -------------------------------------------------------------------------------
@@ -511,7 +507,8 @@ void CDvoDlgForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    for (auto& [id, timer] : m_Timers) timer->stop();
+    m_pTimers->Kill(CDvoDlg::kTimerBackup);
+    m_pTimers->Kill(CColList::kTimerAutoScroll);
     QDialog::closeEvent(event);
 }
 

@@ -25,7 +25,9 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QSpinBox;
-class QTimer;
+namespace platform::ui {
+class SingleShotTimers;
+}
 
 class CDvoDlgForm : public QDialog, public libedit::CLibEditHost {
     Q_OBJECT
@@ -99,7 +101,7 @@ private:
     QCheckBox* m_pHide = nullptr;
     QButtonGroup* m_pShapes = nullptr;
     QPushButton* m_pUpdate = nullptr;
-    std::map<int, QTimer*> m_Timers;
+    platform::ui::SingleShotTimers* m_pTimers;
     bool m_bSyncing = false;
     bool m_bSized = false;
     int m_nWaiting = 0;

@@ -73,8 +73,9 @@ public:
     virtual void RequestClose() {}
 
     // --- Timers -------------------------------------------------------------------------------
-    // Arms timer `id` to report every `milliseconds` (the program calls OnTimer(id)) until it
-    // is killed; arming it again restarts it.
+    // Numbered one-shot timers: arms timer `id` to fire once after `milliseconds` (the program
+    // then calls CDvoDlg::OnTimer(id)), restarting it when it is armed; an interval of 0 or
+    // less disarms it. Whoever needs a timer again arms it anew.
     virtual void SetTimer(int id, int milliseconds) = 0;
     virtual void KillTimer(int id) = 0;
 

@@ -40,7 +40,7 @@ public:
     std::vector<std::string> messages;  // UTF-8 texts of the boxes shown
     std::vector<SFileDialog> dialogs;
     std::vector<std::string> captions;  // of the name dialogs
-    std::map<int, int> timers;          // armed timers: id -> milliseconds
+    std::map<int, int> timers;          // armed one-shot timers: id -> milliseconds
     int closeRequests = 0;
     // The dialog whose windows take the focus (set by the test).
     CDvoDlg* dlg = nullptr;
@@ -87,7 +87,13 @@ public:
         return dialog.OnOK(*this);
     }
     void RequestClose() override { ++closeRequests; }
-    void SetTimer(int id, int ms) override { timers[id] = ms; }
+    void SetTimer(int id, int ms) override {
+        if (ms > 0) {
+            timers[id] = ms;
+        } else {
+            timers.erase(id);
+        }
+    }
     void KillTimer(int id) override { timers.erase(id); }
     void Invalidate(EWindow) override {}
     void SetFocus(EWindow window) override {
