@@ -36,17 +36,9 @@ void Shot(QWidget& w, const char* name) {
     w.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
+// The QApplication and the unattended switch come from tests/common/qtenvironment.cpp.
 class FormsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "Tebrix_LibEdit";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-    void SetUp() override { setenv("TEBRIX_UNATTENDED", "1", 1); }
-    void TearDown() override { unsetenv("TEBRIX_UNATTENDED"); }
     void OpenSmall(CDvoDlgForm& form) {
         ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/small.LB3"));
         ASSERT_TRUE(form.Logic().OpenLibrary(folder / "LIB/small.LB3"));
@@ -57,10 +49,8 @@ protected:
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    static std::unique_ptr<QApplication> app_;
     CEditorFolder folder;
 };
-std::unique_ptr<QApplication> FormsTest::app_;
 
 TEST_F(FormsTest, MenuEntriesAndTheirGreyedStates) {
     CDvoDlgForm form;

@@ -19,18 +19,8 @@ Bytes B(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
-class QtClipboardTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "clip";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-    static std::unique_ptr<QGuiApplication> app_;
-};
-std::unique_ptr<QGuiApplication> QtClipboardTest::app_;
+// The application comes from tests/common/qtenvironment.cpp.
+class QtClipboardTest : public ::testing::Test {};
 
 TEST_F(QtClipboardTest, RegisteredFormatsTravelUnderTheirNames) {
     EXPECT_EQ(CQtClipboard::MimeTypeOf("Dvo Qarn Library data"),
