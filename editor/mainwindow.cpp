@@ -22,7 +22,6 @@
 #include "editor/artwork.h"
 #include "editor/attributedialogsqt.h"
 #include "editor/childframe.h"
-#include "editor/qtclipboard.h"
 #include "editor/settingsforms.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/menus.h"
@@ -34,6 +33,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/dialoganswers.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/qtclipboard.h"
 
 namespace ui = platform::ui;
 
