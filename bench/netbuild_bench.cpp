@@ -1,6 +1,10 @@
-// Times the net builder on large generated drawings (not a test; run by hand, outside CI):
+// Times the net builder on large generated drawings in seconds of CPU time (not a test; run by
+// hand, outside CI):
 //
-//   build/benchbin/netbuild_bench [-rows N] [pages...]      default: -rows 12, pages 4 8 15 30
+//   build/benchbin/netbuild_bench [-rows N] [-repeat R] [pages...]
+//                                       default: -rows 12, -repeat 3, pages 4 8 15 30
+//
+// Each figure is the least of R runs, so that other work on the machine weighs less.
 //
 // Each page holds 7 columns of cells of 300 x 100 units, 12 rows by default (at most 48 fit on
 // a page; pages are at most 30). A cell has two resistors,
@@ -9,9 +13,10 @@
 // names repeat on every page: nets across pages) and the tracing all get work. 30 pages give
 // 5040 parts, 2520 power parts and 20160 wires.
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,6 +102,10 @@ struct CSize {
     int parts = 0, powerParts = 0, wires = 0;
 };
 
+std::string Numbered(std::string prefix, int n) {
+    return prefix.append(std::to_string(n));
+}
+
 std::string MakeDrawing(int pages, int rows, CSize& size) {
     CWriter w;
     int ref = 0;
@@ -107,8 +116,8 @@ std::string MakeDrawing(int pages, int rows, CSize& size) {
             const int cx = 100 + (cell % 7) * 300, cy = 100 + (cell / 7) * 100;
             const int y = cy + 50;
             // A at (cx + 60, y): pins (cx + 30, y), (cx + 70, y); B 100 units to the right.
-            w.Part(cx + 60, y, "R", "R" + std::to_string(++ref));
-            w.Part(cx + 160, y, "R", "R" + std::to_string(++ref));
+            w.Part(cx + 60, y, "R", Numbered("R", ++ref));
+            w.Part(cx + 160, y, "R", Numbered("R", ++ref));
             w.Wire(cx + 10, y, cx + 20, y);  // A's lead to the junction, in two pieces
             w.Wire(cx + 20, y, cx + 30, y);
             w.Wire(cx + 10, cy + 20, cx + 10, y);  // the vertical to GND, in two pieces
@@ -117,10 +126,10 @@ std::string MakeDrawing(int pages, int rows, CSize& size) {
             w.Part(cx + 20, cy + 10, "GND", "");  // pin at (cx + 10, cy + 20)
             w.Wire(cx + 70, y, cx + 100, y);      // A to B, labelled
             w.Wire(cx + 130, y, cx + 100, y);
-            w.Text(5, cx + 100, y, "N" + std::to_string(page) + "_" + std::to_string(cell));
+            w.Text(5, cx + 100, y, Numbered(Numbered("N", page) + "_", cell));
             w.Wire(cx + 170, y, cx + 210, y);  // B to a tag shared by every page
             w.Wire(cx + 210, y, cx + 250, y);
-            w.Text(6, cx + 250, y, "T" + std::to_string(cell));
+            w.Text(6, cx + 250, y, Numbered("T", cell));
             size.parts += 2;
             size.powerParts += 1;
             size.wires += 8;
@@ -140,8 +149,59 @@ public:
     void WriteSettingInt(std::string_view, std::string_view, int) override {}
 };
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+// CPU time of this process: the figures stay comparable on a machine shared with other work.
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Seconds(double from) {
+    return CpuNow() - from;
+}
+
+// Read, join, divide, name, trace, and the whole builder as the job runs it.
+using CTimes = std::array<double, 6>;
+
+CTimes Measure(const std::string& bytes, const std::string& folder) {
+    CTimes times{};
+    CQuietHost host;
+    // The builder's steps one by one.
+    CLibraryTable libraries(ECodeGeneration::A, ELibraryFailure::Stop);
+    libraries.LoadLibraries(folder + "tmp.drw", false, host);
+    auto t = CpuNow();
+    CQarnData drawing, asDrawn;
+    drawing.ReadQX2Bytes(bytes, libraries);
+    asDrawn.ReadQX2Bytes(bytes, libraries);
+    times[0] = Seconds(t);
+    t = CpuNow();
+    s_JointWire(drawing.m_wires);
+    times[1] = Seconds(t);
+    t = CpuNow();
+    DivideWires(drawing.m_wires, drawing, true);
+    times[2] = Seconds(t);
+    t = CpuNow();
+    MakePinNodes(drawing.m_parts, drawing.m_pinNodes);
+    NameFromPowerPart(drawing.m_wires, drawing.m_pinNodes, drawing.m_powerParts);
+    NameFromTag(drawing.m_wires, drawing.m_pinNodes, drawing.m_tags);
+    NameFromLabel(drawing.m_wires, drawing.m_labels);
+    times[3] = Seconds(t);
+    t = CpuNow();
+    CNetTracer tracer;
+    CCheckFlags flags;
+    const CCheckReport report(folder + "work/list.txt");
+    for (bool first = true;; first = false) {
+        tracer.ResetNetLists();
+        if (!tracer.ExtractNet(drawing, asDrawn, first, report, flags)) break;
+    }
+    times[4] = Seconds(t);
+
+    t = CpuNow();
+    int ok = 1;
+    BuildNetList(folder + "tmp.drw", folder + "abc.f", CNetBuildSettings{}, false, false,
+                 folder + "work/list.txt", ok, host);
+    times[5] = Seconds(t);
+    return times;
 }
 
 }  // namespace
@@ -149,9 +209,12 @@ double Seconds(std::chrono::steady_clock::time_point from) {
 int main(int argc, char** argv) {
     std::vector<int> pageCounts;
     int rows = 12;
+    int repeat = 3;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "-rows" && i + 1 < argc) {
             rows = std::clamp(std::atoi(argv[++i]), 1, 48);
+        } else if (std::string(argv[i]) == "-repeat" && i + 1 < argc) {
+            repeat = std::clamp(std::atoi(argv[++i]), 1, 100);
         } else {
             pageCounts.push_back(std::clamp(std::atoi(argv[i]), 1, 30));
         }
@@ -173,46 +236,14 @@ int main(int argc, char** argv) {
         CSize size;
         const std::string bytes = MakeDrawing(pages, rows, size);
         platform::fs::WriteFile(folder + "tmp.drw", bytes);
-        CQuietHost host;
-
-        // The builder's steps one by one.
-        CLibraryTable libraries(ECodeGeneration::A, ELibraryFailure::Stop);
-        libraries.LoadLibraries(folder + "tmp.drw", false, host);
-        auto t = std::chrono::steady_clock::now();
-        CQarnData drawing, asDrawn;
-        drawing.ReadQX2Bytes(bytes, libraries);
-        asDrawn.ReadQX2Bytes(bytes, libraries);
-        const double read = Seconds(t);
-        t = std::chrono::steady_clock::now();
-        s_JointWire(drawing.m_wires);
-        const double join = Seconds(t);
-        t = std::chrono::steady_clock::now();
-        DivideWires(drawing.m_wires, drawing, true);
-        const double divide = Seconds(t);
-        t = std::chrono::steady_clock::now();
-        MakePinNodes(drawing.m_parts, drawing.m_pinNodes);
-        NameFromPowerPart(drawing.m_wires, drawing.m_pinNodes, drawing.m_powerParts);
-        NameFromTag(drawing.m_wires, drawing.m_pinNodes, drawing.m_tags);
-        NameFromLabel(drawing.m_wires, drawing.m_labels);
-        const double name = Seconds(t);
-        t = std::chrono::steady_clock::now();
-        CNetTracer tracer;
-        CCheckFlags flags;
-        const CCheckReport report(folder + "work/list.txt");
-        for (bool first = true;; first = false) {
-            tracer.ResetNetLists();
-            if (!tracer.ExtractNet(drawing, asDrawn, first, report, flags)) break;
+        CTimes best = Measure(bytes, folder);
+        for (int i = 1; i < repeat; ++i) {
+            const CTimes next = Measure(bytes, folder);
+            for (std::size_t k = 0; k < best.size(); ++k) best[k] = std::min(best[k], next[k]);
         }
-        const double trace = Seconds(t);
-
-        // The whole builder as the job runs it.
-        t = std::chrono::steady_clock::now();
-        int ok = 1;
-        BuildNetList(folder + "tmp.drw", folder + "abc.f", CNetBuildSettings{}, false, false,
-                     folder + "work/list.txt", ok, host);
-        const double total = Seconds(t);
         std::printf("%6d %6d %6d %7d | %8.3f %8.3f %8.3f %8.3f %8.3f | %9.3f\n", pages, size.parts,
-                    size.powerParts, size.wires, read, join, divide, name, trace, total);
+                    size.powerParts, size.wires, best[0], best[1], best[2], best[3], best[4],
+                    best[5]);
         std::fflush(stdout);
     }
     platform::fs::SetProgramFolderForTesting("");

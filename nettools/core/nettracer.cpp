@@ -201,8 +201,10 @@ void CNetTracer::ResetNetLists() {
     m_currentNetPins.clear();
     m_visitedPoints.clear();
     m_segmentQueue.clear();
-    m_visitedSet.clear();
-    m_queuedStarts.clear();
+    // Emptied by replacing: clearing a hash set costs its bucket count, which stays that of the
+    // largest net traced so far, and the lists are reset once per net.
+    decltype(m_visitedSet)().swap(m_visitedSet);
+    decltype(m_queuedStarts)().swap(m_queuedStarts);
 }
 
 bool CNetTracer::IsNewPoint(CPoint p) const {
