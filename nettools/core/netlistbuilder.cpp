@@ -7,7 +7,6 @@
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -55,38 +54,34 @@ void TraceCount(const char* what, std::size_t n) {
     }
 }
 
-}  // namespace
-
-bool BuildNetList(const std::string& input, const std::string& output,
-                  const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
-                  const std::string& reportPath, int& okFlag, CNetToolHost& host) {
-    CLibraryTable libraries(settings.generation, settings.libraryFailure);
+// Loads the libraries and reads the drawing, and again, from the same bytes, as the data check
+// sees it (as drawn), so that both always agree. False after the message.
+bool LoadDrawing(const std::string& input, bool usePwrSym, CLibraryTable& libraries,
+                 CQarnData& drawing, CQarnData& asDrawn, CNetToolHost& host) {
     if (!libraries.LoadLibraries(input, usePwrSym, host)) {
         host.Message(msg::kLibraryFailed, EIcon::Exclamation, EButtons::Ok);
         return false;
     }
-    // The drawing is read once; the data check's view of it as drawn is parsed from the same
-    // bytes, so both always agree.
     auto bytes = platform::fs::ReadFile(input);
-    CQarnData drawing, asDrawn;
-    int read = bytes ? drawing.ReadQX2Bytes(*bytes, libraries) : kReadCannotOpen;
-    if (read == kReadOk) asDrawn.ReadQX2Bytes(*bytes, libraries);
-    if (read != kReadOk) {
-        if (read == kReadCannotOpen) {
-            host.Message(msg::Format(msg::kOpenFailed, input), EIcon::Exclamation, EButtons::Ok);
-        } else if (read == kReadBadData) {
-            host.Message(msg::Format(msg::kReadFailed, input), EIcon::Exclamation, EButtons::Ok);
-        } else {
-            host.Message(msg::kPartMissing, EIcon::Exclamation, EButtons::Ok);
-        }
-        return false;
+    const int read = bytes ? drawing.ReadQX2Bytes(*bytes, libraries) : kReadCannotOpen;
+    if (read == kReadOk) {
+        asDrawn.ReadQX2Bytes(*bytes, libraries);
+        return true;
     }
-    if (!platform::fs::WriteFile(output, "")) {
-        host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
-        return false;
+    if (read == kReadCannotOpen) {
+        host.Message(msg::Format(msg::kOpenFailed, input), EIcon::Exclamation, EButtons::Ok);
+    } else if (read == kReadBadData) {
+        host.Message(msg::Format(msg::kReadFailed, input), EIcon::Exclamation, EButtons::Ok);
+    } else {
+        host.Message(msg::kPartMissing, EIcon::Exclamation, EButtons::Ok);
     }
+    return false;
+}
 
-    std::string out;
+// Joins and cuts the wires, writes the parts section, makes the pin nodes and names wires and
+// pins from power parts, tags and labels, in that order.
+void PrepareNets(CQarnData& drawing, const CNetBuildSettings& settings, bool directMode,
+                 std::string& out) {
     s_JointWire(drawing.m_wires);
     TraceCount("JOINT WIRE-", drawing.m_wires.size());
     DivideWires(drawing.m_wires, drawing, settings.divideAtPowerPins);
@@ -99,8 +94,38 @@ bool BuildNetList(const std::string& input, const std::string& output,
     NameFromPowerPart(drawing.m_wires, drawing.m_pinNodes, drawing.m_powerParts);
     NameFromTag(drawing.m_wires, drawing.m_pinNodes, drawing.m_tags);
     NameFromLabel(drawing.m_wires, drawing.m_labels);
-    if (!directMode) out += "$NETS\n";
+}
 
+// One net of the nets section: "NAME REF PIN" per pin, pin numbers changed by the table.
+void WriteNetLines(const std::string& name, std::vector<NetPin>& pins, CPinNumberTable& pinTable,
+                   std::string& out) {
+    for (NetPin& pin : pins) {
+        pinTable.Replace(pin.m_ref, pin.m_pinNum);
+        out += name + " " + pin.m_ref + " " + pin.m_pinNum + "\n";
+    }
+}
+
+// One net in direct mode: "NAME;   " and "REF.PIN " per pin, four to a line, a continuation
+// line starting after " ,\n     "; pin numbers as they are.
+void WriteDirectNet(const std::string& name, const std::vector<NetPin>& pins, std::string& out) {
+    out += name + ";   ";
+    int onLine = 0;
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        out += pins[i].m_ref + "." + pins[i].m_pinNum;
+        if (++onLine == 4 && i + 1 < pins.size()) {
+            out += " ,\n     ";
+            onLine = 0;
+        } else {
+            out += " ";
+        }
+    }
+    if (onLine > 0) out += "\n";
+}
+
+// Traces every net and writes those of two pins or more; unnamed ones are counted "N%05d".
+// `okFlag` follows the tracer's ok flag after every call. Returns the job's flags.
+CCheckFlags TraceNets(CQarnData& drawing, const CQarnData& asDrawn, bool directMode,
+                      const std::string& reportPath, int& okFlag, std::string& out) {
     CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
     const CCheckReport report(reportPath);
     CCheckFlags flags;
@@ -120,32 +145,37 @@ bool BuildNetList(const std::string& input, const std::string& output,
             std::snprintf(buffer, sizeof buffer, "N%05d", counter++);
             name = buffer;
         }
-        if (!directMode) {
-            for (NetPin& pin : tracer.m_currentNetPins) {
-                pinTable.Replace(pin.m_ref, pin.m_pinNum);
-                out += name + " " + pin.m_ref + " " + pin.m_pinNum + "\n";
-            }
+        if (directMode) {
+            WriteDirectNet(name, tracer.m_currentNetPins, out);
         } else {
-            out += name + ";   ";
-            const auto& pins = tracer.m_currentNetPins;
-            int onLine = 0;
-            for (std::size_t i = 0; i < pins.size(); ++i) {
-                out += pins[i].m_ref + "." + pins[i].m_pinNum;
-                if (++onLine == 4 && i + 1 < pins.size()) {
-                    out += " ,\n     ";
-                    onLine = 0;
-                } else {
-                    out += " ";
-                }
-            }
-            if (onLine > 0) out += "\n";
+            WriteNetLines(name, tracer.m_currentNetPins, pinTable, out);
         }
     }
+    tracer.ResetNetLists();
+    return flags;
+}
+
+}  // namespace
+
+bool BuildNetList(const std::string& input, const std::string& output,
+                  const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
+                  const std::string& reportPath, int& okFlag, CNetToolHost& host) {
+    CLibraryTable libraries(settings.generation, settings.libraryFailure);
+    CQarnData drawing, asDrawn;
+    if (!LoadDrawing(input, usePwrSym, libraries, drawing, asDrawn, host)) return false;
+    if (!platform::fs::WriteFile(output, "")) {
+        host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
+        return false;
+    }
+
+    std::string out;
+    PrepareNets(drawing, settings, directMode, out);
+    if (!directMode) out += "$NETS\n";
+    const CCheckFlags flags = TraceNets(drawing, asDrawn, directMode, reportPath, okFlag, out);
     okFlag = flags.ok;
     if (!directMode) out += "$END\n";
-    tracer.ResetNetLists();
     libraries.FreeLibraries();
-    if (flags.finding == 0) report.Append("\n" + platform::text::Sjis("データチェック結果 OK."));
+    if (flags.finding == 0) CCheckReport(reportPath).Append("\n" + ReportTexts().allClear);
     if (!platform::fs::WriteFile(output, platform::fs::ToCrLf(out))) {
         host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
         return false;
