@@ -108,7 +108,7 @@ namespace {
 // the whole list would not cut it again at the same point.
 void DivideAt(CObList<CQarnWire>& wires, CWireLookup& lookup, CPoint q) {
     for (const CWireLookup::Item& item :
-         CWireLookup::Merge({&lookup.RowAt(q), &lookup.ColumnAt(q)})) {
+         CWireLookup::Merge({lookup.RowAt(q), lookup.ColumnAt(q)})) {
         if (auto rest = item.wire->DivideAt(q)) {
             CQarnWire* added = rest.get();
             wires.push_back(std::move(rest));
