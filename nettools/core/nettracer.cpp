@@ -1,6 +1,8 @@
 #include "nettools/core/nettracer.h"
 
 #include <algorithm>
+#include <functional>
+#include <span>
 
 #include "nettools/core/wireindex.h"
 #include "platform/fs/files.h"
@@ -25,26 +27,32 @@ public:
     using WireIt = CObList<CQarnWire>::iterator;
 
     CTraceIndex(CQarnData& drawing, const CQarnData& asDrawn) : m_drawing(&drawing) {
+        m_pinRows.Reserve(drawing.m_pinNodes.size());
+        m_pinColumns.Reserve(drawing.m_pinNodes.size());
+        m_wiresByEnd.Reserve(2 * drawing.m_wires.size());
         for (auto it = drawing.m_pinNodes.begin(); it != drawing.m_pinNodes.end(); ++it) {
             const std::size_t seq = m_pins.size();
             m_pins.push_back(it);
             m_pinAlive.push_back(1);
             const CPoint p = (*it)->m_pos;
-            m_pinRows[p.y].push_back({p.x, seq});
-            m_pinColumns[p.x].push_back({p.y, seq});
+            m_pinRows.File(LineKey(p.y), {p.x, seq});
+            m_pinColumns.File(LineKey(p.x), {p.y, seq});
             AddNames(m_pinsByName, (*it)->m_names, seq);
         }
-        for (auto& [key, row] : m_pinRows) std::sort(row.begin(), row.end());
-        for (auto& [key, column] : m_pinColumns) std::sort(column.begin(), column.end());
+        for (CGroupedItems<Along>* lines : {&m_pinRows, &m_pinColumns}) {
+            lines->Seal();
+            lines->SortEachGroup(std::less<Along>());
+        }
         for (auto it = drawing.m_wires.begin(); it != drawing.m_wires.end(); ++it) {
             const std::size_t seq = m_wires.size();
             m_wires.push_back(it);
             m_wireAlive.push_back(1);
             const CPoint a = (*it)->GetP1(), b = (*it)->GetP2();
-            m_wiresByEnd[PointKey(a)].push_back(seq);
-            if (!(a == b)) m_wiresByEnd[PointKey(b)].push_back(seq);
+            m_wiresByEnd.File(PointKey(a), seq);
+            if (!(a == b)) m_wiresByEnd.File(PointKey(b), seq);
             AddNames(m_wiresByName, (*it)->m_names, seq);
         }
+        m_wiresByEnd.Seal();
         for (const auto& part : asDrawn.m_powerParts) m_powerNames.insert(part->GetName());
     }
 
@@ -71,9 +79,7 @@ public:
     // Live wires with an end at p, in list order.
     std::vector<std::size_t> WiresEndingAt(CPoint p) const {
         std::vector<std::size_t> found;
-        auto it = m_wiresByEnd.find(PointKey(p));
-        if (it == m_wiresByEnd.end()) return found;
-        for (std::size_t seq : it->second) {
+        for (std::size_t seq : m_wiresByEnd.Find(PointKey(p))) {
             if (m_wireAlive[seq]) found.push_back(seq);
         }
         return found;
@@ -98,7 +104,9 @@ public:
 
 private:
     using ByName = std::unordered_map<std::string, std::vector<std::size_t>>;
-    using Lines = std::unordered_map<int, std::vector<std::pair<int, std::size_t>>>;
+    // A pin's place along its row or column, and its number.
+    using Along = std::pair<int, std::size_t>;
+    static std::uint64_t LineKey(int line) { return static_cast<std::uint32_t>(line); }
 
     static void AddNames(ByName& map, const std::vector<std::string>& names, std::size_t seq) {
         for (const std::string& name : names) {
@@ -115,12 +123,11 @@ private:
             if (alive[seq]) take(seq);
         }
     }
-    void Range(const Lines& lines, int line, int a, int b, std::vector<std::size_t>& out) const {
-        auto it = lines.find(line);
-        if (it == lines.end()) return;
-        const auto& row = it->second;
+    void Range(const CGroupedItems<Along>& lines, int line, int a, int b,
+               std::vector<std::size_t>& out) const {
+        const std::span<const Along> row = lines.Find(LineKey(line));
         const int lo = std::min(a, b), hi = std::max(a, b);
-        for (auto at = std::lower_bound(row.begin(), row.end(), std::pair<int, std::size_t>{lo, 0});
+        for (auto at = std::lower_bound(row.begin(), row.end(), Along{lo, 0});
              at != row.end() && at->first <= hi; ++at) {
             if (m_pinAlive[at->second]) out.push_back(at->second);
         }
@@ -132,8 +139,8 @@ private:
     std::vector<WireIt> m_wires;
     std::vector<char> m_wireAlive;
     ByName m_pinsByName, m_wiresByName;
-    Lines m_pinRows, m_pinColumns;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_wiresByEnd;
+    CGroupedItems<Along> m_pinRows, m_pinColumns;  // sorted along the line
+    CGroupedItems<std::size_t> m_wiresByEnd;
     std::unordered_set<std::string> m_powerNames;
     mutable std::size_t m_front = 0;
 };

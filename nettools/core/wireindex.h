@@ -3,6 +3,7 @@
 // change the same objects in the same order as a walk over the list would.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -30,6 +31,14 @@ public:
     void File(std::uint64_t key, const T& item) { m_staged.push_back({key, item}); }
     // Lays out the groups; File is not called afterwards.
     void Seal();
+    // Puts the items of each group in the order of `less` (after Seal).
+    template <class Less>
+    void SortEachGroup(Less less) {
+        for (std::size_t g = 0; g + 1 < m_groupStarts.size(); ++g) {
+            std::sort(m_items.begin() + m_groupStarts[g], m_items.begin() + m_groupStarts[g + 1],
+                      less);
+        }
+    }
     // The group of `key`, empty when there is none.
     std::span<const T> Find(std::uint64_t key) const;
 
