@@ -213,19 +213,24 @@ TEST(DataErrorListTest, AsTheWalksOfTheCheck) {
     EXPECT_GT(withPairs, 40);
 }
 
+// Writes the data-error list of a drawing of tests/fixtures/nettools to "list.txt".
+void WriteFixtureList(const std::string& name, const CLibraryTable& libraries,
+                      const CTempProgramFolder& folder, CCheckFlags& flags) {
+    const auto bytes = platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/nettools/" + name);
+    ASSERT_TRUE(bytes);
+    CQarnData drawing;
+    ASSERT_EQ(drawing.ReadQX2Bytes(*bytes, libraries), kReadOk);
+    WriteDataErrorList(drawing, CCheckReport(folder / "list.txt"), flags);
+}
+
 // 80 equal buses (100, 0)-(100, 4000), 80 entries of direction 0 at (100, 10k) for k = 1 to 80
 // (far ends at (110, 10k - 10)), 80 wires equal to the buses and no label: every entry touches
 // every bus and reaches every wire, 512,000 lines.
 TEST(DataErrorListTest, EveryBusEntryAndWireOfACrowdedBus) {
     CTempProgramFolder folder;
     CLibraryTable libraries(ECodeGeneration::A, ELibraryFailure::Stop);
-    const auto bytes =
-        platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/nettools/busentries.drw");
-    ASSERT_TRUE(bytes);
-    CQarnData drawing;
-    ASSERT_EQ(drawing.ReadQX2Bytes(*bytes, libraries), kReadOk);
     CCheckFlags flags;
-    WriteDataErrorList(drawing, CCheckReport(folder / "list.txt"), flags);
+    ASSERT_NO_FATAL_FAILURE(WriteFixtureList("busentries.drw", libraries, folder, flags));
 
     std::string expected = "\n\n" + Sjis("【***データチェックエラーリスト***】") + "\n\n";
     const std::string title = Sjis("○バス線に信号名がありません。このネットは出力されません。 ");
@@ -250,13 +255,8 @@ TEST(DataErrorListTest, EveryPairOfFourHundredPlacements) {
     CRecordingHost host;
     CLibraryTable libraries(ECodeGeneration::A, ELibraryFailure::Stop);
     ASSERT_TRUE(LoadTexts(libraries, folder, {{"t.LB3", kTestLibrary}}, host));
-    const auto bytes =
-        platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/nettools/samepart400.drw");
-    ASSERT_TRUE(bytes);
-    CQarnData drawing;
-    ASSERT_EQ(drawing.ReadQX2Bytes(*bytes, libraries), kReadOk);
     CCheckFlags flags;
-    WriteDataErrorList(drawing, CCheckReport(folder / "list.txt"), flags);
+    ASSERT_NO_FATAL_FAILURE(WriteFixtureList("samepart400.drw", libraries, folder, flags));
 
     std::vector<std::string> lines;
     for (int k = 0; k < 400; ++k) {
