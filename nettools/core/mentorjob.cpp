@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -13,10 +15,6 @@ namespace nettools {
 namespace fs = platform::fs;
 
 namespace {
-
-constexpr std::string_view kCompleted = "処理が終了しました。\n\nﾈｯﾄﾘｽﾄ　を表示します。   ";
-constexpr std::string_view kOverwrite = "ﾌｧｲﾙが既に存在します。上書きしますか？";
-constexpr std::string_view kDataError = "データエラーです。ネットリストは出力されません。";
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -28,12 +26,6 @@ std::vector<std::string> Fields(const std::string& line) {
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
 }
 
 void Start(CNetToolHost& host, const std::string& program) {
@@ -99,44 +91,6 @@ std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStar
     return fs::Slashes(output);
 }
 
-// O is created empty when missing; an existing O is overwritten only when the user agrees.
-// False when the job stops here; `created` tells whether O was made now.
-bool MayWriteOutput(const std::string& output, CNetToolHost& host, bool& created) {
-    created = false;
-    switch (fs::CreateExclusive(output)) {
-        case fs::CreateResult::Created:
-            created = true;
-            return true;
-        case fs::CreateResult::AlreadyThere:
-            return host.Message(kOverwrite, EIcon::Exclamation, EButtons::YesNo) != EAnswer::No;
-        case fs::CreateResult::Failed:
-            host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
-            return false;
-    }
-    return false;
-}
-
-// The work file's sections: the parts section and the nets section, without their heads.
-struct CWorkSections {
-    std::vector<std::string> parts, nets;
-};
-
-CWorkSections SplitWorkFile(const std::string& work) {
-    CWorkSections sections;
-    const auto lines = fs::ReadLines(work).value_or(std::vector<std::string>());
-    bool inNets = false;
-    for (const std::string& line : lines) {
-        if (line == "$PACKAGES") continue;
-        if (line == "$END") break;
-        if (line == "$NETS") {
-            inNets = true;
-            continue;
-        }
-        (inNets ? sections.nets : sections.parts).push_back(line);
-    }
-    return sections;
-}
-
 // "buhind.tmp": O followed by "-mentor", for the viewer.
 bool WriteHandOver(const std::string& output) {
     const auto handOver = fs::ToFilePath(output);
@@ -147,8 +101,8 @@ bool WriteHandOver(const std::string& output) {
 void WriteSortedMentorNet(std::vector<std::string> nets, const std::string& output,
                           const std::string& second, CNetToolHost& host) {
     SortNetLines(nets);
-    fs::WriteFile(output, JoinLines(nets));
-    fs::WriteFile(second, JoinLines(WriteMentorNet(nets)));
+    fs::WriteFile(output, JoinCrLfLines(nets));
+    fs::WriteFile(second, JoinCrLfLines(WriteMentorNet(nets)));
     fs::RemoveFile(output);
     if (!fs::CopyFile(second, output)) {
         host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
@@ -163,9 +117,10 @@ struct CJobFiles {
 
 // After a build without data errors: the netlist in O, the hand-over and the viewer.
 EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost& host) {
-    CWorkSections sections = SplitWorkFile(files.work);
-    fs::WriteFile(files.parts, JoinLines(sections.parts));
-    fs::WriteFile(files.output, JoinLines(sections.nets));
+    CWorkSections sections =
+        SplitWorkFile(fs::ReadLines(files.work).value_or(std::vector<std::string>()));
+    fs::WriteFile(files.parts, JoinCrLfLines(sections.parts));
+    fs::WriteFile(files.output, JoinCrLfLines(sections.nets));
     fs::RemoveFile(files.work);
     const bool handedOver = WriteHandOver(files.output);
     wait.End();
@@ -174,7 +129,7 @@ EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost&
                      EIcon::Exclamation, EButtons::Ok);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(kCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
     fs::RemoveFile(files.parts);
     WriteSortedMentorNet(std::move(sections.nets), files.output, files.second, host);
     Start(host, "netlist");
@@ -191,8 +146,8 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     files.input = fs::InProgramFolder("tmp.drw");
     const std::optional<std::string> output = OutputPath(state, atStart);
     if (!output) return EJobEnd::Stopped;
-    bool createdOutput = false;
-    if (!MayWriteOutput(*output, host, createdOutput)) return EJobEnd::Stopped;
+    const EOutputFile outputFile = PrepareOutputFile(*output, host);
+    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
     files.output = *output;
     files.work = ReplaceExtension(files.output, ".f");
     files.parts = files.output + "part";
@@ -218,12 +173,12 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
         // The builder has said what went wrong; there is no netlist to show.
         wait.End();
         fs::RemoveFile(files.work);
-        if (createdOutput) fs::RemoveFile(files.output);
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
         return EJobEnd::BuilderFailed;
     }
     if (!ok) {
         wait.End();
-        host.Message(kDataError, EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
         Start(host, "list");
         fs::RemoveFile(files.output);
         fs::RemoveFile(files.work);

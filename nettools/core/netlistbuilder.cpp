@@ -1,13 +1,9 @@
 #include "nettools/core/netlistbuilder.h"
 
-#include <cstdio>
-
-#include "nettools/core/netnaming.h"
-#include "nettools/core/netprep.h"
+#include "nettools/core/netbuildrun.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/trace/trace.h"
 
 namespace nettools {
 
@@ -48,54 +44,6 @@ void WritePackages(const CObList<CQarnPart>& parts, std::string& out) {
 
 namespace {
 
-void TraceCount(const char* what, std::size_t n) {
-    if (platform::trace::Enabled()) {
-        platform::trace::TraceRaw(std::string(what) + std::to_string(n) + "\n");
-    }
-}
-
-// Loads the libraries and reads the drawing, and again, from the same bytes, as the data check
-// sees it (as drawn), so that both always agree. False after the message.
-bool LoadDrawing(const std::string& input, bool usePwrSym, CLibraryTable& libraries,
-                 CQarnData& drawing, CQarnData& asDrawn, CNetToolHost& host) {
-    if (!libraries.LoadLibraries(input, usePwrSym, host)) {
-        host.Message(msg::kLibraryFailed, EIcon::Exclamation, EButtons::Ok);
-        return false;
-    }
-    auto bytes = platform::fs::ReadFile(input);
-    const int read = bytes ? drawing.ReadQX2Bytes(*bytes, libraries) : kReadCannotOpen;
-    if (read == kReadOk) {
-        asDrawn.ReadQX2Bytes(*bytes, libraries);
-        return true;
-    }
-    if (read == kReadCannotOpen) {
-        host.Message(msg::Format(msg::kOpenFailed, input), EIcon::Exclamation, EButtons::Ok);
-    } else if (read == kReadBadData) {
-        host.Message(msg::Format(msg::kReadFailed, input), EIcon::Exclamation, EButtons::Ok);
-    } else {
-        host.Message(msg::kPartMissing, EIcon::Exclamation, EButtons::Ok);
-    }
-    return false;
-}
-
-// Joins and cuts the wires, writes the parts section, makes the pin nodes and names wires and
-// pins from power parts, tags and labels, in that order.
-void PrepareNets(CQarnData& drawing, const CNetBuildSettings& settings, bool directMode,
-                 std::string& out) {
-    s_JointWire(drawing.m_wires);
-    TraceCount("JOINT WIRE-", drawing.m_wires.size());
-    DivideWires(drawing.m_wires, drawing, settings.divideAtPowerPins);
-    TraceCount("DIVIDE WIRE-", drawing.m_wires.size());
-    if (!directMode) {
-        out += "$PACKAGES\n";
-        WritePackages(drawing.m_parts, out);
-    }
-    MakePinNodes(drawing.m_parts, drawing.m_pinNodes);
-    NameFromPowerPart(drawing.m_wires, drawing.m_pinNodes, drawing.m_powerParts);
-    NameFromTag(drawing.m_wires, drawing.m_pinNodes, drawing.m_tags);
-    NameFromLabel(drawing.m_wires, drawing.m_labels);
-}
-
 // One net of the nets section: "NAME REF PIN" per pin, pin numbers changed by the table.
 void WriteNetLines(const std::string& name, std::vector<NetPin>& pins, CPinNumberTable& pinTable,
                    std::string& out) {
@@ -105,77 +53,36 @@ void WriteNetLines(const std::string& name, std::vector<NetPin>& pins, CPinNumbe
     }
 }
 
-// One net in direct mode: "NAME;   " and "REF.PIN " per pin, four to a line, a continuation
-// line starting after " ,\n     "; pin numbers as they are.
-void WriteDirectNet(const std::string& name, const std::vector<NetPin>& pins, std::string& out) {
-    out += name + ";   ";
-    int onLine = 0;
-    for (std::size_t i = 0; i < pins.size(); ++i) {
-        out += pins[i].m_ref + "." + pins[i].m_pinNum;
-        if (++onLine == 4 && i + 1 < pins.size()) {
-            out += " ,\n     ";
-            onLine = 0;
-        } else {
-            out += " ";
-        }
-    }
-    if (onLine > 0) out += "\n";
-}
-
-// Traces every net and writes those of two pins or more; unnamed ones are counted "N%05d".
-// `okFlag` follows the tracer's ok flag after every call. Returns the job's flags.
-CCheckFlags TraceNets(CQarnData& drawing, const CQarnData& asDrawn, bool directMode,
-                      const std::string& reportPath, int& okFlag, std::string& out) {
-    CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
-    const CCheckReport report(reportPath);
-    CCheckFlags flags;
-    CNetTracer tracer;
-    int counter = 1;
-    for (bool first = true;; first = false) {
-        tracer.ResetNetLists();
-        const bool more = tracer.ExtractNet(drawing, asDrawn, first, report, flags);
-        okFlag = flags.ok;
-        if (!more) break;
-        if (tracer.m_currentNetPins.size() < 2) continue;
-        std::string name;
-        if (!tracer.m_netNames.empty()) {
-            name = tracer.m_netNames.front();
-        } else {
-            char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "N%05d", counter++);
-            name = buffer;
-        }
-        if (directMode) {
-            WriteDirectNet(name, tracer.m_currentNetPins, out);
-        } else {
-            WriteNetLines(name, tracer.m_currentNetPins, pinTable, out);
-        }
-    }
-    tracer.ResetNetLists();
-    return flags;
-}
-
 }  // namespace
 
 bool BuildNetList(const std::string& input, const std::string& output,
                   const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
                   const std::string& reportPath, int& okFlag, CNetToolHost& host) {
-    CLibraryTable libraries(settings.generation, settings.libraryFailure);
-    CQarnData drawing, asDrawn;
-    if (!LoadDrawing(input, usePwrSym, libraries, drawing, asDrawn, host)) return false;
+    CNetBuildRun run(settings);
+    if (!run.Open(input, usePwrSym, host)) return false;
     if (!platform::fs::WriteFile(output, "")) {
         host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
         return false;
     }
-
+    run.PrepareWires();
     std::string out;
-    PrepareNets(drawing, settings, directMode, out);
+    if (!directMode) {
+        out += "$PACKAGES\n";
+        WritePackages(run.Drawing().m_parts, out);
+    }
+    run.NameNets();
     if (!directMode) out += "$NETS\n";
-    const CCheckFlags flags = TraceNets(drawing, asDrawn, directMode, reportPath, okFlag, out);
-    okFlag = flags.ok;
+
+    // In direct mode the nets take the Telesis line form, with the pin numbers as they are.
+    CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
+    run.TraceNets(reportPath, okFlag, [&](const std::string& name, std::vector<NetPin>& pins) {
+        if (directMode) {
+            AppendTelesisNet(out, name, pins);
+        } else {
+            WriteNetLines(name, pins, pinTable, out);
+        }
+    });
     if (!directMode) out += "$END\n";
-    libraries.FreeLibraries();
-    if (flags.finding == 0) CCheckReport(reportPath).Append("\n" + ReportTexts().allClear);
     if (!platform::fs::WriteFile(output, platform::fs::ToCrLf(out))) {
         host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
         return false;

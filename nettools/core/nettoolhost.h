@@ -25,22 +25,6 @@ public:
     virtual void EndWaitCursor() {}
 };
 
-// The wait cursor from construction until End() or the end of the scope, whichever comes first.
-class CWaitCursor {
-public:
-    explicit CWaitCursor(CNetToolHost& host) : m_host(&host) { host.BeginWaitCursor(); }
-    ~CWaitCursor() { End(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-    void End() {
-        if (m_host) m_host->EndWaitCursor();
-        m_host = nullptr;
-    }
-
-private:
-    CNetToolHost* m_host;
-};
-
 // The string-table texts shared by every net-output, check and parts-list program (UTF-8).
 // "%1" takes a file name.
 namespace msg {
