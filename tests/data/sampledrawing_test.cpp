@@ -1,0 +1,151 @@
+// The sample drawing of a fresh program folder (data/DRW/sample.drw): it is what its generator
+// writes from tools/mksample/sample.txt, the editor opens it without a message with every part
+// bound and its numbering tables in place, and the net programs turn its hand-over file into
+// the netlists checked in under tests/fixtures/data, reviewed net by net and pin by pin.
+#include "tools/mksample/sampledrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drawing/docmessage.h"
+#include "drawing/editorglobals.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarndoc.h"
+#include "drawing/qarnfile.h"
+#include "parts/qarnpart.h"
+#include "parts/refnumbertables.h"
+#include "platform/profile/profile.h"
+#include "platform/text/cp932.h"
+#include "tests/nettools/programrun.h"
+
+namespace {
+
+using nettools::test::CrLf;
+using platform::text::Sjis;
+
+const std::string kSource = TEBRIX_SOURCE_DIR;
+const std::string kSample = kSource + "/data/DRW/sample.drw";
+const std::string kGoldens = kSource + "/tests/fixtures/data/";
+const char* const kDefaults[10] = {"Logic74.lb3",  "Discrete.lb3", "Digital.lb3", "Consw.lb3",
+                                   "Analog.lb3",   "Testic.lb3",   "Userlib.LB3", "Pwrsym.LB3",
+                                   "P-COM001.LB3", "P-COM002.LB3"};
+
+std::string Golden(const std::string& name) {
+    return platform::fs::ReadFile(kGoldens + name).value_or("<missing " + name + ">");
+}
+
+TEST(SampleDrawingFileTest, IsTheGeneratorsOutput) {
+    CTempFolder temp("tebrix-sample");
+    std::string error;
+    ASSERT_TRUE(WriteSampleDrawing(kSource + "/data/LIB", kSource + "/tools/mksample/sample.txt",
+                                   temp.Path() + "sample.drw", error))
+        << error;
+    EXPECT_TRUE(platform::fs::ReadFile(temp.Path() + "sample.drw") ==
+                platform::fs::ReadFile(kSample))
+        << "data/DRW/sample.drw differs from what build/toolbin/mksample data/LIB "
+           "tools/mksample/sample.txt writes";
+}
+
+// A program folder as a fresh installation has it (the ten libraries, the sample in DRW), the
+// editor's library table loaded the way its first start loads it, and the sample opened.
+class SampleDrawingTest : public ::testing::Test {
+protected:
+    struct Messages : CDocMessageSink {
+        void ShowMessage(std::string_view text) override { texts.emplace_back(text); }
+        std::vector<std::string> texts;
+    };
+
+    void SetUp() override {
+        for (const char* name : kDefaults)
+            folder.Write("LIB/" + std::string(name),
+                         platform::fs::ReadFile(kSource + "/data/LIB/" + name).value_or(""));
+        folder.Write("DRW/sample.drw", platform::fs::ReadFile(kSample).value_or(""));
+        SetDocMessageSink(&messages);
+        RegisterPartKind();
+        ResetRefNumbering();
+        platform::Profile profile(folder / "Tebrix_Drafter.INI");
+        ASSERT_EQ(LoadLibraries(false, profile), 1);
+        ASSERT_TRUE(doc.OnOpenDocument(folder / "DRW/sample.drw"));
+    }
+    void TearDown() override {
+        doc.OnCloseDocument();
+        FreeLibraries();
+        SetDocMessageSink(nullptr);
+    }
+
+    // The hand-over file the editor writes for the other programs: one section per page.
+    void WriteHandOver() {
+        CQarnFile file;
+        g_bClipStream = g_bLayerSections = true;
+        const bool written = doc.WriteQX2(file, nullptr, nullptr);
+        g_bClipStream = g_bLayerSections = false;
+        ASSERT_TRUE(written);
+        folder.Write("tmp.drw", std::string(file.Bytes().begin(), file.Bytes().end()));
+    }
+
+    nettools::test::CTempProgramFolder folder;
+    Messages messages;
+    CQarnDoc doc;
+};
+
+// Every object of the description comes back, on its page, every part bound to its library
+// entry; the numbering tables hold the next free number of each prefix and, per library part,
+// the package its next placement takes (both flip-flops of U3 are used: a new package).
+TEST_F(SampleDrawingTest, OpensInTheEditorWithEveryPartBound) {
+    EXPECT_EQ(messages.texts, std::vector<std::string>{});
+    EXPECT_EQ(doc.GetMissingPartCount(), 0);
+    std::map<std::pair<int, int>, int> kinds;  // (page, kind) -> count
+    auto count = [&](int page, int kind) { return kinds[{page, kind}]; };
+    int parts = 0;
+    for (const auto& obj : *doc.GetDataList(0)) {
+        ++kinds[{obj->GetLayer() + 1, obj->GetType()}];
+        if (auto* part = dynamic_cast<const CQarnPart*>(obj.get())) {
+            EXPECT_TRUE(part->IsValid());
+            ++parts;
+        }
+    }
+    // Counted in tools/mksample/sample.txt: page 1 has 14 parts and 16 power symbols, page 2
+    // 9 parts (three of them U3) and 8 power symbols.
+    EXPECT_EQ(parts, 14 + 16 + 9 + 8);
+    EXPECT_EQ(count(1, QARN_JUNC), 8);
+    EXPECT_EQ(count(2, QARN_JUNC), 3);
+    EXPECT_EQ(count(1, QARN_TAG), 2);
+    EXPECT_EQ(count(2, QARN_TAG), 2);
+    EXPECT_EQ(count(1, QARN_LABEL), 1);
+    EXPECT_EQ(count(2, QARN_LABEL), 2);
+    EXPECT_EQ(g_RefTables.m_PrefixRows,
+              (std::vector<std::string>{"CN:2", "U:4", "C:7", "R:7", "D:4", "SW:2", "TP:2"}));
+    EXPECT_EQ(g_RefTables.m_PartRows,
+              (std::vector<std::string>{"HDR1X2:2,0,+*@,CN", "7805:4,0,+*@,U", "C-POL:7,0,+*@,C",
+                                        "C:7,0,+*@,C", "R:7,0,+*@,R", "LED:4,0,+*@,D",
+                                        "NE555:4,0,+*@,U", "SW-PUSH:2,0,+*@,SW", "TP:2,0,+*@,TP",
+                                        "74HC74:4,0,+*@,U", "PWR14:4,0,+*@,U"}));
+}
+
+// Tebrix_WireA2 on the sample: a clean data check and the Mentor-style netlist.
+TEST_F(SampleDrawingTest, GivesTheMentorNetlist) {
+    WriteHandOver();
+    nettools::test::InstallProgram(folder, "Tebrix_WireA2");
+    for (const char* viewer : {"netlist", "list"}) nettools::test::InstallStandIn(folder, viewer);
+    folder.Write("cmpname.txt", "sample.drw");
+    EXPECT_EQ(nettools::test::RunProgram(folder, "Tebrix_WireA2"), 0);
+    EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    EXPECT_EQ(folder.Read("OUT/abc.net"), Golden("sample-mentor.net"));
+}
+
+// Tebrix_WireT2 on the sample: a clean data check and the Telesis-style netlist, named after
+// the drawing.
+TEST_F(SampleDrawingTest, GivesTheTelesisNetlist) {
+    WriteHandOver();
+    nettools::test::InstallProgram(folder, "Tebrix_WireT2");
+    for (const char* viewer : {"viewtel", "list"}) nettools::test::InstallStandIn(folder, viewer);
+    folder.Write("cmpname.txt", "sample.drw");
+    EXPECT_EQ(nettools::test::RunProgram(folder, "Tebrix_WireT2"), 0);
+    EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    EXPECT_EQ(folder.Read("OUT/sample.net"), Golden("sample-telesis.net"));
+}
+
+}  // namespace

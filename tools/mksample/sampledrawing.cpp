@@ -1,0 +1,422 @@
+#include "tools/mksample/sampledrawing.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "drawing/docmessage.h"
+#include "drawing/editorglobals.h"
+#include "drawing/partlib.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarndoc.h"
+#include "drawing/qarnjunc.h"
+#include "drawing/qarnlbl.h"
+#include "drawing/qarntag.h"
+#include "drawing/qarnwire.h"
+#include "parts/qarnpart.h"
+#include "parts/refnumbertables.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/profile/profile.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+// The ten libraries of a fresh program folder, in the order of the default library list.
+const char* const kDefaultLibraries[] = {
+    "Logic74.lb3", "Discrete.lb3", "Digital.lb3", "Consw.lb3",    "Analog.lb3",
+    "Testic.lb3",  "Userlib.LB3",  "Pwrsym.LB3",  "P-COM001.LB3", "P-COM002.LB3"};
+constexpr const char* kPowerLibrary = "Pwrsym.LB3";
+
+bool ToInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc{} && p == end;
+}
+
+struct CMessages : CDocMessageSink {
+    void ShowMessage(std::string_view text) override { m_texts.emplace_back(text); }
+    std::vector<std::string> m_texts;
+};
+
+// What the connection check sees of one page.
+struct CPage {
+    struct Pin {
+        CPoint at;
+        bool power;
+        std::string what;  // for messages
+    };
+    std::vector<Pin> pins;
+    std::vector<std::pair<CPoint, CPoint>> wires;
+    std::vector<CPoint> junctions;
+    std::vector<CPoint> tagNodes;
+    std::vector<std::pair<CPoint, std::string>> labels;
+};
+
+bool Inside(CPoint p, const std::pair<CPoint, CPoint>& w) {
+    const CPoint a = w.first, b = w.second;
+    if (a.y == b.y && p.y == a.y) return p.x > std::min(a.x, b.x) && p.x < std::max(a.x, b.x);
+    if (a.x == b.x && p.x == a.x) return p.y > std::min(a.y, b.y) && p.y < std::max(a.y, b.y);
+    return false;
+}
+
+std::string At(CPoint p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+class CBuilder {
+public:
+    CBuilder(CQarnDoc& doc, std::string& error) : m_doc(doc), m_error(error) {}
+
+    bool Statement(const CSampleStatement& st) {
+        m_where = st.m_strWhere;
+        m_page = st.m_nPage;
+        const std::vector<std::string>& t = st.m_Tokens;
+        if (t[0] == "part") return Part(t);
+        if (t[0] == "wire") return Wire(t);
+        if (t[0] == "junction") return Junction(t);
+        if (t[0] == "tag") return Tag(t);
+        if (t[0] == "label") return Label(t);
+        return Fail("unknown statement \"" + t[0] + "\"");
+    }
+
+    bool CheckConnections() {
+        for (const auto& [number, page] : m_pages) {
+            m_where = "page " + std::to_string(number);
+            if (!CheckPage(page)) return false;
+        }
+        return true;
+    }
+
+    // The numbering tables as placing these parts one by one leaves them: per prefix the next
+    // free number; per library part the package and block its next placement takes (the next
+    // free block of its last package, else block 0 of a new one).
+    void SetNumbering() {
+        std::map<std::string, int> next;
+        for (const Placed& p : m_placed) next[p.prefix] = std::max(next[p.prefix], p.number + 1);
+        std::vector<std::string> prefixes;
+        for (const Placed& p : m_placed)
+            if (std::find(prefixes.begin(), prefixes.end(), p.prefix) == prefixes.end())
+                prefixes.push_back(p.prefix);
+        g_RefTables.Clear();
+        for (const std::string& prefix : prefixes)
+            g_RefTables.m_PrefixRows.push_back(prefix + ":" + std::to_string(next[prefix]));
+        std::vector<std::string> names;
+        for (const Placed& p : m_placed)
+            if (std::find(names.begin(), names.end(), p.name) == names.end())
+                names.push_back(p.name);
+        for (const std::string& name : names) {
+            int last = 0, blocks = 1;
+            std::string prefix;
+            for (const Placed& p : m_placed)
+                if (p.name == name) {
+                    last = std::max(last, p.number);
+                    prefix = p.prefix;
+                    blocks = p.blocks;
+                }
+            std::set<int> used;
+            for (const Placed& p : m_placed)
+                if (p.name == name && p.number == last) used.insert(p.block);
+            const int count = static_cast<int>(used.size());
+            const bool gapless = *used.rbegin() == count - 1;
+            const int number = count < blocks && gapless ? last : next[prefix];
+            const int block = count < blocks && gapless ? count : 0;
+            g_RefTables.m_PartRows.push_back(name + ":" + std::to_string(number) + "," +
+                                             std::to_string(block) + ",+*@," + prefix);
+        }
+    }
+
+private:
+    struct Placed {
+        std::string name, prefix;
+        int number = 0, block = 0, blocks = 1;
+    };
+
+    bool Fail(const std::string& what) {
+        m_error = m_where + ": " + what;
+        return false;
+    }
+
+    bool Point(const std::vector<std::string>& t, std::size_t i, CPoint& p) {
+        if (i + 1 >= t.size() || !ToInt(t[i], p.x) || !ToInt(t[i + 1], p.y))
+            return Fail("expected a point at value " + std::to_string(i));
+        return true;
+    }
+
+    void Add(std::unique_ptr<CQarnObj> obj) {
+        obj->SetLayer(m_page - 1);
+        m_doc.GetDataList(0)->push_back(std::move(obj));
+    }
+
+    bool Part(const std::vector<std::string>& t) {
+        if (t.size() < 5) return Fail("expected: part NAME REF X Y ...");
+        int library = -1;
+        CPartIndex* entry = FindPart(platform::text::Sjis(t[1]), &library);
+        if (!entry) return Fail("no library part " + t[1]);
+        CPoint p1;
+        if (!Point(t, 3, p1)) return false;
+        int rot = 0, block = 1;
+        bool mirror = false;
+        std::optional<std::string> value;
+        std::optional<CPoint> nameAt, refAt;
+        for (std::size_t i = 5; i < t.size(); ++i) {
+            if (t[i] == "mirror") {
+                mirror = true;
+            } else if (t[i] == "rot" && i + 1 < t.size() && ToInt(t[i + 1], rot)) {
+                ++i;
+            } else if (t[i] == "block" && i + 1 < t.size() && ToInt(t[i + 1], block)) {
+                ++i;
+            } else if (t[i] == "value" && i + 1 < t.size()) {
+                value = t[++i];
+            } else if (t[i] == "name" || t[i] == "ref") {
+                CPoint at;
+                if (!Point(t, i + 1, at)) return false;
+                (t[i] == "name" ? nameAt : refAt) = at;
+                i += 2;
+            } else {
+                return Fail("unknown part setting \"" + t[i] + "\"");
+            }
+        }
+        if (block < 1 || block > entry->GetBlock())
+            return Fail("no block " + std::to_string(block) + " in " + t[1]);
+        auto part = NewQarnObj<CQarnPart>();
+        part->SetGeometryFromEntry(entry, rot & 3, mirror);
+        part->SetP1(p1);
+        part->SetBlock(block - 1);
+        part->SetName(platform::text::Sjis(value.value_or(t[1])));
+        if (t[2] != "-") part->SetRef(platform::text::Sjis(t[2]));
+        if (nameAt) part->SetNameOffset(*nameAt);
+        if (refAt) part->SetRefOffset(*refAt);
+
+        const bool power =
+            platform::text::ToUpper(platform::fs::FileName(g_pPartLib[library]->GetFileName())) ==
+            platform::text::ToUpper(kPowerLibrary);
+        CPage& page = m_pages[m_page];
+        for (int i = 0; i < part->GetNodeCount(); ++i) {
+            CPoint at;
+            part->GetNode(i, at);
+            page.pins.push_back({at, power, t[2] + " (" + t[1] + ") pin " + std::to_string(i)});
+        }
+        if (!power) {
+            const std::string& prefix = *entry->GetPrefix();
+            int number = 0;
+            if (t[2].rfind(prefix, 0) != 0 || !ToInt(t[2].substr(prefix.size()), number))
+                return Fail("reference " + t[2] + " does not take the prefix " + prefix);
+            m_placed.push_back({t[1], prefix, number, block - 1, entry->GetBlock()});
+        }
+        Add(std::move(part));
+        return true;
+    }
+
+    bool Wire(const std::vector<std::string>& t) {
+        if (t.size() < 5 || t.size() % 2 == 0) return Fail("expected: wire X1 Y1 X2 Y2 ...");
+        std::vector<CPoint> points;
+        for (std::size_t i = 1; i < t.size(); i += 2) {
+            CPoint p;
+            if (!Point(t, i, p)) return false;
+            points.push_back(p);
+        }
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const CPoint a = points[i], b = points[i + 1];
+            if ((a.x != b.x) == (a.y != b.y)) return Fail("a wire runs across or is empty");
+            auto wire = NewQarnObj<CQarnWire>();
+            wire->SetP1(a);
+            wire->SetP2(b);
+            m_pages[m_page].wires.emplace_back(a, b);
+            Add(std::move(wire));
+        }
+        return true;
+    }
+
+    bool Junction(const std::vector<std::string>& t) {
+        CPoint p;
+        if (t.size() != 3 || !Point(t, 1, p)) return Fail("expected: junction X Y");
+        auto junction = NewQarnObj<CQarnJunc>();
+        junction->SetP1(p);
+        m_pages[m_page].junctions.push_back(p);
+        Add(std::move(junction));
+        return true;
+    }
+
+    bool Tag(const std::vector<std::string>& t) {
+        CPoint p;
+        int style = 0;
+        if ((t.size() != 4 && t.size() != 6) || !Point(t, 1, p) ||
+            (t.size() == 6 && (t[4] != "style" || !ToInt(t[5], style))))
+            return Fail("expected: tag X Y TEXT [style S]");
+        auto tag = NewQarnObj<CQarnTag>();
+        tag->SetP1(p);
+        tag->SetText(platform::text::Sjis(t[3]));
+        tag->SetStyle(style);
+        for (int i = 0; i < 2; ++i) {
+            CPoint node;
+            tag->GetNode(i, node);
+            m_pages[m_page].tagNodes.push_back(node);
+        }
+        Add(std::move(tag));
+        return true;
+    }
+
+    bool Label(const std::vector<std::string>& t) {
+        CPoint p;
+        if (t.size() != 4 || !Point(t, 1, p)) return Fail("expected: label X Y TEXT");
+        auto label = NewQarnObj<CQarnLabel>();
+        label->SetP1(p);
+        label->SetText(platform::text::Sjis(t[3]));
+        m_pages[m_page].labels.emplace_back(p, t[3]);
+        Add(std::move(label));
+        return true;
+    }
+
+    bool CheckPage(const CPage& page) {
+        auto wireEnd = [&](CPoint p) {
+            return std::any_of(page.wires.begin(), page.wires.end(),
+                               [&](const auto& w) { return w.first == p || w.second == p; });
+        };
+        auto onWire = [&](CPoint p) {
+            return std::any_of(page.wires.begin(), page.wires.end(),
+                               [&](const auto& w) { return Inside(p, w); });
+        };
+        auto has = [](const std::vector<CPoint>& v, CPoint p) {
+            return std::find(v.begin(), v.end(), p) != v.end();
+        };
+        auto pinAt = [&](CPoint p, bool power) {
+            return std::any_of(page.pins.begin(), page.pins.end(),
+                               [&](const CPage::Pin& q) { return q.at == p && q.power == power; });
+        };
+        for (const CPage::Pin& pin : page.pins) {
+            if (onWire(pin.at)) return Fail(pin.what + " lies inside a wire at " + At(pin.at));
+            const bool met = wireEnd(pin.at) || has(page.tagNodes, pin.at) ||
+                             (pin.power ? pinAt(pin.at, false) : pinAt(pin.at, true));
+            if (!met) return Fail(pin.what + " is not connected at " + At(pin.at));
+        }
+        for (const auto& w : page.wires) {
+            for (CPoint end : {w.first, w.second}) {
+                int ends = 0;
+                for (const auto& o : page.wires) ends += (o.first == end) + (o.second == end);
+                const bool junction = has(page.junctions, end);
+                if (onWire(end) && !junction)
+                    return Fail("wire end " + At(end) + " meets a wire without a junction");
+                if (ends < 2 && !junction && !has(page.tagNodes, end) && !pinAt(end, false) &&
+                    !pinAt(end, true))
+                    return Fail("wire end " + At(end) + " is open");
+            }
+        }
+        for (CPoint j : page.junctions) {
+            int arms = 0;
+            for (const auto& w : page.wires)
+                arms += (w.first == j) + (w.second == j) + 2 * Inside(j, w);
+            if (arms < 3) return Fail("junction " + At(j) + " where fewer than three wires meet");
+        }
+        for (const auto& [at, text] : page.labels) {
+            const bool on = std::any_of(page.wires.begin(), page.wires.end(), [&](const auto& w) {
+                return w.first.y == w.second.y && at.y == w.first.y &&
+                       at.x >= std::min(w.first.x, w.second.x) &&
+                       at.x <= std::max(w.first.x, w.second.x);
+            });
+            if (!on) return Fail("label " + text + " not on a horizontal wire");
+        }
+        return true;
+    }
+
+    CQarnDoc& m_doc;
+    std::string& m_error;
+    std::string m_where;
+    int m_page = 1;
+    std::map<int, CPage> m_pages;
+    std::vector<Placed> m_placed;
+};
+
+}  // namespace
+
+bool ReadSampleDescription(const std::string& path, CSampleDescription& desc, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    const std::string file = std::filesystem::path(path).filename().string();
+    int page = 1;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string where = file + ":" + std::to_string(number);
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::vector<std::string> t;
+        for (std::string w; words >> w;) t.push_back(w);
+        if (t.empty()) continue;
+        if (t[0] == "sheet" || t[0] == "page") {
+            int n = 0;
+            const int high = t[0] == "sheet" ? 4 : kLayerCount;
+            const int low = t[0] == "sheet" ? 0 : 1;
+            if (t.size() != 2 || !ToInt(t[1], n) || n < low || n > high) {
+                error = where + ": expected: " + t[0] + " N";
+                return false;
+            }
+            (t[0] == "sheet" ? desc.m_nSheet : page) = n;
+            continue;
+        }
+        desc.m_Statements.push_back({std::move(t), page, where});
+    }
+    return true;
+}
+
+bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::string& error) {
+    doc.SetSheetSize(desc.m_nSheet, nullptr);
+    CBuilder builder(doc, error);
+    for (const CSampleStatement& st : desc.m_Statements)
+        if (!builder.Statement(st)) return false;
+    if (!builder.CheckConnections()) return false;
+    builder.SetNumbering();
+    return true;
+}
+
+bool WriteSampleDrawing(const std::string& libFolder, const std::string& descPath,
+                        const std::string& outPath, std::string& error) {
+    CSampleDescription desc;
+    if (!ReadSampleDescription(descPath, desc, error)) return false;
+
+    // A scratch program folder: the libraries are loaded from a list of their own, and the
+    // side files that saving a drawing leaves behind stay out of the way.
+    std::string scratch = "/tmp/mksample-XXXXXX";
+    if (!mkdtemp(scratch.data())) {
+        error = "no scratch folder";
+        return false;
+    }
+    scratch += "/";
+    platform::fs::SetProgramFolderForTesting(scratch);
+    CMessages messages;
+    SetDocMessageSink(&messages);
+    std::string list = "[Library]\r\n";
+    const std::string libs = std::filesystem::absolute(libFolder).string() + "/";
+    for (int i = 0; i < 10; ++i)
+        list += "LIB" + std::to_string(i) + "=" + libs + kDefaultLibraries[i] + "\r\n";
+    platform::fs::WriteFile(scratch + std::string(kEditorSettingsFile), list);
+    platform::fs::WriteFile(scratch + std::string(kLibDoneMarker), "");
+
+    bool ok = false;
+    {
+        platform::Profile profile(scratch + std::string(kEditorSettingsFile));
+        RegisterPartKind();
+        ResetRefNumbering();
+        CQarnDoc doc;
+        if (LoadLibraries(false, profile) != 1 || g_nPartLib != 10)
+            error = "the libraries of " + libFolder + " do not load";
+        else if (BuildSampleDrawing(desc, doc, error) && doc.OnSaveDocument(outPath))
+            ok = messages.m_texts.empty();
+        if (ok || error.empty())
+            for (const std::string& m : messages.m_texts) error += m + "\n";
+    }
+    FreeLibraries();
+    SetDocMessageSink(nullptr);
+    platform::fs::SetProgramFolderForTesting("");
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return ok;
+}
