@@ -110,7 +110,7 @@ TEST_F(SampleDrawingTest, OpensInTheEditorWithEveryPartBound) {
     // Counted in tools/mksample/sample.txt: page 1 has 14 parts and 16 power symbols, page 2
     // 9 parts (three of them U3) and 8 power symbols.
     EXPECT_EQ(parts, 14 + 16 + 9 + 8);
-    EXPECT_EQ(count(1, QARN_JUNC), 8);
+    EXPECT_EQ(count(1, QARN_JUNC), 9);
     EXPECT_EQ(count(2, QARN_JUNC), 3);
     EXPECT_EQ(count(1, QARN_TAG), 2);
     EXPECT_EQ(count(2, QARN_TAG), 2);

@@ -3,16 +3,13 @@
 // the library editor's part view shows it (body or pattern in black, pins with their marks,
 // names in blue, numbers in blue or, when hidden, red), for looking at the shipped symbols.
 // The library is read with the library editor's reader.
-#include <QColor>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "drawing/glyphs.h"
 #include "libstore/dvodata.h"
+#include "tools/mklibs/previewsheet.h"
 
 namespace {
 
@@ -37,53 +34,6 @@ const CMark kMarks[3][4] = {
      {15, "1000 2800 4400 8200 FE00 4400 8200 8200 8200 4400 3800 1000 1000 1000 1000"}},
 };
 
-class CSheet {
-public:
-    CSheet(int w, int h) : m_image(w, h, QImage::Format_RGB32) { m_image.fill(Qt::white); }
-    void Plot(int x, int y, QRgb c) {
-        if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
-            m_image.setPixel(x, y, c);
-    }
-    void Line(int x1, int y1, int x2, int y2, QRgb c) {
-        int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-        for (int i = 0; i <= steps; ++i)
-            Plot(x1 + (steps ? (x2 - x1) * i / steps : 0), y1 + (steps ? (y2 - y1) * i / steps : 0),
-                 c);
-    }
-    // Text of the part view: horizontal with the bottom glyph row at y, or vertical reading
-    // upwards with the glyph columns ending at x; anchored at the start or the end.
-    void Text(int x, int y, const std::string& label, bool vertical, bool atStart, QRgb c) {
-        const int n = static_cast<int>(label.size());
-        for (int i = 0; i < n; ++i) {
-            const unsigned char ch = static_cast<unsigned char>(label[i]);
-            auto g = QarnGlyph(ch & 0x7F);
-            for (int r = 0; r < 8; ++r)
-                for (int k = 0; k < 8; ++k) {
-                    if (!(g[r] & (0x80 >> k))) continue;
-                    if (!vertical) {
-                        const int left = atStart ? x : x + 1 - 8 * n;
-                        Plot(left + 8 * i + k, y - 7 + r, c);
-                    } else {
-                        // Turned a quarter counter-clockwise, reading from bottom to top.
-                        const int bottom = atStart ? y : y - 1 + 8 * n;
-                        Plot(x - 7 + r, bottom - 8 * i - k, c);
-                    }
-                }
-            if (ch & 0x80)
-                for (int k = 0; k < 8; ++k) {
-                    if (!vertical)
-                        Plot((atStart ? x : x + 1 - 8 * n) + 8 * i + k, y - 8, c);
-                    else
-                        Plot(x - 8, (atStart ? y : y - 1 + 8 * n) - 8 * i - k, c);
-                }
-        }
-    }
-    QImage& Image() { return m_image; }
-
-private:
-    QImage m_image;
-};
-
 std::string Label(const std::string& name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -96,7 +46,7 @@ std::string Label(const std::string& name) {
     return out;
 }
 
-void DrawPart(CSheet& s, int ox, int oy, const CPartInfo& part, const std::string& title) {
+void DrawPart(CPreviewSheet& s, int ox, int oy, const CPartInfo& part, const std::string& title) {
     const QRgb black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0);
     const int X = part.m_nX * 10, Y = part.m_nY * 10;
     s.Text(ox, oy + Y + 30, title, false, true, qRgb(0, 128, 0));
@@ -182,15 +132,13 @@ int main(int argc, char** argv) {
     // As many columns as fit a picture 1560 dots wide.
     columns = std::max(1, std::min(1560 / std::max(1, cellW * scale), count));
     const int rows = std::max(1, (count + columns - 1) / columns);
-    CSheet sheet(std::max(1, columns * cellW), std::max(1, rows * cellH));
+    CPreviewSheet sheet(columns * cellW, rows * cellH);
     for (int i = 0; i < count; ++i) {
         const CNameEntry* entry = mains[i];
         DrawPart(sheet, (i % columns) * cellW + 35, (i / columns) * cellH + 25, *entry->m_pPart,
                  entry->m_strName);
     }
-    QImage big =
-        sheet.Image().scaled(sheet.Image().width() * scale, sheet.Image().height() * scale);
-    if (!big.save(QString::fromLocal8Bit(argv[2]))) {
+    if (!sheet.Save(argv[2], scale)) {
         std::fprintf(stderr, "mklibs_preview: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -41,11 +41,6 @@ bool ToInt(const std::string& text, int& value) {
     return ec == std::errc{} && p == end;
 }
 
-struct CMessages : CDocMessageSink {
-    void ShowMessage(std::string_view text) override { m_texts.emplace_back(text); }
-    std::vector<std::string> m_texts;
-};
-
 // What the connection check sees of one page.
 struct CPage {
     struct Pin {
@@ -377,46 +372,68 @@ bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::stri
     return true;
 }
 
-bool WriteSampleDrawing(const std::string& libFolder, const std::string& descPath,
-                        const std::string& outPath, std::string& error) {
-    CSampleDescription desc;
-    if (!ReadSampleDescription(descPath, desc, error)) return false;
+struct CScratchProgramFolder::Impl : CDocMessageSink {
+    void ShowMessage(std::string_view text) override { m_Messages.emplace_back(text); }
+    std::string m_strFolder;
+    std::string m_strError;
+    std::vector<std::string> m_Messages;
+};
 
-    // A scratch program folder: the libraries are loaded from a list of their own, and the
-    // side files that saving a drawing leaves behind stay out of the way.
+CScratchProgramFolder::CScratchProgramFolder(const std::string& libFolder)
+    : m_pImpl(std::make_unique<Impl>()) {
     std::string scratch = "/tmp/mksample-XXXXXX";
     if (!mkdtemp(scratch.data())) {
-        error = "no scratch folder";
-        return false;
+        m_pImpl->m_strError = "no scratch folder";
+        return;
     }
-    scratch += "/";
-    platform::fs::SetProgramFolderForTesting(scratch);
-    CMessages messages;
-    SetDocMessageSink(&messages);
+    m_pImpl->m_strFolder = scratch + "/";
+    platform::fs::SetProgramFolderForTesting(m_pImpl->m_strFolder);
+    SetDocMessageSink(m_pImpl.get());
+    const std::string ini = m_pImpl->m_strFolder + std::string(kEditorSettingsFile);
     std::string list = "[Library]\r\n";
     const std::string libs = std::filesystem::absolute(libFolder).string() + "/";
     for (int i = 0; i < 10; ++i)
         list += "LIB" + std::to_string(i) + "=" + libs + kDefaultLibraries[i] + "\r\n";
-    platform::fs::WriteFile(scratch + std::string(kEditorSettingsFile), list);
-    platform::fs::WriteFile(scratch + std::string(kLibDoneMarker), "");
+    platform::fs::WriteFile(ini, list);
+    platform::fs::WriteFile(m_pImpl->m_strFolder + std::string(kLibDoneMarker), "");
+    platform::Profile profile(ini);
+    RegisterPartKind();
+    ResetRefNumbering();
+    if (LoadLibraries(false, profile) != 1 || g_nPartLib != 10)
+        m_pImpl->m_strError = "the libraries of " + libFolder + " do not load";
+}
 
-    bool ok = false;
-    {
-        platform::Profile profile(scratch + std::string(kEditorSettingsFile));
-        RegisterPartKind();
-        ResetRefNumbering();
-        CQarnDoc doc;
-        if (LoadLibraries(false, profile) != 1 || g_nPartLib != 10)
-            error = "the libraries of " + libFolder + " do not load";
-        else if (BuildSampleDrawing(desc, doc, error) && doc.OnSaveDocument(outPath))
-            ok = messages.m_texts.empty();
-        if (ok || error.empty())
-            for (const std::string& m : messages.m_texts) error += m + "\n";
-    }
+CScratchProgramFolder::~CScratchProgramFolder() {
     FreeLibraries();
     SetDocMessageSink(nullptr);
-    platform::fs::SetProgramFolderForTesting("");
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
-    return ok;
+    if (!m_pImpl->m_strFolder.empty()) {
+        platform::fs::SetProgramFolderForTesting("");
+        std::error_code ec;
+        std::filesystem::remove_all(m_pImpl->m_strFolder, ec);
+    }
+}
+
+bool CScratchProgramFolder::IsReady(std::string& error) const {
+    if (m_pImpl->m_strError.empty()) return true;
+    error = m_pImpl->m_strError;
+    return false;
+}
+
+const std::vector<std::string>& CScratchProgramFolder::Messages() const {
+    return m_pImpl->m_Messages;
+}
+
+bool WriteSampleDrawing(const std::string& libFolder, const std::string& descPath,
+                        const std::string& outPath, std::string& error) {
+    CSampleDescription desc;
+    if (!ReadSampleDescription(descPath, desc, error)) return false;
+    CScratchProgramFolder folder(libFolder);
+    if (!folder.IsReady(error)) return false;
+    CQarnDoc doc;
+    if (!BuildSampleDrawing(desc, doc, error) || !doc.OnSaveDocument(outPath)) {
+        for (const std::string& m : folder.Messages()) error += "\n" + m;
+        return false;
+    }
+    for (const std::string& m : folder.Messages()) error += m + "\n";
+    return folder.Messages().empty();
 }

@@ -23,6 +23,7 @@
 // sits where wires meet. A description that breaks one of these is refused.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,26 @@ bool ReadSampleDescription(const std::string& path, CSampleDescription& desc, st
 // in the editor's library table. Also sets the numbering tables to what placing these parts
 // one by one leaves behind, so that the next part placed gets a fresh reference.
 bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::string& error);
+
+// A scratch program folder for the tools, removed again with everything in it: the editor's
+// library table holds the ten libraries of `libFolder` (listed in its own settings file), and
+// the side files that loading and saving drawings leave behind stay out of the way. Messages
+// of the drawing model are collected.
+class CScratchProgramFolder {
+public:
+    explicit CScratchProgramFolder(const std::string& libFolder);
+    ~CScratchProgramFolder();
+    CScratchProgramFolder(const CScratchProgramFolder&) = delete;
+    CScratchProgramFolder& operator=(const CScratchProgramFolder&) = delete;
+
+    // The libraries loaded; else `error` says why not.
+    bool IsReady(std::string& error) const;
+    const std::vector<std::string>& Messages() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
 
 // Loads the ten libraries of `libFolder` in a scratch program folder, builds the drawing and
 // saves it as `outPath` (a drawing file as the editor saves it).
