@@ -148,4 +148,56 @@ TEST_F(SampleDrawingTest, GivesTheTelesisNetlist) {
     EXPECT_EQ(folder.Read("OUT/sample.net"), Golden("sample-telesis.net"));
 }
 
+// --- Waiting for the programs that are not built yet --------------------------------------
+// These run once the program is in the build's program folder and are skipped until then.
+
+bool Built(const std::string& program) {
+    return platform::fs::Exists(std::string(TEBRIX_PROGRAM_FOLDER) + program);
+}
+
+// Tebrix_WireB2 on the sample: the text companion "OUT/abc.nxt" holds the intermediate net
+// section, one line per pin in the order traced (the Telesis netlist's order); the native
+// netlist "OUT/abc.net" one 96-byte record per line of it after a header record, the power
+// class from the net name (no "netoption.txt": multilayer codes, 10 for +12V and +5V, which
+// the power-symbol library names with "+" and "V", 40 for GND, 0 for the rest).
+TEST_F(SampleDrawingTest, GivesTheNativeNetlist) {
+    if (!Built("Tebrix_WireB2")) GTEST_SKIP() << "waits for Tebrix_WireB2";
+    WriteHandOver();
+    nettools::test::InstallProgram(folder, "Tebrix_WireB2");
+    for (const char* viewer : {"wireshow", "list"}) nettools::test::InstallStandIn(folder, viewer);
+    EXPECT_EQ(nettools::test::RunProgram(folder, "Tebrix_WireB2"), 0);
+    EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    const std::string nxt = folder.Read("OUT/abc.nxt");
+    EXPECT_EQ(nxt, Golden("sample-native.nxt"));
+    const std::vector<std::string> lines = platform::fs::SplitLines(nxt);
+    const std::string net = folder.Read("OUT/abc.net");
+    ASSERT_EQ(net.size(), 96 * (lines.size() + 1));
+    auto field = [](const std::string& record, std::size_t at, std::size_t width) {
+        const std::string f = record.substr(at, width);
+        return f.substr(0, f.find('\0'));
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::string record = net.substr(96 * (i + 1), 96);
+        const std::string name = lines[i].substr(0, lines[i].find(' '));
+        const int power = name == "GND" ? 40 : (name == "+5V" || name == "+12V") ? 10 : 0;
+        EXPECT_EQ(record.substr(0, 4), std::string({1, 6, static_cast<char>(power), 0}));
+        EXPECT_EQ(field(record, 16, 16) + " " + field(record, 32, 16) + " " + field(record, 68, 8),
+                  lines[i]);
+    }
+}
+
+// Tebrix_Verify on the sample: nothing found. The report of a clean check is the empty lines
+// of its first tracing call (its opening line, the line after the free-pin section, the two
+// and the one of the data-error list, the closing one) and the driver's empty line before
+// "データチェック結果 OK.".
+TEST_F(SampleDrawingTest, PassesTheDrawingCheck) {
+    if (!Built("Tebrix_Verify")) GTEST_SKIP() << "waits for Tebrix_Verify";
+    WriteHandOver();
+    const std::string clean = CrLf("\n\n\n\n\n\n\n" + Sjis("データチェック結果 OK."));
+    FAIL() << "Tebrix_Verify is built: run its check on this hand-over file here and expect "
+              "work/list.txt to be "
+           << clean.size() << " bytes: seven CR LF and the OK line";
+}
+
 }  // namespace
