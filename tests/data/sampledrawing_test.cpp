@@ -86,6 +86,17 @@ protected:
         folder.Write("tmp.drw", std::string(file.Bytes().begin(), file.Bytes().end()));
     }
 
+    // Runs a net program that works at once on the hand-over file of the sample, as the editor
+    // starts it (the drawing's title in "cmpname.txt"); its data check must find nothing.
+    void RunNetProgram(const std::string& program, const char* viewer) {
+        WriteHandOver();
+        nettools::test::InstallProgram(folder, program);
+        for (const char* name : {viewer, "list"}) nettools::test::InstallStandIn(folder, name);
+        folder.Write("cmpname.txt", "sample.drw");
+        EXPECT_EQ(nettools::test::RunProgram(folder, program), 0);
+        EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    }
+
     nettools::test::CTempProgramFolder folder;
     Messages messages;
     CQarnDoc doc;
@@ -127,24 +138,14 @@ TEST_F(SampleDrawingTest, OpensInTheEditorWithEveryPartBound) {
 
 // Tebrix_WireA2 on the sample: a clean data check and the Mentor-style netlist.
 TEST_F(SampleDrawingTest, GivesTheMentorNetlist) {
-    WriteHandOver();
-    nettools::test::InstallProgram(folder, "Tebrix_WireA2");
-    for (const char* viewer : {"netlist", "list"}) nettools::test::InstallStandIn(folder, viewer);
-    folder.Write("cmpname.txt", "sample.drw");
-    EXPECT_EQ(nettools::test::RunProgram(folder, "Tebrix_WireA2"), 0);
-    EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    RunNetProgram("Tebrix_WireA2", "netlist");
     EXPECT_EQ(folder.Read("OUT/abc.net"), Golden("sample-mentor.net"));
 }
 
 // Tebrix_WireT2 on the sample: a clean data check and the Telesis-style netlist, named after
 // the drawing.
 TEST_F(SampleDrawingTest, GivesTheTelesisNetlist) {
-    WriteHandOver();
-    nettools::test::InstallProgram(folder, "Tebrix_WireT2");
-    for (const char* viewer : {"viewtel", "list"}) nettools::test::InstallStandIn(folder, viewer);
-    folder.Write("cmpname.txt", "sample.drw");
-    EXPECT_EQ(nettools::test::RunProgram(folder, "Tebrix_WireT2"), 0);
-    EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    RunNetProgram("Tebrix_WireT2", "viewtel");
     EXPECT_EQ(folder.Read("OUT/sample.net"), Golden("sample-telesis.net"));
 }
 
@@ -162,11 +163,7 @@ bool Built(const std::string& program) {
 // the power-symbol library names with "+" and "V", 40 for GND, 0 for the rest).
 TEST_F(SampleDrawingTest, GivesTheNativeNetlist) {
     if (!Built("Tebrix_WireB2")) GTEST_SKIP() << "waits for Tebrix_WireB2";
-    WriteHandOver();
-    nettools::test::InstallProgram(folder, "Tebrix_WireB2");
-    for (const char* viewer : {"wireshow", "list"}) nettools::test::InstallStandIn(folder, viewer);
-    EXPECT_EQ(nettools::test::RunProgram(folder, "Tebrix_WireB2"), 0);
-    EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    RunNetProgram("Tebrix_WireB2", "wireshow");
     const std::string nxt = folder.Read("OUT/abc.nxt");
     EXPECT_EQ(nxt, Golden("sample-native.nxt"));
     const std::vector<std::string> lines = platform::fs::SplitLines(nxt);

@@ -40,6 +40,25 @@ struct CNamed {
     const CPartDesc* part;
 };
 
+// The pins of a library entry (the editor's or the net tools' kind) against the description:
+// side and place in the status word, and per block the number with its shown ("+") or hidden
+// ("-") mark.
+template <class Entry>
+void ExpectPins(const Entry& entry, const CPartDesc& d) {
+    ASSERT_EQ(entry.GetPinCount(), static_cast<int>(d.m_Pins.size()));
+    for (int p = 0; p < entry.GetPinCount(); ++p) {
+        const std::uint32_t status = entry.GetPinStatus(p);
+        EXPECT_EQ(static_cast<int>((status >> 16) & 3), d.m_Pins[p].m_nSide);
+        EXPECT_EQ(static_cast<int>(status & 0xFF), d.m_Pins[p].m_nPos);
+        const char shown = d.m_Pins[p].m_strMarks.find('H') == std::string::npos ? '+' : '-';
+        for (int b = 0; b < d.m_nBlocks; ++b) {
+            const std::string* number = entry.GetPinNum(p, b);
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(*number, shown + d.m_Pins[p].m_Numbers[b]);
+        }
+    }
+}
+
 class ShippedLibrariesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,16 +134,7 @@ TEST_F(ShippedLibrariesTest, TheEditorFindsEveryPartWithItsPinsOnTheGrid) {
             EXPECT_EQ(*entry->GetPrefix(), d.m_strPrefix);
             EXPECT_EQ(entry->IsHalfPitch(), 0);
             EXPECT_EQ(entry->GetPattern() != nullptr, !d.m_strPattern.empty());
-            ASSERT_EQ(entry->GetPinCount(), static_cast<int>(d.m_Pins.size()));
-            for (int p = 0; p < entry->GetPinCount(); ++p) {
-                const std::uint32_t status = entry->GetPinStatus(p);
-                EXPECT_EQ(static_cast<int>((status >> 16) & 3), d.m_Pins[p].m_nSide);
-                EXPECT_EQ(static_cast<int>(status & 0xFF), d.m_Pins[p].m_nPos);
-                const char shown =
-                    d.m_Pins[p].m_strMarks.find('H') == std::string::npos ? '+' : '-';
-                for (int b = 0; b < d.m_nBlocks; ++b)
-                    EXPECT_EQ(*entry->GetPinNum(p, b), shown + d.m_Pins[p].m_Numbers[b]);
-            }
+            ExpectPins(*entry, d);
             for (int direction = 0; direction < 4; ++direction) {
                 for (bool mirrored : {false, true}) {
                     CQarnPart part;
@@ -173,16 +183,7 @@ TEST_F(ShippedLibrariesTest, TheNetToolsFindEveryPartAndThePowerSymbols) {
                 EXPECT_EQ(table.IsPowerPartName(names[e].name), powerLibrary);
                 EXPECT_EQ(entry->GetSizeX(), d.m_nX);
                 EXPECT_EQ(entry->GetSizeY(), d.m_nY);
-                ASSERT_EQ(entry->GetPinCount(), static_cast<int>(d.m_Pins.size()));
-                for (int p = 0; p < entry->GetPinCount(); ++p) {
-                    const std::uint32_t status = entry->GetPinStatus(p);
-                    EXPECT_EQ(static_cast<int>((status >> 16) & 3), d.m_Pins[p].m_nSide);
-                    EXPECT_EQ(static_cast<int>(status & 0xFF), d.m_Pins[p].m_nPos);
-                    const char shown =
-                        d.m_Pins[p].m_strMarks.find('H') == std::string::npos ? '+' : '-';
-                    for (int b = 0; b < d.m_nBlocks; ++b)
-                        EXPECT_EQ(*entry->GetPinNum(p, b), shown + d.m_Pins[p].m_Numbers[b]);
-                }
+                ExpectPins(*entry, d);
             }
         }
     }

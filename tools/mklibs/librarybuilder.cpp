@@ -8,14 +8,9 @@
 #include <set>
 
 #include "libstore/pininfo.h"
+#include "tools/mklibs/statementreader.h"
 
 namespace {
-
-bool ToInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc{} && p == end;
-}
 
 bool ToDouble(const std::string& text, double& value) {
     const char* end = text.data() + text.size();
@@ -56,7 +51,7 @@ private:
             return Fail(c.m_strWhere, "wrong number of values for " + c.m_strOp);
         v.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            if (!ToInt(c.m_Args[i], v[i]))
+            if (!ParseInt(c.m_Args[i], v[i]))
                 return Fail(c.m_strWhere, "not a number: " + c.m_Args[i]);
         return true;
     }
@@ -75,7 +70,7 @@ private:
             if (c.m_Args.size() != 1 && c.m_Args.size() != 3)
                 return Fail(c.m_strWhere, "expected: use NAME [dx dy]");
             int ox = 0, oy = 0;
-            if (c.m_Args.size() == 3 && (!ToInt(c.m_Args[1], ox) || !ToInt(c.m_Args[2], oy)))
+            if (c.m_Args.size() == 3 && (!ParseInt(c.m_Args[1], ox) || !ParseInt(c.m_Args[2], oy)))
                 return Fail(c.m_strWhere, "bad offset");
             const CPatternDesc* other = m_desc.FindPattern(c.m_Args[0]);
             if (!other) return Fail(c.m_strWhere, "no pattern " + c.m_Args[0]);
@@ -84,7 +79,7 @@ private:
         if (op == "text") {
             if (c.m_Args.size() != 3) return Fail(c.m_strWhere, "expected: text x y TEXT");
             int x = 0, y = 0;
-            if (!ToInt(c.m_Args[0], x) || !ToInt(c.m_Args[1], y))
+            if (!ParseInt(c.m_Args[0], x) || !ParseInt(c.m_Args[1], y))
                 return Fail(c.m_strWhere, "bad text position");
             const int w = 8 * static_cast<int>(c.m_Args[2].size());
             if (!Inside(c, x + dx, y + dy) || !Inside(c, x + dx + w - 1, y + dy + 7)) return false;
@@ -95,8 +90,9 @@ private:
             if (c.m_Args.size() != 5) return Fail(c.m_strWhere, "expected: arc cx cy r from to");
             int cx = 0, cy = 0, r = 0;
             double from = 0, to = 0;
-            if (!ToInt(c.m_Args[0], cx) || !ToInt(c.m_Args[1], cy) || !ToInt(c.m_Args[2], r) ||
-                !ToDouble(c.m_Args[3], from) || !ToDouble(c.m_Args[4], to) || r <= 0)
+            if (!ParseInt(c.m_Args[0], cx) || !ParseInt(c.m_Args[1], cy) ||
+                !ParseInt(c.m_Args[2], r) || !ToDouble(c.m_Args[3], from) ||
+                !ToDouble(c.m_Args[4], to) || r <= 0)
                 return Fail(c.m_strWhere, "bad arc values");
             // The centre may lie outside (a shallow curve); the arc is cut at the pattern's
             // edges.

@@ -1,25 +1,11 @@
 #include "tools/mklibs/partdescription.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "tools/mklibs/statementreader.h"
 
 namespace {
-
-std::vector<std::string> Tokens(const std::string& line) {
-    std::vector<std::string> tokens;
-    std::istringstream in(line.substr(0, line.find('#')));
-    for (std::string t; in >> t;) tokens.push_back(t);
-    return tokens;
-}
-
-bool ParseInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc{} && p == end;
-}
 
 // "4x3" -> 4, 3.
 bool ParseSize(const std::string& text, int& x, int& y) {
@@ -30,13 +16,10 @@ bool ParseSize(const std::string& text, int& x, int& y) {
 
 class CReader {
 public:
-    CReader(const std::string& file, CDescription& desc, std::string& error)
-        : m_file(file), m_desc(desc), m_error(error) {}
+    CReader(CDescription& desc, std::string& error) : m_desc(desc), m_error(error) {}
 
-    bool Line(int number, const std::string& text) {
-        m_where = m_file + ":" + std::to_string(number);
-        std::vector<std::string> t = Tokens(text);
-        if (t.empty()) return true;
+    bool Statement(const std::vector<std::string>& t, const std::string& where) {
+        m_where = where;
         if (m_pattern) return PatternLine(t);
         if (m_part) return PartLine(t);
         if (t[0] == "pattern") return StartPattern(t);
@@ -146,7 +129,6 @@ private:
         return true;
     }
 
-    std::string m_file;
     CDescription& m_desc;
     std::string& m_error;
     std::string m_where;
@@ -164,17 +146,14 @@ const CPatternDesc* CDescription::FindPattern(const std::string& name) const {
 }
 
 bool ReadDescriptionFile(const std::string& path, CDescription& desc, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    const std::string file = std::filesystem::path(path).filename().string();
-    CReader reader(file, desc, error);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
-        if (!reader.Line(number, line)) return false;
-    return reader.Finish();
+    CReader reader(desc, error);
+    return ReadStatements(
+               path,
+               [&](const std::vector<std::string>& tokens, const std::string& where) {
+                   return reader.Statement(tokens, where);
+               },
+               error) &&
+           reader.Finish();
 }
 
 bool ReadDescriptionFolder(const std::string& folder, CDescription& desc, std::string& error) {

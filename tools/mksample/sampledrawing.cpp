@@ -3,13 +3,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "drawing/docmessage.h"
 #include "drawing/editorglobals.h"
@@ -26,6 +23,7 @@
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
+#include "tools/mklibs/statementreader.h"
 
 namespace {
 
@@ -34,12 +32,6 @@ const char* const kDefaultLibraries[] = {
     "Logic74.lb3", "Discrete.lb3", "Digital.lb3", "Consw.lb3",    "Analog.lb3",
     "Testic.lb3",  "Userlib.LB3",  "Pwrsym.LB3",  "P-COM001.LB3", "P-COM002.LB3"};
 constexpr const char* kPowerLibrary = "Pwrsym.LB3";
-
-bool ToInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc{} && p == end;
-}
 
 // What the connection check sees of one page.
 struct CPage {
@@ -140,7 +132,7 @@ private:
     }
 
     bool Point(const std::vector<std::string>& t, std::size_t i, CPoint& p) {
-        if (i + 1 >= t.size() || !ToInt(t[i], p.x) || !ToInt(t[i + 1], p.y))
+        if (i + 1 >= t.size() || !ParseInt(t[i], p.x) || !ParseInt(t[i + 1], p.y))
             return Fail("expected a point at value " + std::to_string(i));
         return true;
     }
@@ -164,9 +156,9 @@ private:
         for (std::size_t i = 5; i < t.size(); ++i) {
             if (t[i] == "mirror") {
                 mirror = true;
-            } else if (t[i] == "rot" && i + 1 < t.size() && ToInt(t[i + 1], rot)) {
+            } else if (t[i] == "rot" && i + 1 < t.size() && ParseInt(t[i + 1], rot)) {
                 ++i;
-            } else if (t[i] == "block" && i + 1 < t.size() && ToInt(t[i + 1], block)) {
+            } else if (t[i] == "block" && i + 1 < t.size() && ParseInt(t[i + 1], block)) {
                 ++i;
             } else if (t[i] == "value" && i + 1 < t.size()) {
                 value = t[++i];
@@ -202,7 +194,7 @@ private:
         if (!power) {
             const std::string& prefix = *entry->GetPrefix();
             int number = 0;
-            if (t[2].rfind(prefix, 0) != 0 || !ToInt(t[2].substr(prefix.size()), number))
+            if (t[2].rfind(prefix, 0) != 0 || !ParseInt(t[2].substr(prefix.size()), number))
                 return Fail("reference " + t[2] + " does not take the prefix " + prefix);
             m_placed.push_back({t[1], prefix, number, block - 1, entry->GetBlock()});
         }
@@ -244,7 +236,7 @@ private:
         CPoint p;
         int style = 0;
         if ((t.size() != 4 && t.size() != 6) || !Point(t, 1, p) ||
-            (t.size() == 6 && (t[4] != "style" || !ToInt(t[5], style))))
+            (t.size() == 6 && (t[4] != "style" || !ParseInt(t[5], style))))
             return Fail("expected: tag X Y TEXT [style S]");
         auto tag = NewQarnObj<CQarnTag>();
         tag->SetP1(p);
@@ -332,34 +324,25 @@ private:
 }  // namespace
 
 bool ReadSampleDescription(const std::string& path, CSampleDescription& desc, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    const std::string file = std::filesystem::path(path).filename().string();
     int page = 1;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const std::string where = file + ":" + std::to_string(number);
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::vector<std::string> t;
-        for (std::string w; words >> w;) t.push_back(w);
-        if (t.empty()) continue;
-        if (t[0] == "sheet" || t[0] == "page") {
+    return ReadStatements(
+        path,
+        [&](const std::vector<std::string>& t, const std::string& where) {
+            if (t[0] != "sheet" && t[0] != "page") {
+                desc.m_Statements.push_back({t, page, where});
+                return true;
+            }
+            const bool sheet = t[0] == "sheet";
             int n = 0;
-            const int high = t[0] == "sheet" ? 4 : kLayerCount;
-            const int low = t[0] == "sheet" ? 0 : 1;
-            if (t.size() != 2 || !ToInt(t[1], n) || n < low || n > high) {
+            if (t.size() != 2 || !ParseInt(t[1], n) || n < (sheet ? 0 : 1) ||
+                n > (sheet ? 4 : kLayerCount)) {
                 error = where + ": expected: " + t[0] + " N";
                 return false;
             }
-            (t[0] == "sheet" ? desc.m_nSheet : page) = n;
-            continue;
-        }
-        desc.m_Statements.push_back({std::move(t), page, where});
-    }
-    return true;
+            (sheet ? desc.m_nSheet : page) = n;
+            return true;
+        },
+        error);
 }
 
 bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::string& error) {
