@@ -8,6 +8,7 @@
 #include <set>
 
 #include "libstore/pininfo.h"
+#include "platform/fs/files.h"
 #include "tools/mklibs/statementreader.h"
 
 namespace {
@@ -338,6 +339,10 @@ bool BuildLibrary(const CDescription& desc, const CLibraryDesc& library, CDvoDat
 }
 
 bool WriteLibraries(const CDescription& desc, const std::string& outFolder, std::string& error) {
+    if (!platform::fs::MakeFolders(outFolder)) {
+        error = outFolder + ": cannot be made";
+        return false;
+    }
     std::map<std::string, std::string> owner;  // part name -> library
     for (const CLibraryDesc& library : desc.m_Libraries) {
         CDvoData lib;

@@ -21,5 +21,6 @@ bool RenderPattern(const CDescription& desc, const CPatternDesc& pattern, CSymbo
 bool BuildLibrary(const CDescription& desc, const CLibraryDesc& library, CDvoData& lib,
                   std::string& error);
 
-// Builds every library of the description and writes it into `outFolder` under its file name.
+// Builds every library of the description and writes it into `outFolder` (made when missing)
+// under its file name.
 bool WriteLibraries(const CDescription& desc, const std::string& outFolder, std::string& error);
