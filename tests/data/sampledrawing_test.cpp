@@ -15,8 +15,8 @@
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
+#include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
-#include "parts/refnumbertables.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "tests/nettools/programrun.h"
@@ -65,7 +65,6 @@ protected:
         folder.Write("DRW/sample.drw", platform::fs::ReadFile(kSample).value_or(""));
         SetDocMessageSink(&messages);
         RegisterPartKind();
-        ResetRefNumbering();
         platform::Profile profile(folder / "Tebrix_Drafter.INI");
         ASSERT_EQ(LoadLibraries(false, profile), 1);
         ASSERT_TRUE(doc.OnOpenDocument(folder / "DRW/sample.drw"));
@@ -103,37 +102,58 @@ protected:
 };
 
 // Every object of the description comes back, on its page, every part bound to its library
-// entry; the numbering tables hold the next free number of each prefix and, per library part,
-// the package its next placement takes (both flip-flops of U3 are used: a new package).
+// entry and the power symbols without references.
 TEST_F(SampleDrawingTest, OpensInTheEditorWithEveryPartBound) {
     EXPECT_EQ(messages.texts, std::vector<std::string>{});
     EXPECT_EQ(doc.GetMissingPartCount(), 0);
     std::map<std::pair<int, int>, int> kinds;  // (page, kind) -> count
     auto count = [&](int page, int kind) { return kinds[{page, kind}]; };
-    int parts = 0;
+    int parts = 0, unnamed = 0;
     for (const auto& obj : *doc.GetDataList(0)) {
         ++kinds[{obj->GetLayer() + 1, obj->GetType()}];
         if (auto* part = dynamic_cast<const CQarnPart*>(obj.get())) {
             EXPECT_TRUE(part->IsValid());
             ++parts;
+            unnamed += !part->GetRef() || part->GetRef()->empty();
         }
     }
     // Counted in tools/mksample/sample.txt: page 1 has 14 parts and 16 power symbols, page 2
     // 9 parts (three of them U3) and 8 power symbols.
     EXPECT_EQ(parts, 14 + 16 + 9 + 8);
+    EXPECT_EQ(unnamed, 16 + 8);
     EXPECT_EQ(count(1, QARN_JUNC), 9);
     EXPECT_EQ(count(2, QARN_JUNC), 3);
     EXPECT_EQ(count(1, QARN_TAG), 2);
     EXPECT_EQ(count(2, QARN_TAG), 2);
     EXPECT_EQ(count(1, QARN_LABEL), 1);
     EXPECT_EQ(count(2, QARN_LABEL), 2);
-    EXPECT_EQ(g_RefTables.m_PrefixRows,
-              (std::vector<std::string>{"CN:2", "U:4", "C:7", "R:7", "D:4", "SW:2", "TP:2"}));
-    EXPECT_EQ(g_RefTables.m_PartRows,
-              (std::vector<std::string>{"HDR1X2:2,0,+*@,CN", "7805:4,0,+*@,U", "C-POL:7,0,+*@,C",
-                                        "C:7,0,+*@,C", "R:7,0,+*@,R", "LED:4,0,+*@,D",
-                                        "NE555:4,0,+*@,U", "SW-PUSH:2,0,+*@,SW", "TP:2,0,+*@,TP",
-                                        "74HC74:4,0,+*@,U", "PWR14:4,0,+*@,U"}));
+}
+
+// The drawing keeps its numbering tables: a part placed next gets a reference the drawing does
+// not use yet. The flip-flops of U3 are both used, so a 74HC74 starts a new package: U4, which
+// the supply part took when it was placed but gave up when its reference was set to U3.
+TEST_F(SampleDrawingTest, NumbersTheNextPartsAfterItsOwn) {
+    auto place = [&](const char* name) {
+        CPartNumbering& numbering = PartNumbering(doc);
+        numbering.ClearRowPending();
+        auto part = std::make_unique<CQarnPart>();
+        part->BindPartIndex(FindPart(name), numbering);
+        part->SetP1({900, 700});
+        const std::string label =
+            (part->GetRef() ? *part->GetRef() : "") + "/" + std::to_string(part->GetBlock());
+        EXPECT_TRUE(doc.AddData(std::move(part)));
+        doc.SetTmpModified();
+        numbering.RequestCommit();
+        numbering.Commit(kPartTool);
+        doc.FixTmpData();
+        return label;
+    };
+    EXPECT_EQ(place("R"), "R7/0");
+    EXPECT_EQ(place("C"), "C7/0");
+    EXPECT_EQ(place("LED"), "D4/0");
+    EXPECT_EQ(place("74HC74"), "U4/0");
+    EXPECT_EQ(place("74HC74"), "U4/1");
+    EXPECT_EQ(place("GND"), "/0");
 }
 
 // Tebrix_WireA2 on the sample: a clean data check and the Mentor-style netlist.

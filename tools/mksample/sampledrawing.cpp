@@ -17,8 +17,8 @@
 #include "drawing/qarnlbl.h"
 #include "drawing/qarntag.h"
 #include "drawing/qarnwire.h"
+#include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
-#include "parts/refnumbertables.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
@@ -82,50 +82,7 @@ public:
         return true;
     }
 
-    // The numbering tables as placing these parts one by one leaves them: per prefix the next
-    // free number; per library part the package and block its next placement takes (the next
-    // free block of its last package, else block 0 of a new one).
-    void SetNumbering() {
-        std::map<std::string, int> next;
-        for (const Placed& p : m_placed) next[p.prefix] = std::max(next[p.prefix], p.number + 1);
-        std::vector<std::string> prefixes;
-        for (const Placed& p : m_placed)
-            if (std::find(prefixes.begin(), prefixes.end(), p.prefix) == prefixes.end())
-                prefixes.push_back(p.prefix);
-        g_RefTables.Clear();
-        for (const std::string& prefix : prefixes)
-            g_RefTables.m_PrefixRows.push_back(prefix + ":" + std::to_string(next[prefix]));
-        std::vector<std::string> names;
-        for (const Placed& p : m_placed)
-            if (std::find(names.begin(), names.end(), p.name) == names.end())
-                names.push_back(p.name);
-        for (const std::string& name : names) {
-            int last = 0, blocks = 1;
-            std::string prefix;
-            for (const Placed& p : m_placed)
-                if (p.name == name) {
-                    last = std::max(last, p.number);
-                    prefix = p.prefix;
-                    blocks = p.blocks;
-                }
-            std::set<int> used;
-            for (const Placed& p : m_placed)
-                if (p.name == name && p.number == last) used.insert(p.block);
-            const int count = static_cast<int>(used.size());
-            const bool gapless = *used.rbegin() == count - 1;
-            const int number = count < blocks && gapless ? last : next[prefix];
-            const int block = count < blocks && gapless ? count : 0;
-            g_RefTables.m_PartRows.push_back(name + ":" + std::to_string(number) + "," +
-                                             std::to_string(block) + ",+*@," + prefix);
-        }
-    }
-
 private:
-    struct Placed {
-        std::string name, prefix;
-        int number = 0, block = 0, blocks = 1;
-    };
-
     bool Fail(const std::string& what) {
         m_error = m_where + ": " + what;
         return false;
@@ -137,9 +94,16 @@ private:
         return true;
     }
 
+    // Places the object as the editing view does: it floats as new data, then the fix (a click
+    // or a tool change) commits the numbering of a placed part and takes it into the drawing.
     void Add(std::unique_ptr<CQarnObj> obj) {
         obj->SetLayer(m_page - 1);
-        m_doc.GetDataList(0)->push_back(std::move(obj));
+        CPartNumbering& numbering = PartNumbering(m_doc);
+        m_doc.AddData(std::move(obj));
+        m_doc.SetTmpModified();
+        numbering.RequestCommit();
+        numbering.Commit(kPartTool);
+        m_doc.FixTmpData();
     }
 
     bool Part(const std::vector<std::string>& t) {
@@ -150,12 +114,14 @@ private:
         CPoint p1;
         if (!Point(t, 3, p1)) return false;
         int rot = 0, block = 1;
-        bool mirror = false;
+        bool mirror = false, edited = false;
         std::optional<std::string> value;
         std::optional<CPoint> nameAt, refAt;
         for (std::size_t i = 5; i < t.size(); ++i) {
             if (t[i] == "mirror") {
                 mirror = true;
+            } else if (t[i] == "edited") {
+                edited = true;
             } else if (t[i] == "rot" && i + 1 < t.size() && ParseInt(t[i + 1], rot)) {
                 ++i;
             } else if (t[i] == "block" && i + 1 < t.size() && ParseInt(t[i + 1], block)) {
@@ -173,12 +139,24 @@ private:
         }
         if (block < 1 || block > entry->GetBlock())
             return Fail("no block " + std::to_string(block) + " in " + t[1]);
+
+        // Bound and numbered as the editor binds a part placed now. A reference that the
+        // numbering does not give must be marked "edited": the user set it afterwards in the
+        // attribute dialog.
+        CPartNumbering& numbering = PartNumbering(m_doc);
+        numbering.ClearRowPending();
         auto part = NewQarnObj<CQarnPart>();
+        part->BindPartIndex(entry, numbering);
+        const std::string given = t[2] == "-" ? "" : platform::text::Sjis(t[2]);
+        const std::string numbered = part->GetRef() ? *part->GetRef() : "";
+        if ((numbered != given || part->GetBlock() != block - 1) != edited)
+            return Fail(t[2] + " (" + t[1] + "): the numbering gives " +
+                        (numbered.empty() ? "-" : numbered) + " block " +
+                        std::to_string(part->GetBlock() + 1) +
+                        (edited ? ", nothing to edit" : ", not marked edited"));
         part->SetGeometryFromEntry(entry, rot & 3, mirror);
         part->SetP1(p1);
-        part->SetBlock(block - 1);
-        part->SetName(platform::text::Sjis(value.value_or(t[1])));
-        if (t[2] != "-") part->SetRef(platform::text::Sjis(t[2]));
+        if (value) part->SetName(platform::text::Sjis(*value));
         if (nameAt) part->SetNameOffset(*nameAt);
         if (refAt) part->SetRefOffset(*refAt);
 
@@ -191,14 +169,12 @@ private:
             part->GetNode(i, at);
             page.pins.push_back({at, power, t[2] + " (" + t[1] + ") pin " + std::to_string(i)});
         }
-        if (!power) {
-            const std::string& prefix = *entry->GetPrefix();
-            int number = 0;
-            if (t[2].rfind(prefix, 0) != 0 || !ParseInt(t[2].substr(prefix.size()), number))
-                return Fail("reference " + t[2] + " does not take the prefix " + prefix);
-            m_placed.push_back({t[1], prefix, number, block - 1, entry->GetBlock()});
-        }
+        CQarnPart* placed = part.get();
         Add(std::move(part));
+        if (edited) {
+            placed->SetRef(given);
+            placed->SetBlock(block - 1);
+        }
         return true;
     }
 
@@ -318,7 +294,6 @@ private:
     std::string m_where;
     int m_page = 1;
     std::map<int, CPage> m_pages;
-    std::vector<Placed> m_placed;
 };
 
 }  // namespace
@@ -350,9 +325,7 @@ bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::stri
     CBuilder builder(doc, error);
     for (const CSampleStatement& st : desc.m_Statements)
         if (!builder.Statement(st)) return false;
-    if (!builder.CheckConnections()) return false;
-    builder.SetNumbering();
-    return true;
+    return builder.CheckConnections();
 }
 
 struct CScratchProgramFolder::Impl : CDocMessageSink {
@@ -381,7 +354,6 @@ CScratchProgramFolder::CScratchProgramFolder(const std::string& libFolder)
     platform::fs::WriteFile(m_pImpl->m_strFolder + std::string(kLibDoneMarker), "");
     platform::Profile profile(ini);
     RegisterPartKind();
-    ResetRefNumbering();
     if (LoadLibraries(false, profile) != 1 || g_nPartLib != 10)
         m_pImpl->m_strError = "the libraries of " + libFolder + " do not load";
 }

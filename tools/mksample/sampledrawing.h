@@ -6,7 +6,7 @@
 //
 //   sheet N                          standard sheet size 0 to 4
 //   page N                           the page of the statements that follow
-//   part NAME REF X Y [rot R] [mirror] [block B] [value TEXT] [name DX DY] [ref DX DY]
+//   part NAME REF X Y [rot R] [mirror] [block B] [edited] [value TEXT] [name DX DY] [ref DX DY]
 //                                    library part NAME with reference REF ("-" for none) and
 //                                    the bottom-right corner of its body at (X, Y), turned R
 //                                    quarter turns, block B (1 for the first gate); the name
@@ -16,6 +16,11 @@
 //   junction X Y
 //   tag X Y TEXT [style S]           signal tag, its left connection point at (X, Y)
 //   label X Y TEXT                   net label on a wire
+//
+// Every object is placed as the editing view places it, one after the other: a part is bound
+// and numbered, floats and is fixed, so the numbering tables end as the editor leaves them. The
+// reference and block the numbering gives must be REF and B, unless the part is marked
+// "edited" (its reference set afterwards in the attribute dialog).
 //
 // Before the drawing is written its connections are checked as the drawing check would see
 // them: every pin of a part meets a wire end, a power symbol's pin or a tag; every wire end
@@ -43,8 +48,7 @@ struct CSampleDescription {
 bool ReadSampleDescription(const std::string& path, CSampleDescription& desc, std::string& error);
 
 // Fills the empty document from the description; the parts are bound to the libraries loaded
-// in the editor's library table. Also sets the numbering tables to what placing these parts
-// one by one leaves behind, so that the next part placed gets a fresh reference.
+// in the editor's library table and numbered by the document's numbering.
 bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::string& error);
 
 // A scratch program folder for the tools, removed again with everything in it: the editor's
