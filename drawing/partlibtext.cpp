@@ -7,42 +7,25 @@
 // closer. The end of the input inside a block keeps what was read so far, except inside a
 // bitmap or inside a footprint record, where it fails the library. Damaged text (a broken
 // escape) fails the library too.
-#include <climits>
-#include <cstdlib>
-
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
+#include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 #include "platform/trace/trace.h"
 
 namespace {
 
-constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
+using platform::text::LeadingInt;
 
-// Bounds on what one file may make us allocate, far above real libraries (the library
-// editor's reader keeps the same ones).
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-constexpr long long kMaxPatternSide = 32767;            // dots, either way
-constexpr std::size_t kMaxPatternBytes = 4u << 20;      // one bitmap
-constexpr std::size_t kMaxAllPatternBytes = 64u << 20;  // every bitmap of the library
-constexpr std::size_t kMaxNumberTexts = 2u << 20;       // pins x blocks over the library
+constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
 
 // Widths of the eight tokens of one footprint record in a "+VEC" block. The part drawing
 // reads "allpattern.vec" as records of fixed-length lines (each token, two blanks and a line
 // feed), so one token of another width would shift every later record of every library.
 constexpr std::size_t kVecWidths[8] = {2, 8, 3, 2, 3, 3, 3, 3};
-
-// The leading decimal integer of a text, as the C library reads it ("12ab" -> 12, "x" -> 0);
-// values beyond int are held at its limits.
-long long LeadingInt(std::string_view text) {
-    std::string s(text);
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return v;
-}
 
 bool SplitField(const std::string& token, std::string_view& key, std::string_view& value) {
     std::size_t colon = token.find(':');
@@ -171,8 +154,9 @@ private:
     End ReadBmp(long long x, long long y, PatternBitmap& bitmap) {
         std::size_t width = static_cast<std::size_t>(x), height = static_cast<std::size_t>(y);
         std::size_t rowBytes = (width + 15) / 16 * 2, taken = (width + 7) / 8;
-        if (x > kMaxPatternSide || y > kMaxPatternSide || rowBytes * height > kMaxPatternBytes ||
-            m_nPatternBytes + rowBytes * height > kMaxAllPatternBytes) {
+        if (x > kLb3MaxPatternSide || y > kLb3MaxPatternSide ||
+            rowBytes * height > kLb3MaxPatternBytes ||
+            m_nPatternBytes + rowBytes * height > kLb3MaxAllPatternBytes) {
             platform::trace::Trace("pattern too large", "CPartLib::ReadBmp()");
             return End::Failed;
         }
@@ -290,14 +274,14 @@ private:
                 (key == "X" ? part->m_nX : part->m_nY) = static_cast<int>(v);
             } else if (key == "B") {
                 long long v = LeadingInt(value);
-                if (part->m_nBlock != 0 || v < 0 || v > 256) return End::Failed;
+                if (part->m_nBlock != 0 || v < 0 || v > kLb3MaxBlocks) return End::Failed;
                 part->m_nBlock = static_cast<int>(v);
             } else if (key == "R") {
                 part->m_strPrefix = value;
             } else if (key == "P") {
                 patternName = value;
             } else if (key == "D") {
-                part->m_nHalfPitch = static_cast<int>(LeadingInt(value));
+                part->m_nHalfPitch = LeadingInt(value);
             }
         }
         // The pattern is the first one of this library read so far with that name.
@@ -319,7 +303,7 @@ private:
     // puts the pin on the left.
     End ReadPin(int blocks, CPartPin& pin) {
         m_nNumberTexts += static_cast<std::size_t>(blocks);
-        if (m_nNumberTexts > kMaxNumberTexts) {
+        if (m_nNumberTexts > kLb3MaxNumberTexts) {
             platform::trace::Trace("too many pins", "CPartLib::ReadPin()");
             return End::Failed;
         }
@@ -415,7 +399,7 @@ private:
 };
 
 int CPartLib::ReadLb3(const std::string& fsPath) {
-    auto bytes = platform::fs::ReadFile(fsPath, kMaxFileBytes);
+    auto bytes = platform::fs::ReadFile(fsPath, kLb3MaxFileBytes);
     if (!bytes) return 0;
     CQx3Reader reader;
     reader.AttachBytes(*bytes);

@@ -44,10 +44,6 @@ constexpr std::uint8_t kUserSheet = 0xFF;
 // The back-annotation change list of the previous drawing; stale once another stream is read.
 constexpr char kBackAnnoFile[] = "tmp.bac";
 
-int GetUInt16(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8);
-}
-
 CHeader BlankHeader() {
     CHeader h{};
     h[0] = 0x20;

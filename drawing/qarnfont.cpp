@@ -1,7 +1,6 @@
 #include "drawing/qarnfont.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -9,6 +8,7 @@
 #include "platform/profile/profile.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 #include "platform/trace/trace.h"
 
 using namespace platform::raster;
@@ -26,22 +26,6 @@ constexpr Rop3 kDstAndNotSrc = 0x00220326;
 std::string_view TextOfLength(std::string_view text, int length) {
     if (length < 0) return text.substr(0, text.find('\0'));
     return text.substr(0, static_cast<std::size_t>(length));
-}
-
-// Decimal integer as the C library reads it: blanks, an optional sign, the leading digits;
-// 0 when there are none. Saturates instead of overflowing.
-int LeadingInt(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    long long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        value = value * 10 + (s[i] - '0');
-        if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 // A font height as a positive size (the settings keep heights positive).
@@ -309,7 +293,8 @@ bool ReadCommentFont(std::string_view stored, LOGFONT& lf) {
         colon = rest.rfind(':');
         if (colon != std::string_view::npos) rest = rest.substr(0, colon);
         colon = rest.rfind(':');
-        field = LeadingInt(colon == std::string_view::npos ? rest : rest.substr(colon + 1));
+        field = platform::text::LeadingInt(
+            colon == std::string_view::npos ? rest : rest.substr(colon + 1));
     }
     lf.lfPitchAndFamily = static_cast<std::uint8_t>(fields[0]);
     lf.lfCharSet = static_cast<std::uint8_t>(fields[1]);

@@ -72,7 +72,7 @@ bool ReadBody(CQarnFile& file, std::array<std::uint8_t, N>& rec, std::size_t new
     const std::size_t size = isNew ? newSize : oldSize;
     if (!file.Read(std::span<std::uint8_t>(rec.data() + 1, size - 1))) return false;
     if (isNew) {
-        const int word = rec[1] | (rec[2] << 8);
+        const int word = GetUInt16(&rec[1]);
         out.low = word & 0x0F;
         out.layer = (word & 0xFF0) >> 4;
         out.points = &rec[3];

@@ -1,22 +1,16 @@
 #include "drawing/qarntag.h"
 
-#include <array>
-
 #include "drawing/attributedialogs.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarnfont.h"
+#include "libstore/nodegeometry.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/trace/trace.h"
 
 using namespace platform::raster;
 
 int CQarnTag::GetWidth(int n) {
-    // Up to 12 bytes the table holds: it differs from the formula at n = 1 and n = 8.
-    static constexpr std::array<int, 13> kShort = {20, 20, 30, 40,  50,  60, 70,
-                                                   80, 80, 90, 100, 110, 120};
-    if (n < 0) return 0;
-    if (n <= 12) return kShort[n];
-    return (8 * n + 9) / 10 * 10 + 20;
+    return TagWidth(n);
 }
 
 CRect CQarnTag::GetArea() const {

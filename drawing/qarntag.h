@@ -14,8 +14,9 @@ class CQarnTag : public CQarnObj {
 public:
     CQarnTag() = default;
 
-    // Width of the box for a text of n bytes: 20, 20, 30 ... 80, 80, 90 ... 120 for n = 0..12,
-    // then 8n rounded up to a multiple of 10, plus 20; 0 for a negative n.
+    // Width of the box for a text of n bytes (TagWidth, shared with the net tools): 20, 20,
+    // 30 ... 80, 80, 90 ... 120 for n = 0..12, then 8n rounded up to a multiple of 10, plus 20;
+    // 0 for a negative n.
     static int GetWidth(int n);
 
     int GetType() const override { return QARN_TAG; }

@@ -95,7 +95,7 @@ bool ReadNameRecord(CQarnFile& file, NameRecord& out) {
     std::size_t area;
     std::size_t limit;
     if (isNew) {
-        const int word = rec[1] | (rec[2] << 8);
+        const int word = GetUInt16(&rec[1]);
         out.flags = word & 0x0F;
         out.layer = (word & 0xFF0) >> 4;
         out.x = GetInt16(&rec[3]);
@@ -197,7 +197,7 @@ bool CQarnComment::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin
     int style;
     int textLength;
     if (isNew) {
-        layer = ((rec[1] | (rec[2] << 8)) & 0xFF0) >> 4;
+        layer = (GetUInt16(&rec[1]) & 0xFF0) >> 4;
         x = GetInt16(&rec[3]);
         y = GetInt16(&rec[5]);
         recordLength = GetInt16(&rec[11]);

@@ -1,20 +1,9 @@
-// Little-endian fields of the drawing stream's records.
+// Fields of the drawing stream's records: little-endian (libstore/byteview.h), positions
+// relative to the stream's origin.
 #pragma once
 
-#include <cstdint>
-
 #include "drawing/geometry.h"
-
-// Writes the low 16 bits of `value` at p, low byte first.
-inline void PutInt16(std::uint8_t* p, int value) {
-    p[0] = static_cast<std::uint8_t>(value & 0xFF);
-    p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-// The signed 16-bit value at p, low byte first.
-inline int GetInt16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
+#include "libstore/byteview.h"
 
 // A position as a clipboard stream holds it (relative to the origin), or as it stands in a
 // drawing file (no origin).

@@ -15,43 +15,21 @@
 //
 // The file is CP932 with CR LF line ends; readers accept LF too and do not care how the tokens
 // are spread over lines. Keys are compared exactly. Unknown keys and blocks are skipped.
-#include <climits>
-#include <optional>
-
 #include "libstore/dvodata.h"
+#include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "libstore/qx3writer.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 
 namespace {
 
 constexpr const char* kHeader = "+QARN3_LIB_V.1.0";
 constexpr const char* kTrailer = "-QARN3_LIB_V.1.0";
 
-// Bounds on what one file may make us allocate. They lie far above real libraries.
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-constexpr int kMaxPatternSide = 32767;                  // dots, either way
-constexpr std::size_t kMaxPatternBytes = 4u << 20;      // one bitmap
-constexpr std::size_t kMaxAllPatternBytes = 64u << 20;  // every bitmap of the library
-constexpr std::size_t kMaxNumberTexts = 2u << 20;       // pins x blocks over the library
-
-// The leading decimal integer of a text, as C's atoi reads it (blanks, sign, digits; no digits
-// gives 0); nullopt when it does not fit an int.
-std::optional<int> LeadingInt(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        v = v * 10 + (s[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
-    }
-    if (negative) v = -v;
-    if (v > INT_MAX || v < INT_MIN) return std::nullopt;
-    return static_cast<int>(v);
-}
+using platform::text::IsHeldAtLimit;
+using platform::text::LeadingInt;
 
 enum class Kind { Opener, Closer, Field, Other };
 
@@ -174,11 +152,12 @@ bool Lb3Reader::ReadPtn(int line) {
         switch (t.kind) {
             case Kind::Opener:
                 if (t.text == "+BMP" && width > 0 && height > 0 && !name.empty() && !haveBitmap) {
-                    if (width > kMaxPatternSide || height > kMaxPatternSide)
+                    if (width > kLb3MaxPatternSide || height > kLb3MaxPatternSide)
                         return Fail(t.line, "パターンが大きすぎます");
                     std::size_t bytes =
                         static_cast<std::size_t>(CPtnData::RowBytes(width)) * height;
-                    if (bytes > kMaxPatternBytes || m_nPatternBytes + bytes > kMaxAllPatternBytes)
+                    if (bytes > kLb3MaxPatternBytes ||
+                        m_nPatternBytes + bytes > kLb3MaxAllPatternBytes)
                         return Fail(t.line, "パターンが大きすぎます");
                     m_nPatternBytes += bytes;
                     if (!ReadBmp(width, height, bitmap)) return false;
@@ -207,9 +186,9 @@ bool Lb3Reader::ReadPtn(int line) {
                 if (t.key == "N") {
                     name = t.value;
                 } else if (t.key == "X" || t.key == "Y") {
-                    auto v = LeadingInt(t.value);
-                    if (!v) return Fail(t.line, "パターンが大きすぎます");
-                    (t.key == "X" ? width : height) = *v;
+                    const int v = LeadingInt(t.value);
+                    if (IsHeldAtLimit(v)) return Fail(t.line, "パターンが大きすぎます");
+                    (t.key == "X" ? width : height) = v;
                 }
                 break;
             }
@@ -264,7 +243,8 @@ bool Lb3Reader::ReadComp(int line) {
                     if (part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
                         return Fail(t.line, "+PIN の前に X:, Y:, B: がありません");
                     m_nNumberTexts += static_cast<std::size_t>(part->m_nBlocks);
-                    if (m_nNumberTexts > kMaxNumberTexts) return Fail(t.line, "ピンが多すぎます");
+                    if (m_nNumberTexts > kLb3MaxNumberTexts)
+                        return Fail(t.line, "ピンが多すぎます");
                     auto pin = std::make_unique<CPinInfo>();
                     if (!ReadPin(part->m_nBlocks, *pin)) return false;
                     part->m_Pins.push_back(std::move(pin));
@@ -303,19 +283,20 @@ bool Lb3Reader::ReadComp(int line) {
                 } else if (k == "P") {
                     patternName = t.value;
                 } else if (k == "X" || k == "Y" || k == "B" || k == "D") {
-                    auto v = LeadingInt(t.value);
-                    if (!v)
+                    const int v = LeadingInt(t.value);
+                    if (IsHeldAtLimit(v))
                         return Fail(t.line,
                                     "数値が大きすぎます: " + platform::text::Cp932ToUtf8(t.value));
                     if (k == "D") {
-                        part->m_nHalfPitch = *v;
+                        part->m_nHalfPitch = v;
                     } else if (k == "B") {
                         if (part->m_nBlocks != 0) return Fail(t.line, "B: が二度あります");
-                        if (*v < 0 || *v > 256) return Fail(t.line, "ブロック数が 0～256 の外です");
-                        part->m_nBlocks = *v;
+                        if (v < 0 || v > kLb3MaxBlocks)
+                            return Fail(t.line, "ブロック数が 0～256 の外です");
+                        part->m_nBlocks = v;
                     } else {
-                        if (*v < 0) return Fail(t.line, "部品の大きさが負です");
-                        (k == "X" ? part->m_nX : part->m_nY) = *v;
+                        if (v < 0) return Fail(t.line, "部品の大きさが負です");
+                        (k == "X" ? part->m_nX : part->m_nY) = v;
                     }
                 }
                 break;
@@ -350,8 +331,8 @@ bool Lb3Reader::ReadPin(int blocks, CPinInfo& pin) {
                               : side == 'T' ? CPinInfo::kTop
                               : side == 'R' ? CPinInfo::kRight
                                             : CPinInfo::kBottom;
-                auto pos = LeadingInt(std::string_view(t.value).substr(1));
-                if (pos && *pos >= 0 && *pos <= 255) pin.m_nPos = *pos;
+                const int pos = LeadingInt(std::string_view(t.value).substr(1));
+                if (pos >= 0 && pos <= 255) pin.m_nPos = pos;
             } else if (t.key == "T") {
                 for (char c : t.value) {
                     if (c == 'C') pin.m_nFlags |= CPinInfo::kClock;
@@ -438,7 +419,7 @@ bool WritePinMarks(CQx3Writer& w, const CPinInfo& pin) {
 bool CDvoData::ReadLb3(const std::string& path) {
     RemoveAll();
     m_strLastError.clear();
-    auto bytes = platform::fs::ReadFile(path, kMaxFileBytes);
+    auto bytes = platform::fs::ReadFile(path, kLb3MaxFileBytes);
     if (!bytes) return Fail("ファイルを読めません");
     Lb3Reader reader(*this, *bytes);
     if (!reader.Read()) return Fail(reader.Error());

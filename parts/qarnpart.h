@@ -18,13 +18,10 @@
 #include <vector>
 
 #include "drawing/qarnobj.h"
+#include "libstore/pinword.h"  // kNoPin, the pin status of a pin index out of range
 
 class CPartIndex;
 struct PartRecord;
-
-// The pin status of a pin index out of range (CPartIndex::GetPinStatus; the word itself is
-// described with CPartPin).
-inline constexpr std::uint32_t kNoPin = 0xFFFFFFFFu;
 
 // Default text offsets of a part.
 inline constexpr CPoint kPartNameOffset{2, 20};
