@@ -269,13 +269,14 @@ private:
             if (key == "N") {
                 name = value;
             } else if (key == "X" || key == "Y") {
-                long long v = LeadingInt(value);
-                if (v < 0) return End::Failed;
-                (key == "X" ? part->m_nX : part->m_nY) = static_cast<int>(v);
+                // A size beyond the format's bound would overflow the part geometry.
+                const int v = LeadingInt(value);
+                if (v < 0 || v > kLb3MaxBodySize) return End::Failed;
+                (key == "X" ? part->m_nX : part->m_nY) = v;
             } else if (key == "B") {
-                long long v = LeadingInt(value);
+                const int v = LeadingInt(value);
                 if (part->m_nBlock != 0 || v < 0 || v > kLb3MaxBlocks) return End::Failed;
-                part->m_nBlock = static_cast<int>(v);
+                part->m_nBlock = v;
             } else if (key == "R") {
                 part->m_strPrefix = value;
             } else if (key == "P") {

@@ -296,6 +296,8 @@ bool Lb3Reader::ReadComp(int line) {
                         part->m_nBlocks = v;
                     } else {
                         if (v < 0) return Fail(t.line, "部品の大きさが負です");
+                        // A size beyond the format's bound would overflow the part geometry.
+                        if (v > kLb3MaxBodySize) return Fail(t.line, "部品が大きすぎます");
                         (k == "X" ? part->m_nX : part->m_nY) = v;
                     }
                 }
