@@ -5,13 +5,6 @@
 bool g_bClipStream = false;
 bool g_bCopyVersion = false;
 bool g_bLayerSections = false;
-int g_nSectionLayer = 0;
-bool g_bEmbeddedWritten = false;
-bool g_bPtoPass = false;
-bool g_bPorPass = false;
-bool g_bLibPass = false;
-bool g_bSidePass = false;
-bool g_bLibEndTag = false;
 std::array<int, kLayerCount> g_nLayerUsed{};
 int g_nLayerUsedCount = 0;
 std::string g_strLastPartName;

@@ -7,9 +7,10 @@
 // text (UTF-8); they are converted with platform::fs::ToFilePath where written into a file.
 // Names taken from files (parts, patterns, libraries) are CP932 bytes as the files hold them.
 //
-// Kept elsewhere: the version code of the stream being read or written belongs to each
-// document's load and save; the numbering tables, the missing-part set and
-// its report file, and the clipboard format id come with their own code.
+// Kept elsewhere: the version code of the stream being read or written, its record layout, the
+// writer's side-file passes, the section page of the hand-over file and whether a read
+// restores side files belong to the stream (CQarnFile); the numbering tables, the missing-part
+// set and its report file, and the clipboard format id come with their own code.
 #pragma once
 
 #include <array>
@@ -38,18 +39,6 @@ extern bool g_bClipStream;
 extern bool g_bCopyVersion;
 // Set (together with g_bClipStream) while "tmp.drw" is written with one section per page.
 extern bool g_bLayerSections;
-// The page whose objects the current section holds while g_bLayerSections is set.
-extern int g_nSectionLayer;
-// Set once the side-file records of a stream write have been emitted (by the POR pass).
-extern bool g_bEmbeddedWritten;
-// Pass selectors of the object writer: while any of the first four is set, parts write their
-// embedded side-file records ("tmp.pto99", the ".por" tables, the library) and no part record.
-extern bool g_bPtoPass;
-extern bool g_bPorPass;
-extern bool g_bLibPass;
-extern bool g_bSidePass;
-// Set for the LIB pass: the library record is tagged "LIBEND" instead of "LIB".
-extern bool g_bLibEndTag;
 // The pages met while reading a drawing, each once, in the order met; g_nLayerUsedCount of
 // them are valid.
 extern std::array<int, kLayerCount> g_nLayerUsed;

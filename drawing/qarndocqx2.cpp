@@ -137,18 +137,19 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
     PutInt16(&header[42], m_wLayerMask);
     PutInt16(&header[44], m_nEditLayer);
     std::copy(header.begin(), header.end(), DrawingHeader.begin());
-    g_bEmbeddedWritten = false;
+    file.SetEmbeddedWritten(false);
 
     // The hand-over file for the other programs has one section per page, 0 to 29, each
     // started by the same version byte and header.
     const int sections = g_bLayerSections ? kLayerCount : 1;
     for (int s = 0; s < sections; ++s) {
-        if (g_bLayerSections) g_nSectionLayer = s;
+        file.SetSectionLayer(g_bLayerSections ? s : -1);
         file.WriteByte(version);
         file.Write(header);
         for (int n = 0; n <= m_nDepth; ++n)
             if (!WriteObjects(*GetDataList(n), file, nullptr)) return false;
     }
+    file.SetSectionLayer(-1);
     return true;
 }
 
@@ -161,28 +162,22 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
             g_strLastPartName = PartKindHooks().GetName(*obj);
         if (obj->IsDeleted()) continue;
         if (!pOrigin && obj->TestRect(inner) == 0) continue;
-        if (g_bLayerSections && obj->GetLayer() != g_nSectionLayer) continue;
-        if (!g_bClipStream) {
-            // Until a part has written them, every object is offered the three side-file
-            // passes first, so that the side-file records stand in front of the first part
-            // record. Only parts write anything in them.
-            if (!g_bEmbeddedWritten) {
-                g_bPtoPass = true;
-                g_bPorPass = g_bLibPass = g_bSidePass = false;
-                if (!obj->WriteQX2(file, pOrigin)) return false;
-                g_bPtoPass = false;
-                g_bPorPass = true;
-                if (!obj->WriteQX2(file, pOrigin)) return false;
-                g_bPorPass = false;
-                g_bLibPass = true;
-                g_bLibEndTag = true;
-                if (!obj->WriteQX2(file, pOrigin)) return false;
-            }
-            g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
-        } else {
-            // One record pass; hand-over and clipboard streams carry no side-file records.
-            g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
+        const int section = file.GetSectionLayer();
+        if (section >= 0 && obj->GetLayer() != section) continue;
+        // Until a part has written them, every object is offered the three side-file passes
+        // first, so that the side-file records stand in front of the first part record. Only
+        // parts write anything in them. Hand-over and clipboard streams carry no side-file
+        // records: one record pass.
+        if (!g_bClipStream && !file.IsEmbeddedWritten()) {
+            file.SetSidePass(CQarnFile::SidePass::Pto);
+            if (!obj->WriteQX2(file, pOrigin)) return false;
+            file.SetSidePass(CQarnFile::SidePass::Por);
+            if (!obj->WriteQX2(file, pOrigin)) return false;
+            file.SetSidePass(CQarnFile::SidePass::Lib);
+            file.SetLibEndTag(true);
+            if (!obj->WriteQX2(file, pOrigin)) return false;
         }
+        file.SetSidePass(CQarnFile::SidePass::None);
         if (!obj->WriteQX2(file, pOrigin)) return false;
     }
     return true;

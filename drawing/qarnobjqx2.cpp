@@ -42,10 +42,6 @@ constexpr std::size_t kPointRecordOld = 6;
 constexpr std::size_t kLineRecordNew = 11;
 constexpr std::size_t kLineRecordOld = 10;
 
-bool InSideFilePass() {
-    return g_bPtoPass || g_bPorPass || g_bLibPass;
-}
-
 CPoint FromStream(const std::uint8_t* p, const CPoint* origin) {
     const CPoint pt{GetInt16(p), GetInt16(p + 2)};
     return origin ? pt + *origin : pt;
@@ -86,7 +82,7 @@ bool ReadBody(CQarnFile& file, std::array<std::uint8_t, N>& rec, std::size_t new
 
 bool WritePointRecord(CQarnFile& file, int type, int low, int layer, CPoint p,
                       const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     std::array<std::uint8_t, kPointRecordNew> rec{};
     const CPoint s = ToStream(p, origin);
     rec[0] = static_cast<std::uint8_t>(type);
@@ -137,7 +133,7 @@ bool CQarnEntry::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) 
 // --- Lines --------------------------------------------------------------------------------------
 
 bool CQarnLine::WriteLineRecord(CQarnFile& file, int recordType, const CPoint* origin) const {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     std::array<std::uint8_t, kLineRecordNew> rec{};
     const CPoint a = ToStream(m_ptP1, origin);
     const CPoint b = ToStream(m_ptP2, origin);

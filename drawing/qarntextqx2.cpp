@@ -51,11 +51,6 @@ constexpr int kCommentHeadOld = 14;
 // The text length L is one byte: a record claiming more text bytes than that is damaged.
 constexpr int kCommentTextMax = 255;
 
-// While a side-file pass runs only parts write.
-bool InSideFilePass() {
-    return g_bPtoPass || g_bPorPass || g_bLibPass;
-}
-
 CPoint FromStream(int x, int y, const CPoint* origin) {
     const CPoint p{x, y};
     return origin ? p + *origin : p;
@@ -124,7 +119,7 @@ bool ReadNameRecord(CQarnFile& file, NameRecord& out) {
 // --- Label --------------------------------------------------------------------------------------
 
 bool CQarnLabel::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     // A label without text is not kept.
     if (!IsValid()) return true;
     return WriteNameRecord(file, kLabelRecord, IsVertical() ? 0x08 : 0, m_nLayer,
@@ -146,7 +141,7 @@ bool CQarnLabel::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) 
 // --- Tag ----------------------------------------------------------------------------------------
 
 bool CQarnTag::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     // A tag without text is kept, with length 0.
     return WriteNameRecord(file, kTagRecord, m_nStyle & 3, m_nLayer, ToStream(m_ptP1, origin),
                            m_text ? std::string_view(*m_text) : std::string_view());
@@ -167,7 +162,7 @@ bool CQarnTag::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
 // --- Comment ------------------------------------------------------------------------------------
 
 bool CQarnComment::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     if (!IsValid()) return true;
     const std::string_view kept = platform::text::CutToBytes(*m_text, kMaxStoredBytes);
     const int n = static_cast<int>(kept.size());
