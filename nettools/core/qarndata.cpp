@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "libstore/byteview.h"
 #include "nettools/core/librarytable.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
@@ -22,32 +23,8 @@ constexpr std::size_t kHeader = 59;
 
 constexpr int kPageHeight = 5000;
 
-class CCursor {
-public:
-    explicit CCursor(std::string_view bytes) : m_bytes(bytes) {}
-    bool AtEnd() const { return m_pos >= m_bytes.size(); }
-    // The next n bytes, or false when fewer are left (nothing is consumed then).
-    bool Take(std::size_t n, const unsigned char*& p) {
-        if (m_bytes.size() - m_pos < n) return false;
-        p = reinterpret_cast<const unsigned char*>(m_bytes.data()) + m_pos;
-        m_pos += n;
-        return true;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_pos = 0;
-};
-
-int Word(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
-int Signed16(const unsigned char* p) {
-    return static_cast<std::int16_t>(Word(p));
-}
-
 CPoint ReadPoint(const unsigned char* p, CPoint offset) {
-    return CPoint{Signed16(p) + offset.x, Signed16(p + 2) + offset.y};
+    return CPoint{GetInt16(p) + offset.x, GetInt16(p + 2) + offset.y};
 }
 
 // A zero-terminated text field of a fixed width: the text ends at its first zero byte or at the
@@ -130,7 +107,7 @@ int CQarnData::ReadQX2Bytes(std::string_view bytes, const CLibraryTable& librari
     using platform::trace::TraceRaw;
     DeleteAll();
     CPoint offset;
-    CCursor in(bytes);
+    CByteCursor in(bytes);
     const unsigned char* p;
     if (!in.Take(1 + kHeader, p)) return kReadBadData;
     static const char kTitle[] = "QX DATA FILE $0001\x1A";
@@ -186,7 +163,7 @@ int CQarnData::ReadQX2Bytes(std::string_view bytes, const CLibraryTable& librari
             }
             case 16: {  // comments are read and dropped
                 if (!in.Take(kCommentFixed, p)) return kReadBadData;
-                const int rest = Signed16(p + 10) - 15;
+                const int rest = GetInt16(p + 10) - 15;
                 if (static_cast<int>(p[13]) > rest) {
                     TraceRaw("\n datasize error. CQarnComment::ReadQX2()");
                     return kReadBadData;
