@@ -42,21 +42,21 @@ class CPartLib::TextReader {
 public:
     enum class End { Closed, Input, Failed };
 
-    TextReader(CPartLib& lib, CQx3Reader& reader) : m_lib(lib), m_reader(reader) {}
+    TextReader(CPartLib& lib, CQx3Reader& reader) : m_Lib(lib), m_Reader(reader) {}
 
     int Read() {
-        if (Next() != Got::Token || m_token != kHeader) return 0;
+        if (Next() != Got::Token || m_strToken != kHeader) return 0;
         for (;;) {
             Got got = Next();
             if (got == Got::End) return 1;
             if (got == Got::Error) return 0;
-            if (m_token.empty() || m_token[0] != '+') continue;
+            if (m_strToken.empty() || m_strToken[0] != '+') continue;
             End end;
-            if (m_token == "+PTN")
+            if (m_strToken == "+PTN")
                 end = ReadPtn();
-            else if (m_token == "+COMP")
+            else if (m_strToken == "+COMP")
                 end = ReadComp();
-            else if (m_token == "+ALIAS")
+            else if (m_strToken == "+ALIAS")
                 end = ReadAlias();
             else
                 end = Skip();
@@ -69,21 +69,21 @@ private:
     enum class Got { Token, End, Error };
 
     Got Next() {
-        int line = m_reader.ReadToken(m_token);
+        int line = m_Reader.ReadToken(m_strToken);
         if (line > 0) return Got::Token;
         return line == CQx3Reader::kEnd ? Got::End : Got::Error;
     }
 
-    bool IsOpener() const { return !m_token.empty() && m_token[0] == '+'; }
-    bool IsCloser() const { return !m_token.empty() && m_token[0] == '-'; }
+    bool IsOpener() const { return !m_strToken.empty() && m_strToken[0] == '+'; }
+    bool IsCloser() const { return !m_strToken.empty() && m_strToken[0] == '-'; }
 
-    // Skips the block just opened by m_token up to its closer.
+    // Skips the block just opened by m_strToken up to its closer.
     End Skip() {
-        std::string closer = "-" + m_token.substr(1);
+        std::string closer = "-" + m_strToken.substr(1);
         for (;;) {
             Got got = Next();
             if (got != Got::Token) return End::Failed;
-            if (m_token == closer) return End::Closed;
+            if (m_strToken == closer) return End::Closed;
         }
     }
 
@@ -103,9 +103,10 @@ private:
             }
             if (IsOpener()) {
                 End end;
-                if (m_token == "+VEC") {
+                if (m_strToken == "+VEC") {
                     end = ReadVec();
-                } else if (m_token == "+BMP" && x > 0 && y > 0 && !name.empty() && bitmap.empty()) {
+                } else if (m_strToken == "+BMP" && x > 0 && y > 0 && !name.empty() &&
+                           bitmap.empty()) {
                     end = ReadBmp(x, y, bitmap);
                     bitmapX = x;
                     bitmapY = y;
@@ -120,12 +121,12 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-PTN" || bitmap.empty()) return End::Failed;
+                if (m_strToken != "-PTN" || bitmap.empty()) return End::Failed;
                 Keep(name, bitmapX, bitmapY, std::move(bitmap));
                 return End::Closed;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value) || value.empty()) continue;
+            if (!SplitField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N")
                 name = value;
             else if (key == "X")
@@ -146,7 +147,7 @@ private:
                               static_cast<unsigned char>(y), static_cast<unsigned char>(y >> 8)};
         pattern->m_Drawing.insert(pattern->m_Drawing.end(), rows.begin(), rows.end());
         pattern->m_Data.m_Bitmap = std::move(rows);
-        m_lib.m_Patterns.push_back(std::move(pattern));
+        m_Lib.m_Patterns.push_back(std::move(pattern));
     }
 
     // Rows of a pattern of x by y dots: two characters "@" to "O" per byte, high nibble first,
@@ -171,15 +172,15 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-BMP") return End::Failed;
+                if (m_strToken != "-BMP") return End::Failed;
                 bitmap = std::move(rows);
                 return End::Closed;
             }
             if (row >= height) continue;
             unsigned char* out = &rows[row * rowBytes];
-            for (std::size_t i = 0; i < taken && 2 * i + 1 < m_token.size(); ++i) {
-                int hi = static_cast<unsigned char>(m_token[2 * i]) - 0x40;
-                int lo = static_cast<unsigned char>(m_token[2 * i + 1]) - 0x40;
+            for (std::size_t i = 0; i < taken && 2 * i + 1 < m_strToken.size(); ++i) {
+                int hi = static_cast<unsigned char>(m_strToken[2 * i]) - 0x40;
+                int lo = static_cast<unsigned char>(m_strToken[2 * i + 1]) - 0x40;
                 out[i] = (hi >= 0 && hi < 16 && lo >= 0 && lo < 16)
                              ? static_cast<unsigned char>(hi * 16 + lo)
                              : 0;
@@ -202,11 +203,11 @@ private:
                 end = End::Input;
                 break;
             }
-            if (m_token == "-VEC") {
+            if (m_strToken == "-VEC") {
                 end = End::Closed;
                 break;
             }
-            tokens.push_back(m_token);
+            tokens.push_back(m_strToken);
         }
         if (tokens.size() % 8 != 0) {
             platform::trace::Trace("footprint block is not whole records", "CPartLib::ReadVec()");
@@ -241,7 +242,7 @@ private:
                 break;
             }
             if (IsOpener()) {
-                if (m_token == "+PIN") {
+                if (m_strToken == "+PIN") {
                     if (part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlock <= 0)
                         return End::Failed;
                     CPartPin pin;
@@ -259,13 +260,13 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-COMP" || name.empty() || part->m_nX <= 0 || part->m_nY <= 0 ||
+                if (m_strToken != "-COMP" || name.empty() || part->m_nX <= 0 || part->m_nY <= 0 ||
                     part->m_nBlock <= 0)
                     return End::Failed;
                 break;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value)) continue;
+            if (!SplitField(m_strToken, key, value)) continue;
             if (key == "N") {
                 name = value;
             } else if (key == "X" || key == "Y") {
@@ -287,7 +288,7 @@ private:
         }
         // The pattern is the first one of this library read so far with that name.
         if (!patternName.empty()) {
-            for (const auto& pattern : m_lib.m_Patterns) {
+            for (const auto& pattern : m_Lib.m_Patterns) {
                 if (pattern->m_Data.m_strName == patternName) {
                     part->m_pPattern = pattern.get();
                     break;
@@ -295,8 +296,8 @@ private:
             }
         }
         part->m_nPinSides = part->ComputePinSides();
-        m_lib.m_Entries.push_back(std::make_unique<CPartIndex>(name, part.get()));
-        m_lib.m_Parts.push_back(std::move(part));
+        m_Lib.m_Entries.push_back(std::make_unique<CPartIndex>(name, part.get()));
+        m_Lib.m_Parts.push_back(std::move(part));
         return end;
     }
 
@@ -324,12 +325,12 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-PIN") return End::Failed;
+                if (m_strToken != "-PIN") return End::Failed;
                 pin.SetStatus(status);
                 return End::Closed;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value) || value.empty()) continue;
+            if (!SplitField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N") {
                 pin.SetName(value);
             } else if (key == "L") {
@@ -374,27 +375,27 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-ALIAS" || name.empty() || alias.empty()) return End::Failed;
+                if (m_strToken != "-ALIAS" || name.empty() || alias.empty()) return End::Failed;
                 end = End::Closed;
                 break;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value) || value.empty()) continue;
+            if (!SplitField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N")
                 name = value;
             else if (key == "A")
                 alias = value;
         }
         if (!name.empty() && !alias.empty()) {
-            if (CPartIndex* entry = m_lib.FindEntry(name))
-                m_lib.m_Entries.push_back(std::make_unique<CPartIndex>(alias, entry->GetPart()));
+            if (CPartIndex* entry = m_Lib.FindEntry(name))
+                m_Lib.m_Entries.push_back(std::make_unique<CPartIndex>(alias, entry->GetPart()));
         }
         return end;
     }
 
-    CPartLib& m_lib;
-    CQx3Reader& m_reader;
-    std::string m_token;
+    CPartLib& m_Lib;
+    CQx3Reader& m_Reader;
+    std::string m_strToken;
     std::size_t m_nPatternBytes = 0;  // bitmap bytes of the library so far
     std::size_t m_nNumberTexts = 0;   // pin-number slots of the library so far
 };

@@ -38,7 +38,7 @@ public:
     explicit CQarnFile(std::string fileName) : m_strFileName(std::move(fileName)) {}
     // A stream to read from.
     explicit CQarnFile(std::vector<std::uint8_t> bytes, std::string fileName = {})
-        : m_bytes(std::move(bytes)), m_strFileName(std::move(fileName)) {}
+        : m_Bytes(std::move(bytes)), m_strFileName(std::move(fileName)) {}
     // The whole file as a named stream to read from; nullopt when it cannot be read.
     static std::optional<CQarnFile> ReadWholeFile(const std::string& path);
 
@@ -49,11 +49,11 @@ public:
     bool Read(std::span<std::uint8_t> bytes);
     // Reads one byte; false at the end.
     bool ReadByte(std::uint8_t& byte);
-    bool AtEnd() const { return m_nPos >= m_bytes.size(); }
+    bool AtEnd() const { return m_nPos >= m_Bytes.size(); }
     std::size_t Position() const { return m_nPos; }
     void SeekToBegin() { m_nPos = 0; }
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
-    std::size_t GetLength() const { return m_bytes.size(); }
+    const std::vector<std::uint8_t>& Bytes() const { return m_Bytes; }
+    std::size_t GetLength() const { return m_Bytes.size(); }
 
     // The full path of a named file (UTF-8); empty for a memory stream (clipboard).
     const std::string& GetFileName() const { return m_strFileName; }
@@ -101,7 +101,7 @@ public:
     bool TakeRecordWithoutObject() { return std::exchange(m_bNoObject, false); }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> m_Bytes;
     std::size_t m_nPos = 0;
     std::string m_strFileName;
     bool m_bNewLayout = true;

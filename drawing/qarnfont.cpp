@@ -77,7 +77,7 @@ void FillBox(DeviceContext& dc, const Rect& box, ColorRef colour, Ink ink) {
 CQarnFont::CQarnFont() {
     BuildRotatedGlyphs();
     // The description is set anew by every PutWinFont; the fields it does not set stay 0.
-    m_work.reserve(4096);
+    m_Work.reserve(4096);
 }
 
 void CQarnFont::BuildRotatedGlyphs() {
@@ -87,7 +87,7 @@ void CQarnFont::BuildRotatedGlyphs() {
             for (int k = 0; k < 8; ++k)
                 if ((QarnGlyphTable[c * 8 + k] >> j) & 1)
                     byte |= static_cast<std::uint8_t>(0x80 >> k);
-            m_rotated[c * 8 + j] = byte;
+            m_Rotated[c * 8 + j] = byte;
         }
     }
 }
@@ -97,13 +97,13 @@ void CQarnFont::MakeHorzBitmap(std::string_view text) {
     m_nStride = (n + 1) / 2 * 2;
     m_nWidth = 8 * m_nStride;
     m_nHeight = 9;
-    m_work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
+    m_Work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
     for (int i = 0; i < n; ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         // The overbar row runs on unbroken over neighbouring overbarred characters.
-        m_work[i] = (ch & 0x80) ? 0xFF : 0x00;
+        m_Work[i] = (ch & 0x80) ? 0xFF : 0x00;
         const auto glyph = QarnGlyph(ch & 0x7F);
-        for (int r = 0; r < 8; ++r) m_work[(r + 1) * m_nStride + i] = glyph[r];
+        for (int r = 0; r < 8; ++r) m_Work[(r + 1) * m_nStride + i] = glyph[r];
     }
 }
 
@@ -112,7 +112,7 @@ void CQarnFont::MakeVertBitmap(std::string_view text) {
     m_nStride = 2;
     m_nWidth = 16;
     m_nHeight = 8 * n;
-    m_work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
+    m_Work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
     for (int i = 0; i < n; ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         int code = ch & 0x7F;
@@ -123,8 +123,8 @@ void CQarnFont::MakeVertBitmap(std::string_view text) {
         // and its overbar becomes the column just left of it (pixel 7).
         const int cellTop = 8 * (n - 1 - i);
         for (int r = 0; r < 8; ++r) {
-            m_work[(cellTop + r) * 2] = (ch & 0x80) ? 0x01 : 0x00;
-            m_work[(cellTop + r) * 2 + 1] = m_rotated[glyph * 8 + r];
+            m_Work[(cellTop + r) * 2] = (ch & 0x80) ? 0x01 : 0x00;
+            m_Work[(cellTop + r) * 2 + 1] = m_Rotated[glyph * 8 + r];
         }
     }
 }

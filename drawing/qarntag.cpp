@@ -82,10 +82,10 @@ void CQarnTag::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CR
         dc.SetRop2(oldRop);
         dc.SetPen(oldPen);
     }
-    if (!(mode & DRAW_NO_TEXT) && m_text) {
+    if (!(mode & DRAW_NO_TEXT) && m_strText) {
         // Centred in the box; at 1:1 the overbar row lies on the frame's top edge y - 5.
         theQarnFont.PutFont(dc, ScaleCoord(x + (w - 8 * n) / 2, mul, div),
-                            ScaleCoord(y + 3, mul, div), *m_text, n, QarnTextColour(mode), mode,
+                            ScaleCoord(y + 3, mul, div), *m_strText, n, QarnTextColour(mode), mode,
                             false, true, mul, div);
     }
 }
@@ -115,7 +115,7 @@ void CQarnTag::MirrorAt(int a) {
 }
 
 bool CQarnTag::Attribute() {
-    std::string text = m_text.value_or(std::string());
+    std::string text = m_strText.value_or(std::string());
     int frame = m_nStyle;
     if (!GetAttributeDialogs().EditTag(text, frame)) return false;
     m_nStyle = frame;
@@ -158,7 +158,7 @@ bool CQarnTag::GetNode(int index, CPoint& pt) const {
 
 void CQarnTag::SetText(std::optional<std::string_view> text) {
     if (text)
-        m_text.emplace(*text);
+        m_strText.emplace(*text);
     else
-        m_text.reset();
+        m_strText.reset();
 }

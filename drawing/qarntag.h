@@ -44,11 +44,11 @@ public:
     bool ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) override;
 
     void SetText(std::optional<std::string_view> text);
-    const std::string* GetText() const { return m_text ? &*m_text : nullptr; }
+    const std::string* GetText() const { return m_strText ? &*m_strText : nullptr; }
 
 private:
-    int TextLength() const { return m_text ? static_cast<int>(m_text->size()) : 0; }
+    int TextLength() const { return m_strText ? static_cast<int>(m_strText->size()) : 0; }
     void SwapPointedEnds();
 
-    std::optional<std::string> m_text;
+    std::optional<std::string> m_strText;
 };

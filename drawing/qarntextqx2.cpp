@@ -123,7 +123,7 @@ bool CQarnLabel::WriteQX2(CQarnFile& file, const CPoint* origin) {
     // A label without text is not kept.
     if (!IsValid()) return true;
     return WriteNameRecord(file, kLabelRecord, IsVertical() ? 0x08 : 0, m_nLayer,
-                           ToStream(m_ptP1, origin), *m_text);
+                           ToStream(m_ptP1, origin), *m_strText);
 }
 
 bool CQarnLabel::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
@@ -134,7 +134,7 @@ bool CQarnLabel::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) 
     m_nStatus = 0;
     m_nLayer = rec.layer;
     m_ptP1 = FromStream(rec.x, rec.y, origin);
-    m_text = std::move(rec.text);
+    m_strText = std::move(rec.text);
     return true;
 }
 
@@ -144,7 +144,7 @@ bool CQarnTag::WriteQX2(CQarnFile& file, const CPoint* origin) {
     if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     // A tag without text is kept, with length 0.
     return WriteNameRecord(file, kTagRecord, m_nStyle & 3, m_nLayer, ToStream(m_ptP1, origin),
-                           m_text ? std::string_view(*m_text) : std::string_view());
+                           m_strText ? std::string_view(*m_strText) : std::string_view());
 }
 
 bool CQarnTag::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
@@ -155,7 +155,7 @@ bool CQarnTag::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
     m_nStatus = 0;
     m_nLayer = rec.layer;
     m_ptP1 = FromStream(rec.x, rec.y, origin);
-    m_text = std::move(rec.text);
+    m_strText = std::move(rec.text);
     return true;
 }
 
@@ -164,7 +164,7 @@ bool CQarnTag::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
 bool CQarnComment::WriteQX2(CQarnFile& file, const CPoint* origin) {
     if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     if (!IsValid()) return true;
-    const std::string_view kept = platform::text::CutToBytes(*m_text, kMaxStoredBytes);
+    const std::string_view kept = platform::text::CutToBytes(*m_strText, kMaxStoredBytes);
     const int n = static_cast<int>(kept.size());
     std::vector<std::uint8_t> rec(static_cast<std::size_t>(kCommentHeadNew + n), 0);
     const CPoint p = ToStream(m_ptP1, origin);
@@ -223,24 +223,24 @@ bool CQarnComment::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin
     m_nStatus = 0;
     m_nLayer = layer;
     m_ptP1 = FromStream(x, y, origin);
-    m_text = std::string(text);
+    m_strText = std::string(text);
     m_bExtentValid = false;
     // A text that filled the file's limit may have lost part of its font suffix (older writers
     // let long texts run into it). Rather than let the comment change font silently, it takes
     // the current comment font. A double-byte character at the limit may have left one byte
     // less. The marker itself may have been cut too: a trailing "&" or "&!" goes with it. A
     // suffix that ends in its last ":" lost the whole face name.
-    if (static_cast<int>(m_text->size()) >= kMaxStoredBytes - 1 &&
-        (!HasCompleteCommentFont(*m_text) || platform::text::EndsWithChar(*m_text, ':'))) {
-        std::string_view visible = VisibleCommentText(*m_text);
-        if (visible.size() == m_text->size()) {
+    if (static_cast<int>(m_strText->size()) >= kMaxStoredBytes - 1 &&
+        (!HasCompleteCommentFont(*m_strText) || platform::text::EndsWithChar(*m_strText, ':'))) {
+        std::string_view visible = VisibleCommentText(*m_strText);
+        if (visible.size() == m_strText->size()) {
             if (platform::text::EndsWithChar(visible, '!') && visible.size() >= 2 &&
                 visible[visible.size() - 2] == '&')
                 visible.remove_suffix(2);
             else if (platform::text::EndsWithChar(visible, '&'))
                 visible.remove_suffix(1);
         }
-        m_text = MakeStoredText(visible);
+        m_strText = MakeStoredText(visible);
     }
     return true;
 }

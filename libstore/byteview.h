@@ -62,13 +62,13 @@ inline void AppendUInt32(std::string& out, std::uint32_t value) {
 // when it does not.
 class CByteView {
 public:
-    explicit CByteView(std::string_view bytes) : m_bytes(bytes) {}
+    explicit CByteView(std::string_view bytes) : m_Bytes(bytes) {}
 
-    std::size_t Size() const { return m_bytes.size(); }
+    std::size_t Size() const { return m_Bytes.size(); }
     // True when `length` bytes from `offset` lie inside the view (for any length 0 as well, as
     // long as offset is at most the size).
     bool Has(std::size_t offset, std::size_t length) const {
-        return offset <= m_bytes.size() && length <= m_bytes.size() - offset;
+        return offset <= m_Bytes.size() && length <= m_Bytes.size() - offset;
     }
 
     std::uint8_t U8(std::size_t offset) const { return Has(offset, 1) ? Byte(offset) : 0; }
@@ -97,32 +97,32 @@ public:
 
     // The `length` bytes at `offset`; empty when they do not lie wholly inside.
     std::string_view Bytes(std::size_t offset, std::size_t length) const {
-        return Has(offset, length) ? m_bytes.substr(offset, length) : std::string_view();
+        return Has(offset, length) ? m_Bytes.substr(offset, length) : std::string_view();
     }
     bool Bytes(std::size_t offset, std::size_t length, std::string& value) const {
         if (!Has(offset, length)) return false;
-        value.assign(m_bytes.substr(offset, length));
+        value.assign(m_Bytes.substr(offset, length));
         return true;
     }
     // The zero-terminated text that starts at `offset`, without its zero; false when it does
     // not start inside the view or its zero is missing.
     bool ZText(std::size_t offset, std::string& value) const {
-        if (offset >= m_bytes.size()) return false;
-        const std::size_t end = m_bytes.find('\0', offset);
+        if (offset >= m_Bytes.size()) return false;
+        const std::size_t end = m_Bytes.find('\0', offset);
         if (end == std::string_view::npos) return false;
-        value.assign(m_bytes.substr(offset, end - offset));
+        value.assign(m_Bytes.substr(offset, end - offset));
         return true;
     }
 
 private:
     std::uint8_t Byte(std::size_t offset) const {
-        return static_cast<std::uint8_t>(m_bytes[offset]);
+        return static_cast<std::uint8_t>(m_Bytes[offset]);
     }
     const std::uint8_t* Data(std::size_t offset) const {
-        return reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + offset;
+        return reinterpret_cast<const std::uint8_t*>(m_Bytes.data()) + offset;
     }
 
-    std::string_view m_bytes;
+    std::string_view m_Bytes;
 };
 
 // --- Records read one after the other ----------------------------------------------------------
@@ -131,20 +131,20 @@ private:
 // or nothing.
 class CByteCursor {
 public:
-    explicit CByteCursor(std::string_view bytes) : m_bytes(bytes) {}
+    explicit CByteCursor(std::string_view bytes) : m_Bytes(bytes) {}
 
-    bool AtEnd() const { return m_pos >= m_bytes.size(); }
-    std::size_t Position() const { return m_pos; }
-    std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+    bool AtEnd() const { return m_nPos >= m_Bytes.size(); }
+    std::size_t Position() const { return m_nPos; }
+    std::size_t Remaining() const { return m_Bytes.size() - m_nPos; }
     // The next n bytes, or false when fewer are left (nothing is consumed then).
     bool Take(std::size_t n, const std::uint8_t*& p) {
         if (Remaining() < n) return false;
-        p = reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + m_pos;
-        m_pos += n;
+        p = reinterpret_cast<const std::uint8_t*>(m_Bytes.data()) + m_nPos;
+        m_nPos += n;
         return true;
     }
 
 private:
-    std::string_view m_bytes;
-    std::size_t m_pos = 0;
+    std::string_view m_Bytes;
+    std::size_t m_nPos = 0;
 };

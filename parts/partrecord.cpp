@@ -72,8 +72,8 @@ std::array<std::uint8_t, kPartRecordSize> EncodePartRecord(const PartRecord& r,
     const BodyLayout& l = kBody147;
     out[0] = 8;
     PutInt16(b, (r.m_nLayer & 0xFF) << 4);
-    PutInt16(b + l.x, r.m_pt.x);
-    PutInt16(b + l.y, r.m_pt.y);
+    PutInt16(b + l.x, r.m_ptP1.x);
+    PutInt16(b + l.y, r.m_ptP1.y);
     b[l.dir] = static_cast<std::uint8_t>((r.m_nDirection & 3) | (r.m_bMirrored ? 4 : 0));
     if (verticalFlags) {
         PutUInt32(b + l.nameVert, static_cast<std::uint32_t>(r.m_nNameVertical));
@@ -96,7 +96,7 @@ PartRecord DecodePartBody(std::span<const std::uint8_t> body, PartBody kind, boo
     if (body.size() < l.size) return r;
     const std::uint8_t* b = body.data();
     r.m_nLayer = l.wideLayer ? (GetUInt16(b) & 0x0FF0) >> 4 : (b[0] & 0xF0) >> 4;
-    r.m_pt = CPoint{GetInt16(b + l.x), GetInt16(b + l.y)};
+    r.m_ptP1 = CPoint{GetInt16(b + l.x), GetInt16(b + l.y)};
     r.m_nDirection = b[l.dir] & 3;
     r.m_bMirrored = (b[l.dir] & 4) != 0;
     if (verticalFlags && kind == PartBody::B147) {

@@ -61,7 +61,7 @@ bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
 
     PartRecord r;
     r.m_nLayer = m_nLayer;
-    r.m_pt = m_ptP1 - org;
+    r.m_ptP1 = m_ptP1 - org;
     r.m_nDirection = m_nDirection;
     r.m_bMirrored = m_nMirror != 0;
     r.m_nNameVertical = m_nNameVertical;
@@ -134,7 +134,7 @@ bool CQarnPart::Bind(const PartRecord& r, CQarnFile& file, const CPoint* origin)
     }
     m_nStyle = 0;
     m_nStatus = 0;
-    m_ptP1 = origin ? r.m_pt + *origin : r.m_pt;
+    m_ptP1 = origin ? r.m_ptP1 + *origin : r.m_ptP1;
     SetGeometryFromEntry(entry, r.m_nDirection, r.m_bMirrored);
     m_nNameVertical = r.m_nNameVertical;
     m_nRefVertical = r.m_nRefVertical;
