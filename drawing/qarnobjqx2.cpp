@@ -42,9 +42,9 @@ constexpr std::size_t kPointRecordOld = 6;
 constexpr std::size_t kLineRecordNew = 11;
 constexpr std::size_t kLineRecordOld = 10;
 
-CPoint FromStream(const std::uint8_t* p, const CPoint* origin) {
-    const CPoint pt{GetInt16(p), GetInt16(p + 2)};
-    return origin ? pt + *origin : pt;
+// The point whose x and y are the two 16-bit fields at p.
+CPoint PointAt(const std::uint8_t* p) {
+    return CPoint{GetInt16(p), GetInt16(p + 2)};
 }
 
 // Bits 0..3 of the flags word, page in bits 4..11.
@@ -108,7 +108,7 @@ bool CQarnJunc::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
     m_nStyle = 0;
     m_nStatus = 0;
     m_nLayer = body.layer;
-    m_ptP1 = FromStream(body.points, origin);
+    m_ptP1 = FromStream(PointAt(body.points), origin);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool CQarnEntry::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) 
     m_nStyle = body.low & 3;
     m_nStatus = 0;
     m_nLayer = body.layer;
-    m_ptP1 = FromStream(body.points, origin);
+    m_ptP1 = FromStream(PointAt(body.points), origin);
     return true;
 }
 
@@ -155,8 +155,8 @@ bool CQarnLine::ReadLineRecord(CQarnFile& file, int recordType, int expectedType
     m_nStyle = 0;
     m_nStatus = 0;
     m_nLayer = body.layer;
-    m_ptP1 = FromStream(body.points, origin);
-    m_ptP2 = FromStream(body.points + 4, origin);
+    m_ptP1 = FromStream(PointAt(body.points), origin);
+    m_ptP2 = FromStream(PointAt(body.points + 4), origin);
     // Horizontal lines run left to right, vertical ones top to bottom.
     if (m_ptP1.y == m_ptP2.y && m_ptP1.x > m_ptP2.x) std::swap(m_ptP1.x, m_ptP2.x);
     if (m_ptP1.x == m_ptP2.x && m_ptP1.y > m_ptP2.y) std::swap(m_ptP1.y, m_ptP2.y);

@@ -51,11 +51,6 @@ constexpr int kCommentHeadOld = 14;
 // The text length L is one byte: a record claiming more text bytes than that is damaged.
 constexpr int kCommentTextMax = 255;
 
-CPoint FromStream(int x, int y, const CPoint* origin) {
-    const CPoint p{x, y};
-    return origin ? p + *origin : p;
-}
-
 // The new-layout record of a label or tag. `flags` goes into bits 0..3 of the word.
 bool WriteNameRecord(CQarnFile& file, int type, int flags, int layer, CPoint p,
                      std::string_view text) {
@@ -133,7 +128,7 @@ bool CQarnLabel::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) 
     m_nStyle = (rec.flags & 0x08) ? 1 : 0;
     m_nStatus = 0;
     m_nLayer = rec.layer;
-    m_ptP1 = FromStream(rec.x, rec.y, origin);
+    m_ptP1 = FromStream(CPoint{rec.x, rec.y}, origin);
     m_strText = std::move(rec.text);
     return true;
 }
@@ -154,7 +149,7 @@ bool CQarnTag::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
     m_nStyle = rec.flags & 3;
     m_nStatus = 0;
     m_nLayer = rec.layer;
-    m_ptP1 = FromStream(rec.x, rec.y, origin);
+    m_ptP1 = FromStream(CPoint{rec.x, rec.y}, origin);
     m_strText = std::move(rec.text);
     return true;
 }
@@ -222,7 +217,7 @@ bool CQarnComment::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin
     m_nStyle = style;
     m_nStatus = 0;
     m_nLayer = layer;
-    m_ptP1 = FromStream(x, y, origin);
+    m_ptP1 = FromStream(CPoint{x, y}, origin);
     m_strText = std::string(text);
     m_bExtentValid = false;
     // A text that filled the file's limit may have lost part of its font suffix (older writers

@@ -10,3 +10,8 @@
 inline CPoint ToStream(CPoint p, const CPoint* origin) {
     return origin ? p - *origin : p;
 }
+
+// A position read from a clipboard stream (relative to the origin), or from a drawing file.
+inline CPoint FromStream(CPoint p, const CPoint* origin) {
+    return origin ? p + *origin : p;
+}

@@ -12,6 +12,7 @@
 #include "drawing/missingparts.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarnfile.h"
+#include "drawing/recordbytes.h"
 #include "parts/partrecord.h"
 #include "parts/pinnumbertable.h"
 #include "parts/qarnpart.h"
@@ -36,7 +37,6 @@ bool IsSideFileTag(const std::string& tag) {
 }  // namespace
 
 bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    const CPoint org = origin ? *origin : CPoint{};
     bool verticalFlags = true;
     if (g_bClipStream) {
         const CQarnFile::SidePass pass = file.GetSidePass();
@@ -61,7 +61,7 @@ bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
 
     PartRecord r;
     r.m_nLayer = m_nLayer;
-    r.m_ptP1 = m_ptP1 - org;
+    r.m_ptP1 = ToStream(m_ptP1, origin);
     r.m_nDirection = m_nDirection;
     r.m_bMirrored = m_nMirror != 0;
     r.m_nNameVertical = m_nNameVertical;
@@ -134,7 +134,7 @@ bool CQarnPart::Bind(const PartRecord& r, CQarnFile& file, const CPoint* origin)
     }
     m_nStyle = 0;
     m_nStatus = 0;
-    m_ptP1 = origin ? r.m_ptP1 + *origin : r.m_ptP1;
+    m_ptP1 = FromStream(r.m_ptP1, origin);
     SetGeometryFromEntry(entry, r.m_nDirection, r.m_bMirrored);
     m_nNameVertical = r.m_nNameVertical;
     m_nRefVertical = r.m_nRefVertical;
