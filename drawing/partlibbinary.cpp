@@ -36,10 +36,8 @@ bool ConvertPattern(const CByteView& image, std::size_t record, PatternBitmap& o
     std::size_t rowOut = (width + 15) / 16 * 2;
     if (!image.Has(record + 4, rowIn * height)) return false;
     out.assign(4 + rowOut * height, 0);
-    out[0] = static_cast<std::uint8_t>(width);
-    out[1] = static_cast<std::uint8_t>(width >> 8);
-    out[2] = static_cast<std::uint8_t>(height);
-    out[3] = static_cast<std::uint8_t>(height >> 8);
+    PutInt16(&out[0], static_cast<int>(width));
+    PutInt16(&out[2], static_cast<int>(height));
     for (std::size_t y = 0; y < height; ++y)
         for (std::size_t x = 0; x < rowIn; ++x)
             out[4 + y * rowOut + x] = image.U8(record + 4 + y * rowIn + x);

@@ -9,6 +9,7 @@
 // escape) fails the library too.
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
+#include "libstore/byteview.h"
 #include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "platform/fs/files.h"
@@ -143,8 +144,9 @@ private:
         pattern->m_Data.m_strName = name;
         pattern->m_Data.m_nWidth = static_cast<int>(x);
         pattern->m_Data.m_nHeight = static_cast<int>(y);
-        pattern->m_Drawing = {static_cast<unsigned char>(x), static_cast<unsigned char>(x >> 8),
-                              static_cast<unsigned char>(y), static_cast<unsigned char>(y >> 8)};
+        pattern->m_Drawing.assign(4, 0);
+        PutInt16(&pattern->m_Drawing[0], static_cast<int>(x));
+        PutInt16(&pattern->m_Drawing[2], static_cast<int>(y));
         pattern->m_Drawing.insert(pattern->m_Drawing.end(), rows.begin(), rows.end());
         pattern->m_Data.m_Bitmap = std::move(rows);
         m_Lib.m_Patterns.push_back(std::move(pattern));
