@@ -8,7 +8,7 @@
 // Names taken from files (parts, patterns, libraries) are CP932 bytes as the files hold them.
 //
 // Only the editing view and the shell read the view's own state (grid and snap options, page
-// dialog and mouse flags, print-all and preview state ...): editor/viewglobals.h.
+// dialog and mouse flags, print-all and preview state ...): editor/view/viewglobals.h.
 //
 // Kept elsewhere: the version code of the stream being read or written, its record layout, the
 // writer's side-file passes, the section page of the hand-over file and whether a read
@@ -106,7 +106,7 @@ extern bool PrintPartNameFlag;
 // Part frames are shown (the view's part-frame option; off while printing).
 extern bool g_bDisplayPartFrame;
 // Set after a save (which reloads the drawing): the view draws g_nRememberedPage
-// (editor/viewglobals.h) rather than the document's edit page; cleared after every drawing of
+// (editor/view/viewglobals.h) rather than the document's edit page; cleared after every drawing of
 // the document.
 extern bool g_bUseRememberedPage;
 // Output to a printer or bitmap running (the part drawing tests it); the view's paint clears it

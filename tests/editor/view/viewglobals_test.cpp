@@ -1,4 +1,4 @@
-#include "editor/viewglobals.h"
+#include "editor/view/viewglobals.h"
 
 #include <gtest/gtest.h>
 

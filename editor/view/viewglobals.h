@@ -31,6 +31,9 @@ extern bool g_bBackAnnotated;
 
 // --- View and painting --------------------------------------------------------------------------
 
+// Copies of the active view's zoom ratio (numerator, denominator), written by every zoom change.
+extern int g_nZoomMul;
+extern int g_nZoomDiv;
 // Display options shared by all views: grid, full-window cross cursor. (The part-frame option
 // is read by the part drawing too: drawing/editorglobals.h.)
 extern bool g_bDisplayGrid;

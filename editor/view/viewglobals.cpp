@@ -1,4 +1,4 @@
-#include "editor/viewglobals.h"
+#include "editor/view/viewglobals.h"
 
 // Start values at program start.
 
@@ -10,6 +10,8 @@ int g_nBackupInterval = 0;
 double g_dBackupMinutes = 0.0;
 bool g_bBackAnnotated = false;
 
+int g_nZoomMul = 10;
+int g_nZoomDiv = 10;
 bool g_bDisplayGrid = false;
 bool g_bUseCrossCursor = false;
 int g_nRememberedPage = 0;
