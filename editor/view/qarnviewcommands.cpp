@@ -4,7 +4,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewglobals.h"
-#include "parts/refnumbertables.h"
+#include "parts/partnumbering.h"
 
 const char kPlacementConflictMessage[] =
     "配線が 部品端子を通過しています。  \t \r\n\r\n移動してください。";
@@ -63,8 +63,7 @@ void CQarnView::OnTool(int id) {
         CClientDC dc(*this);
         DrawSelectFrame(dc, &m_doc, false);
         DrawTmp(dc, &m_doc, DRAW_XOR, false);
-        g_RefState.m_bRowPending = true;
-        g_RefState.m_bInitialised = true;
+        PartNumbering(m_doc).RequestCommit();
         DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
     }
     if (id == ID_TOOL_SELECT) {
@@ -108,8 +107,7 @@ void CQarnView::FinishOperation(int, int) {
     } else {
         DrawSelectFrame(dc, &m_doc, false);
         DrawTmp(dc, &m_doc, DRAW_XOR, false);
-        g_RefState.m_bRowPending = true;
-        g_RefState.m_bInitialised = true;
+        PartNumbering(m_doc).RequestCommit();
         DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
         CommitNumberingOnFix();
         m_nLastFixTool = m_nTool;
@@ -120,8 +118,9 @@ void CQarnView::FinishOperation(int, int) {
 }
 
 void CQarnView::CommitNumberingOnFix() {
-    // The commit of the reference numbering that a fixed part advances comes with the
-    // numbering itself; until then fixing a part leaves the tables as they are.
+    // A placed or numbered pasted part that floats advances the drawing's numbering; the
+    // tables before the commit come back when the fix is undone.
+    PartNumbering(m_doc).Commit(m_nTool);
 }
 
 // --- Zoom and display ------------------------------------------------------------------------
