@@ -120,11 +120,11 @@ int CPartLib::ReadLibBinary(std::string_view bytes) {
         }
 
         std::uint16_t countWord = image.U16(record + 10);
-        if (countWord & 0x8000) part->m_nPinSides |= kSideLeft;
-        if (countWord & 0x4000) part->m_nPinSides |= kSideTop;
-        if (countWord & 0x2000) part->m_nPinSides |= kSideRight;
-        if (countWord & 0x1000) part->m_nPinSides |= kSideBottom;
-        std::size_t pins = countWord & 0x0FFF;
+        if (countWord & LibSideBit(0)) part->m_nPinSides |= kSideLeft;
+        if (countWord & LibSideBit(1)) part->m_nPinSides |= kSideTop;
+        if (countWord & LibSideBit(2)) part->m_nPinSides |= kSideRight;
+        if (countWord & LibSideBit(3)) part->m_nPinSides |= kSideBottom;
+        std::size_t pins = countWord & kLibPinCountMask;
         std::size_t blocks = static_cast<std::size_t>(part->m_nBlock);
         std::size_t pinSize = 4 + 2 * blocks;
         if (!image.Has(record + kPartRecordSize, pins * pinSize)) return 0;

@@ -28,14 +28,6 @@ constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
 // feed), so one token of another width would shift every later record of every library.
 constexpr std::size_t kVecWidths[8] = {2, 8, 3, 2, 3, 3, 3, 3};
 
-bool SplitField(const std::string& token, std::string_view& key, std::string_view& value) {
-    std::size_t colon = token.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    key = std::string_view(token).substr(0, colon);
-    value = std::string_view(token).substr(colon + 1);
-    return true;
-}
-
 }  // namespace
 
 // One reading pass over a text library. Each block reader returns how its block ended.
@@ -127,7 +119,7 @@ private:
                 return End::Closed;
             }
             std::string_view key, value;
-            if (!SplitField(m_strToken, key, value) || value.empty()) continue;
+            if (!SplitKeyField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N")
                 name = value;
             else if (key == "X")
@@ -268,7 +260,7 @@ private:
                 break;
             }
             std::string_view key, value;
-            if (!SplitField(m_strToken, key, value)) continue;
+            if (!SplitKeyField(m_strToken, key, value)) continue;
             if (key == "N") {
                 name = value;
             } else if (key == "X" || key == "Y") {
@@ -332,7 +324,7 @@ private:
                 return End::Closed;
             }
             std::string_view key, value;
-            if (!SplitField(m_strToken, key, value) || value.empty()) continue;
+            if (!SplitKeyField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N") {
                 pin.SetName(value);
             } else if (key == "L") {
@@ -382,7 +374,7 @@ private:
                 break;
             }
             std::string_view key, value;
-            if (!SplitField(m_strToken, key, value) || value.empty()) continue;
+            if (!SplitKeyField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N")
                 name = value;
             else if (key == "A")

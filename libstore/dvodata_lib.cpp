@@ -308,12 +308,11 @@ bool LibEncoder::EncodePart(const CPartInfo& part) {
     rec.append(3, '\0');
     AppendUInt16(rec, prefix);
     AppendUInt16(rec, pattern);
-    unsigned count = static_cast<unsigned>(part.m_Pins.size()) & 0xFFF;
-    static const unsigned kSideBit[4] = {0x8000, 0x4000, 0x2000, 0x1000};
+    unsigned count = static_cast<unsigned>(part.m_Pins.size()) & kLibPinCountMask;
     std::string pins;
     for (const auto& pin : part.m_Pins) {
         const unsigned side = static_cast<unsigned>(pin->m_nLTRB) & 3;
-        count |= kSideBit[side];
+        count |= LibSideBit(static_cast<int>(side));
         unsigned word =
             (static_cast<unsigned>(pin->m_nPos) & kLibPinPositionMask) | side << kLibPinSideShift;
         if (pin->m_nFlags & CPinInfo::kShort) word |= kLibPinShort;
@@ -463,7 +462,7 @@ private:
             if (pattern >= m_Data.m_Patterns.size()) return Result::UnknownPattern;
             part.m_pPattern = m_Data.m_Patterns[pattern].get();
         }
-        const std::size_t pins = m_Image.U16(rec + 10) & 0xFFF;
+        const std::size_t pins = m_Image.U16(rec + 10) & kLibPinCountMask;
         const std::size_t pinBytes = 4 + 2 * static_cast<std::size_t>(part.m_nBlocks);
         if (!m_Image.Has(rec + 12, pins * pinBytes)) return Damaged("ピンの数");
         for (std::size_t i = 0; i < pins; ++i) {

@@ -31,6 +31,13 @@ inline constexpr unsigned kLibPinShort = 0x1000u;
 inline constexpr unsigned kLibPinClock = 0x4000u;
 inline constexpr unsigned kLibPinNegation = 0x8000u;
 
+// The count word of a ".LIB" part record: bits 0-11 the pin count; bit 15 - side set when a pin
+// stands on that side (15 left, 14 top, 13 right, 12 bottom).
+inline constexpr unsigned kLibPinCountMask = 0x0FFFu;
+constexpr unsigned LibSideBit(int side) {
+    return 0x8000u >> side;
+}
+
 // ".LIB" pin word -> pin status word.
 constexpr std::uint32_t PinStatusFromLibWord(std::uint16_t word) {
     std::uint32_t status = word & kLibPinPositionMask;

@@ -162,11 +162,9 @@ bool CPartLib::ReadLibBinary(const std::string& bytes) {
             if (pattern >= patternCount) return false;
             body->m_patternIndex = static_cast<int>(pattern);
         }
-        if (countWord & 0x8000) body->m_sideMask |= 1;
-        if (countWord & 0x4000) body->m_sideMask |= 2;
-        if (countWord & 0x2000) body->m_sideMask |= 4;
-        if (countWord & 0x1000) body->m_sideMask |= 8;
-        const unsigned pins = countWord & 0x0FFF;
+        for (int side = 0; side < 4; ++side)
+            if (countWord & LibSideBit(side)) body->m_sideMask |= 1 << side;
+        const unsigned pins = countWord & kLibPinCountMask;
         const std::size_t pinSize = 4 + 2 * std::size_t{b};
         for (unsigned i = 0; i < pins; ++i) {
             const std::size_t at = rec + 12 + i * pinSize;
