@@ -18,3 +18,16 @@ public:
 
 // The message of a program that could not be started.
 inline constexpr std::string_view kShellStartFailed = "ｼｪﾙ処理ができません。";
+
+class CEditorDoc;
+
+// What the commands of a drawing window ask of the window.
+class CDrawingWindowHost : public CMessageHost {
+public:
+    // The view's placement-conflict lock: true when the command must not run (the view has
+    // shown its message unless the conflict is a silent one).
+    virtual bool RefuseWhilePlacementConflict() = 0;
+    // The view fixes what floats into the drawing before the drawing is written.
+    virtual void EndFloating() = 0;
+    virtual CEditorDoc& Document() = 0;
+};

@@ -56,6 +56,9 @@ void CQarnView::OnTimer(int id) {
             DrawTmp(dc, &m_doc, DRAW_XOR, true);
             break;
         }
+        case TIMER_BACKUP:
+            AutoBackup();
+            break;
         default:
             break;
     }

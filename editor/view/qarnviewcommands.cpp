@@ -117,6 +117,10 @@ void CQarnView::FinishOperation(int, int) {
     m_pBmpTmpCache.reset();
 }
 
+void CQarnView::EndFloating() {
+    if (m_doc.GetTmpFlags()) FinishOperation(m_nTool, m_nTool);
+}
+
 void CQarnView::CommitNumberingOnFix() {
     // A placed or numbered pasted part that floats advances the drawing's numbering; the
     // tables before the commit come back when the fix is undone.
