@@ -51,6 +51,22 @@ CQarnApp::~CQarnApp() {
 }
 
 bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
+    if (!StartUp(files, false)) return false;
+    m_host.ShowMainFrameMaximised();
+
+    if (g_strLastOpenedName.empty()) {
+        m_template.CloseAllDocuments();
+        m_template.ResetUntitledCount();
+        OpenDocumentFile(fs::InProgramFolder(kA3FrameTemplate));
+    }
+    return true;
+}
+
+bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
+    return StartUp(files, true);
+}
+
+bool CQarnApp::StartUp(const std::vector<std::string>& files, bool oneShot) {
     // Drawings with parts can be read from here on.
     RegisterPartKind();
     HalfGridFlag = false;
@@ -58,13 +74,15 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
     LoadCommentFont(m_profile, CommentFontSettings);
     CommentFontSettings.lfHeight = std::abs(CommentFontSettings.lfHeight);
 
-    fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
-
-    // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
-    // first drawing is drawn, so it is waited for.
-    if (m_host.RunProgram(kSweeper) < 0) m_host.Message(kShellStartFailed);
-
-    fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
+    // The one-shot build leaves the editor's files of the program folder alone: an editor may
+    // be running there.
+    if (!oneShot) {
+        fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+        // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
+        // first drawing is drawn, so it is waited for.
+        if (m_host.RunProgram(kSweeper) < 0) m_host.Message(kShellStartFailed);
+        fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
+    }
     ResetEditorStateAtStartUp();
     m_recent.Load();
     LoadLibraries(true, m_profile);
@@ -80,14 +98,6 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
         m_template.OpenNewDocument();
     else
         for (const std::string& file : files) OpenDocumentFile(file);
-
-    m_host.ShowMainFrameMaximised();
-
-    if (g_strLastOpenedName.empty()) {
-        m_template.CloseAllDocuments();
-        m_template.ResetUntitledCount();
-        OpenDocumentFile(fs::InProgramFolder(kA3FrameTemplate));
-    }
     return true;
 }
 

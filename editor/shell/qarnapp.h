@@ -66,6 +66,10 @@ public:
 
     // Start-up; false ends the program.
     bool InitInstance(const std::vector<std::string>& files);
+    // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 3 to 5
+    // (the program folder's pin-number table, temporary files and footprint file stay), 13
+    // and 14 (the main frame stays hidden, no sheet frame).
+    bool InitOneShot(const std::vector<std::string>& files);
 
     // Opens a drawing by path: a ".cmp" file (by its extension, any case) is unpacked into
     // "DRW" first and the result opened; a path is taken as the file system spells it. Null
@@ -99,6 +103,8 @@ public:
     bool HasHandler(int id) const override;
 
 private:
+    // Steps 1 to 12 of the start-up.
+    bool StartUp(const std::vector<std::string>& files, bool oneShot);
     void OnAppAbout(int);
     void OnFilePrintSetup(int);
     void OnFileNew(int);
