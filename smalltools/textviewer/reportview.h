@@ -4,7 +4,7 @@
 
 #include <QMainWindow>
 
-#include "smalltools/report/reportdoc.h"
+#include "smalltools/textviewer/reportdoc.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,8 +1,8 @@
 // One program built five times; REPORT_JOB names the job of the build.
-#include "smalltools/reports/dupnames.h"
-#include "smalltools/reports/hostform.h"
-#include "smalltools/reports/partsreport.h"
-#include "smalltools/reports/resultviewers.h"
+#include "smalltools/common/hostform.h"
+#include "smalltools/postproc/dupnames.h"
+#include "smalltools/postproc/partsreport.h"
+#include "smalltools/postproc/resultviewers.h"
 
 #define REPORT_STRINGIFY2(x) #x
 #define REPORT_STRINGIFY(x) REPORT_STRINGIFY2(x)

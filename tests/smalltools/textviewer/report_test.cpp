@@ -11,8 +11,8 @@
 #include "../pdfpages.h"
 #include "../testfolder.h"
 #include "platform/text/cp932.h"
-#include "smalltools/report/reportdoc.h"
-#include "smalltools/report/reportview.h"
+#include "smalltools/textviewer/reportdoc.h"
+#include "smalltools/textviewer/reportview.h"
 
 namespace smalltools {
 namespace {

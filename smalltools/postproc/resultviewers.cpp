@@ -1,12 +1,12 @@
-#include "smalltools/reports/resultviewers.h"
+#include "smalltools/postproc/resultviewers.h"
 
 #include <functional>
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/messagebox.h"
-#include "smalltools/reports/sjistext.h"
-#include "smalltools/reports/wpad.h"
+#include "smalltools/postproc/sjistext.h"
+#include "smalltools/postproc/wpad.h"
 
 namespace smalltools {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
-#include "smalltools/reports/dupnames.h"
-#include "smalltools/reports/partsreport.h"
-#include "smalltools/reports/resultviewers.h"
+#include "smalltools/postproc/dupnames.h"
+#include "smalltools/postproc/partsreport.h"
+#include "smalltools/postproc/resultviewers.h"
 
 namespace smalltools {
 namespace {

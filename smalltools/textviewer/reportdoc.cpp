@@ -1,4 +1,4 @@
-#include "smalltools/report/reportdoc.h"
+#include "smalltools/textviewer/reportdoc.h"
 
 #include <algorithm>
 

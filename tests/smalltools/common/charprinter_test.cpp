@@ -1,4 +1,4 @@
-#include "smalltools/report/charprinter.h"
+#include "smalltools/common/charprinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "smalltools/reports/partsreport.h"
+#include "smalltools/postproc/partsreport.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -6,8 +6,8 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/messagebox.h"
-#include "smalltools/reports/sjistext.h"
-#include "smalltools/reports/wpad.h"
+#include "smalltools/postproc/sjistext.h"
+#include "smalltools/postproc/wpad.h"
 
 namespace smalltools {
 

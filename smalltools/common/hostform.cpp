@@ -1,4 +1,4 @@
-#include "smalltools/reports/hostform.h"
+#include "smalltools/common/hostform.h"
 
 #include <QApplication>
 #include <memory>

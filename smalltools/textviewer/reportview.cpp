@@ -1,4 +1,4 @@
-#include "smalltools/report/reportview.h"
+#include "smalltools/textviewer/reportview.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
-// The start-up of every report post-processor build: no window of its own; the build's job runs
-// at once and its result is the program's exit code.
+// The start-up of the small programs that have no main window: the report post-processor
+// builds, `danglist` and the one-shot programs (oneshot.h). The program's job runs at once and
+// its result is the program's exit code.
 #pragma once
 
 #include <functional>

@@ -4,7 +4,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
-#include "smalltools/report/reportview.h"
+#include "smalltools/textviewer/reportview.h"
 
 int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "report");

@@ -1,4 +1,4 @@
-#include "smalltools/reports/sjistext.h"
+#include "smalltools/postproc/sjistext.h"
 
 #include "platform/text/cp932.h"
 

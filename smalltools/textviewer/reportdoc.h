@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "smalltools/report/charprinter.h"
+#include "smalltools/common/charprinter.h"
 
 namespace smalltools {
 

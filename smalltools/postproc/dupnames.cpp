@@ -1,11 +1,11 @@
-#include "smalltools/reports/dupnames.h"
+#include "smalltools/postproc/dupnames.h"
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/messagebox.h"
-#include "smalltools/reports/sjistext.h"
-#include "smalltools/reports/wpad.h"
+#include "smalltools/postproc/sjistext.h"
+#include "smalltools/postproc/wpad.h"
 
 namespace smalltools {
 

@@ -1,4 +1,4 @@
-#include "smalltools/reports/wpad.h"
+#include "smalltools/postproc/wpad.h"
 
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
