@@ -457,6 +457,12 @@ bool CDvoData::WriteLb3(const std::string& path) {
 
     if (!field(kHeader) || !end()) return Fail(kFailed);
     for (const auto& p : m_Patterns) {
+        // The reader takes a pattern only with a name and a size of at least one dot each way
+        // (a binary library may hold others): writing one would make the whole file unreadable.
+        if (p->m_strName.empty() || p->m_nWidth < 1 || p->m_nHeight < 1 ||
+            p->m_nWidth > kMaxPatternSide || p->m_nHeight > kMaxPatternSide)
+            return Fail("パターン \"" + platform::text::Cp932ToUtf8(p->m_strName) +
+                        "\" は名前か大きさが不正なため、書き込めません");
         if (!field("+PTN") || !field("N:" + p->m_strName) || !field("X:" + number(p->m_nWidth)) ||
             !field("Y:" + number(p->m_nHeight)) || !end() || !field("+BMP") || !end())
             return Fail(kFailed);

@@ -3,6 +3,7 @@
 #include "libstore/dvodata.h"
 #include "libtest.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 
 using libtest::Bytes;
 using libtest::Dump;
@@ -169,6 +170,36 @@ TEST_F(Lb3, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(d.WriteLb3(Path("missing/lib.LB3")));
     ASSERT_TRUE(d.WriteLb3(Path("lib.LB3")));
     EXPECT_EQ(Bytes(Path("lib.LB3")), Bytes(Fixture("sample.LB3")));
+}
+
+// A binary library may hold a pattern that the text form cannot: without a name or without
+// rows. Written as text, the reader would refuse the whole file, so the writer refuses it.
+TEST_F(Lb3, PatternsTheTextFormCannotHoldAreRefused) {
+    struct Case {
+        const char* what;
+        std::size_t offset;  // into small.LIB (see small.LIB.txt)
+        char value;
+    } cases[] = {
+        {"height 0", 134, 0},  // full-scale record of DIP: height word
+        {"width 0", 132, 0},   // width word
+        {"no name", 130, 3},   // pattern-name table: the pool's empty text after "DIP"
+    };
+    for (const Case& c : cases) {
+        std::string lib = Bytes(Fixture("small.LIB"));
+        lib[c.offset] = c.value;
+        platform::fs::WriteFile(Path("in.LIB"), lib);
+        CDvoData d;
+        ASSERT_TRUE(d.ReadQxLibrary(Path("in.LIB"))) << c.what;
+        EXPECT_FALSE(d.WriteLb3(Path("out.LB3"))) << c.what;
+        EXPECT_NE(d.GetLastError().find("パターン"), std::string::npos) << c.what;
+        EXPECT_FALSE(platform::fs::Exists(Path("out.LB3"))) << c.what;
+    }
+    // The library as it is writes and reads back.
+    CDvoData d;
+    ASSERT_TRUE(d.ReadQxLibrary(Fixture("small.LIB")));
+    ASSERT_TRUE(d.WriteLb3(Path("out.LB3")));
+    CDvoData back;
+    EXPECT_TRUE(back.ReadLb3(Path("out.LB3"))) << back.GetLastError();
 }
 
 }  // namespace
