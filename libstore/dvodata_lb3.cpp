@@ -35,6 +35,8 @@ constexpr int kMaxPatternSide = 32767;                  // dots, either way
 constexpr std::size_t kMaxPatternBytes = 4u << 20;      // one bitmap
 constexpr std::size_t kMaxAllPatternBytes = 64u << 20;  // every bitmap of the library
 constexpr std::size_t kMaxNumberTexts = 2u << 20;       // pins x blocks over the library
+// The most blocks a part may have (the "B:" key).
+constexpr int kMaxBlocks = 256;
 
 // The leading decimal integer of a text, as C's atoi reads it (blanks, sign, digits; no digits
 // gives 0); nullopt when it does not fit an int.
@@ -311,7 +313,8 @@ bool Lb3Reader::ReadComp(int line) {
                         part->m_nHalfPitch = *v;
                     } else if (k == "B") {
                         if (part->m_nBlocks != 0) return Fail(t.line, "B: が二度あります");
-                        if (*v < 0 || *v > 256) return Fail(t.line, "ブロック数が 0～256 の外です");
+                        if (*v < 0 || *v > kMaxBlocks)
+                            return Fail(t.line, "ブロック数が 0～256 の外です");
                         part->m_nBlocks = *v;
                     } else {
                         if (*v < 0) return Fail(t.line, "部品の大きさが負です");
@@ -433,6 +436,27 @@ bool WritePinMarks(CQx3Writer& w, const CPinInfo& pin) {
     return true;
 }
 
+// What of the library the reader would refuse, as the text of the writer's error; empty when
+// everything can be written. A binary library may hold such data (sizes of 0, empty names);
+// written as text it would make the whole file unreadable.
+std::string WhatTextCannotHold(const CDvoData& library) {
+    for (const auto& p : library.m_Patterns) {
+        if (p->m_strName.empty() || p->m_nWidth < 1 || p->m_nHeight < 1 ||
+            p->m_nWidth > kMaxPatternSide || p->m_nHeight > kMaxPatternSide)
+            return "パターン \"" + platform::text::Cp932ToUtf8(p->m_strName) +
+                   "\" は名前か大きさが不正なため、書き込めません";
+    }
+    for (const auto& e : library.m_Names) {
+        if (e->m_strName.empty()) return "名前のない部品は書き込めません";
+        const CPartInfo* part = e->m_pPart;
+        if (part && (part->m_nX < 1 || part->m_nY < 1 || part->m_nBlocks < 1 ||
+                     part->m_nBlocks > kMaxBlocks))
+            return "部品 \"" + platform::text::Cp932ToUtf8(e->m_strName) +
+                   "\" は X:, Y:, B: のいずれかが不正なため、書き込めません";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool CDvoData::ReadLb3(const std::string& path) {
@@ -455,14 +479,9 @@ bool CDvoData::WriteLb3(const std::string& path) {
     auto number = [](int v) { return std::to_string(v); };
     const std::string kFailed = "書き込めないデータがあります";
 
+    if (std::string why = WhatTextCannotHold(*this); !why.empty()) return Fail(why);
     if (!field(kHeader) || !end()) return Fail(kFailed);
     for (const auto& p : m_Patterns) {
-        // The reader takes a pattern only with a name and a size of at least one dot each way
-        // (a binary library may hold others): writing one would make the whole file unreadable.
-        if (p->m_strName.empty() || p->m_nWidth < 1 || p->m_nHeight < 1 ||
-            p->m_nWidth > kMaxPatternSide || p->m_nHeight > kMaxPatternSide)
-            return Fail("パターン \"" + platform::text::Cp932ToUtf8(p->m_strName) +
-                        "\" は名前か大きさが不正なため、書き込めません");
         if (!field("+PTN") || !field("N:" + p->m_strName) || !field("X:" + number(p->m_nWidth)) ||
             !field("Y:" + number(p->m_nHeight)) || !end() || !field("+BMP") || !end())
             return Fail(kFailed);

@@ -172,17 +172,22 @@ TEST_F(Lb3, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Bytes(Path("lib.LB3")), Bytes(Fixture("sample.LB3")));
 }
 
-// A binary library may hold a pattern that the text form cannot: without a name or without
-// rows. Written as text, the reader would refuse the whole file, so the writer refuses it.
-TEST_F(Lb3, PatternsTheTextFormCannotHoldAreRefused) {
+// A binary library may hold what the text form cannot: a pattern without a name or rows, a
+// part of size 0 or without blocks, a nameless entry. Written as text, the reader would refuse
+// the file from there on, so the writer refuses the library and writes nothing.
+TEST_F(Lb3, WhatTheTextFormCannotHoldIsRefused) {
     struct Case {
         const char* what;
         std::size_t offset;  // into small.LIB (see small.LIB.txt)
         char value;
+        const char* named;  // in the error text
     } cases[] = {
-        {"height 0", 134, 0},  // full-scale record of DIP: height word
-        {"width 0", 132, 0},   // width word
-        {"no name", 130, 3},   // pattern-name table: the pool's empty text after "DIP"
+        {"pattern height 0", 134, 0, "パターン"},  // full-scale record of DIP: height word
+        {"pattern width 0", 132, 0, "パターン"},   // width word
+        {"nameless pattern", 130, 3, "パターン"},  // pattern-name table: the empty text at 3
+        {"part width 0", 72, 0, "IC1"},            // part record of IC1 and IC2: X
+        {"part height 0", 73, 0, "IC1"},           // Y
+        {"nameless part", 54, 3, "名前"},          // name table: IC1's name
     };
     for (const Case& c : cases) {
         std::string lib = Bytes(Fixture("small.LIB"));
@@ -191,7 +196,7 @@ TEST_F(Lb3, PatternsTheTextFormCannotHoldAreRefused) {
         CDvoData d;
         ASSERT_TRUE(d.ReadQxLibrary(Path("in.LIB"))) << c.what;
         EXPECT_FALSE(d.WriteLb3(Path("out.LB3"))) << c.what;
-        EXPECT_NE(d.GetLastError().find("パターン"), std::string::npos) << c.what;
+        EXPECT_NE(d.GetLastError().find(c.named), std::string::npos) << c.what;
         EXPECT_FALSE(platform::fs::Exists(Path("out.LB3"))) << c.what;
     }
     // The library as it is writes and reads back.
