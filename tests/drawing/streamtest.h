@@ -31,6 +31,7 @@
 #include "platform/fs/paths.h"
 #include "tests/common/hextext.h"
 #include "tests/common/tempfolder.h"
+#include "tests/drawing/objectmakers.h"
 
 namespace streamtest {
 
@@ -100,23 +101,8 @@ inline std::vector<std::string> Describe(const CQarnObjList& list) {
     return out;
 }
 
-template <class T>
-std::unique_ptr<T> Line(CPoint a, CPoint b, int layer) {
-    auto line = std::make_unique<T>();
-    line->SetP1(a);
-    line->SetP2(b);
-    line->SetLayer(layer);
-    return line;
-}
-
-template <class T>
-std::unique_ptr<T> At(CPoint p, int layer, int style = 0) {
-    auto obj = std::make_unique<T>();
-    obj->SetP1(p);
-    obj->SetLayer(layer);
-    obj->SetStyle(style);
-    return obj;
-}
+using drawtest::At;
+using drawtest::Line;
 
 struct RecordingSink : CDocMessageSink {
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }

@@ -30,6 +30,7 @@
 #include "parts/embeddedfile.h"
 #include "parts/partrecord.h"
 #include "tests/common/hextext.h"
+#include "tests/drawing/objectmakers.h"
 #include "tests/fuzz/fuzzdrawing.h"
 
 namespace {
@@ -82,23 +83,8 @@ void PutFixtureSeeds() {
     PutFileSeed(fixtures / "libstore/small.LIB", {"editorlib", "lib", "netlib"});
 }
 
-template <class T>
-std::unique_ptr<T> Line(CPoint a, CPoint b, int layer) {
-    auto line = std::make_unique<T>();
-    line->SetP1(a);
-    line->SetP2(b);
-    line->SetLayer(layer);
-    return line;
-}
-
-template <class T>
-std::unique_ptr<T> At(CPoint p, int layer, int style = 0) {
-    auto obj = std::make_unique<T>();
-    obj->SetP1(p);
-    obj->SetLayer(layer);
-    obj->SetStyle(style);
-    return obj;
-}
+using drawtest::At;
+using drawtest::Line;
 
 std::unique_ptr<CQarnPart> Part(const char* entry, CPoint p1, const char* ref, int layer,
                                 int direction = 0) {
