@@ -38,6 +38,12 @@ inline constexpr std::string_view kPartMissing =
 inline constexpr std::string_view kLibraryFailed = "ﾗｲﾌﾞﾗﾘの読み込みに失敗しました";  // 107
 inline constexpr std::string_view kShellFailed = "ｼｪﾙ処理ができません。";
 
+// The jobs' own messages.
+inline constexpr std::string_view kOverwrite = "ﾌｧｲﾙが既に存在します。上書きしますか？";
+inline constexpr std::string_view kNetCompleted =
+    "処理が終了しました。\n\nﾈｯﾄﾘｽﾄ　を表示します。   ";
+inline constexpr std::string_view kDataError = "データエラーです。ネットリストは出力されません。";
+
 // The text with "%1" replaced by `arg`.
 std::string Format(std::string_view text, std::string_view arg);
 }  // namespace msg

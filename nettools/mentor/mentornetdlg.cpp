@@ -25,26 +25,10 @@ CNetToolProgram MentorProgram(const char* name, bool runsAtOnce) {
 const CNetToolProgram g_WireA2 = MentorProgram("Tebrix_WireA2", true);
 const CNetToolProgram g_WireA = MentorProgram("Tebrix_WireA", false);
 
-int ExitCodeOf(EJobEnd end) {
-    switch (end) {
-        case EJobEnd::Completed:
-            return 0;
-        case EJobEnd::Stopped:
-            return 1;
-        case EJobEnd::BuilderFailed:
-            return 2;
-        case EJobEnd::DataError:
-            return 3;
-    }
-    return 1;
-}
-
 void CMentorNetDlg::OnInitDialog() {
     CNetToolDlg::OnInitDialog();
     if (!m_program.runsAtOnce) return;
-    const EJobEnd end = RunJob(true);
-    // A job that stopped before building leaves the dialog open for the user.
-    if (end != EJobEnd::Stopped) EndWithoutSaving(ExitCodeOf(end));
+    EndAtOnce(RunJob(true));
 }
 
 void CMentorNetDlg::OnOK() {

@@ -11,9 +11,6 @@ namespace nettools {
 extern const CNetToolProgram g_WireA2;
 extern const CNetToolProgram g_WireA;
 
-// Exit codes of the program that runs at once.
-int ExitCodeOf(EJobEnd end);
-
 class CMentorNetDlg : public CNetToolDlg {
 public:
     using CNetToolDlg::CNetToolDlg;

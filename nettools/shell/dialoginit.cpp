@@ -13,7 +13,7 @@ std::string DeriveWorkName(const std::string& path, bool csvMode, const std::str
     return parts.folder + parts.name + (csvMode ? ".CSV" : extension);
 }
 
-std::string ProposedOutputName() {
+std::string ProposedOutputName(const std::string& extension) {
     // The whole file, however long: the name is a path, not a fixed field.
     std::string text = fs::ReadFile(fs::InProgramFolder("cmpname.txt"), 1u << 16).value_or("");
     if (text.empty()) return {};
@@ -23,12 +23,13 @@ std::string ProposedOutputName() {
     } else {
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     }
-    text += ".net";
+    text += extension;
     return fs::FromFilePath(text).value_or(std::string());
 }
 
 void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
-                     const std::string& workExtension) {
+                     const std::string& workExtension, const std::string& outputExtension,
+                     bool pwrSymFromSettings) {
     state.input.entries.clear();
     for (int i = 0; i < 4; ++i) {
         const std::string value =
@@ -44,13 +45,13 @@ void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
         }
     };
     setText(state.input);
-    state.usePwrSym = true;
+    state.usePwrSym = !pwrSymFromSettings || settings.GetInt("Option", "UsePWRSYM", 0) != 0;
     state.csvMode = settings.GetInt("Option", "CSVMODE", 0) != 0;
     state.twoLayer = true;
     state.workName = DeriveWorkName(state.input.text, state.csvMode, workExtension);
 
     state.output.entries.clear();
-    if (const std::string proposed = ProposedOutputName(); !proposed.empty()) {
+    if (const std::string proposed = ProposedOutputName(outputExtension); !proposed.empty()) {
         state.output.entries.push_back(proposed);
     }
     setText(state.output);

@@ -14,14 +14,16 @@ namespace nettools {
 std::string DeriveWorkName(const std::string& path, bool csvMode, const std::string& extension);
 
 // The output name proposed from "cmpname.txt" in the program folder: the text with everything
-// from its last "." on replaced by ".net" (a name without "." gets ".net" appended); empty when
-// the file is missing or empty. The text is CP932; the result a UTF-8 path.
-std::string ProposedOutputName();
+// from its last "." on replaced by `extension` (a name without "." gets it appended); empty
+// when the file is missing or empty. The text is CP932; the result a UTF-8 path.
+std::string ProposedOutputName(const std::string& extension = ".net");
 
 // Fills the dialog's state at a manual start: input history from "Recent File List", the
-// proposed output, the options ("UsePWRSYM" always ticked, "CSVMODE" from the settings).
+// output proposed with `outputExtension`, the options ("CSVMODE" from the settings; "UsePWRSYM"
+// too with `pwrSymFromSettings`, else always ticked).
 void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
-                     const std::string& workExtension);
+                     const std::string& workExtension, const std::string& outputExtension = ".net",
+                     bool pwrSymFromSettings = false);
 
 // Writes the list entries of both combos as "File0" to "File3" of "Recent File List" (input)
 // and "Recent File List2" (output); missing entries as empty strings.

@@ -16,6 +16,12 @@ struct CNetToolProgram {
     std::string aboutVersion;  // version shown in the about box
     CNetBuildSettings build;   // code generation, library-failure policy, wire division form
     std::string workExtension = ".f";  // of the work-file name derived in edit 1002
+    // The output's extension: proposed from "cmpname.txt" at a manual start and given by the
+    // output browse to a name without one; the browse's filter.
+    std::string outputExtension = ".net";
+    std::string outputFilter = "Tebrix_net Files(*.net)";
+    // Check box 1004 from "UsePWRSYM" of the settings at a manual start; else always ticked.
+    bool pwrSymFromSettings = false;
     // Dialog 102: the label of the output combo 1006 and the caption of its browse button 1007;
     // an empty label hides both.
     std::string outputLabel;

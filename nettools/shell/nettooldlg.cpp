@@ -55,6 +55,20 @@ CComboState Read(const QComboBox* combo) {
 
 }  // namespace
 
+int ExitCodeOf(EJobEnd end) {
+    switch (end) {
+        case EJobEnd::Completed:
+            return 0;
+        case EJobEnd::Stopped:
+            return 1;
+        case EJobEnd::BuilderFailed:
+            return 2;
+        case EJobEnd::DataError:
+            return 3;
+    }
+    return 1;
+}
+
 CNetToolDlg::CNetToolDlg(const CNetToolProgram& program, platform::Profile& settings,
                          QWidget* parent)
     : QDialog(parent), m_program(program), m_settings(settings) {
@@ -172,7 +186,8 @@ bool CNetToolDlg::Start() {
 }
 
 void CNetToolDlg::OnInitDialog() {
-    InitManualStart(m_state, m_settings, m_program.workExtension);
+    InitManualStart(m_state, m_settings, m_program.workExtension, m_program.outputExtension,
+                    m_program.pwrSymFromSettings);
     FromState();
 }
 
@@ -180,6 +195,10 @@ void CNetToolDlg::OnCancel() {
     ToState();
     SaveHistories(m_state, m_settings);
     EndWithoutSaving(0);
+}
+
+void CNetToolDlg::EndAtOnce(EJobEnd end) {
+    if (end != EJobEnd::Stopped) EndWithoutSaving(ExitCodeOf(end));
 }
 
 void CNetToolDlg::EndWithoutSaving(int exitCode) {
@@ -210,11 +229,11 @@ void CNetToolDlg::OnBrowseOutput() {
     // be asked twice.
     if (platform::ui::IsUnattended()) return;
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QString(), Q(platform::fs::InProgramFolder("OUT/")), Q("Tebrix_net Files(*.net)"),
+        this, QString(), Q(platform::fs::InProgramFolder("OUT/")), Q(m_program.outputFilter),
         nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return;
     std::string path = S(chosen);
-    if (platform::fs::SplitPath(path).ext.empty()) path += ".net";
+    if (platform::fs::SplitPath(path).ext.empty()) path += m_program.outputExtension;
     m_output->setEditText(Q(path));
     SetWorkNameFromOutput(&path);
 }

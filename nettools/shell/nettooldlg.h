@@ -11,6 +11,7 @@
 #include <string>
 
 #include "nettools/core/dialogstate.h"
+#include "nettools/core/mentorjob.h"
 #include "nettools/shell/netprogram.h"
 #include "platform/profile/profile.h"
 
@@ -21,6 +22,10 @@ class QPushButton;
 class QRadioButton;
 
 namespace nettools {
+
+// Exit codes of the programs that run at once: 0 completed, 1 stopped before the work (or a
+// dialog left waiting), 2 the builder or writer failed, 3 a data error forbade the output.
+int ExitCodeOf(EJobEnd end);
 
 class CNetToolDlg : public QDialog {
     Q_OBJECT
@@ -53,6 +58,9 @@ public:
 protected:
     // Closes without saving the histories (the base dialog's cancel).
     void EndWithoutSaving(int exitCode);
+    // The end of a job run as the dialog opens: a job that stopped before its work leaves the
+    // dialog open for the user; any other end closes it with the job's exit code.
+    void EndAtOnce(EJobEnd end);
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
     void contextMenuEvent(QContextMenuEvent* event) override;

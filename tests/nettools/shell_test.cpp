@@ -10,8 +10,10 @@
 #include <QTimer>
 
 #include "nettools/mentor/mentornetdlg.h"
+#include "nettools/partslist/partslistdlg.h"
 #include "nettools/shell/dialoginit.h"
 #include "nettools/shell/nettoolapp.h"
+#include "nettools/telesis/telesisnetdlg.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -53,6 +55,8 @@ TEST(DialogInitTest, ProposedOutputName) {
         folder.Write("cmpname.txt", c.text);
         EXPECT_EQ(ProposedOutputName(), c.name) << c.text;
     }
+    folder.Write("cmpname.txt", "a.b.drw");
+    EXPECT_EQ(ProposedOutputName(".part"), "a.b.part");
     platform::fs::RemoveFile(folder / "cmpname.txt");
     EXPECT_EQ(ProposedOutputName(), "");
 }
@@ -91,6 +95,19 @@ TEST_F(ManualStartTest, GapsCsvModeAndCommandLine) {
     EXPECT_EQ(state.output.text, "/cmd/x.drw");
     EXPECT_TRUE(state.csvMode);
     EXPECT_EQ(state.workName, "/cmd/x.CSV");
+}
+
+// The parts-list program proposes a ".part" output and takes check box 1004 from the settings
+// instead of ticking it.
+TEST_F(ManualStartTest, PartsListProgram) {
+    folder.Write("cmpname.txt", "board.drw");
+    for (const char* option : {"", "UsePWRSYM=0\n", "UsePWRSYM=1\n"}) {
+        Settings(std::string("[Option]\n") + option);
+        InitManualStart(state, settings, ".f", ".part", true);
+        EXPECT_EQ(state.output.entries, std::vector<std::string>{"board.part"}) << option;
+        EXPECT_EQ(state.workName, "board.f") << option;
+        EXPECT_EQ(state.usePwrSym, std::string(option) == "UsePWRSYM=1\n") << option;
+    }
 }
 
 TEST_F(ManualStartTest, HistoriesAreSavedAsFourKeys) {
@@ -185,6 +202,53 @@ TEST_F(DialogTest, OutputBrowseAsksNoOverwriteQuestion) {
                   folder / "OUT/old.net");
         EXPECT_EQ(Find<QLineEdit>(dialog, "1002")->text().toStdString(), folder / "OUT/old.f");
     }
+}
+
+// What the Telesis and parts-list programs that wait for Execute show at their start.
+TEST_F(DialogTest, TelesisAndPartsListStarts) {
+    folder.Write("cmpname.txt", "board.drw");
+    folder.Write("Tebrix_PartNet.INI", CrLf("[Option]\nUsePWRSYM=0\n"));
+    CTelesisNetDlg telesis(g_WireT, settings);
+    CPartsListDlg partsList(g_Bom, settings);
+    struct Case {
+        CNetToolDlg* dialog;
+        const char* caption;
+        const char* output;
+        const char* workName;
+        bool pwrSym;
+        bool drawingCheck;
+    } cases[] = {
+        {&telesis, "ネット 出力", "board.net", "board.NET", true, true},
+        {&partsList, "部品表 出力", "board.part", "board.f", false, false},
+    };
+    for (const Case& c : cases) {
+        QWidget& dialog = *c.dialog;
+        EXPECT_FALSE(c.dialog->Start()) << c.caption;
+        EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(Find<QComboBox>(dialog, "1006")->currentText().toStdString(), c.output);
+        EXPECT_EQ(Find<QLineEdit>(dialog, "1002")->text().toStdString(), c.workName);
+        EXPECT_EQ(Find<QCheckBox>(dialog, "1004")->isChecked(), c.pwrSym) << c.caption;
+        EXPECT_EQ(!Find<QPushButton>(dialog, "1013")->isHidden(), c.drawingCheck) << c.caption;
+    }
+}
+
+// The parts-list programs browse for ".part" files and complete a name without extension.
+TEST_F(DialogTest, PartsListOutputBrowse) {
+    CPartsListDlg dialog(g_Bom, settings);
+    dialog.Start();
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        filters = files->nameFilters();
+        files->selectFile(QString::fromStdString(folder / "OUT/list"));
+        static_cast<QDialog*>(files)->accept();
+    });
+    Find<QPushButton>(dialog, "1007")->click();
+    EXPECT_EQ(filters, QStringList{"Tebrix_part Files(*.part)"});
+    EXPECT_EQ(Find<QComboBox>(dialog, "1006")->currentText().toStdString(),
+              folder / "OUT/list.part");
+    EXPECT_EQ(Find<QLineEdit>(dialog, "1002")->text().toStdString(), folder / "OUT/list.f");
 }
 
 TEST_F(DialogTest, RunAtOnceWithoutOutputNameStaysOpen) {

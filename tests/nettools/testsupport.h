@@ -223,6 +223,15 @@ inline const char* kTestLibrary =
     "+PIN,N:A,L:L1,T:,M:1,-PIN\n+PIN,N:B,L:L2,T:%20,-PIN\n-COMP\n"
     "-QARN3_LIB_V.1.0\n";
 
+// Writes one library text into "LIB" and lists it as the only library of the editor's settings
+// file "Tebrix_Drafter.INI", where the net tools look for their libraries.
+inline void WriteLibrary(const CTempProgramFolder& folder, const std::string& name,
+                         const std::string& text) {
+    folder.Write("LIB/" + name, text);
+    folder.Write("Tebrix_Drafter.INI",
+                 CrLf("[Library]\nLIB0=" + (folder / ("LIB/" + name)) + "\n"));
+}
+
 // Loads library texts (written into the folder as files) into a table.
 inline bool LoadTexts(CLibraryTable& table, const CTempProgramFolder& folder,
                       const std::vector<std::pair<std::string, std::string>>& files,

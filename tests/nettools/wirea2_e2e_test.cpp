@@ -1,79 +1,29 @@
 // Tebrix_WireA2 run as a program: copied into a temporary program folder with a drawing, a
 // library and the settings, run unattended, its files compared with bytes worked out by hand.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 #include "platform/text/cp932.h"
-#include "testsupport.h"
+#include "programrun.h"
 
 namespace nettools::test {
 namespace {
 
 using platform::text::Sjis;
 
-// A stand-in for a viewer program: records its name and what "buhind.tmp" holds, after any
-// earlier record; the record appears whole (written aside, then renamed).
-const char* kStandIn =
-    "#!/bin/sh\n"
-    "dir=$(dirname \"$0\")\n"
-    "{ cat \"$dir/started.txt\" 2>/dev/null; echo \"$(basename \"$0\")\";\n"
-    "  cat \"$dir/buhind.tmp\" 2>/dev/null; } > \"$dir/started.part\"\n"
-    "mv \"$dir/started.part\" \"$dir/started.txt\"\n";
-
 class WireA2Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::fs::CopyFile(TEBRIX_PROGRAM_FOLDER "Tebrix_WireA2",
-                                           folder / "Tebrix_WireA2"));
-        for (const char* viewer : {"netlist", "list"}) {
-            folder.Write(viewer, kStandIn);
-            ::chmod((folder / viewer).c_str(), 0755);
-        }
-        ::chmod((folder / "Tebrix_WireA2").c_str(), 0755);
+        InstallProgram(folder, "Tebrix_WireA2");
+        for (const char* viewer : {"netlist", "list"}) InstallStandIn(folder, viewer);
         folder.Write("LIB/t.LB3", kTestLibrary);
         folder.Write("Tebrix_Drafter.INI",
                      CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
         folder.Write("cmpname.txt", "test.drw");
     }
 
-    // Runs the program in the program folder; standard error goes to "stderr.txt".
-    int Run() {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(folder.Path().c_str()) != 0) _exit(126);
-            const int err =
-                open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            setenv("TEBRIX_UNATTENDED", "1", 1);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            execl((folder / "Tebrix_WireA2").c_str(), "Tebrix_WireA2", nullptr);
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    // The viewer is started without waiting: give it a moment to record.
-    std::string Started() {
-        for (int i = 0; i < 50 && folder.Read("started.txt") == "<missing>"; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return folder.Read("started.txt");
-    }
-
-    std::string Messages() {
-        std::string lines;
-        for (const std::string& line : platform::fs::SplitLines(folder.Read("stderr.txt"))) {
-            if (line.rfind("message: ", 0) == 0) lines += line + "\n";
-        }
-        return lines;
-    }
+    int Run() { return RunProgram(folder, "Tebrix_WireA2"); }
+    std::string Started() { return StartedRecord(folder); }
+    std::string Messages() { return ShownMessages(folder); }
 
     CTempProgramFolder folder;
 };

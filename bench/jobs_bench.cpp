@@ -1,0 +1,121 @@
+// Times whole jobs of the net-output and parts-list programs on the generated drawings, in
+// seconds of CPU time, from the hand-over drawing to the files handed to the viewer (not a test;
+// run by hand, outside CI):
+//
+//   build/benchbin/jobs_bench [-rows N] [-repeat R] [pages...]
+//                                       default: -rows 12, -repeat 3, pages 4 8 15 30
+//
+// Each figure is the least of R runs. Message boxes answer at once and the prescribed pauses
+// (the parts-list jobs wait 1.5 s before they end) cost nothing here. The jobs: the Mentor-style
+// netlist (Tebrix_WireA2), the Telesis netlist and its CSV form (Tebrix_WireT2), the parts list
+// at once (Tebrix_Bom2) and sorted (Tebrix_Bom); the last columns are the ratios to the Mentor
+// job.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/benchdrawing.h"
+#include "nettools/core/mentorjob.h"
+#include "nettools/core/nettoolhost.h"
+#include "nettools/partslist/partslistjob.h"
+#include "nettools/telesis/telesisjob.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace {
+
+using namespace nettools;
+
+// Answers every question with its default; shows only what goes wrong.
+class CQuietHost : public CNetToolHost {
+public:
+    EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) override {
+        if (buttons == EButtons::Ok && icon == EIcon::Exclamation) {
+            std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+        }
+        return buttons == EButtons::YesNo ? EAnswer::Yes : EAnswer::Ok;
+    }
+    bool StartProgram(const std::string&) override { return true; }
+    void Pause(int) override {}
+    void WriteSettingInt(std::string_view, std::string_view, int) override {}
+};
+
+// The least CPU time of `repeat` runs of a job.
+template <class F>
+double Least(int repeat, F job) {
+    double least = 1e9;
+    for (int i = 0; i < repeat; ++i) {
+        const double t = bench::CpuNow();
+        job();
+        least = std::min(least, bench::CpuNow() - t);
+    }
+    return least;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> pageCounts;
+    int rows = 12;
+    int repeat = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "-rows" && i + 1 < argc) {
+            rows = std::clamp(std::atoi(argv[++i]), 1, 48);
+        } else if (std::string(argv[i]) == "-repeat" && i + 1 < argc) {
+            repeat = std::clamp(std::atoi(argv[++i]), 1, 100);
+        } else {
+            pageCounts.push_back(std::clamp(std::atoi(argv[i]), 1, 30));
+        }
+    }
+    if (pageCounts.empty()) pageCounts = {4, 8, 15, 30};
+
+    char pattern[] = "/tmp/jobs_bench_XXXXXX";
+    const std::string folder = std::string(mkdtemp(pattern)) + "/";
+    platform::fs::SetProgramFolderForTesting(folder);
+    for (const char* sub : {"work", "LIB", "OUT"}) platform::fs::MakeFolders(folder + sub);
+    platform::fs::WriteFile(folder + "LIB/bench.LB3", bench::kLibrary);
+    platform::fs::WriteFile(folder + "Tebrix_Drafter.INI",
+                            "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
+
+    const CNetBuildSettings mentor{};
+    const CNetBuildSettings telesis{ECodeGeneration::B, ELibraryFailure::Stop, false};
+    const CNetBuildSettings partsList{ECodeGeneration::A, ELibraryFailure::KeepEmpty, true};
+    CQuietHost host;
+    auto netJob = [&](bool isTelesis, bool csv) {
+        CNetToolDlgState state;
+        state.output.text = "abc.net";
+        state.usePwrSym = true;
+        state.csvMode = csv;
+        if (isTelesis) {
+            RunTelesisJob(state, telesis, host);
+        } else {
+            RunMentorJob(state, true, mentor, host);
+        }
+    };
+
+    std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %5s %5s\n", "pages", "parts", "power",
+                "wires", "Mentor", "Telesis", "CSV", "Bom2", "Bom", "T/M", "B2/M");
+    for (int pages : pageCounts) {
+        bench::CSize size;
+        platform::fs::WriteFile(folder + "tmp.drw", bench::MakeDrawing(pages, rows, size));
+        const double m = Least(repeat, [&] { netJob(false, false); });
+        const double t = Least(repeat, [&] { netJob(true, false); });
+        const double c = Least(repeat, [&] { netJob(true, true); });
+        const double b2 = Least(repeat, [&] { RunPartsListAtOnce(partsList, host); });
+        const double b = Least(repeat, [&] {
+            CNetToolDlgState state;
+            state.output.text = "list";
+            RunPartsListJob(state, partsList, host);
+        });
+        std::printf("%6d %6d %6d %7d | %8.3f %8.3f %8.3f %8.3f %8.3f | %5.2f %5.2f\n", pages,
+                    size.parts, size.powerParts, size.wires, m, t, c, b2, b, t / m, b2 / m);
+        std::fflush(stdout);
+    }
+    platform::fs::SetProgramFolderForTesting("");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}

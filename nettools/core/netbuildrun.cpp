@@ -1,0 +1,109 @@
+#include "nettools/core/netbuildrun.h"
+
+#include <cstdio>
+
+#include "nettools/core/netnaming.h"
+#include "nettools/core/netprep.h"
+#include "nettools/core/nettoolhost.h"
+#include "platform/fs/files.h"
+#include "platform/text/cp932.h"
+#include "platform/trace/trace.h"
+
+namespace nettools {
+
+namespace {
+
+void TraceCount(const char* what, std::size_t n) {
+    if (platform::trace::Enabled()) {
+        platform::trace::TraceRaw(std::string(what) + std::to_string(n) + "\n");
+    }
+}
+
+}  // namespace
+
+void ShowReadFailure(int result, const std::string& input, CNetToolHost& host) {
+    if (result == kReadCannotOpen) {
+        host.Message(msg::Format(msg::kOpenFailed, input), EIcon::Exclamation, EButtons::Ok);
+    } else if (result == kReadBadData) {
+        host.Message(msg::Format(msg::kReadFailed, input), EIcon::Exclamation, EButtons::Ok);
+    } else {
+        host.Message(msg::kPartMissing, EIcon::Exclamation, EButtons::Ok);
+    }
+}
+
+CNetBuildRun::CNetBuildRun(const CNetBuildSettings& settings)
+    : m_settings(settings), m_libraries(settings.generation, settings.libraryFailure) {}
+
+bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& host) {
+    if (!m_libraries.LoadLibraries(input, usePwrSym, host)) {
+        host.Message(msg::kLibraryFailed, EIcon::Exclamation, EButtons::Ok);
+        return false;
+    }
+    // The drawing is read once; the report's view of it as drawn is parsed from the same bytes,
+    // so both always agree.
+    const auto bytes = platform::fs::ReadFile(input);
+    const int read = bytes ? m_drawing.ReadQX2Bytes(*bytes, m_libraries) : kReadCannotOpen;
+    if (read != kReadOk) {
+        ShowReadFailure(read, input, host);
+        m_drawing.DeleteAll();
+        m_libraries.FreeLibraries();
+        return false;
+    }
+    m_asDrawn.ReadQX2Bytes(*bytes, m_libraries);
+    return true;
+}
+
+void CNetBuildRun::PrepareWires() {
+    s_JointWire(m_drawing.m_wires);
+    TraceCount("JOINT WIRE-", m_drawing.m_wires.size());
+    DivideWires(m_drawing.m_wires, m_drawing, m_settings.divideAtPowerPins);
+    TraceCount("DIVIDE WIRE-", m_drawing.m_wires.size());
+}
+
+void CNetBuildRun::NameNets() {
+    MakePinNodes(m_drawing.m_parts, m_drawing.m_pinNodes);
+    NameFromPowerPart(m_drawing.m_wires, m_drawing.m_pinNodes, m_drawing.m_powerParts);
+    NameFromTag(m_drawing.m_wires, m_drawing.m_pinNodes, m_drawing.m_tags);
+    NameFromLabel(m_drawing.m_wires, m_drawing.m_labels);
+}
+
+void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write) {
+    const CCheckReport report(reportPath);
+    CCheckFlags flags;
+    CNetTracer tracer;
+    int counter = 1;
+    for (bool first = true;; first = false) {
+        tracer.ResetNetLists();
+        const bool more = tracer.ExtractNet(m_drawing, m_asDrawn, first, report, flags);
+        okFlag = flags.ok;
+        if (!more) break;
+        if (tracer.m_currentNetPins.size() < 2) continue;
+        std::string name;
+        if (!tracer.m_netNames.empty()) {
+            name = tracer.m_netNames.front();
+        } else {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "N%05d", counter++);
+            name = buffer;
+        }
+        write(name, tracer.m_currentNetPins);
+    }
+    tracer.ResetNetLists();
+    if (flags.finding == 0) {
+        std::string okLine = "\n";
+        okLine += platform::text::Sjis("データチェック結果 OK.");
+        report.Append(okLine);
+    }
+}
+
+void AppendTelesisNet(std::string& out, const std::string& name, const std::vector<NetPin>& pins) {
+    out += name + ";   ";
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        out += pins[i].m_ref + "." + pins[i].m_pinNum;
+        const bool lineFull = (i + 1) % 4 == 0;
+        out += lineFull && i + 1 < pins.size() ? " ,\n     " : " ";
+    }
+    out += "\n";
+}
+
+}  // namespace nettools

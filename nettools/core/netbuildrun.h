@@ -1,0 +1,69 @@
+// One run of the net builder over the hand-over drawing, in the steps that every driver takes
+// in this order:
+//
+//   Open          load the libraries of "Tebrix_Drafter.INI", then read the drawing
+//   PrepareWires  join the wires, cut them at junctions and pins
+//   NameNets      one pin node per part pin; names from power parts, tags, labels
+//   TraceNets     one net after the other, with the data-check report "work/list.txt"
+//
+// The drivers differ only in what they write between the steps and for each net: the
+// intermediate netlist's parts section and one line per pin, or the Telesis netlist.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "nettools/core/librarytable.h"
+#include "nettools/core/netlistbuilder.h"
+#include "nettools/core/nettracer.h"
+#include "nettools/core/qarndata.h"
+
+namespace nettools {
+
+class CNetToolHost;
+
+// Shows the message that belongs to a failed read of the drawing `input` (a result of
+// CQarnData::ReadQX2 other than kReadOk): 104 when it cannot be opened, 102 when it is not a
+// drawing, 106 when a part's library entry is missing.
+void ShowReadFailure(int result, const std::string& input, CNetToolHost& host);
+
+class CNetBuildRun {
+public:
+    // Called for every net of two or more pins, in the order traced, with its name (the first
+    // name that reached it, else "N%05d" counted over the unnamed nets written) and its pins
+    // as collected. The pins may be changed (pin-number swaps).
+    using NetWriter = std::function<void(const std::string& name, std::vector<NetPin>& pins)>;
+
+    explicit CNetBuildRun(const CNetBuildSettings& settings);
+
+    // Loads the libraries and reads the drawing (a file-system path). False after the message
+    // of the failure has been shown: 107 for the libraries, see ShowReadFailure for the drawing.
+    [[nodiscard]] bool Open(const std::string& input, bool usePwrSym, CNetToolHost& host);
+    void PrepareWires();
+    void NameNets();
+    // Traces every net. `okFlag` receives the tracer's ok flag after every tracing call. When
+    // nothing was reported, the report gets a line end and "データチェック結果 OK." at its end.
+    void TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write);
+
+    const CQarnData& Drawing() const { return m_drawing; }
+
+private:
+    CNetBuildSettings m_settings;
+    // Declared before the drawings: their parts point into the libraries.
+    CLibraryTable m_libraries;
+    CQarnData m_drawing;  // joined, cut and consumed by the tracing
+    CQarnData m_asDrawn;  // as read, for the report's data-error list
+};
+
+// Appends one net in the Telesis line form: the name, ";" and three blanks, then each pin as
+// "REF.PIN" followed by a blank; after the 4th, 8th, ... pin, when more pins follow, " ," and
+// a line end and five blanks start the next line instead. The net ends with a line end:
+//
+//   SIG;   U1.1 U1.2 U1.3 U1.4 ,
+//        U1.5 U1.6
+//
+// ("\n" line ends; every line but the last of a net ends in " ,", the last in a blank.)
+void AppendTelesisNet(std::string& out, const std::string& name, const std::vector<NetPin>& pins);
+
+}  // namespace nettools

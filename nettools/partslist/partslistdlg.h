@@ -1,0 +1,26 @@
+// `CPartsListDlg`: the dialog of the parts-list programs. `Tebrix_Bom2` runs its job as the
+// dialog opens and ends; `Tebrix_Bom` proposes an output named after the drawing and waits for
+// Execute.
+#pragma once
+
+#include "nettools/partslist/partslistjob.h"
+#include "nettools/shell/nettooldlg.h"
+
+namespace nettools {
+
+// The two programs' differences.
+extern const CNetToolProgram g_Bom2;
+extern const CNetToolProgram g_Bom;
+
+// Exit codes: 0 completed, 1 stopped or `riziv` not started, 2 the driver failed.
+int ExitCodeOf(EPartsListEnd end);
+
+class CPartsListDlg : public CNetToolDlg {
+public:
+    using CNetToolDlg::CNetToolDlg;
+
+    void OnInitDialog() override;
+    void OnOK() override;
+};
+
+}  // namespace nettools

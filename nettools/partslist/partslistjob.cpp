@@ -1,0 +1,116 @@
+#include "nettools/partslist/partslistjob.h"
+
+#include "nettools/core/jobsteps.h"
+#include "nettools/core/mentorjob.h"
+#include "nettools/core/nettoolhost.h"
+#include "nettools/core/worksplit.h"
+#include "nettools/partslist/partslist.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
+
+namespace nettools {
+
+namespace fs = platform::fs;
+
+namespace {
+
+constexpr std::string_view kShowList = "部品表を表示します。";
+
+// Splits the work file into P + "part" (and, when `netsFile` is given, the lines after "$NETS"
+// into it) and deletes the work file. `sorted`: the parts lines ascending by bytes, compared as
+// unsigned values, a shorter line before the lines it begins; equal lines all stay.
+void SplitWork(const std::string& work, const std::string& report, const std::string* netsFile,
+               bool sorted) {
+    CWorkSections sections =
+        SplitWorkFile(fs::ReadLines(work).value_or(std::vector<std::string>()));
+    if (sorted) SortNetLines(sections.parts);
+    fs::WriteFile(report + "part", JoinCrLfLines(sections.parts));
+    if (netsFile) fs::WriteFile(*netsFile, JoinCrLfLines(sections.nets));
+    fs::RemoveFile(work);
+}
+
+// "buhind.tmp" names the report for `riziv`. False after the message.
+bool HandOver(const std::string& report, CNetToolHost& host) {
+    const std::string path = fs::InProgramFolder("buhind.tmp");
+    const auto line = fs::ToFilePath(report);
+    if (line && fs::WriteFile(path, *line + "\r\n")) return true;
+    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+    return false;
+}
+
+// The closing messages and the start of `riziv`.
+EPartsListEnd ShowReport(CWaitCursor& waitCursor, CNetToolHost& host) {
+    host.Message(msg::kDone, EIcon::Information, EButtons::Ok);
+    waitCursor.End();
+    host.Message(kShowList, EIcon::Information, EButtons::Ok);
+    if (!host.StartProgram("riziv")) {
+        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
+        return EPartsListEnd::ViewerFailed;
+    }
+    host.Pause(500);
+    host.Pause(1000);
+    return EPartsListEnd::Completed;
+}
+
+}  // namespace
+
+std::string PartsReportName(const std::string& text) {
+    std::string name = text;
+    if (name.find_first_of("/\\") == std::string::npos) name = fs::InProgramFolder("OUT/" + name);
+    name = fs::Slashes(name);
+    const bool endsInPart =
+        name.size() >= 5 &&
+        fs::EqualsNoCase(std::string_view(name).substr(name.size() - 5), ".part");
+    if (!endsInPart) name += ".part";
+    return name;
+}
+
+EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
+    const std::string drawing = fs::InProgramFolder("tmp.drw");
+    const std::string report = fs::InProgramFolder("OUT/abc.part");
+    CWaitCursor waitCursor(host);
+    // The work file is the report's own name: it must not be split when it was not written
+    // anew, or the previous report would be listed as parts.
+    if (!BuildPartsList(drawing, report, settings, true, false, host)) return EPartsListEnd::Failed;
+    SplitWork(report, report, nullptr, false);
+    if (!HandOver(report, host)) return EPartsListEnd::Failed;
+    return ShowReport(waitCursor, host);
+}
+
+EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
+                              CNetToolHost& host) {
+    platform::trace::TraceRaw("OnOK()\n");
+    const std::string drawing = fs::InProgramFolder("tmp.drw");
+    if (state.output.text.empty()) return EPartsListEnd::Stopped;
+    const std::string report = PartsReportName(state.output.text);
+
+    // A report that did not exist is left empty for `riziv` to fill.
+    const EOutputFile reportFile = PrepareOutputFile(report, host);
+    if (reportFile == EOutputFile::Stop) return EPartsListEnd::Stopped;
+    const std::string work = ReplaceExtension(report, ".f");
+    const std::string netsFile = report + "net";
+    const CRemoveOnExit removeNets(netsFile);
+
+    state.input.RemoveAll(drawing);
+    state.output.RemoveAll(report);
+    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
+    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
+    CWaitCursor waitCursor(host);
+    const bool built =
+        BuildPartsList(drawing, work, settings, state.usePwrSym, state.csvMode, host);
+
+    state.input.PushFront(drawing);
+    state.input.text = drawing;
+    state.output.PushFront(report);
+    if (!built) {
+        if (reportFile == EOutputFile::Created) fs::RemoveFile(report);
+        return EPartsListEnd::Failed;
+    }
+
+    SplitWork(work, report, &netsFile, true);
+    if (!HandOver(report, host)) return EPartsListEnd::Failed;
+    return ShowReport(waitCursor, host);
+}
+
+}  // namespace nettools

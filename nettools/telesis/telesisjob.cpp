@@ -1,0 +1,95 @@
+#include "nettools/telesis/telesisjob.h"
+
+#include "nettools/core/jobsteps.h"
+#include "nettools/core/nettoolhost.h"
+#include "nettools/telesis/telesisnet.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
+
+namespace nettools {
+
+namespace fs = platform::fs;
+
+namespace {
+
+// The combo's text as an output name: in "OUT/" without a folder, ".net" appended unless it
+// ends in ".net" in any letter case.
+std::string OutputName(const std::string& text) {
+    std::string name = text;
+    if (name.find_first_of("/\\") == std::string::npos) name = fs::InProgramFolder("OUT/" + name);
+    name = fs::Slashes(name);
+    const bool endsInNet = name.size() >= 4 &&
+                           fs::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".net");
+    if (!endsInNet) name += ".net";
+    return name;
+}
+
+void Start(CNetToolHost& host, const std::string& program) {
+    if (!host.StartProgram(program)) {
+        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
+    }
+}
+
+}  // namespace
+
+std::string TelesisOutputFile(const std::string& outputName) {
+    return ReplaceExtension(outputName, ".net");
+}
+
+EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
+                      CNetToolHost& host) {
+    platform::trace::TraceRaw("OnOK()\n");
+    const std::string input = fs::InProgramFolder("tmp.drw");
+    const std::string marker = fs::InProgramFolder("watch.wch");
+    fs::CreateExclusive(marker);
+    const CRemoveOnExit removeMarker(marker);
+
+    if (state.output.text.empty()) return EJobEnd::Stopped;
+    const std::string outputName = OutputName(state.output.text);
+    const std::string output = TelesisOutputFile(outputName);
+
+    const EOutputFile outputFile = PrepareOutputFile(output, host);
+    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
+
+    state.input.RemoveAll(input);
+    state.output.RemoveAll(outputName);
+    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
+    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
+    CWaitCursor waitCursor(host);
+
+    fs::MakeFolders(fs::InProgramFolder("work"));
+    const std::string report = fs::InProgramFolder("work/list.txt");
+    int ok = 1;
+    const bool built =
+        BuildTelesisNet(input, output, settings, state.usePwrSym, state.csvMode, report, ok, host);
+
+    state.input.PushFront(input);
+    state.input.text = input;
+    state.output.PushFront(outputName);
+    waitCursor.End();
+
+    if (!built) {
+        // The writer has said what went wrong: no netlist to show, no empty file left behind.
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(output);
+        return EJobEnd::BuilderFailed;
+    }
+    if (!ok) {
+        host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
+        Start(host, "list");
+        fs::RemoveFile(output);
+        return EJobEnd::DataError;
+    }
+    const std::string handOverPath = fs::InProgramFolder("buhind.tmp");
+    const auto handOver = fs::ToFilePath(outputName);
+    if (!handOver || !fs::WriteFile(handOverPath, *handOver + "\r\n")) {
+        host.Message(msg::Format(msg::kWriteFailed, handOverPath), EIcon::Exclamation,
+                     EButtons::Ok);
+        return EJobEnd::BuilderFailed;
+    }
+    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    Start(host, "viewtel");
+    return EJobEnd::Completed;
+}
+
+}  // namespace nettools

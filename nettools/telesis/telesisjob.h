@@ -1,0 +1,29 @@
+// The job of the Telesis programs: "tmp.drw" -> the netlist named by the output combo, then
+// `viewtel` (or `list` after a data error).
+//
+// While the job runs, the busy marker "watch.wch" stands in the program folder; it is removed
+// on every way out, so that an early stop does not block the editor's next net output. The
+// output name is the combo's text, put into "OUT/" when it names no folder and given ".net"
+// when it does not end in ".net" in any letter case; the netlist is written to that name with
+// its extension in lower case, which is also the file the overwrite question is about and the
+// file `viewtel` shows. "buhind.tmp" holds the name as entered.
+#pragma once
+
+#include "nettools/core/dialogstate.h"
+#include "nettools/core/mentorjob.h"
+#include "nettools/core/netlistbuilder.h"
+
+namespace nettools {
+
+class CNetToolHost;
+
+// The netlist file for an output name: everything from the last "." on replaced by ".net".
+std::string TelesisOutputFile(const std::string& outputName);
+
+// Runs the job on the dialog's state; the histories in `state` are updated as the dialog
+// shows them. Stopped: no output name, or overwriting declined; BuilderFailed: the writer has
+// shown its message, nothing is shown or started after it.
+EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
+                      CNetToolHost& host);
+
+}  // namespace nettools

@@ -1,0 +1,11 @@
+// Tebrix_WireT: the Telesis netlist of "tmp.drw", written when the user presses Execute.
+#include "nettools/shell/nettoolapp.h"
+#include "nettools/telesis/telesisnetdlg.h"
+
+int main(int argc, char** argv) {
+    using namespace nettools;
+    CNetToolApp app(g_WireT);
+    return app.Run(argc, argv, [](const CNetToolProgram& program, platform::Profile& settings) {
+        return std::make_unique<CTelesisNetDlg>(program, settings);
+    });
+}

@@ -1,0 +1,140 @@
+#include "nettools/partslist/partslistjob.h"
+
+#include <gtest/gtest.h>
+
+#include "partsdrawing.h"
+
+namespace nettools::test {
+namespace {
+
+const CNetBuildSettings kPartsList{ECodeGeneration::A, ELibraryFailure::KeepEmpty, true};
+
+class PartsListJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteLibrary(folder, "p.LB3", kPartsLibrary);
+        folder.Write("tmp.drw", PartsDrawing());
+    }
+    EPartsListEnd Execute(const std::string& outputText) {
+        state.output.text = outputText;
+        return RunPartsListJob(state, kPartsList, host);
+    }
+
+    CTempProgramFolder folder;
+    CRecordingHost host;
+    CNetToolDlgState state;
+};
+
+const std::vector<std::string> kClosingMessages = {"処理が終わりました", "部品表を表示します。"};
+
+// Tebrix_Bom2: the lines in drawing order in "OUT/abc.partpart", the work file "OUT/abc.part"
+// gone (riziv writes the report under that name), "buhind.tmp" naming it.
+TEST_F(PartsListJobTest, AtOnce) {
+    EXPECT_EQ(RunPartsListAtOnce(kPartsList, host), EPartsListEnd::Completed);
+    EXPECT_EQ(folder.Read("OUT/abc.partpart"), kPartsLines);
+    EXPECT_EQ(folder.Read("OUT/abc.part"), "<missing>");
+    EXPECT_EQ(folder.Read("buhind.tmp"), folder / "OUT/abc.part\r\n");
+    EXPECT_EQ(host.messages, kClosingMessages);
+    EXPECT_EQ(host.started, std::vector<std::string>{"riziv"});
+}
+
+// A drawing that cannot be read must not turn the previous report, still under the work file's
+// name, into a parts list: the reader's message, and nothing else happens.
+TEST_F(PartsListJobTest, AtOnceStopsAtTheReadersFailure) {
+    const std::string oldReport = "\r\n /*  Tebrix Drafter Parts List  */ \r\n";
+    folder.Write("OUT/abc.part", oldReport);
+    folder.Write("tmp.drw", CDrwBuilder().Page().Part({.library = "NONE"}).Bytes());
+    EXPECT_EQ(RunPartsListAtOnce(kPartsList, host), EPartsListEnd::Failed);
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{"回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません"});
+    EXPECT_EQ(folder.Read("OUT/abc.part"), oldReport);
+    EXPECT_EQ(folder.Read("OUT/abc.partpart"), "<missing>");
+    EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
+    EXPECT_TRUE(host.started.empty());
+}
+
+// Tebrix_Bom: the report name, sorted lines, the work file and the nets file gone.
+TEST_F(PartsListJobTest, Execute) {
+    state.usePwrSym = true;
+    EXPECT_EQ(Execute("abc"), EPartsListEnd::Completed);
+    EXPECT_EQ(folder.Read("OUT/abc.part"), "");  // left for riziv to fill
+    EXPECT_EQ(folder.Read("OUT/abc.partpart"), kSortedPartsLines);
+    for (const char* gone : {"OUT/abc.f", "OUT/abc.partnet"}) {
+        EXPECT_EQ(folder.Read(gone), "<missing>") << gone;
+    }
+    EXPECT_EQ(folder.Read("buhind.tmp"), folder / "OUT/abc.part\r\n");
+    EXPECT_EQ(host.messages, kClosingMessages);
+    EXPECT_EQ(host.started, std::vector<std::string>{"riziv"});
+    EXPECT_EQ(host.settings,
+              (std::vector<std::pair<std::string, int>>{{"UsePWRSYM", 1}, {"CSVMODE", 0}}));
+    EXPECT_EQ(state.input.entries, std::vector<std::string>{folder / "tmp.drw"});
+    EXPECT_EQ(state.output.entries, std::vector<std::string>{folder / "OUT/abc.part"});
+}
+
+TEST_F(PartsListJobTest, ReportNames) {
+    struct Case {
+        std::string text, report;
+    } cases[] = {
+        {"x", folder / "OUT/x.part"},      {"x.txt", folder / "OUT/x.txt.part"},
+        {"x.PART", folder / "OUT/x.PART"}, {"/p/q/y.Part", "/p/q/y.Part"},
+        {"C:\\p\\z", "C:/p/z.part"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PartsReportName(c.text), c.report) << c.text;
+}
+
+TEST_F(PartsListJobTest, OverwriteDeclinedChangesNothing) {
+    folder.Write("OUT/abc.part", "report");
+    state.output.entries = {"/old.part"};
+    host.answer = EAnswer::No;
+    EXPECT_EQ(Execute("abc"), EPartsListEnd::Stopped);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
+    EXPECT_EQ(folder.Read("OUT/abc.part"), "report");
+    EXPECT_EQ(platform::fs::ListFolder(folder / "OUT"), std::vector<std::string>{"abc.part"});
+    EXPECT_TRUE(host.settings.empty());
+    EXPECT_EQ(state.output.entries, std::vector<std::string>{"/old.part"});
+    EXPECT_EQ(Execute(""), EPartsListEnd::Stopped);
+}
+
+// A failure of the driver ends the job after its message; the empty report made by the
+// existence test goes again.
+TEST_F(PartsListJobTest, ExecuteStopsAtTheReadersFailure) {
+    platform::fs::RemoveFile(folder / "tmp.drw");
+    EXPECT_EQ(Execute("abc"), EPartsListEnd::Failed);
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{"ﾌｧｲﾙ " + (folder / "tmp.drw") + "のｵｰﾌﾟﾝに失敗しました"});
+    EXPECT_TRUE(platform::fs::ListFolder(folder / "OUT").empty());
+    EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
+    EXPECT_TRUE(host.started.empty());
+}
+
+// More parts than the old fixed sort table held (3000) are all sorted.
+TEST_F(PartsListJobTest, ManyPartsAreSorted) {
+    CDrwBuilder drw;
+    drw.Page();
+    for (int i = 3001; i >= 1; --i) {
+        drw.Part({.library = "CONN", .name = "P" + std::to_string(10000 + i), .ref = "J"});
+    }
+    folder.Write("tmp.drw", drw.Bytes());
+    EXPECT_EQ(Execute("many"), EPartsListEnd::Completed);
+    std::string expected;
+    for (int i = 1; i <= 3001; ++i) expected += "P" + std::to_string(10000 + i) + " J\r\n";
+    EXPECT_EQ(folder.Read("OUT/many.partpart"), expected);
+    EXPECT_EQ(host.messages, kClosingMessages);
+}
+
+TEST_F(PartsListJobTest, CsvModeGivesAnEmptyList) {
+    state.csvMode = true;
+    EXPECT_EQ(Execute("abc"), EPartsListEnd::Completed);
+    EXPECT_EQ(folder.Read("OUT/abc.partpart"), "");
+}
+
+TEST_F(PartsListJobTest, RizivThatCannotStart) {
+    host.startSucceeds = false;
+    EXPECT_EQ(RunPartsListAtOnce(kPartsList, host), EPartsListEnd::ViewerFailed);
+    EXPECT_EQ(host.messages.back(), "ｼｪﾙ処理ができません。");
+    EXPECT_EQ(Execute("abc"), EPartsListEnd::ViewerFailed);
+    EXPECT_EQ(folder.Read("OUT/abc.partnet"), "<missing>");
+}
+
+}  // namespace
+}  // namespace nettools::test
