@@ -1,10 +1,13 @@
-// The whole net build from "tmp.drw": the Mentor-style job as the program runs it at once, and
-// the builder in direct (CSV) mode with the other code generation and the power-symbol library,
-// each with its data-check report.
+// The whole net build from "tmp.drw", as each program family runs it: the Mentor-style job as
+// the program runs it at once, the builder in direct (CSV) mode with the other code generation
+// and the power-symbol library, the Telesis job and the parts list, each with its data-check
+// report and hand-over files.
 #include <cstdint>
 
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/netlistbuilder.h"
+#include "nettools/partslist/partslistjob.h"
+#include "nettools/telesis/telesisjob.h"
 #include "tests/fuzz/fuzznettools.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int ok = 0;
         nettools::BuildNetList(input, fuzz::ProgramFolder() + "OUT/direct.net", settings, true,
                                true, fuzz::ProgramFolder() + "work/list.txt", ok, host);
+        nettools::CNetToolDlgState state;
+        state.output.text = "tel";
+        nettools::RunTelesisJob(state, settings, host);
     }
+    nettools::RunPartsListAtOnce({}, host);
     return 0;
 }
