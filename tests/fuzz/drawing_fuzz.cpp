@@ -33,15 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CQarnDoc doc;
     CQarnFile file(std::vector<std::uint8_t>(data, data + size), path);
     if (doc.Serialize(file, false)) {
-        // The first save may change the version family ("j" is written back as "h"): then a
-        // third save is compared with the second.
-        std::vector<std::uint8_t> first = Save(doc, path);
-        std::vector<std::uint8_t> second = Save(doc, path);
-        if (first.empty() || second.empty() || first[0] != second[0]) {
-            first = std::move(second);
-            second = Save(doc, path);
+        // The first save may change the version family ("j" is written back as "h") and
+        // leaves an empty pin table behind when there was none, which the next saves carry:
+        // the second and third saves are compared.
+        Save(doc, path);
+        const std::vector<std::uint8_t> first = Save(doc, path);
+        const std::vector<std::uint8_t> second = Save(doc, path);
+        if (first != second) {
+            // Both saves stay in the run's folder for a look.
+            fuzz::PutFile("save-a.drw", fuzz::AsText(first));
+            fuzz::PutFile("save-b.drw", fuzz::AsText(second));
+            fuzz::Fail("a saved drawing saves again to other bytes; both are in " +
+                       fuzz::ProgramFolder());
         }
-        if (first != second) fuzz::Fail("a saved drawing saves again to other bytes");
     }
     for (int n = 0; n <= doc.GetDepth(); ++n) fuzz::DrawAll(*doc.GetDataList(n));
     g_bNewFrame = true;
