@@ -78,6 +78,10 @@ bool AppendFile(const std::string& path, std::string_view bytes) {
     return WriteWithFlags(path, bytes, O_APPEND);
 }
 
+bool OverwriteStart(const std::string& path, std::string_view bytes) {
+    return WriteWithFlags(path, bytes, 0);
+}
+
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
     std::string folder = FolderOf(path);
     std::string tmpl = (folder.empty() ? std::string("./") : folder) + ".tebrix-save-XXXXXX";

@@ -18,6 +18,9 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t limit =
 bool WriteFile(const std::string& path, std::string_view bytes);
 // Appends bytes to the file, creating it when missing.
 bool AppendFile(const std::string& path, std::string_view bytes);
+// Writes the bytes over the start of the file, creating it when missing; what a longer file
+// holds after them stays.
+bool OverwriteStart(const std::string& path, std::string_view bytes);
 
 // Saving never loses the old file: the bytes go to a temporary file in the same folder, which
 // is flushed and then renamed over `path`. On failure the old file is untouched.

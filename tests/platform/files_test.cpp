@@ -40,6 +40,11 @@ TEST_F(Files, WritesExactBytesWithoutLineEnd) {
     ASSERT_TRUE(AppendFile(dir_ + "cmpname.txt", "yz"));
     EXPECT_EQ(*ReadFile(dir_ + "cmpname.txt"), "xyz");
     EXPECT_FALSE(ReadFile(dir_ + "cmpname.txt", 2));  // larger than the limit
+    // Over the start: the tail of the longer old content stays; a missing file is created.
+    ASSERT_TRUE(OverwriteStart(dir_ + "cmpname.txt", "Q"));
+    EXPECT_EQ(*ReadFile(dir_ + "cmpname.txt"), "Qyz");
+    ASSERT_TRUE(OverwriteStart(dir_ + "99.tmpf", "A.drw"));
+    EXPECT_EQ(*ReadFile(dir_ + "99.tmpf"), "A.drw");
 }
 
 TEST_F(Files, ExclusiveCreateSaysWhetherTheFileWasNew) {

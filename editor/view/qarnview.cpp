@@ -1,0 +1,61 @@
+// Construction, first update and the timers of the editing view.
+#include "editor/view/qarnview.h"
+
+#include "drawing/editorglobals.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarndoc.h"
+#include "editor/view/backupinterval.h"
+#include "platform/fs/paths.h"
+#include "platform/profile/profile.h"
+
+CQarnView::CQarnView(CQarnDoc& doc, CViewHost& host, CTimerService& timers)
+    : m_doc(doc), m_host(host), m_timers(timers) {
+    SetZoom(0);
+    // A new view starts with the part body as what rotate turns and no text frame.
+    g_nPartRotateSelector = 1;
+    g_nFrameTarget = 0;
+    g_bTextFrame = false;
+}
+
+CQarnView::~CQarnView() {
+    for (int id : {TIMER_REDRAW, TIMER_AUTOSCROLL, TIMER_PANHOLD, TIMER_BACKUP})
+        m_timers.KillTimer(id);
+}
+
+void CQarnView::OnInitialUpdate() {
+    m_timers.SetTimer(TIMER_BACKUP, ReadBackupInterval());
+    m_strFileName = platform::fs::FileName(m_host.GetDocumentPath());
+
+    g_bUseCrossCursor = GetUseCrossCursor() != 0;
+    g_bDisplayGrid = GetDisplayGrid() != 0;
+    g_bDisplayPartFrame = GetDisplayPartFrame() != 0;
+
+    m_ptCenter = {0, 0};
+    const platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
+    m_doc.m_bHighLightEditLayer = profile.GetInt("Option", "HighLightEditLayer", 0);
+
+    m_bRubberBandShown = false;
+    m_bTmpShown = false;
+    m_bLinePreviewShown = false;
+    m_bSelectFrameShown = false;
+    m_bCrossCursorShown = false;
+
+    SetScrollSizes({100, 100}, {200, 200}, {50, 50});
+    OnUpdate();
+}
+
+void CQarnView::OnTimer(int id) {
+    // Every timer is a one-shot: it is stopped before anything else, and whoever needs it again
+    // arms it anew.
+    m_timers.KillTimer(id);
+    switch (id) {
+        case TIMER_REDRAW: {
+            m_bTimerRedraw = false;
+            CClientDC dc(*this);
+            DrawTmp(dc, &m_doc, DRAW_XOR, true);
+            break;
+        }
+        default:
+            break;
+    }
+}

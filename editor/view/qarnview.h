@@ -1,0 +1,285 @@
+// The editing view of the schematic editor: one window onto one drawing document. It turns
+// commands (and, with its input handlers, mouse and keyboard input) into edits of the
+// document and paints the current page of the sheet.
+//
+// Plain C++: the window reaches it through CViewHost (screen, pointer, cursor, dialogs, other
+// windows) and CTimerService (its numbered one-shot timers). The Qt widget that shows it only
+// forwards events and copies pixels.
+//
+// The screen. The view owns its backing image: a client-sized pixel buffer that stands for the
+// window's contents. The exclusive-or overlays (floating image, selection frame, rubber band,
+// line preview, cross cursor) are drawn into it at once through a client context
+// (CClientDC); each overlay has a "shown" flag that always says whether it is on the screen,
+// so drawing an overlay a second time erases it. Invalidate only marks a rectangle out of
+// date; the host then runs one Flush, which fills the rectangle with the black background,
+// clips to it and runs OnPrepareDC and OnDraw there. Scrolling moves the pixels that stay
+// visible and repaints the uncovered strip. Painting never changes the drawing, arms only the
+// backup timer and writes no file but the drawing-name marker when the loaded name changed.
+//
+// Units: drawing units (10 to one grid pitch) and device pixels of the zoomed sheet, device =
+// units × m_nZoomMul ÷ m_nZoomDiv truncated toward zero; the window shows the device pixels
+// from the scroll position on.
+//
+// The members below are the view's state; the input, edit and placement handlers read and
+// write them directly, so they are public.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "drawing/drawmode.h"
+#include "drawing/geometry.h"
+#include "drawing/qarnobj.h"
+#include "editor/commandtarget.h"
+#include "editor/view/timerservice.h"
+#include "editor/view/viewhost.h"
+#include "platform/raster/backingimage.h"
+#include "platform/raster/bitmaps.h"
+#include "platform/raster/devicecontext.h"
+
+class CQarnDoc;
+
+// Command ids of the tools; the current tool is one of them.
+enum : int {
+    ID_TOOL_WIRE = 32772,
+    ID_TOOL_BUS = 32773,
+    ID_TOOL_DASH = 32774,
+    ID_TOOL_JUNCTION = 32775,
+    ID_TOOL_BUSENTRY = 32777,
+    ID_TOOL_BUSENTRY2 = 32778,  // second orientation: no menu item, reached by rotate or mirror
+    ID_TOOL_WIREENTRY = 32779,
+    ID_TOOL_WIREENTRY2 = 32780,
+    ID_TOOL_LABEL = 32781,
+    ID_TOOL_TAG = 32784,
+    ID_TOOL_COMMENT = 32785,
+    ID_TOOL_PART = 32786,
+    ID_TOOL_SELECT = 32787,
+    ID_TOOL_DRAG = 32789,
+    ID_TOOL_SOLIDLINE = 32849,
+};
+
+// Command ids of the view's display commands.
+enum : int {
+    ID_VIEW_ZOOMIN = 32791,
+    ID_VIEW_ZOOMOUT = 32792,
+    ID_VIEW_PARTFRAME = 32797,
+    ID_VIEW_GRID = 32798,
+    ID_VIEW_REFRESH = 32808,
+};
+
+// Filter bits of DrawTmpData.
+enum : int {
+    DRAWFILTER_ONE_PICKED_END = 0x400,  // only objects with exactly one picked line end
+    DRAWFILTER_ALL_PAGES = 0x800,       // no page filter
+};
+
+class CQarnView : public CCommandTarget {
+public:
+    CQarnView(CQarnDoc& doc, CViewHost& host, CTimerService& timers);
+    CQarnView(const CQarnView&) = delete;
+    CQarnView& operator=(const CQarnView&) = delete;
+    ~CQarnView() override;
+
+    CQarnDoc* GetDocument() const { return &m_doc; }
+    CViewHost& Host() const { return m_host; }
+    CTimerService& Timers() const { return m_timers; }
+
+    // --- Window events (qarnview.cpp, qarnviewscreen.cpp) ---
+    // First display of the drawing: options from the settings, backup timer, scroll sizes.
+    void OnInitialUpdate();
+    // The client area has a new size (pixels).
+    void OnSize(int cx, int cy);
+    // The posted repaint: draws the out-of-date rectangle of the backing image.
+    void Flush();
+    // Scrolls by `delta` device pixels, limited to the sheet (the scroll bars and panning).
+    // With doScroll 0 it only says whether anything would move. The overlays that a move
+    // would tear are erased before and drawn again after.
+    bool OnScrollBy(CSize delta, bool doScroll = true);
+    // Scrolls to the device position, limited to the sheet, without touching the overlays.
+    void ScrollToPosition(CPoint pos);
+    CPoint GetScrollPosition() const { return m_ptScroll; }
+    CSize GetClientSize() const { return {m_screen.Width(), m_screen.Height()}; }
+    CScrollBars GetScrollBars() const;
+    // A fired timer.
+    void OnTimer(int id);
+    // The backing image: what the window shows.
+    const platform::raster::BackingImage& Screen() const { return m_screen; }
+
+    // Marks the whole client area, or a client rectangle, for the next flush.
+    void Invalidate();
+    void Invalidate(const CRect& client);
+
+    // A device context on the backing image prepared with OnPrepareDC: the client context
+    // of the handlers' overlays. When it ends, the host is told to show the changed pixels.
+    class CClientDC {
+    public:
+        explicit CClientDC(CQarnView& view);
+        ~CClientDC();
+        CClientDC(const CClientDC&) = delete;
+        CClientDC& operator=(const CClientDC&) = delete;
+        operator platform::raster::DeviceContext&() { return m_dc; }
+        platform::raster::DeviceContext* operator->() { return &m_dc; }
+
+    private:
+        CQarnView& m_view;
+        platform::raster::DeviceContext m_dc;
+    };
+
+    // --- Commands (qarnviewcommands.cpp) ---
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCmdUI& ui) override;
+    static const CCommandTable<CQarnView>& GetCommandTable();
+
+    // Tool commands: choose the tool `id` (a command id of the tool table).
+    void OnTool(int id);
+    void OnUpdateTool(CCmdUI& ui);
+    // Fixes the floating objects into the drawing (with the numbering commit) and ends the
+    // operation of the current tool; nothing while the placement-conflict lock is set.
+    void FinishOperation(int oldTool, int newTool);
+    // Under the placement-conflict lock: shows the refusal (unless the conflict was a silent
+    // one) and returns true; the caller then does nothing.
+    bool RefusedByConflict();
+
+    void OnViewZoomIn(int id);
+    void OnViewZoomOut(int id);
+    void OnUpdateViewZoomIn(CCmdUI& ui);
+    void OnUpdateViewZoomOut(CCmdUI& ui);
+    void OnViewRefresh(int id);
+    void OnViewPartFrame(int id);
+    void OnUpdateViewPartFrame(CCmdUI& ui);
+    void OnViewGrid(int id);
+    void OnUpdateViewGrid(CCmdUI& ui);
+
+    // --- Zoom, scaling, grid and snap (qarnviewzoom.cpp) ---
+    // Level -2 .. 2: the ratio 30/10, 20/10, 10/10, 5/10, 5/20 and its process-wide copies.
+    void SetZoom(int level);
+    // In place: v × numerator ÷ denominator, and back.
+    void LogToDevPoint(CPoint& pt) const;
+    void LogToDevSize(CSize& size) const;
+    void LogToDevRect(CRect& rect) const;
+    void DevToLogPoint(CPoint& pt) const;
+    void DevToLogSize(CSize& size) const;
+    void DevToLogRect(CRect& rect) const;
+    // Rounds to the 10-unit grid, or the 5-unit half grid, while snapping is on.
+    void SnapToGrid(CPoint& pt) const;
+    // The device scroll position that centres the point, limited to the zoomed sheet.
+    CPoint CenterOnPoint(CPoint pt) const;
+    // Clamps the point to the sheet, centres the view on it and puts the cursor position there.
+    void JumpToPoint(CPoint& pt);
+    // One zoom step, about the pointer when followCursor and the pointer is over the sheet.
+    void ChangeZoom(bool zoomIn, bool followCursor);
+    // Framework update: scroll sizes, bitmap-cache drop, pending centring, invalidate.
+    void OnUpdate();
+    // Screen: window origin at the scroll position, clipped to the sheet, m_rcPrintArea from
+    // the clip box. Printing: left alone.
+    void OnPrepareDC(platform::raster::DeviceContext& dc, bool printing = false);
+    // The centre of the visible part of the sheet (units).
+    CPoint GetViewCenter() const;
+
+    // [Option] keys of the editor's settings file.
+    static int GetUseCrossCursor();
+    static int GetDisplayGrid();
+    static int GetDisplayPartFrame();
+    static int GetPrintRes();
+    static void SetUseCrossCursor(int value);
+    static void SetDisplayGrid(int value);
+    static void SetDisplayPartFrame(int value);
+    static void SetPrintRes(int value);
+
+    // --- Painting (qarnviewpaint.cpp, qarnviewoverlay.cpp) ---
+    void OnDraw(platform::raster::DeviceContext& dc);
+    void DrawGrid(platform::raster::DeviceContext& dc);
+    // flags 0x1: screen colours (yellow); else black, for printing.
+    void DrawSheetFrame(platform::raster::DeviceContext& dc, DrawMode flags);
+    void DrawZoneLetters(platform::raster::DeviceContext& dc, platform::raster::ColorRef colour,
+                         int y, DrawMode flags);
+    void DrawZoneDigits(platform::raster::DeviceContext& dc, platform::raster::ColorRef colour,
+                        int x, DrawMode flags);
+    // The objects of the current page; flags 1 (+ 0x20 part frames) on screen, 2 for output.
+    void DrawDocData(platform::raster::DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags);
+    // One list; returns the number of objects drawn.
+    int DrawTmpData(platform::raster::DeviceContext& dc, CQarnObjList& list, DrawMode mode,
+                    int filter);
+    // The floating objects: mode 4 with show 1 or 0 (XOR image on or off), mode 1 (final form),
+    // mode 2 (erase in black).
+    void DrawTmp(platform::raster::DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool show);
+    // The monochrome image of the floating objects for fast moves; true when one was built.
+    bool PrepareBmpTmpCache();
+    void DrawSelectFrame(platform::raster::DeviceContext& dc, CQarnDoc* pDoc, bool show);
+    void DrawRubberBand(platform::raster::DeviceContext& dc, bool show);
+    void DrawCrossCursor(platform::raster::DeviceContext& dc, bool show);
+    void DrawLinePreview(platform::raster::DeviceContext& dc, bool show);
+
+    // --- State (see the class comment) ---
+    std::string m_strFileName;  // the drawing's file name, names its backup
+    bool m_bPlacementConflict = false;
+    CPoint m_ptMouse;     // client pixels
+    CPoint m_ptCursor;    // units, not snapped
+    CPoint m_ptAnchor;    // units: start of the current drag
+    CPoint m_ptCurrent;   // units: moving end of the current drag
+    CRect m_rcPrintArea;  // units: what the current paint covers
+    int m_nLastLibrary = 0;
+    int m_nTool = ID_TOOL_SELECT;
+    bool m_bCapture = false;
+    bool m_bRubberBand = false;
+    int m_nMoveMode = 0;  // 1 floating data, 2 name text, 4 reference text
+    bool m_bRightDown = false;
+    bool m_bScrollHandMode = false;
+    bool m_bElbowFixed = false;
+    bool m_bHorzFirst = false;
+    CPoint m_ptMarker;  // units: junction or entry marker
+    bool m_bRubberBandShown = false;
+    bool m_bTmpShown = false;
+    bool m_bLinePreviewShown = false;
+    bool m_bSelectFrameShown = false;
+    bool m_bCrossCursorShown = false;
+    std::unique_ptr<platform::raster::MonoBitmap> m_pBmpTmpCache;
+    CSize m_sizeBmpTmpCache;  // units: the cached image's offset against the 10-unit grid
+    bool m_bTimerRedraw = false;
+    bool m_bTimerAutoScroll = false;
+    bool m_bTimerPanHold = false;
+    int m_nTextPasteKind = 6;
+    int m_nZoomMul = 10;
+    int m_nZoomDiv = 10;
+    int m_nZoomLevel = 0;
+    CPoint m_ptCenter;
+    bool m_bCenterPending = false;
+    bool m_bShiftButton = false;
+    bool m_bInKeyDown = false;
+    int m_nArrowRepeat = 0;
+    int m_nWheelDelta = 0;
+    CPoint m_ptConflict1;
+    CPoint m_ptConflict2;
+    bool m_bConflictSilent = false;
+    // The tool whose operation fixed the floating data last (the numbering's undo reads it).
+    int m_nLastFixTool = 0;
+
+private:
+    // Exactly one of the two picked-end bits: a wire that a drag stretches.
+    static bool HasOnePickedEnd(const CQarnObj& obj);
+    // The device sheet size (the zoomed sheet in pixels).
+    CSize DeviceSheetSize() const;
+    // The scroll position limited to the zoomed sheet and the client size.
+    CPoint ClampScroll(CPoint pos) const;
+    void SetScrollSizes(CSize total, CSize page, CSize line);
+    void RequestFlush();
+    void UpdateScrollBars();
+    // What DrawTmpData does once after objects were drawn: the remembered page and the rotate
+    // selector follow the paint.
+    void AfterObjectsDrawn();
+    // The numbering commit that goes with fixing a placed part.
+    void CommitNumberingOnFix();
+
+    CQarnDoc& m_doc;
+    CViewHost& m_host;
+    CTimerService& m_timers;
+    platform::raster::BackingImage m_screen;
+    bool m_bFlushPending = false;
+    CPoint m_ptScroll;  // device pixels
+    CSize m_sizeTotal{100, 100};
+    CSize m_sizePage{200, 200};
+    CSize m_sizeLine{50, 50};
+};
+
+// The refusal shown while the placement-conflict lock holds (UTF-8).
+extern const char kPlacementConflictMessage[];

@@ -1,0 +1,167 @@
+// The view's command table, the tool commands with the placement-conflict lock, and the zoom
+// and display commands.
+#include "drawing/editorglobals.h"
+#include "drawing/qarndoc.h"
+#include "editor/view/qarnview.h"
+#include "parts/partnumbering.h"
+
+const char kPlacementConflictMessage[] =
+    "配線が 部品端子を通過しています。  \t \r\n\r\n移動してください。";
+
+const CCommandTable<CQarnView>& CQarnView::GetCommandTable() {
+    // The tools with a menu item (32778 and 32780 are reached only by rotating or mirroring an
+    // entry tool), then the display commands.
+    static const CCommandTable<CQarnView> table = {
+        {ID_TOOL_WIRE, ID_TOOL_WIRE, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_BUS, ID_TOOL_BUS, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_DASH, ID_TOOL_DASH, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_JUNCTION, ID_TOOL_JUNCTION, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_BUSENTRY, ID_TOOL_BUSENTRY, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_WIREENTRY, ID_TOOL_WIREENTRY, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_LABEL, ID_TOOL_LABEL, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_TAG, ID_TOOL_TAG, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_COMMENT, ID_TOOL_COMMENT, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_PART, ID_TOOL_PART, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_SELECT, ID_TOOL_SELECT, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_DRAG, ID_TOOL_DRAG, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_TOOL_SOLIDLINE, ID_TOOL_SOLIDLINE, &CQarnView::OnTool, &CQarnView::OnUpdateTool},
+        {ID_VIEW_ZOOMIN, ID_VIEW_ZOOMIN, &CQarnView::OnViewZoomIn, &CQarnView::OnUpdateViewZoomIn},
+        {ID_VIEW_ZOOMOUT, ID_VIEW_ZOOMOUT, &CQarnView::OnViewZoomOut,
+         &CQarnView::OnUpdateViewZoomOut},
+        {ID_VIEW_PARTFRAME, ID_VIEW_PARTFRAME, &CQarnView::OnViewPartFrame,
+         &CQarnView::OnUpdateViewPartFrame},
+        {ID_VIEW_GRID, ID_VIEW_GRID, &CQarnView::OnViewGrid, &CQarnView::OnUpdateViewGrid},
+        {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &CQarnView::OnViewRefresh, nullptr},
+    };
+    return table;
+}
+
+bool CQarnView::OnCommand(int id) {
+    return GetCommandTable().Dispatch(*this, id);
+}
+
+bool CQarnView::OnUpdateCommand(CCmdUI& ui) {
+    return GetCommandTable().Update(*this, ui);
+}
+
+bool CQarnView::RefusedByConflict() {
+    if (!m_bPlacementConflict) return false;
+    if (!m_bConflictSilent)
+        m_host.MessageBox(kPlacementConflictMessage, platform::ui::Buttons::Ok,
+                          platform::ui::Icon::Exclamation);
+    return true;
+}
+
+// --- Tools ---------------------------------------------------------------------------------------
+
+void CQarnView::OnTool(int id) {
+    if (RefusedByConflict()) return;
+    const int old = m_nTool;
+    if (m_doc.GetTmpFlags()) {
+        // The floating objects are drawn once in their final form before the operation ends.
+        CClientDC dc(*this);
+        DrawSelectFrame(dc, &m_doc, false);
+        DrawTmp(dc, &m_doc, DRAW_XOR, false);
+        PartNumbering(m_doc).RequestCommit();
+        DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
+    }
+    if (id == ID_TOOL_SELECT) {
+        // Select fixes the floating data even when it is the tool already, and then redraws.
+        FinishOperation(old, ID_TOOL_SELECT);
+        if (old == ID_TOOL_SELECT) m_host.PostCommand(ID_VIEW_REFRESH);
+        m_nTool = ID_TOOL_SELECT;
+        return;
+    }
+    if (old == id) return;
+    FinishOperation(old, id);
+    m_nTool = id;
+    switch (id) {
+        case ID_TOOL_WIRE:
+            m_bCapture = false;
+            break;
+        case ID_TOOL_JUNCTION:
+        case ID_TOOL_BUSENTRY:
+        case ID_TOOL_WIREENTRY:
+            // No marker shows until the mouse moves.
+            m_ptMarker = {-100, -100};
+            break;
+        default:
+            break;
+    }
+}
+
+void CQarnView::OnUpdateTool(CCmdUI& ui) {
+    bool checked = m_nTool == ui.m_nID;
+    if (ui.m_nID == ID_TOOL_BUSENTRY) checked = checked || m_nTool == ID_TOOL_BUSENTRY2;
+    if (ui.m_nID == ID_TOOL_WIREENTRY) checked = checked || m_nTool == ID_TOOL_WIREENTRY2;
+    ui.SetCheck(checked ? 1 : 0);
+}
+
+void CQarnView::FinishOperation(int, int) {
+    if (m_bPlacementConflict) return;
+    CClientDC dc(*this);
+    DrawCrossCursor(dc, false);
+    if (!m_doc.GetTmpFlags()) {
+        if (m_bLinePreviewShown) DrawLinePreview(dc, false);
+    } else {
+        DrawSelectFrame(dc, &m_doc, false);
+        DrawTmp(dc, &m_doc, DRAW_XOR, false);
+        PartNumbering(m_doc).RequestCommit();
+        DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
+        CommitNumberingOnFix();
+        m_nLastFixTool = m_nTool;
+        m_doc.FixTmpData();
+    }
+    DrawCrossCursor(dc, true);
+    m_pBmpTmpCache.reset();
+}
+
+void CQarnView::CommitNumberingOnFix() {
+    // A placed or numbered pasted part that floats advances the drawing's numbering; the
+    // tables before the commit come back when the fix is undone.
+    PartNumbering(m_doc).Commit(m_nTool);
+}
+
+// --- Zoom and display ------------------------------------------------------------------------
+
+void CQarnView::OnViewZoomIn(int) {
+    if (RefusedByConflict()) return;
+    ChangeZoom(true, false);
+}
+
+void CQarnView::OnViewZoomOut(int) {
+    if (RefusedByConflict()) return;
+    ChangeZoom(false, false);
+}
+
+void CQarnView::OnUpdateViewZoomIn(CCmdUI&) {
+    // Stays enabled at the largest level, where it only ends the body suppression.
+}
+
+void CQarnView::OnUpdateViewZoomOut(CCmdUI& ui) {
+    ui.Enable(m_nZoomLevel < 2);
+}
+
+void CQarnView::OnViewRefresh(int) {
+    m_host.UpdateAllViews();
+}
+
+void CQarnView::OnViewPartFrame(int) {
+    g_bDisplayPartFrame = !g_bDisplayPartFrame;
+    SetDisplayPartFrame(g_bDisplayPartFrame ? 1 : 0);
+    m_host.UpdateAllDocuments();
+}
+
+void CQarnView::OnUpdateViewPartFrame(CCmdUI& ui) {
+    ui.SetCheck(g_bDisplayPartFrame ? 1 : 0);
+}
+
+void CQarnView::OnViewGrid(int) {
+    g_bDisplayGrid = !g_bDisplayGrid;
+    SetDisplayGrid(g_bDisplayGrid ? 1 : 0);
+    m_host.UpdateAllDocuments();
+}
+
+void CQarnView::OnUpdateViewGrid(CCmdUI& ui) {
+    ui.SetCheck(g_bDisplayGrid ? 1 : 0);
+}

@@ -1,0 +1,263 @@
+// The exclusive-or overlays of the view: the floating objects' image (with its cached bitmap),
+// the selection frame, the rubber band, the cross cursor and the line, junction and entry
+// previews. Each routine records in its "shown" flag what it left on the screen.
+#include <memory>
+
+#include "drawing/docpartdata.h"
+#include "drawing/editorglobals.h"
+#include "drawing/qarndoc.h"
+#include "drawing/qarnentr.h"
+#include "drawing/qarnjunc.h"
+#include "editor/view/qarnview.h"
+#include "editor/view/viewgeometry.h"
+#include "platform/trace/trace.h"
+
+namespace {
+
+using platform::raster::ColorRef;
+using platform::raster::DeviceContext;
+using platform::raster::RGB;
+
+constexpr ColorRef kOverlayColour = RGB(255, 0, 0);
+// The cached image is made only up to this size in pixels (margin included).
+constexpr int kBmpCacheMaxWidth = 3000;
+constexpr int kBmpCacheMaxHeight = 2000;
+// Pixels added to the cached image's width and height (and blitted with it).
+constexpr int kBmpCacheMargin = 20;
+// The mode word of the cached image: black, bodies only, every area bit.
+constexpr DrawMode kBmpCacheMode = 0xFF00000Au;
+
+// Shows the wait cursor for its lifetime.
+class CWaitCursor {
+public:
+    explicit CWaitCursor(CViewHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~CWaitCursor() { m_host.EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    CViewHost& m_host;
+};
+
+}  // namespace
+
+void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool show) {
+    if (mode == DRAW_XOR && !show && !m_bTmpShown) return;  // nothing to erase
+    if (!pDoc) return;
+    CDocPartDataScope scope(*pDoc);
+    // Floating objects are drawn whatever their page, except in their final form.
+    const int extra = (mode & DRAW_SCREEN) ? 0 : DRAWFILTER_ALL_PAGES;
+
+    if (m_pBmpTmpCache && mode == DRAW_XOR) {
+        // The fast path: the bodies come from the cached image in one transfer; only the
+        // texts (and, with the drag tool, the stretched wires) are drawn object by object.
+        CPoint origin{pDoc->GetTmpArea().left - m_sizeBmpTmpCache.cx,
+                      pDoc->GetTmpArea().top - m_sizeBmpTmpCache.cy};
+        CRect area = pDoc->GetTmpArea();
+        LogToDevPoint(origin);
+        LogToDevRect(area);
+        const ColorRef oldBk = dc.GetBkColor();
+        const ColorRef oldText = dc.GetTextColor();
+        // White bits (the image's background) leave the screen alone, black bits (the
+        // objects) turn red by exclusive-or.
+        dc.SetBkColor(platform::raster::kBlack);
+        dc.SetTextColor(kOverlayColour);
+        dc.BitBlt(origin.x, origin.y, area.right - area.left + kBmpCacheMargin,
+                  area.bottom - area.top + kBmpCacheMargin, *m_pBmpTmpCache, 0, 0,
+                  platform::raster::kSrcInvert);
+        dc.SetBkColor(oldBk);
+        dc.SetTextColor(oldText);
+
+        CQarnObjList& list = pDoc->GetTmpList();
+        const bool selecting = m_nTool == ID_TOOL_SELECT || m_nTool == ID_TOOL_DRAG;
+        if (selecting && !g_bLayerMoving) g_bSuppressBody = true;
+        if (!g_bPasteDrawing && g_bPastePending) {
+            g_bPastePending = false;
+            g_bSuppressBody = false;
+        }
+        if (g_bPageSwitched) {
+            g_bSuppressBody = false;
+            if (g_bPasteDrawing) g_bSuppressBody = true;
+        }
+        g_bDragDraw = m_nTool == ID_TOOL_DRAG;
+        DrawTmpData(dc, list, mode,
+                    extra | (m_nTool == ID_TOOL_DRAG ? DRAWFILTER_ONE_PICKED_END : 0));
+    } else {
+        CQarnObjList& list = pDoc->GetTmpList();
+        g_bPastePending = false;
+        if (DrawTmpData(dc, list, mode, extra) && (mode & DRAW_SCREEN)) AfterObjectsDrawn();
+    }
+    m_bTmpShown = mode == DRAW_XOR ? show : false;
+}
+
+bool CQarnView::PrepareBmpTmpCache() {
+    platform::trace::TraceRaw("\nCalled CQarnView::PrepareBmpTmpCache()");
+    m_pBmpTmpCache.reset();
+    const int flags = m_doc.GetTmpFlags();
+    if (flags == 0 || ((flags & TMP_SINGLE) && !(flags & TMP_DRAG))) {
+        platform::trace::TraceRaw("\nCanceled CQarnView::PrepareBmpTmpCache()");
+        return false;
+    }
+    const CRect area = m_doc.GetTmpArea();
+    CSize size{area.right - area.left, area.bottom - area.top};
+    LogToDevSize(size);
+    size.cx += kBmpCacheMargin;
+    size.cy += kBmpCacheMargin;
+    if (size.cx > kBmpCacheMaxWidth || size.cy > kBmpCacheMaxHeight || size.cx <= 0 || size.cy <= 0)
+        return false;
+
+    auto bitmap = std::make_unique<platform::raster::MonoBitmap>(size.cx, size.cy, true);
+    DeviceContext mdc(*bitmap);
+    CQarnObjList& list = m_doc.GetTmpList();
+
+    // The image is drawn relative to the grid point at or before the area's corner; the offset
+    // of the corner against it is kept to place the image again.
+    const CSize snap{area.left / 10 * 10, area.top / 10 * 10};
+    m_sizeBmpTmpCache = {area.left - snap.cx, area.top - snap.cy};
+
+    // Each object is moved to the image's origin, drawn and moved back, rather than drawn
+    // through a shifted window origin: the zoomed coordinates of (v - snap) and of v round
+    // differently at some levels, and the image must match what the objects draw themselves.
+    CWaitCursor wait(m_host);
+    for (auto& node : list) {
+        CQarnObj* obj = node.get();
+        if (!obj || obj->IsDeleted() || HasOnePickedEnd(*obj)) continue;
+        obj->Move({-snap.cx, -snap.cy});
+        obj->Draw(mdc, kBmpCacheMode, m_nZoomMul, m_nZoomDiv, nullptr);
+        obj->Move({snap.cx, snap.cy});
+    }
+    m_pBmpTmpCache = std::move(bitmap);
+    return true;
+}
+
+void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
+    if (!show && !m_bSelectFrameShown) return;
+    if (!pDoc) return;
+    if (!pDoc->GetTmpFlags()) {
+        m_bSelectFrameShown = false;
+        return;
+    }
+    CRect rect = pDoc->GetTmpArea();
+    LogToDevRect(rect);
+
+    CRect body = rect;
+    CRect name = rect;
+    CRect ref = rect;
+    auto byTarget = [&] {
+        switch (g_nFrameTarget) {
+            case 1:
+                return body;
+            case 2:
+                return name;
+            case 3:
+                return ref;
+            default:
+                return rect;
+        }
+    };
+    CPoint click = g_ptLastClick;
+    DevToLogPoint(click);
+    const int hit = pDoc->HitTestTmpData(click, body, name, ref, m_nZoomMul, m_nZoomDiv);
+    // The three rectangles are supplied only for a single floating object; for a selection of
+    // several the frame stays around the whole area.
+    const bool single = pDoc->GetTmpObj() != nullptr && !(pDoc->GetTmpFlags() & TMP_DRAG);
+    if (single) {
+        if (m_nMoveMode != 0) {
+            rect = byTarget();
+        } else if (hit == 2) {
+            rect = name;
+            g_nPartRotateSelector = 2;
+            g_nFrameTarget = 2;
+        } else if (hit == 4) {
+            rect = ref;
+            g_nPartRotateSelector = 3;
+            g_nFrameTarget = 3;
+        } else {
+            rect = byTarget();
+        }
+    }
+    g_bTextFrame = false;
+    rect.left -= 1;
+    rect.top -= 1;
+    rect.right += 2;
+    rect.bottom += 2;
+    dc.DrawFocusRect(ToRasterRect(rect));
+    m_bSelectFrameShown = show;
+}
+
+void CQarnView::DrawRubberBand(DeviceContext& dc, bool show) {
+    if (!show && !m_bRubberBandShown) return;
+    CRect rect;
+    MakeRectFromPoints(m_ptAnchor, m_ptCurrent, rect);
+    LogToDevRect(rect);
+    dc.DrawFocusRect(ToRasterRect(rect));
+    m_bRubberBandShown = show;
+}
+
+void CQarnView::DrawCrossCursor(DeviceContext& dc, bool show) {
+    if (!g_bUseCrossCursor) {
+        m_bCrossCursorShown = false;
+        return;
+    }
+    if (!show && !m_bCrossCursorShown) return;
+    // The top edge of the first rectangle is the horizontal hair, the left edge of the second
+    // the vertical one; their other edges lie outside the sheet.
+    CRect horizontal{-10, m_ptCursor.y, 5000, 4000};
+    CRect vertical{m_ptCursor.x, -10, 5000, 4000};
+    LogToDevRect(horizontal);
+    LogToDevRect(vertical);
+    dc.DrawFocusRect(ToRasterRect(horizontal));
+    dc.DrawFocusRect(ToRasterRect(vertical));
+    m_bCrossCursorShown = show;
+}
+
+void CQarnView::DrawLinePreview(DeviceContext& dc, bool show) {
+    if (!show && !m_bLinePreviewShown) return;
+    const platform::raster::DCState saved = dc.SaveState();
+    dc.SetRop2(platform::raster::Rop2::XorPen);
+    auto line = [&](CPoint a, CPoint b) {
+        LogToDevPoint(a);
+        LogToDevPoint(b);
+        dc.MoveTo(a.x, a.y);
+        dc.LineTo(b.x, b.y);
+    };
+    auto marker = [&](std::unique_ptr<CQarnObj> obj) {
+        if (!obj) return;
+        obj->SetP1(m_ptMarker);
+        obj->Draw(dc, DRAW_XOR, m_nZoomMul, m_nZoomDiv, nullptr);
+    };
+    switch (m_nTool) {
+        case ID_TOOL_WIRE:
+        case ID_TOOL_BUS: {
+            dc.SetPen(platform::raster::Pen::Solid(kOverlayColour, m_nTool == ID_TOOL_BUS ? 3 : 1));
+            const CPoint elbow = m_bHorzFirst ? CPoint{m_ptCurrent.x, m_ptAnchor.y}
+                                              : CPoint{m_ptAnchor.x, m_ptCurrent.y};
+            line(m_ptAnchor, elbow);
+            line(elbow, m_ptCurrent);
+            break;
+        }
+        case ID_TOOL_DASH:
+        case ID_TOOL_SOLIDLINE:
+            dc.SetPen(m_nTool == ID_TOOL_DASH ? platform::raster::Pen::Dotted(kOverlayColour)
+                                              : platform::raster::Pen::Solid(kOverlayColour, 1));
+            dc.SetBkMode(platform::raster::BkMode::Transparent);
+            line(m_ptAnchor, m_ptCurrent);
+            break;
+        case ID_TOOL_BUSENTRY:
+        case ID_TOOL_BUSENTRY2:
+        case ID_TOOL_WIREENTRY:
+        case ID_TOOL_WIREENTRY2: {
+            auto entry = NewQarnObj<CQarnEntry>();
+            if (entry) entry->SetStyle(m_nTool - ID_TOOL_BUSENTRY);
+            marker(std::move(entry));
+            break;
+        }
+        case ID_TOOL_JUNCTION:
+            marker(NewQarnObj<CQarnJunc>());
+            break;
+        default:
+            break;
+    }
+    dc.RestoreState(saved);
+    m_bLinePreviewShown = show;
+}

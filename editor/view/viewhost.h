@@ -1,0 +1,91 @@
+// What the editing view needs of the window that shows it (CViewHost), and of the editor
+// shell around it (CViewShell). Both are Qt-free; the Qt view widget implements the host and
+// forwards the shell's part to the shell when there is one.
+//
+// Coordinates: "client" points are pixels of the view window's client area, (0, 0) its top-left
+// corner; "device" positions are pixels of the whole zoomed sheet (client + scroll position);
+// "units" are drawing units.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "drawing/geometry.h"
+#include "platform/ui/messagebox.h"  // the button, icon and answer kinds only; no Qt here
+
+class CQarnDoc;
+
+// Cursor shapes the view asks for; the numbers are the program's cursor resources.
+enum class EViewCursor {
+    Arrow = 134,
+    ArrowMove = 135,  // arrow with the word "MOVE" beside it
+    Move = 160,       // the word "MOVE" alone
+    Hand = 162,       // open hand: panning
+    None = 0,         // no cursor: the cross cursor stands in for it
+};
+
+// The scroll bars' state in device pixels: the zoomed sheet's size, the client size, the
+// position of the client's top-left corner, and the steps of a page click and an arrow click.
+struct CScrollBars {
+    CSize total;
+    CSize client;
+    CPoint pos;
+    CSize page;
+    CSize line;
+    friend bool operator==(const CScrollBars&, const CScrollBars&) = default;
+};
+
+class CViewHost {
+public:
+    virtual ~CViewHost() = default;
+
+    // --- Screen ---
+    // Runs CQarnView::Flush once after the current event. The view asks once per flush; calls
+    // made while one is pending are not repeated.
+    virtual void RequestFlush() = 0;
+    // The backing image changed in this client rectangle: show it (the window copies the
+    // pixels when it next paints).
+    virtual void UpdateScreen(const CRect& client) = 0;
+    virtual void SetScrollBars(const CScrollBars& bars) = 0;
+
+    // --- Pointer, cursor, focus ---
+    // The mouse pointer in client pixels (also when it lies outside the window).
+    virtual CPoint GetPointerPos() const = 0;
+    virtual void WarpPointer(CPoint client) = 0;
+    virtual void SetCursorShape(EViewCursor shape) = 0;
+    // The wait cursor over the whole program, in nested pairs.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    // Some window of the program has the keyboard focus.
+    virtual bool HasFocus() const = 0;
+
+    // --- Dialogs ---
+    virtual platform::ui::Answer MessageBox(std::string_view utf8Text,
+                                            platform::ui::Buttons buttons,
+                                            platform::ui::Icon icon) = 0;
+
+    // --- Commands and the other windows ---
+    // Sends the command id to this view after the current event.
+    virtual void PostCommand(int id) = 0;
+    // Every view of this view's document runs OnUpdate (this one included).
+    virtual void UpdateAllViews() = 0;
+    // Every view of every open document runs OnUpdate.
+    virtual void UpdateAllDocuments() = 0;
+    // The status bar's position panes (drawing units).
+    virtual void SetStatusPosition(CPoint units) = 0;
+    // The document's file path (UTF-8), empty for a drawing not yet saved.
+    virtual std::string GetDocumentPath() const = 0;
+};
+
+// The editor shell's side of the window services, for a view widget that lives in the shell's
+// frames. A view widget without a shell stands alone: its document has only that view.
+class CViewShell {
+public:
+    virtual ~CViewShell() = default;
+    virtual void UpdateAllViews(CQarnDoc& doc) = 0;
+    virtual void UpdateAllDocuments() = 0;
+    virtual void SetStatusPosition(CPoint units) = 0;
+    virtual std::string GetDocumentPath(CQarnDoc& doc) const = 0;
+    // Offers a command id posted by the view to the command chain of the active window.
+    virtual void RouteCommand(int id) = 0;
+};

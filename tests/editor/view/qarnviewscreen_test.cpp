@@ -1,0 +1,178 @@
+// The backing image: coalesced repaints, partial repaints and scrolling give the pixels of a
+// full repaint, the overlays included; painting arms only the backup timer.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "drawing/qarnjunc.h"
+#include "drawing/qarnlbl.h"
+#include "drawing/qarntag.h"
+#include "tests/editor/view/viewtest.h"
+
+namespace {
+
+using namespace viewtest;
+
+class ScreenTest : public ViewTest {
+protected:
+    // A page with objects of several kinds near the sheet's top-left corner.
+    void AddDrawing() {
+        AddWire({30, 40}, {300, 40});
+        AddWire({60, 20}, {60, 400});
+        auto junc = std::make_unique<CQarnJunc>();
+        junc->SetP1({60, 40});
+        Add(std::move(junc));
+        auto label = std::make_unique<CQarnLabel>();
+        label->SetP1({120, 40});
+        label->SetText("CLK");
+        Add(std::move(label));
+        auto tag = std::make_unique<CQarnTag>();
+        tag->SetP1({300, 40});
+        tag->SetText("IN");
+        Add(std::move(tag));
+        AddWire({200, 300}, {200, 700});
+    }
+    // The overlays on: the floating image of one selected wire with its frame, and the cross
+    // cursor, which then moves to `cursor` as the mouse moves it (drawn at once, not repainted).
+    void ShowOverlays(CPoint cursor) {
+        ASSERT_EQ(m_doc.SetSel(CRect{150, 250, 250, 720}), 1);
+        g_bUseCrossCursor = true;
+        m_view->m_ptCursor = {cursor.x + 30, cursor.y + 30};
+        {
+            CQarnView::CClientDC dc(*m_view);
+            // As a selection does: the selected objects are erased where they stood (grid dots
+            // under them with them, until the next repaint), then they float.
+            m_view->DrawTmp(dc, &m_doc, DRAW_BLACK, true);
+            m_view->DrawTmp(dc, &m_doc, DRAW_XOR, true);
+            m_view->DrawSelectFrame(dc, &m_doc, true);
+            m_view->DrawCrossCursor(dc, true);
+        }
+        FullRepaint();
+        CQarnView::CClientDC dc(*m_view);
+        m_view->DrawCrossCursor(dc, false);
+        m_view->m_ptCursor = cursor;
+        m_view->DrawCrossCursor(dc, true);
+    }
+    platform::raster::PixelBuffer FullRepaint() {
+        m_view->Invalidate();
+        m_view->Flush();
+        return m_view->Screen().Pixels();
+    }
+};
+
+TEST_F(ScreenTest, InvalidateAsksForOneFlushAndTheFlushShowsTheRectangle) {
+    MakeView(400, 300, 0);
+    const int before = m_host.flushRequests;
+    m_view->Invalidate(CRect{10, 10, 20, 20});
+    m_view->Invalidate(CRect{100, 50, 120, 60});
+    m_view->Invalidate();
+    EXPECT_EQ(m_host.flushRequests, before + 1);
+    m_host.updates.clear();
+    m_view->Flush();
+    ASSERT_EQ(m_host.updates.size(), 1u);
+    EXPECT_EQ(m_host.updates[0], (CRect{0, 0, 400, 300}));
+    m_view->Flush();  // nothing out of date: nothing drawn, nothing shown
+    EXPECT_EQ(m_host.updates.size(), 1u);
+    m_view->Invalidate(CRect{10, 10, 20, 20});
+    EXPECT_EQ(m_host.flushRequests, before + 2);
+    m_view->Flush();
+    EXPECT_EQ(m_host.updates.back(), (CRect{10, 10, 20, 20}));
+}
+
+TEST_F(ScreenTest, StripUnderOverlaysEqualsAFullRepaint) {
+    struct Case {
+        int level;
+        CSize client;
+        CPoint scroll;
+        CRect strip;  // client pixels
+    };
+    const Case cases[] = {
+        {0, {400, 300}, {0, 0}, {0, 30, 400, 45}},    // across the horizontal hair and wires
+        {0, {400, 300}, {0, 0}, {195, 0, 206, 300}},  // down the vertical hair, floating wire
+        {0, {400, 300}, {5, 3}, {0, 0, 7, 300}},      // the left frame band and zone digits
+        // Level 2: the digits keep their 8 pixels at x = 2..9, beyond their 10-unit band,
+        // which is 2.5 pixels here: a strip from pixel 5 on still holds part of them.
+        {2, {200, 150}, {0, 0}, {5, 0, 9, 150}},
+        {2, {200, 150}, {3, 0}, {0, 0, 5, 150}},
+        {-2, {400, 300}, {100, 60}, {50, 0, 53, 300}},
+        {-1, {400, 300}, {0, 500}, {0, 290, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        m_doc.OnNewDocument();
+        m_doc.SetSheetSize(1, nullptr);
+        AddDrawing();
+        MakeView(c.client.cx, c.client.cy, c.level);
+        m_view->ScrollToPosition(c.scroll);
+        m_view->Flush();
+        ShowOverlays({200, 40});
+        ASSERT_TRUE(m_view->m_bTmpShown && m_view->m_bSelectFrameShown &&
+                    m_view->m_bCrossCursorShown);
+
+        m_view->Invalidate(c.strip);
+        m_view->Flush();
+        const platform::raster::PixelBuffer strip = m_view->Screen().Pixels();
+        EXPECT_TRUE(strip == FullRepaint())
+            << "level " << c.level << " strip " << c.strip.left << "," << c.strip.top;
+    }
+}
+
+TEST_F(ScreenTest, ScrollingMovesPixelsAndRepaintsOnlyTheStrip) {
+    m_doc.SetSheetSize(4, nullptr);
+    AddDrawing();
+    MakeView(400, 300, 0);
+    ShowOverlays({100, 100});
+    struct Step {
+        CSize by;
+        CPoint pos;
+    };
+    const Step steps[] = {{{0, 50}, {0, 50}},    {{50, 0}, {50, 50}},      {{-20, -30}, {30, 20}},
+                          {{0, 300}, {30, 320}}, {{-100, -100}, {0, 220}}, {{0, -1000}, {0, 0}}};
+    for (const Step& s : steps) {
+        ASSERT_TRUE(m_view->OnScrollBy(s.by));
+        EXPECT_EQ(m_view->GetScrollPosition(), s.pos);
+        EXPECT_EQ(m_host.bars.pos, s.pos);
+        m_view->Flush();
+        const platform::raster::PixelBuffer scrolled = m_view->Screen().Pixels();
+        EXPECT_TRUE(scrolled == FullRepaint()) << s.pos.x << "," << s.pos.y;
+        EXPECT_TRUE(m_view->m_bCrossCursorShown && m_view->m_bSelectFrameShown);
+    }
+    // At the sheet's edge nothing moves.
+    EXPECT_FALSE(m_view->OnScrollBy({0, -10}));
+    EXPECT_TRUE(m_view->OnScrollBy({0, 10}, false));
+    EXPECT_EQ(m_view->GetScrollPosition(), (CPoint{0, 0}));
+}
+
+TEST_F(ScreenTest, PaintingArmsOnlyTheBackupTimerFromTheReadInterval) {
+    ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "1.5"));
+    CQarnView view(m_doc, m_host, m_host);
+    m_host.view = &view;
+    view.OnSize(200, 100);
+    view.OnInitialUpdate();
+    EXPECT_EQ(g_nBackupInterval, 90000);
+    EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 90000}}));
+    // A repaint restarts the countdown from the interval read then; the file is not read again.
+    ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "7"));
+    m_host.armed.clear();
+    view.Invalidate();
+    view.Flush();
+    EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 90000}}));
+    m_host.view = nullptr;
+
+    struct Case {
+        const char* text;
+        int ms;
+    };
+    const Case cases[] = {{"2", 120000}, {" 0.25\r\n", 15000}, {"", 0}, {"abc", 0}, {"-3", 0},
+                          {"1e9", 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", c.text));
+        CQarnView other(m_doc, m_host, m_host);
+        m_host.armed.clear();
+        other.OnInitialUpdate();
+        EXPECT_EQ(g_nBackupInterval, c.ms) << c.text;
+        // An interval of 0 leaves the backup off rather than running it without pause.
+        EXPECT_EQ(m_host.armed.count(TIMER_BACKUP), c.ms > 0 ? 1u : 0u) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// Helpers of the editing view's tests: a recording host and timer service, a fixture with a
+// temporary program folder and a 1000 x 750 drawing, and pixel pictures of the backing image.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/editorglobals.h"
+#include "drawing/qarndoc.h"
+#include "drawing/qarnlbl.h"
+#include "drawing/qarnwire.h"
+#include "editor/view/qarnview.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/raster/types.h"
+#include "tests/common/tempfolder.h"
+
+namespace viewtest {
+
+using platform::raster::ColorRef;
+using platform::raster::RGB;
+
+constexpr ColorRef kBlack = RGB(0, 0, 0);
+constexpr ColorRef kRed = RGB(255, 0, 0);
+constexpr ColorRef kGreen = RGB(0, 255, 0);
+constexpr ColorRef kYellow = RGB(255, 255, 0);
+constexpr ColorRef kCyan = RGB(0, 255, 255);
+constexpr ColorRef kBlue = RGB(0, 0, 255);
+
+// Records what the view asks of its window; UpdateAllViews runs the view's update as a
+// window with this one view does.
+class CFakeHost : public CViewHost, public CTimerService {
+public:
+    void RequestFlush() override { ++flushRequests; }
+    void UpdateScreen(const CRect& r) override { updates.push_back(r); }
+    void SetScrollBars(const CScrollBars& b) override { bars = b; }
+    CPoint GetPointerPos() const override { return pointer; }
+    void WarpPointer(CPoint p) override {
+        warps.push_back(p);
+        pointer = p;
+    }
+    void SetCursorShape(EViewCursor) override {}
+    void BeginWaitCursor() override { ++waitCursor; }
+    void EndWaitCursor() override { --waitCursor; }
+    bool HasFocus() const override { return true; }
+    platform::ui::Answer MessageBox(std::string_view text, platform::ui::Buttons,
+                                    platform::ui::Icon) override {
+        messages.emplace_back(text);
+        return platform::ui::Answer::Ok;
+    }
+    void PostCommand(int id) override { posted.push_back(id); }
+    void UpdateAllViews() override {
+        ++allViews;
+        if (view) view->OnUpdate();
+    }
+    void UpdateAllDocuments() override {
+        ++allDocuments;
+        if (view) view->OnUpdate();
+    }
+    void SetStatusPosition(CPoint) override {}
+    std::string GetDocumentPath() const override { return path; }
+    bool SetTimer(int id, int ms) override {
+        ++timerSets;
+        if (ms <= 0) {
+            armed.erase(id);
+            return false;
+        }
+        armed[id] = ms;
+        return true;
+    }
+    void KillTimer(int id) override { armed.erase(id); }
+
+    CQarnView* view = nullptr;
+    int flushRequests = 0;
+    std::vector<CRect> updates;
+    CScrollBars bars;
+    CPoint pointer{-1, -1};
+    std::vector<CPoint> warps;
+    int waitCursor = 0;
+    std::vector<std::string> messages;
+    std::vector<int> posted;
+    int allViews = 0;
+    int allDocuments = 0;
+    std::string path;
+    int timerSets = 0;
+    std::map<int, int> armed;  // id -> interval
+};
+
+// Start values of the editor-wide display state that the tests depend on.
+inline void ResetViewGlobals() {
+    SnapFlag = true;
+    HalfGridFlag = false;
+    g_bDisplayGrid = true;
+    g_bDisplayPartFrame = false;
+    g_bUseCrossCursor = false;
+    g_bUseRememberedPage = false;
+    g_nRememberedPage = 0;
+    g_bPrintAllMode = false;
+    g_bSuppressBody = false;
+    g_bDragDraw = false;
+    g_bPastePending = false;
+    g_bPasteDrawing = false;
+    g_bPageSwitched = false;
+    g_bLayerMoving = false;
+    g_ptLastClick = {};
+    g_nFrameTarget = 0;
+    g_nBackupInterval = 0;
+    g_strLastOpenedName.clear();
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::fs::SetProgramFolderForTesting(m_temp.Path());
+        ResetViewGlobals();
+        m_doc.OnNewDocument();
+        m_doc.SetSheetSize(1, nullptr);  // 1000 x 750
+    }
+    void TearDown() override {
+        m_view.reset();
+        ResetViewGlobals();
+        platform::fs::SetProgramFolderForTesting("");
+    }
+
+    // A view of `cx` x `cy` client pixels at the zoom level, scrolled to the top left, painted
+    // once. The display options are the tests' (grid on, part frames and cross cursor off).
+    CQarnView& MakeView(int cx, int cy, int level = 0) {
+        m_view = std::make_unique<CQarnView>(m_doc, m_host, m_host);
+        m_host.view = m_view.get();
+        m_view->OnSize(cx, cy);
+        m_view->OnInitialUpdate();
+        ResetViewGlobals();
+        SetLevel(level);
+        return *m_view;
+    }
+    void SetLevel(int level) {
+        m_view->SetZoom(level);
+        m_view->OnUpdate();
+        m_view->Flush();
+    }
+    void Repaint() {
+        m_view->Invalidate();
+        m_view->Flush();
+    }
+
+    template <class T>
+    T* Add(std::unique_ptr<T> obj, int layer = 0) {
+        obj->SetLayer(layer);
+        T* p = obj.get();
+        m_doc.GetDataList(0)->push_back(std::move(obj));
+        return p;
+    }
+    CQarnWire* AddWire(CPoint a, CPoint b, int layer = 0) {
+        auto w = std::make_unique<CQarnWire>();
+        w->SetP1(a);
+        w->SetP2(b);
+        return Add(std::move(w), layer);
+    }
+
+    ColorRef Px(int x, int y) const { return m_view->Screen().Pixels().Pixel(x, y); }
+    std::string File(const std::string& name) const {
+        return platform::fs::ReadFile(m_temp.Path() + name).value_or("<missing>");
+    }
+
+    CTempFolder m_temp{"tebrix-view"};
+    CQarnDoc m_doc;
+    CFakeHost m_host;
+    std::unique_ptr<CQarnView> m_view;
+};
+
+// The state of a command's menu item before its update rule runs.
+inline CCmdUI Ui(int id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    return ui;
+}
+
+// One character per pixel of the rectangle (right and bottom inclusive): the letter named for
+// the colour, '.' for black, '?' for any other.
+inline std::vector<std::string> Picture(const platform::raster::PixelBuffer& b, int left, int top,
+                                        int right, int bottom) {
+    std::vector<std::string> rows;
+    for (int y = top; y <= bottom; ++y) {
+        std::string row;
+        for (int x = left; x <= right; ++x) {
+            switch (b.Pixel(x, y)) {
+                case kBlack:
+                    row += '.';
+                    break;
+                case kRed:
+                    row += 'R';
+                    break;
+                case kGreen:
+                    row += 'G';
+                    break;
+                case kYellow:
+                    row += 'Y';
+                    break;
+                case kCyan:
+                    row += 'C';
+                    break;
+                case kBlue:
+                    row += 'B';
+                    break;
+                default:
+                    row += '?';
+                    break;
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace viewtest

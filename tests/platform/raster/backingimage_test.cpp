@@ -1,0 +1,78 @@
+// The backing image: the out-of-date rectangle and the pixel moves of scrolling.
+#include "platform/raster/backingimage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::raster;
+
+// A 6 x 4 image whose pixel (x, y) holds 10 * y + x + 1, nothing out of date.
+BackingImage Numbered() {
+    BackingImage image;
+    image.Resize(6, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) image.Pixels().SetPixel(x, y, 10 * y + x + 1);
+    image.TakeDirty();
+    return image;
+}
+
+TEST(BackingImage, KeepsOneRectangleAroundEverythingMarked) {
+    BackingImage image;
+    image.Resize(100, 50);
+    EXPECT_TRUE(image.IsAllDirty());  // a new size is out of date as a whole
+    EXPECT_EQ(image.TakeDirty(), (Rect{0, 0, 100, 50}));
+    EXPECT_FALSE(image.IsDirty());
+
+    image.Invalidate({10, 10, 20, 20});
+    image.Invalidate({30, 5, 40, 12});
+    image.Invalidate({-5, 45, 3, 70});   // clipped to the image
+    image.Invalidate({60, 60, 70, 70});  // wholly outside: ignored
+    EXPECT_EQ(image.Dirty(), (Rect{0, 5, 40, 50}));
+    EXPECT_FALSE(image.IsAllDirty());
+}
+
+TEST(BackingImage, ScrollMovesThePixelsAndMarksTheUncoveredStrip) {
+    struct Case {
+        const char* what;
+        int dx, dy;
+        Rect strip;
+        int at00;  // the pixel now at (0, 0), or -1 where the strip covers it
+        int at53;  // the pixel now at (5, 3)
+    };
+    const Case cases[] = {
+        // The picture moves 2 right: old column 0 is now column 2, columns 0-1 uncovered.
+        {"right", 2, 0, {0, 0, 2, 4}, -1, 34},
+        {"left", -2, 0, {4, 0, 6, 4}, 3, -1},
+        {"down", 0, 1, {0, 0, 6, 1}, -1, 26},
+        {"up", 0, -1, {0, 3, 6, 4}, 11, -1},
+        // Both axes: the two strips are held in one rectangle.
+        {"left and up", -1, -1, {0, 0, 6, 4}, 12, -1},
+    };
+    for (const Case& c : cases) {
+        BackingImage image = Numbered();
+        image.Scroll(c.dx, c.dy);
+        EXPECT_EQ(image.Dirty(), c.strip) << c.what;
+        if (c.at00 >= 0) {
+            EXPECT_EQ(image.Pixels().Pixel(0, 0), ColorRef(c.at00)) << c.what;
+        }
+        if (c.at53 >= 0) {
+            EXPECT_EQ(image.Pixels().Pixel(5, 3), ColorRef(c.at53)) << c.what;
+        }
+    }
+}
+
+TEST(BackingImage, ScrollCarriesAPendingRectangleAlong) {
+    BackingImage image = Numbered();
+    image.Invalidate({1, 1, 2, 2});
+    image.Scroll(3, 0);
+    // The stale pixel moved to (4, 1); the strip is columns 0-2.
+    EXPECT_EQ(image.Dirty(), (Rect{0, 0, 5, 4}));
+
+    BackingImage far = Numbered();
+    far.Invalidate({0, 0, 1, 1});
+    far.Scroll(0, 7);  // more than the height: everything is new
+    EXPECT_TRUE(far.IsAllDirty());
+}
+
+}  // namespace
