@@ -13,7 +13,6 @@
 #include "drawing/qarndoc.h"
 #include "parts/partquestions.h"
 #include "parts/qarnpart.h"
-#include "parts/refnumbertables.h"
 #include "platform/profile/profile.h"
 #include "platform/raster/bitmaps.h"
 #include "platform/raster/devicecontext.h"
@@ -56,7 +55,6 @@ inline void ResetEditorState() {
     g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
     g_bKeepPinTable = g_bAutoBackup = g_bMissingParts = false;
     g_bNewFrame = true;
-    ResetRefNumbering();
 }
 
 // Draws every object of the list as the view does: on screen at full size and zoomed out, and

@@ -27,11 +27,10 @@ inline std::string NetLibraryPath() {
     return std::string(TEBRIX_FIXTURES) + "/libstore/small.LB3";
 }
 
-// Once per run: the program folder with its output and work folders and the library list.
+// Once per run: the program folder with its work folder and the library list.
 inline void SetUpNetTools() {
     PutFile("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + NetLibraryPath() + "\r\n");
-    for (const char* sub : {"OUT", "work"})
-        if (!platform::fs::MakeFolders(ProgramFolder() + sub)) Fail("cannot make a folder");
+    PutFile("work/list.txt", "");
 }
 
 }  // namespace fuzz

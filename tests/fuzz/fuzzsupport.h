@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fs/files.h"
-#include "platform/fs/paths.h"
 #include "tests/common/tempfolder.h"
 
 namespace fuzz {
@@ -25,26 +23,24 @@ inline std::string_view AsText(Input input) {
     return {reinterpret_cast<const char*>(input.data()), input.size()};
 }
 
-// The run's program folder ("/tmp/tebrix-fuzz-XXXXXX/"), made and set as the program folder at
-// first use; removed when the run ends normally.
+// The run's program folder ("/tmp/tebrix-fuzz-XXXXXX/" with "OUT" and "LIB"), made and set as
+// the program folder at first use; removed when the run ends normally.
+inline const CTempProgramFolder& Folder() {
+    static CTempProgramFolder folder("tebrix-fuzz");
+    return folder;
+}
 inline const std::string& ProgramFolder() {
-    static CTempFolder folder("tebrix-fuzz");
-    static const bool set = [] {
-        platform::fs::SetProgramFolderForTesting(folder.Path());
-        return true;
-    }();
-    (void)set;
-    return folder.Path();
+    return Folder().Path();
 }
 
 // Writes the bytes to the named file of the program folder and returns its path.
 inline std::string PutFile(std::string_view name, std::string_view bytes) {
-    const std::string path = ProgramFolder() + std::string(name);
-    if (!platform::fs::WriteFile(path, bytes)) {
-        std::fprintf(stderr, "fuzz: cannot write %s\n", path.c_str());
+    if (!Folder().Write(std::string(name), std::string(bytes))) {
+        std::fprintf(stderr, "fuzz: cannot write %.*s\n", static_cast<int>(name.size()),
+                     name.data());
         std::abort();
     }
-    return path;
+    return ProgramFolder() + std::string(name);
 }
 
 // A property of a reader that does not hold: reported and the run stops with this input.

@@ -28,6 +28,7 @@
 #include "drawing/qarnwire.h"
 #include "libstore/dvodata.h"
 #include "parts/embeddedfile.h"
+#include "parts/partnumbering.h"
 #include "parts/partrecord.h"
 #include "tests/common/hextext.h"
 #include "tests/drawing/objectmakers.h"
@@ -126,20 +127,28 @@ void FillDrawing(CQarnDoc& doc) {
     list.push_back(Part("IC2", {600, 300}, "U2", 1));
 }
 
+// Numbering tables as a drawing carries them in its POR record.
+RefNumberTables SampleTables() {
+    RefNumberTables tables;
+    tables.m_PartRows = {"IC1:2,1,+*@,U", "R:2,1,+*@,R"};
+    tables.m_PrefixRows = {"U:3", "R:2"};
+    return tables;
+}
+
 // Side files the part writer embeds: a pin table, numbering tables, the library name.
-void PrepareSideFiles() {
-    fuzz::PutFile("tmp.pto99", "U1 1 3\r\nR1 2 1\r\n");
-    g_RefTables.m_PartRows = {"IC1:2,1,+*@,U", "R:2,1,+*@,R"};
-    g_RefTables.m_PrefixRows = {"U:3", "R:2"};
-    g_RefState.m_bInitialised = true;
+void PrepareSideFiles(CQarnDoc& doc) {
+    CPartNumbering& numbering = PartNumbering(doc);
+    numbering.m_PinTable.Set("U1 1 3\r\nR1 2 1\r\n");
+    numbering.m_Tables = SampleTables();
+    numbering.m_State.m_bInitialised = true;
     g_szEmbeddedLib = fuzz::LibraryPath();
 }
 
 void PutWrittenDrawings() {
     for (const int version : {0, 23}) {
         fuzz::ResetEditorState();
-        PrepareSideFiles();
         CQarnDoc doc;
+        PrepareSideFiles(doc);
         FillDrawing(doc);
         doc.SetDataVersion(version);
         CQarnFile file(fuzz::ProgramFolder() + "seed.drw");
@@ -217,7 +226,7 @@ void PutVersionDrawings() {
     part.m_strName = "IC1";
     part.m_strRef = "U1";
     part.m_strLibName = "IC1";
-    const std::string por = EncodePorFile(g_RefTables);
+    const std::string por = EncodePorFile(SampleTables());
     for (const Version& v : versions) {
         Bytes bytes = {v.byte, 0x20};
         const std::string magic = "QX DATA FILE $0001";
@@ -266,7 +275,7 @@ void PutLibraryAndTextSeeds() {
         fuzz::Fail("cannot write a seed library");
     PutFileSeed(fuzz::ProgramFolder() + "written.LIB", {"lib", "editorlib", "netlib"});
 
-    Put("por", "tables.por", EncodePorFile(g_RefTables));
+    Put("por", "tables.por", EncodePorFile(SampleTables()));
     std::string old;
     for (const char* row : {"IC1:2,1,+*@,U", "endendend99:", "U:3", "endendend99M:"}) {
         std::string r(row);

@@ -1,5 +1,6 @@
 // The pin-number table "tmp.pto99" and the back-annotation change list: the editor's line and
-// field splitting, reference lookup and table making, and the net tools' pin replacement.
+// field splitting, reference lookup, table making, the drawing's indexed table with its pin
+// lookup and renaming, and the net tools' pin replacement.
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int n = 1; n <= 4; ++n) (void)SplitFields(line, n);
     (void)FindRenamedReference(text, "U1");
     (void)ChangeListToPinTable(text);
+    (void)WalkPinTableLines(text);
+
+    CPinNumberTable drawingTable;
+    drawingTable.Set(std::string(text));
+    for (const char* pin : {"1", "2", "9999"}) (void)drawingTable.Find("U1", pin);
+    drawingTable.Rename("U1", "U7");
+    (void)drawingTable.Find("U7", "1");
 
     nettools::CPinNumberTable table(fuzz::PutFile("tmp.pto99", text));
     for (const char* ref : {"U1", "R1", ""}) {

@@ -2,6 +2,7 @@
 // drawing's ".por" file. Tables read from 100-byte rows must write and read back the same.
 #include <cstdint>
 
+#include "parts/partnumbering.h"
 #include "parts/refnumbertables.h"
 #include "parts/sidefilepasses.h"
 #include "tests/fuzz/fuzzsupport.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rowSize == kPorRowSize &&
             DecodePorFile(EncodePorFile(read.m_Tables), kPorRowSize).m_Tables != read.m_Tables)
             fuzz::Fail("numbering tables do not read back as they were written");
-        ResetRefNumbering();
+        CurrentPartNumbering().Reset();
         RestorePorFile(bytes, rowSize, "fuzz.drw");
     }
     return 0;
