@@ -197,10 +197,10 @@ Bytes PartBody(PartBody kind, const PartRecord& r) {
     } else if (kind == PartBody::B59) {
         Bytes b(59, 0);
         b[0] = static_cast<std::uint8_t>(r.m_nLayer << 4);
-        b[1] = static_cast<std::uint8_t>(r.m_pt.x);
-        b[2] = static_cast<std::uint8_t>(r.m_pt.x >> 8);
-        b[3] = static_cast<std::uint8_t>(r.m_pt.y);
-        b[4] = static_cast<std::uint8_t>(r.m_pt.y >> 8);
+        b[1] = static_cast<std::uint8_t>(r.m_ptP1.x);
+        b[2] = static_cast<std::uint8_t>(r.m_ptP1.x >> 8);
+        b[3] = static_cast<std::uint8_t>(r.m_ptP1.y);
+        b[4] = static_cast<std::uint8_t>(r.m_ptP1.y >> 8);
         b[11] = static_cast<std::uint8_t>(r.m_strName.size());
         std::copy(r.m_strName.begin(), r.m_strName.end(), b.begin() + 12);
         b[31] = static_cast<std::uint8_t>(r.m_strRef.size());
@@ -222,7 +222,7 @@ void PutVersionDrawings() {
                                 {'c', 23}, {'d', 29},   {'e', 23329}, {'f', 299},
                                 {'g', 29}, {'h', 30},   {'j', 233290}};
     PartRecord part;
-    part.m_pt = CPoint{200, 200};
+    part.m_ptP1 = CPoint{200, 200};
     part.m_strName = "IC1";
     part.m_strRef = "U1";
     part.m_strLibName = "IC1";
