@@ -21,7 +21,9 @@
 #include <QVBoxLayout>
 
 #include "libedit/libeditforms.h"
+#include "libedit/ptnedform.h"
 #include "platform/fs/paths.h"
+#include "platform/process/process.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/raster/qtimage.h"
 #include "platform/ui/editrule.h"
@@ -281,6 +283,7 @@ QWidget* CDvoDlgForm::BuildPanel() {
         auto* b = new QPushButton(U(text), panel);
         b->setAutoDefault(false);
         b->setEnabled(m_Dlg.IsCommandEnabled(id));
+        m_ListingButtons[id] = b;
         const int command = id;
         connect(b, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
         listing->addWidget(b);
@@ -302,6 +305,11 @@ QWidget* CDvoDlgForm::BuildPanel() {
     connect(m_pUpdate, &QPushButton::clicked, this, [this] { RunCommand(ID_LIB_UPDATE_PIN); });
     connect(cancel, &QPushButton::clicked, this, [this] { RunCommand(ID_LIB_RELOAD_PIN); });
     return panel;
+}
+
+QPushButton* CDvoDlgForm::ListingButton(int id) const {
+    auto it = m_ListingButtons.find(id);
+    return it == m_ListingButtons.end() ? nullptr : it->second;
 }
 
 QAction* CDvoDlgForm::Action(int id) const {
@@ -361,6 +369,9 @@ void CDvoDlgForm::Invalidate(EWindow window) {
         case EWindow::Preview:
             if (m_pPreviewPane) m_pPreviewPane->ScheduleRefresh();
             break;
+        case EWindow::PatternEditor:
+            if (m_pPtnEdForm) m_pPtnEdForm->EditorPane()->ScheduleRefresh();
+            break;
     }
 }
 
@@ -370,6 +381,8 @@ void CDvoDlgForm::SetFocus(EWindow window) {
         m_pListPane->Area()->setFocus(Qt::OtherFocusReason);
     } else if (window == EWindow::View) {
         m_pViewPane->Area()->setFocus(Qt::OtherFocusReason);
+    } else if (window == EWindow::PatternEditor) {
+        if (m_pPtnEdForm) m_pPtnEdForm->EditorPane()->Area()->setFocus(Qt::OtherFocusReason);
     } else if (m_pPreviewPane) {
         m_pPreviewPane->Area()->setFocus(Qt::OtherFocusReason);
     }
@@ -377,6 +390,8 @@ void CDvoDlgForm::SetFocus(EWindow window) {
 
 void CDvoDlgForm::SetCursor(EWindow window, libedit::ECursor cursor) {
     if (window == EWindow::List) m_pListPane->SetCursorShape(cursor);
+    if (window == EWindow::PatternEditor && m_pPtnEdForm)
+        m_pPtnEdForm->EditorPane()->SetCursorShape(cursor);
 }
 
 void CDvoDlgForm::BeginWaitCursor() {
@@ -408,7 +423,7 @@ EAnswer CDvoDlgForm::Message(std::string_view text, EButtons buttons, EIcon icon
                                  : icon == EIcon::Question    ? platform::ui::Icon::Question
                                  : icon == EIcon::Information ? platform::ui::Icon::Information
                                                               : platform::ui::Icon::None;
-    switch (platform::ui::MessageBox(text, b, i, defaultButton, this)) {
+    switch (platform::ui::MessageBox(text, b, i, defaultButton, ModalParent())) {
         case Answer::Yes:
             return EAnswer::Yes;
         case Answer::No:
@@ -480,6 +495,38 @@ bool CDvoDlgForm::RunAttributes(CDvoAttb& dialog) {
     const bool ok = form.exec() == QDialog::Accepted;
     m_pPreviewPane = nullptr;
     return ok;
+}
+
+void CDvoDlgForm::RunPatternEditor(CPtnEd& dialog) {
+    CPtnEdForm form(dialog, this);
+    m_pPtnEdForm = &form;
+    form.exec();
+    m_pPtnEdForm = nullptr;
+    // A dialog that ended otherwise than by its close box still hands over its changes.
+    if (!dialog.IsClosing()) dialog.OnClose();
+}
+
+bool CDvoDlgForm::RunPatternName(CRnPtn& dialog) {
+    CRnPtnForm form(dialog, *this, ModalParent());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool CDvoDlgForm::RunPatternSize(CPtnSize& dialog) {
+    CPtnSizeForm form(dialog, *this, ModalParent());
+    return form.exec() == QDialog::Accepted;
+}
+
+void CDvoDlgForm::ShowUsedPattern(CUsePtn& dialog) {
+    CUsePtnForm form(dialog, ModalParent());
+    form.exec();
+}
+
+bool CDvoDlgForm::StartProgram(const std::string& name) {
+    return platform::process::StartInProgramFolder(name);
+}
+
+QWidget* CDvoDlgForm::ModalParent() {
+    return m_pPtnEdForm ? static_cast<QWidget*>(m_pPtnEdForm) : this;
 }
 
 void CDvoDlgForm::ShowAbout() {

@@ -72,8 +72,8 @@ TEST_F(FormsTest, MenuEntriesAndTheirGreyedStates) {
     form.UpdateMenuState();
     EXPECT_TRUE(form.Action(32771)->isEnabled());
     EXPECT_TRUE(form.Action(57632)->isEnabled());  // the list has the focus after opening
-    EXPECT_FALSE(form.Action(57634)->isEnabled());
-    EXPECT_FALSE(form.Action(32787)->isEnabled());
+    EXPECT_TRUE(form.Action(57634)->isEnabled());
+    EXPECT_TRUE(form.Action(32787)->isEnabled());
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : small.LB3"));
     EXPECT_EQ(form.NameField()->text(), "IC1");
     Shot(form, "main");
