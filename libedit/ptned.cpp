@@ -68,7 +68,8 @@ int CPtnEd::AddItem(CPtnData* pattern) {
     auto at = std::upper_bound(
         m_Items.begin(), m_Items.end(), item,
         [](const SItem& a, const SItem& b) { return SortedLineBefore(a.text, b.text); });
-    return static_cast<int>(m_Items.insert(at, std::move(item)) - m_Items.begin());
+    const auto inserted = m_Items.insert(at, std::move(item));
+    return static_cast<int>(inserted - m_Items.begin());
 }
 
 int CPtnEd::FindItem(const CPtnData* pattern) const {
