@@ -230,23 +230,23 @@ TEST_F(EndToEnd, APatternDrawnForAPartIsWhatTheSchematicEditorDraws) {
     // ".LIB": one name, one part without pins, one pattern at three scales.
     std::vector<std::uint8_t> lib = Bytes({
         'L', 'I', 'B', ' ', 'F', 'O', 'R', ' ', 'Q', 'X', '0', '0', '0', 0x1A, 0, 0, 1,
-        0,                 // one name
-        54,  0,   0,   0,  // name table
-        58,  0,   0,   0,  // part-offset table: 54 + 4
-        60,  0,   0,   0,  // part records: 54 + 6
-        72,  0,   0,   0,  // pattern table: 60 + 12
-        80,  0,   0,   0,  // pattern data: 72 + 8
-        182, 0,   0,   0,  // string pool: 80 + 67 + 26 + 9
-        0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   7,   0,    0, 0,  // "P1" in the
-                                                                                      // pool
-        0,   0,                      // its part record
-        2,   2,   1,   0,   0,   0,  // X, Y, B
-        5,   0,                      // prefix "U"
-        0,   0,                      // pattern 0
-        0,   0,                      // no pins
-        0,   0,   67,  0,   93,  0,  // the three records of BODY
-        0,   0,                      // "BODY" in the pool
-        21,  0,   21,  0,            // full scale: rows of 3 bytes
+        0,                                               // one name
+        54, 0, 0, 0,                                     // name table
+        58, 0, 0, 0,                                     // part-offset table: 54 + 4
+        60, 0, 0, 0,                                     // part records: 54 + 6
+        72, 0, 0, 0,                                     // pattern table: 60 + 12
+        80, 0, 0, 0,                                     // pattern data: 72 + 8
+        182, 0, 0, 0,                                    // string pool: 80 + 67 + 26 + 9
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0,  // "P1" in the
+                                                         // pool
+        0, 0,                                            // its part record
+        2, 2, 1, 0, 0, 0,                                // X, Y, B
+        5, 0,                                            // prefix "U"
+        0, 0,                                            // pattern 0
+        0, 0,                                            // no pins
+        0, 0, 67, 0, 93, 0,                              // the three records of BODY
+        0, 0,                                            // "BODY" in the pool
+        21, 0, 21, 0,                                    // full scale: rows of 3 bytes
     });
     const int fullRows[21][3] = {{0, 0, 0},          {0, 0, 0},          {0, 0, 0},
                                  {0, 0, 0},          {0, 0, 0},          {0x00, 0xF8, 0x00},
