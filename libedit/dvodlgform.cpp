@@ -16,7 +16,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -187,35 +186,16 @@ CDvoDlgForm::~CDvoDlgForm() {
 }
 
 void CDvoDlgForm::BuildMenu() {
-    m_pMenuBar = new QMenuBar(this);
-    for (const SLibEditMenuPopup& popup : CDvoDlg::Menu()) {
-        QMenu* menu = m_pMenuBar->addMenu(U(popup.text));
-        for (const SLibEditMenuItem& item : popup.items) {
-            if (item.id == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(U(item.text));
-            const int id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-            m_Actions[id] = action;
-        }
-        connect(menu, &QMenu::aboutToShow, this, &CDvoDlgForm::UpdateMenuState);
-    }
+    m_pMenuBar = BuildMenuBar(
+        this, CDvoDlg::Menu(), [this](int id) { RunCommand(id); }, [this] { UpdateMenuState(); },
+        m_Actions);
 }
 
 void CDvoDlgForm::BuildAccelerators() {
-    for (const SLibEditAccelerator& a : CDvoDlg::Accelerators()) {
-        const QKeySequence keys = a.key ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(a.key))
-                                        : QKeySequence(Qt::Key_Delete);
-        auto* shortcut = new QShortcut(keys, this);
-        const int id = a.id;
-        connect(shortcut, &QShortcut::activated, this, [this, id] {
-            // The pin edits keep their own keys.
-            if (FocusInPinEdits()) return;
-            RunCommand(id);
-        });
-    }
+    AddAccelerators(this, CDvoDlg::Accelerators(), [this](int id) {
+        // The pin edits keep their own keys.
+        if (!FocusInPinEdits()) RunCommand(id);
+    });
 }
 
 QWidget* CDvoDlgForm::BuildPanel() {

@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/ui/editrule.h"
@@ -30,6 +33,40 @@ QDialogButtonBox* OkCancel(QDialog* dialog, const char* cancel) {
 }
 
 }  // namespace
+
+// --- Menus and keys ------------------------------------------------------------------------------
+
+QMenuBar* BuildMenuBar(QWidget* owner, const std::vector<SLibEditMenuPopup>& popups,
+                       const std::function<void(int)>& run, const std::function<void()>& update,
+                       std::map<int, QAction*>& actions) {
+    auto* bar = new QMenuBar(owner);
+    for (const SLibEditMenuPopup& popup : popups) {
+        QMenu* menu = bar->addMenu(U(popup.text));
+        for (const SLibEditMenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(U(item.text));
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, owner, [run, id] { run(id); });
+            actions[id] = action;
+        }
+        QObject::connect(menu, &QMenu::aboutToShow, owner, update);
+    }
+    return bar;
+}
+
+void AddAccelerators(QWidget* owner, const std::vector<SLibEditAccelerator>& table,
+                     const std::function<void(int)>& run) {
+    for (const SLibEditAccelerator& a : table) {
+        const QKeySequence keys = a.key ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(a.key))
+                                        : QKeySequence(Qt::Key_Delete);
+        auto* shortcut = new QShortcut(keys, owner);
+        const int id = a.id;
+        QObject::connect(shortcut, &QShortcut::activated, owner, [run, id] { run(id); });
+    }
+}
 
 // --- Name dialogs --------------------------------------------------------------------------------
 

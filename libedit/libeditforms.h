@@ -5,16 +5,32 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "libedit/dvoattb.h"
+#include "libedit/dvodlg.h"
 #include "libedit/libedithost.h"
 #include "libedit/ptndialogs.h"
 #include "libedit/rasterpane.h"
 #include "libedit/rename.h"
 
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
+
+// A menu bar made from a menu table: each entry runs `run` with its command id and is kept in
+// `actions`; before a popup opens, `update` sets the entries' states.
+QMenuBar* BuildMenuBar(QWidget* owner, const std::vector<SLibEditMenuPopup>& popups,
+                       const std::function<void(int)>& run, const std::function<void()>& update,
+                       std::map<int, QAction*>& actions);
+// The keys of an accelerator table (Ctrl + letter, or Delete alone) on a window: each runs
+// `run` with its command id.
+void AddAccelerators(QWidget* owner, const std::vector<SLibEditAccelerator>& table,
+                     const std::function<void(int)>& run);
 
 class CRenameForm : public QDialog {
     Q_OBJECT

@@ -48,18 +48,9 @@ void CPEditor::SetTool(int tool) {
     MergeFloating();
 }
 
-void CPEditor::ZoomIn() {
-    if (m_nZoom == kZoomLarge) return;
-    m_nZoom = kZoomLarge;
-    if (!m_pPattern) return;
-    CancelDrag();
-    UpdateTotal();
-    InvalidateAll();
-}
-
-void CPEditor::ZoomOut() {
-    if (m_nZoom == kZoomSmall) return;
-    m_nZoom = kZoomSmall;
+void CPEditor::SetZoom(int zoom) {
+    if (m_nZoom == zoom) return;
+    m_nZoom = zoom;
     if (!m_pPattern) return;
     CancelDrag();
     UpdateTotal();

@@ -69,8 +69,8 @@ public:
     // Merges a floating selection and hides the selection rectangle.
     void SetTool(int tool);
     int GetTool() const { return m_nTool; }
-    void ZoomIn();
-    void ZoomOut();
+    void ZoomIn() { SetZoom(kZoomLarge); }
+    void ZoomOut() { SetZoom(kZoomSmall); }
     int GetZoom() const { return m_nZoom; }
     void ToggleGuide() { m_bGuide = !m_bGuide; }
     bool GetGuide() const { return m_bGuide; }
@@ -171,6 +171,7 @@ private:
     void BuildOverlay();
     void PutShape(bool ink);
     void SetCursor(libedit::ECursor cursor);
+    void SetZoom(int zoom);
     void UpdateTotal();
 
     libedit::CLibEditHost& m_Host;

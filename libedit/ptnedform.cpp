@@ -6,12 +6,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "libedit/libeditforms.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/raster/qtimage.h"
 #include "platform/ui/editrule.h"
@@ -160,13 +159,7 @@ CPtnEdForm::CPtnEdForm(CPtnEd& model, QWidget* parent)
     body->addWidget(m_pPane, 1);
     outer->addLayout(body, 1);
 
-    for (const SLibEditAccelerator& a : CPtnEd::Accelerators()) {
-        const QKeySequence keys = a.key ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(a.key))
-                                        : QKeySequence(Qt::Key_Delete);
-        auto* shortcut = new QShortcut(keys, this);
-        const int id = a.id;
-        connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
-    }
+    AddAccelerators(this, CPtnEd::Accelerators(), [this](int id) { RunCommand(id); });
     connect(m_pCombo, &QComboBox::activated, this, [this](int index) {
         if (m_bSyncing) return;
         m_Model.OnSelChange(index);
@@ -187,21 +180,9 @@ CPtnEdForm::~CPtnEdForm() {
 }
 
 void CPtnEdForm::BuildMenu() {
-    m_pMenuBar = new QMenuBar(this);
-    for (const SLibEditMenuPopup& popup : CPtnEd::Menu()) {
-        QMenu* menu = m_pMenuBar->addMenu(U(popup.text));
-        for (const SLibEditMenuItem& item : popup.items) {
-            if (item.id == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(U(item.text));
-            const int id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-            m_Actions[id] = action;
-        }
-        connect(menu, &QMenu::aboutToShow, this, &CPtnEdForm::UpdateMenuState);
-    }
+    m_pMenuBar = BuildMenuBar(
+        this, CPtnEd::Menu(), [this](int id) { RunCommand(id); }, [this] { UpdateMenuState(); },
+        m_Actions);
 }
 
 void CPtnEdForm::BuildToolBar() {

@@ -55,30 +55,26 @@ std::vector<Point> EllipsePoints(Point p1, Point p2) {
     const int r = std::max(rx, ry);
 
     std::vector<Point> out;
+    // The dots (u, v) and (s, t) mirrored into the four quarters; a box of odd width or
+    // height has its left or upper half one dot further on.
+    auto mirrored = [&](int u, int v, int s, int t) {
+        out.insert(out.end(), {{cx + u, cy + v},
+                               {cx + u, cy - v + oy},
+                               {cx - u + ox, cy + v},
+                               {cx - u + ox, cy - v + oy},
+                               {cx + s, cy + t},
+                               {cx + s, cy - t + oy},
+                               {cx - s + ox, cy + t},
+                               {cx - s + ox, cy - t + oy}});
+    };
     // Eight dots of the circle point (x, y), scaled on the shorter axis.
     auto emit = [&](int x, int y) {
         if (ry < rx) {
-            const int a = x * ry / rx;
-            const int b = y * ry / rx;
-            out.insert(out.end(), {{cx + x, cy + b},
-                                   {cx + x, cy - b + oy},
-                                   {cx - x + ox, cy + b},
-                                   {cx - x + ox, cy - b + oy},
-                                   {cx + y, cy + a},
-                                   {cx + y, cy - a + oy},
-                                   {cx - y + ox, cy + a},
-                                   {cx - y + ox, cy - a + oy}});
+            mirrored(x, y * ry / rx, y, x * ry / rx);
+        } else if (ry == 0) {
+            mirrored(x, y, y, x);
         } else {
-            const int a = ry == 0 ? x : x * rx / ry;
-            const int b = ry == 0 ? y : y * rx / ry;
-            out.insert(out.end(), {{cx + a, cy + y},
-                                   {cx + a, cy - y + oy},
-                                   {cx - a + ox, cy + y},
-                                   {cx - a + ox, cy - y + oy},
-                                   {cx + b, cy + x},
-                                   {cx + b, cy - x + oy},
-                                   {cx - b + ox, cy + x},
-                                   {cx - b + ox, cy - x + oy}});
+            mirrored(x * rx / ry, y, y * rx / ry, x);
         }
     };
 

@@ -78,7 +78,9 @@ public:
         paths.pop_front();
         return p;
     }
-    bool RunName(CNameDialog& dialog) {
+    // A name dialog (CRename, CRename1, CRnPtn) typed into from `names`.
+    template <class D>
+    bool RunName(D& dialog) {
         captions.push_back(dialog.Caption());
         dialog.OnInitDialog();
         while (!names.empty()) {
@@ -106,16 +108,7 @@ public:
         EXPECT_FALSE(dialog.OnCancel());
         dialog.OnClose();
     }
-    bool RunPatternName(CRnPtn& dialog) override {
-        captions.push_back(dialog.Caption());
-        dialog.OnInitDialog();
-        while (!names.empty()) {
-            dialog.m_strName = names.front();
-            names.pop_front();
-            if (dialog.OnOK(*this)) return true;
-        }
-        return false;
-    }
+    bool RunPatternName(CRnPtn& dialog) override { return RunName(dialog); }
     bool RunPatternSize(CPtnSize& dialog) override {
         dialog.OnInitDialog();
         while (!sizes.empty()) {
