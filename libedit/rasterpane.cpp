@@ -1,6 +1,7 @@
 #include "libedit/rasterpane.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,9 +55,10 @@ protected:
         if (e->button() == Qt::LeftButton) m_Client.MouseRelease(p.x(), p.y());
         if (e->button() == Qt::RightButton) m_Client.RightRelease(p.x(), p.y());
     }
-    // The wheel scrolls by lines: up and down, or sideways with Shift or a sideways wheel.
+    // The wheel scrolls by lines, as many a notch as the desktop says: up and down, or sideways
+    // with Shift or a sideways wheel.
     void wheelEvent(QWheelEvent* e) override {
-        QPoint steps = e->angleDelta() / 120;
+        QPoint steps = e->angleDelta() / 120 * QApplication::wheelScrollLines();
         if (e->modifiers() & Qt::ShiftModifier) steps = {steps.y(), steps.x()};
         auto* pane = qobject_cast<CRasterPane*>(parentWidget());
         if (!pane || steps.isNull()) {

@@ -123,6 +123,20 @@ TEST_F(ListingTest, WithoutALibrarySectionTheListingIsEmpty) {
     EXPECT_EQ(folder.Read("work/list.txt"), "\r\n" + Sjis("部品一覧リスト") + "\r\n");
 }
 
+// No limit of the settings file's size or of a path's length.
+TEST_F(ListingTest, LongSettingsAndLongPaths) {
+    const std::string deep = "LIB/" + std::string(200, 'a') + "/" + std::string(100, 'b') + ".LB3";
+    ASSERT_TRUE(folder.Write(deep, *platform::fs::ReadFile(libedit::test::Fixture("small.LB3"))));
+    std::string comments;
+    while (comments.size() < 6000) comments += "; a comment line of the settings file\r\n";
+    WriteSettings(comments + "LIB0=" + deep + "\r\n");
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_LIST_ALL));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(folder.Read("work/list.txt"), "\r\n" + Sjis("部品一覧リスト") + "\r\n\r\n[LIB] " +
+                                                (folder / deep) + "\r\n" + Sjis("  部品名：") +
+                                                "\r\n" + SmallNames());
+}
+
 TEST_F(ListingTest, AFailedStartOfListIsReported) {
     host.startSucceeds = false;
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_LIST_ALL));

@@ -101,6 +101,28 @@ TEST(PartBlock, TwoBlockPartBytes) {
     EXPECT_EQ(*small, expected);
 }
 
+TEST(PartBlock, StringsBeyond64KiB) {
+    // 300 pins of 256 blocks: more than 300 x 256 x 5 bytes of number strings.
+    CPartInfo part;
+    part.m_nBlocks = 256;
+    for (int i = 0; i < 300; ++i) {
+        auto pin = std::make_unique<CPinInfo>();
+        pin->m_strName = "PIN" + std::to_string(i);
+        pin->m_nLTRB = i % 4;
+        pin->m_nPos = i % 256;
+        for (int b = 0; b < 256; ++b) pin->m_Numbers.push_back("D" + std::to_string(b + 100));
+        part.m_Pins.push_back(std::move(pin));
+    }
+    const auto block = EncodePartBlock("BIG", part);
+    ASSERT_TRUE(block);
+    EXPECT_GT(block->size(), 32u + 300u * (16 + 4 * 256) + 300u * 256 * 5);
+    const auto back = DecodePartBlock(*block);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->part->m_Pins.size(), 300u);
+    EXPECT_EQ(back->part->m_Pins[299]->m_strName, "PIN299");
+    EXPECT_EQ(back->part->m_Pins[299]->m_Numbers[255], "D355");
+}
+
 TEST(PartBlock, DamagedBlocksAreRefused) {
     const Bytes good = ExpectedBlock();
     ASSERT_TRUE(DecodePartBlock(good));
