@@ -65,12 +65,17 @@ TEST(Dib, ColourPicturesKeepWhiteOnly) {
     EXPECT_EQ(Picture(*b), ".#\n");
 
     // 32-bit with bit fields in the order blue, green, red of the masks.
-    auto fields = Bytes({40,   0,    0,    0,    2,    0,    0,    0, 1, 0, 0, 0, 1, 0,
-                         32,   0,    3,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0,
-                         0,    0,    0,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0,
-                         0xFF, 0,    0,    0xFF, 0,    0,    0xFF, 0, 0, 0,  // red, green, blue
-                                                                             // masks
-                         0xFF, 0xFF, 0xFF, 0,    0xFF, 0xFF, 0x7F, 0});
+    // clang-format off
+    auto fields = Bytes({
+        40, 0, 0, 0,   2, 0, 0, 0,   1, 0, 0, 0,   // header size, width 2, height 1
+        1, 0,   32, 0,   3, 0, 0, 0,               // one plane, 32 bits, bit fields
+        0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,  // sizes, colours
+        0, 0, 0xFF, 0,                             // red mask   0x00FF0000
+        0, 0xFF, 0, 0,                             // green mask 0x0000FF00
+        0xFF, 0, 0, 0,                             // blue mask  0x000000FF
+        0xFF, 0xFF, 0xFF, 0,                       // white
+        0xFF, 0xFF, 0x7F, 0});                     // red 0x7F: not white
+    // clang-format on
     b = MonoFromPackedDib(fields, 10, 10);
     ASSERT_TRUE(b);
     EXPECT_EQ(Picture(*b), ".#\n");
