@@ -28,6 +28,7 @@
 #include "platform/ui/qtclipboard.h"
 #include "tests/libedit/libedittest.h"
 
+using libedit::test::AddPattern;
 using libedit::test::CEditorFolder;
 using libedit::test::Fixture;
 using libedit::test::ListText;
@@ -182,12 +183,7 @@ TEST_F(FormsTest, NameFormRefusesUntilTheNameIsGood) {
 TEST_F(FormsTest, AttributeFormWithItsPreview) {
     CDvoDlgForm form;
     CDvoData& library = form.Logic().Library();
-    library.m_Patterns.push_back(std::make_unique<CPtnData>());
-    CPtnData& p = *library.m_Patterns.back();
-    p.m_strName = "AND";
-    p.m_nWidth = 31;
-    p.m_nHeight = 21;
-    p.Allocate();
+    CPtnData& p = AddPattern(library, "AND", 31, 21);
     for (int i = 0; i < 21; ++i) p.SetDot(i, i, true);
     CDvoAttb dialog(form);
     dialog.m_nX = 3;
@@ -231,12 +227,7 @@ TEST_F(FormsTest, PatternDialogDrawsWithTheMouse) {
     ShowActive(form);
     OpenSmall(form);
     CDvoData& library = form.Logic().Library();
-    library.m_Patterns.push_back(std::make_unique<CPtnData>());
-    CPtnData& p = *library.m_Patterns.back();
-    p.m_strName = "NAND";
-    p.m_nWidth = 31;
-    p.m_nHeight = 21;
-    p.Allocate();
+    CPtnData& p = AddPattern(library, "NAND", 31, 21);
     form.Logic().List().GetItemData(0)->m_pPattern = &p;
     library.m_bModified = 0;
 

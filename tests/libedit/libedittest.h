@@ -156,6 +156,18 @@ public:
     }
 };
 
+// A pattern of `width` x `height` dots, all clear, appended to the library as a reader would.
+inline CPtnData& AddPattern(CDvoData& library, const std::string& name, int width = 21,
+                            int height = 21) {
+    auto p = std::make_unique<CPtnData>();
+    p->m_strName = name;
+    p->m_nWidth = width;
+    p->m_nHeight = height;
+    p->Allocate();
+    library.m_Patterns.push_back(std::move(p));
+    return *library.m_Patterns.back();
+}
+
 inline std::string Fixture(const std::string& name) {
     return std::string(TEBRIX_FIXTURES) + "/libedit/" + name;
 }

@@ -8,6 +8,7 @@
 using libedit::LibraryPath;
 using libedit::LibraryValues;
 using libedit::SFileChoice;
+using libedit::test::AddPattern;
 using libedit::test::CDlgFixture;
 using libedit::test::ListText;
 using platform::text::Sjis;
@@ -30,11 +31,7 @@ protected:
             entry->m_pPart = lib.m_Parts.back().get();
             lib.m_Names.push_back(std::move(entry));
         }
-        for (const char* name : {"DIP", "SOP"}) {
-            lib.m_Patterns.push_back(std::make_unique<CPtnData>());
-            lib.m_Patterns.back()->m_strName = name;
-            lib.m_Patterns.back()->Allocate();
-        }
+        for (const char* name : {"DIP", "SOP"}) AddPattern(lib, name);
         ASSERT_TRUE(lib.WriteQxLibrary(folder / "LIB/two.lib"));
     }
     void WriteSettings(const std::string& library) {

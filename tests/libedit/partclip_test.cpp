@@ -12,6 +12,7 @@
 using libedit::DecodePartBlock;
 using libedit::EAnswer;
 using libedit::EncodePartBlock;
+using libedit::test::AddPattern;
 using libedit::test::CDlgFixture;
 using libedit::test::CScriptHost;
 using libedit::test::ListText;
@@ -163,16 +164,10 @@ class ClipTest : public CDlgFixture {
 protected:
     // Gives IC1 (and its alias IC2) a 3 x 2 pattern DIP.
     CPtnData* GivePattern(CDvoDlg& d, const std::string& name, unsigned char firstRow) {
-        auto p = std::make_unique<CPtnData>();
-        p->m_strName = name;
-        p->m_nWidth = 31;
-        p->m_nHeight = 21;
-        p->Allocate();
-        p->m_Bitmap[0] = firstRow;
-        CPtnData* raw = p.get();
-        d.Library().m_Patterns.push_back(std::move(p));
-        d.List().GetItemData(0)->m_pPattern = raw;
-        return raw;
+        CPtnData& p = AddPattern(d.Library(), name, 31, 21);
+        p.m_Bitmap[0] = firstRow;
+        d.List().GetItemData(0)->m_pPattern = &p;
+        return &p;
     }
     void Select(int index) {
         dlg.List().SetCurSel(index);

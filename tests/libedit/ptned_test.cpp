@@ -26,13 +26,7 @@ class PtnEdTest : public CDlgFixture {
 protected:
     // A pattern of the library, appended as a reader would.
     CPtnData* AddPattern(const std::string& name, int width, int height) {
-        auto p = std::make_unique<CPtnData>();
-        p->m_strName = name;
-        p->m_nWidth = width;
-        p->m_nHeight = height;
-        p->Allocate();
-        dlg.Library().m_Patterns.push_back(std::move(p));
-        return dlg.Library().m_Patterns.back().get();
+        return &libedit::test::AddPattern(dlg.Library(), name, width, height);
     }
     // Runs the pattern dialog with `script`; true when it reported a change.
     void RunDialog(std::function<void(CPtnEd&)> script) {
