@@ -3,7 +3,6 @@
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
-#include "parts/refnumbertables.h"
 
 const char kPlacementConflictMessage[] =
     "配線が 部品端子を通過しています。  \t \r\n\r\n移動してください。";
@@ -62,8 +61,7 @@ void CQarnView::OnTool(int id) {
         CClientDC dc(*this);
         DrawSelectFrame(dc, &m_doc, false);
         DrawTmp(dc, &m_doc, DRAW_XOR, false);
-        g_RefState.m_bRowPending = true;
-        g_RefState.m_bInitialised = true;
+        RequestNumberingCommit();
         DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
     }
     if (id == ID_TOOL_SELECT) {
@@ -105,22 +103,10 @@ void CQarnView::FinishOperation(int, int) {
     if (!m_doc.GetTmpFlags()) {
         if (m_bLinePreviewShown) DrawLinePreview(dc, false);
     } else {
-        DrawSelectFrame(dc, &m_doc, false);
-        DrawTmp(dc, &m_doc, DRAW_XOR, false);
-        g_RefState.m_bRowPending = true;
-        g_RefState.m_bInitialised = true;
-        DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
-        CommitNumberingOnFix();
-        m_nLastFixTool = m_nTool;
-        m_doc.FixTmpData();
+        FixFloating(dc);
     }
     DrawCrossCursor(dc, true);
     m_pBmpTmpCache.reset();
-}
-
-void CQarnView::CommitNumberingOnFix() {
-    // The commit of the reference numbering that a fixed part advances comes with the
-    // numbering itself; until then fixing a part leaves the tables as they are.
 }
 
 // --- Zoom and display ------------------------------------------------------------------------

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "drawing/attributedialogs.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnlbl.h"
@@ -31,6 +34,43 @@ constexpr ColorRef kYellow = RGB(255, 255, 0);
 constexpr ColorRef kCyan = RGB(0, 255, 255);
 constexpr ColorRef kBlue = RGB(0, 0, 255);
 
+// The placement dialogs with answers given in advance: each call takes the next answer of its
+// kind (no answer left: Cancel) and records what it was preset with.
+class CScriptedDialogs : public CAttributeDialogs {
+public:
+    struct Answer {
+        bool ok = true;
+        std::string text;
+        int frame = 0;
+        bool builtInFont = false;
+    };
+    bool EditLabel(std::string& text) override { return Take(labels, text, nullptr, nullptr); }
+    bool EditTag(std::string& text, int& frame) override {
+        return Take(tags, text, &frame, nullptr);
+    }
+    bool EditComment(std::string& text, bool& builtInFont) override {
+        return Take(comments, text, nullptr, &builtInFont);
+    }
+
+    std::deque<Answer> labels, tags, comments;
+    std::vector<std::string> presets;  // the texts the dialogs opened with, in order
+    std::vector<int> presetFrames;     // the frame kinds the tag dialog opened with
+
+private:
+    bool Take(std::deque<Answer>& answers, std::string& text, int* frame, bool* builtIn) {
+        presets.push_back(text);
+        if (frame) presetFrames.push_back(*frame);
+        if (answers.empty()) return false;
+        const Answer a = answers.front();
+        answers.pop_front();
+        if (!a.ok) return false;
+        text = a.text;
+        if (frame) *frame = a.frame;
+        if (builtIn) *builtIn = a.builtInFont;
+        return true;
+    }
+};
+
 // Records what the view asks of its window; UpdateAllViews runs the view's update as a
 // window with this one view does.
 class CFakeHost : public CViewHost, public CTimerService {
@@ -52,7 +92,25 @@ public:
         messages.emplace_back(text);
         return platform::ui::Answer::Ok;
     }
+    CAttributeDialogs& AttributeDialogs() override { return dialogs; }
+    bool SelectPart(CPartChoice& choice) override {
+        partPresets.push_back(choice.m_nLib);
+        if (partAnswers.empty()) return false;
+        choice = partAnswers.front();
+        partAnswers.pop_front();
+        return true;
+    }
+    void ShowContextMenu(CPoint p) override { menus.push_back(p); }
     void PostCommand(int id) override { posted.push_back(id); }
+    void Post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+    // Runs the posted tasks (and those they post) in order.
+    void RunPosted() {
+        while (!tasks.empty()) {
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            task();
+        }
+    }
     void UpdateAllViews() override {
         ++allViews;
         if (view) view->OnUpdate();
@@ -88,6 +146,11 @@ public:
     std::string path;
     int timerSets = 0;
     std::map<int, int> armed;  // id -> interval
+    CScriptedDialogs dialogs;
+    std::deque<CPartChoice> partAnswers;  // empty: Cancel
+    std::vector<int> partPresets;         // the library each part dialog opened with
+    std::vector<CPoint> menus;
+    std::deque<std::function<void()>> tasks;
 };
 
 // Start values of the editor-wide display state that the tests depend on.
