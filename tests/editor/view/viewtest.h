@@ -13,10 +13,13 @@
 
 #include "drawing/attributedialogs.h"
 #include "drawing/editorglobals.h"
+#include "drawing/partdata.h"
+#include "drawing/partindex.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarnwire.h"
 #include "editor/view/qarnview.h"
+#include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/raster/types.h"
@@ -153,6 +156,32 @@ public:
     std::deque<std::function<void()>> tasks;
 };
 
+// Parts of one library entry made for the tests: a body of 3 x 2 grid units (31 x 21 units)
+// with one pin on the left at position 1. A part whose pin end is at `pin` has its
+// bottom-right corner at pin + (40, 10) and its area from pin - (0, 10) to pin + (40, 10).
+class CPinParts {
+public:
+    CPinParts() {
+        m_data.m_nX = 3;
+        m_data.m_nY = 2;
+        m_data.m_nPinSides = kSideLeft;
+        CPartPin pin;
+        pin.SetBlock(1);
+        pin.SetStatus(1);  // left side, position 1
+        m_data.m_Pins.push_back(pin);
+    }
+    std::unique_ptr<CQarnPart> Make(CPoint pin) {
+        auto part = std::make_unique<CQarnPart>();
+        part->SetGeometryFromEntry(&m_index, 0, false);
+        part->SetP1({pin.x + 40, pin.y + 10});
+        return part;
+    }
+
+private:
+    CPartData m_data;
+    CPartIndex m_index{"R", &m_data};
+};
+
 // Start values of the editor-wide display state that the tests depend on.
 inline void ResetViewGlobals() {
     SnapFlag = true;
@@ -224,12 +253,28 @@ protected:
         return Add(std::move(w), layer);
     }
 
+    // An empty drawing of 1000 x 750 units.
+    void NewDrawing() {
+        m_doc.OnNewDocument();
+        m_doc.SetSheetSize(1, nullptr);
+    }
+    CQarnPart* AddPart(CPoint pin, int layer = 0) { return Add(m_parts.Make(pin), layer); }
+    // The objects of the drawing of one kind, not deleted, in generation and list order.
+    std::vector<CQarnObj*> Live(int type) {
+        std::vector<CQarnObj*> found;
+        for (int n = 0; CQarnObjList* list = m_doc.GetDataList(n); ++n)
+            for (auto& obj : *list)
+                if (!obj->IsDeleted() && obj->GetType() == type) found.push_back(obj.get());
+        return found;
+    }
+
     ColorRef Px(int x, int y) const { return m_view->Screen().Pixels().Pixel(x, y); }
     std::string File(const std::string& name) const {
         return platform::fs::ReadFile(m_temp.Path() + name).value_or("<missing>");
     }
 
     CTempFolder m_temp{"tebrix-view"};
+    CPinParts m_parts;  // outlives the parts of the drawing
     CQarnDoc m_doc;
     CFakeHost m_host;
     std::unique_ptr<CQarnView> m_view;
