@@ -338,9 +338,12 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
             }
         }
     }
-    DrawCrossCursor(dc, true);
     // A wire that ended on a pin ends the chain: no new line starts until the next press.
-    if (m_bRightDown || m_bCapture) return;
+    // (The cross cursor is drawn once, at the end: a second XOR drawing would erase it.)
+    if (m_bRightDown || m_bCapture) {
+        DrawCrossCursor(dc, true);
+        return;
+    }
 
     if (restart) {
         m_ptCursor = g_Placement.m_ptRefusedStart;
@@ -359,6 +362,7 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
             if (m_nLastFixTool == ID_TOOL_PART && m_nTool == ID_TOOL_PART) MarkNumberingUndo();
             if (m_nTool == ID_TOOL_SELECT && m_bPlacementConflict) {
                 // Refused: the pointer goes to the conflict so that the data can be moved away.
+                DrawCrossCursor(dc, true);
                 m_host.WarpPointer(UnitsToClient(m_ptConflict1));
                 return;
             }

@@ -69,6 +69,9 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
         g_bDragDraw = m_nTool == ID_TOOL_DRAG;
         DrawTmpData(dc, list, mode,
                     extra | (m_nTool == ID_TOOL_DRAG ? DRAWFILTER_ONE_PICKED_END : 0));
+        // The bodies came from the image for this drawing only: every other drawing (a
+        // repaint, the final form, the next cached image) draws them.
+        g_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
         g_bPastePending = false;

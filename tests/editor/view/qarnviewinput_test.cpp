@@ -149,6 +149,32 @@ TEST_F(InputTest, MoveRedrawsTheImageAtTheReleaseAndEndsTheCapture) {
     EXPECT_EQ(Live(QARN_WIRE)[0]->GetP1(), (CPoint{130, 100}));
 }
 
+// A selection of several objects moves as its cached image; the objects' bodies are left out
+// only for that image, never for a repaint or the final drawing.
+TEST_F(InputTest, MovedSelectionLeavesEveryBodyDrawn) {
+    MakeView(400, 300);
+    AddWire({100, 100}, {200, 100});
+    AddWire({100, 120}, {200, 120});
+    AddWire({100, 200}, {200, 200});
+    Repaint();
+    Down(90, 90);
+    Move(210, 130, MOUSEKEY_LEFT);
+    Up(210, 130);
+    ASSERT_NE(m_view->m_pBmpTmpCache, nullptr);
+    Down(150, 100);
+    Move(150, 130, MOUSEKEY_LEFT);
+    m_view->OnTimer(TIMER_REDRAW);  // the image at its new place
+    Up(150, 130);
+    Repaint();
+    EXPECT_EQ(Px(155, 200), kGreen);
+    Click(300, 250);  // fixes the selection where it was let go
+    EXPECT_EQ(m_doc.GetTmpFlags(), 0);
+    EXPECT_EQ(Px(155, 130), kGreen);
+    EXPECT_EQ(Px(155, 150), kGreen);
+    EXPECT_EQ(Px(155, 100), kBlack);
+    EXPECT_EQ(Px(155, 200), kGreen);
+}
+
 TEST_F(InputTest, DoubleClickEndsAWireChainWithAJunction) {
     CQarnView& view = MakeView(400, 300);
     view.OnCommand(ID_TOOL_WIRE);
