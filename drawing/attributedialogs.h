@@ -9,6 +9,19 @@
 
 #include <string>
 
+class CPartIndex;
+
+// The fields of the part attribute dialog: the part's reference (at most 16 bytes), its name or
+// value (at most 50 bytes; a power symbol's net name), its block (one-based), and the library
+// entry it is bound to with that entry's name.
+struct CPartAttributes {
+    std::string m_strRef;
+    std::string m_strName;
+    int m_nUseBlock = 1;
+    const CPartIndex* m_pPartIndex = nullptr;
+    std::string m_strLibName;
+};
+
 class CAttributeDialogs {
 public:
     virtual ~CAttributeDialogs() = default;
@@ -28,6 +41,11 @@ public:
     virtual bool EditComment(std::string& text, bool& useBuiltInFont) {
         (void)text;
         (void)useBuiltInFont;
+        return false;
+    }
+    // Part attribute dialog: on OK the reference, the name and the block as edited.
+    virtual bool EditPart(CPartAttributes& part) {
+        (void)part;
         return false;
     }
 };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "drawing/docpartdata.h"
 #include "drawing/qarnobj.h"
 
 using CQarnObjCreator = std::unique_ptr<CQarnObj> (*)();
@@ -32,6 +33,8 @@ struct CPartKindHooks {
     // Asked before a save of a drawing whose loading left out `count` parts missing from the
     // libraries (the save would lose them): true to save all the same.
     bool (*ConfirmSaveWithoutMissingParts)(int count) = nullptr;
+    // The part data of a new document (numbering and pin-number tables), made on first use.
+    std::unique_ptr<CDocPartData> (*CreateDocPartData)(CQarnDoc& doc) = nullptr;
 };
 void RegisterPartKindHooks(const CPartKindHooks& hooks);
 const CPartKindHooks& PartKindHooks();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/objfactory.h"
 #include "platform/trace/trace.h"
 
 using platform::trace::Trace;
@@ -30,20 +31,28 @@ CQarnObj* CQarnDoc::GetTmpObj() {
     return tmp.empty() ? nullptr : tmp.front().get();
 }
 
+CDocPartData* CQarnDoc::GetPartData() {
+    if (!m_pPartData && PartKindHooks().CreateDocPartData)
+        m_pPartData = PartKindHooks().CreateDocPartData(*this);
+    return m_pPartData.get();
+}
+
 void CQarnDoc::BackUp() {
     SetModifiedFlag();
     if (m_nDepth < 2) {
         ++m_nDepth;
-        return;
+    } else {
+        // Fold the two oldest generations; the edits that deleted objects in them can no
+        // longer be undone, so those objects are destroyed.
+        CQarnObjList& a = m_listData[m_nBase & 3];
+        CQarnObjList& b = m_listData[(m_nBase + 1) & 3];
+        std::erase_if(a, [](const auto& obj) { return obj->IsDeleted(); });
+        b.splice(b.end(), a);
+        ++m_nBase;
+        std::erase_if(b, [](const auto& obj) { return obj->IsDeleted(); });
+        if (m_pPartData) m_pPartData->GenerationsMerged(m_nBase);
     }
-    // Fold the two oldest generations; the edits that deleted objects in them can no longer
-    // be undone, so those objects are destroyed.
-    CQarnObjList& a = m_listData[m_nBase & 3];
-    CQarnObjList& b = m_listData[(m_nBase + 1) & 3];
-    std::erase_if(a, [](const auto& obj) { return obj->IsDeleted(); });
-    b.splice(b.end(), a);
-    ++m_nBase;
-    std::erase_if(b, [](const auto& obj) { return obj->IsDeleted(); });
+    if (m_pPartData) m_pPartData->GenerationOpened(m_nBase + m_nDepth);
 }
 
 void CQarnDoc::FixTmpData() {
@@ -289,6 +298,8 @@ void CQarnDoc::MirrorTmpAll() {
 }
 
 bool CQarnDoc::AttributeTmp() {
+    // A part's attributes reach this drawing's pin-number table.
+    CDocPartDataScope scope(*this);
     CQarnObj* obj = GetTmpObj();
     if (!obj || !obj->Attribute()) return false;
     m_ptTmpOrg = obj->GetRefPoint();
@@ -327,6 +338,7 @@ void CQarnDoc::Undo() {
         return;
     }
     if (m_nDepth == 0) return;
+    if (m_pPartData) m_pPartData->GenerationUndone(m_nBase + m_nDepth);
     CQarnObjList& newest = m_listData[GenSlot(m_nDepth)];
     while (!newest.empty()) {
         auto it = newest.begin();

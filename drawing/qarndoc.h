@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/docpartdata.h"
 #include "drawing/qarnobj.h"
 
 namespace platform {
@@ -181,6 +182,11 @@ public:
     using CDibWriter = std::function<bool(CQarnFile& file, CQarnObjList& list, const CRect& area)>;
     void SetDibWriter(CDibWriter writer) { m_dibWriter = std::move(writer); }
 
+    // --- Placed parts ---
+    // What placed parts keep for this drawing (numbering tables, pin-number table): made on
+    // first use through the part kind hooks; null while no part kind is registered.
+    CDocPartData* GetPartData();
+
     // --- Document state ---
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
@@ -240,6 +246,7 @@ protected:
     int m_nDragCount = 0;
 
 private:
+    std::unique_ptr<CDocPartData> m_pPartData;
     bool m_bModified = false;
     int m_nDataVersion = 0;
     std::size_t m_nReadBytes = 0;

@@ -116,6 +116,8 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             !PartKindHooks().ConfirmSaveWithoutMissingParts(m_nMissingParts))
             return false;
         g_bUseRememberedPage = true;
+        CDocPartDataScope scope(*this);
+        if (GetPartData()) GetPartData()->Storing(g_bClipStream);
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
             // A hand-over save or a backup that failed must not leave the next save in its
@@ -150,6 +152,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     g_strBackAnnoFile.clear();
     g_bBackAnnoPending = false;
     if (!g_bKeepPinTable) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+    if (GetPartData()) GetPartData()->LoadStarting();
     OpenMissingReport();
     m_nMissingParts = 0;
 
@@ -172,6 +175,7 @@ void CQarnDoc::DeleteContents() {
     for (auto& list : m_listData) list.clear();
     m_nBase = 0;
     m_nDepth = 0;
+    if (m_pPartData) m_pPartData->Emptied();
     SetModifiedFlag(false);
     // The numbering tables of the drawing left; the next load restores its own.
     fs::RemoveMatching(fs::ProgramFolder(), "*.por");

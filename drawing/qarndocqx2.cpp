@@ -114,6 +114,8 @@ std::uint8_t CQarnDoc::ChooseVersionByte() {
 }
 
 bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrigin) {
+    // The parts write this drawing's side files.
+    CDocPartDataScope scope(*this);
     const std::uint8_t version = ChooseVersionByte();
     SetStreamVersion(file, m_nDataVersion);
     file.SetNewLayout(true);
@@ -193,6 +195,8 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
 }
 
 bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
+    // The parts restore this drawing's side files.
+    CDocPartDataScope scope(*this);
     g_bEmbeddedRead = false;
     platform::fs::RemoveFile(platform::fs::InProgramFolder(kBackAnnoFile));
     g_MissingParts.Reset(true);

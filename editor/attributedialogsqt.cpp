@@ -1,5 +1,6 @@
 #include "editor/attributedialogsqt.h"
 
+#include "editor/partatrbform.h"
 #include "editor/textatrbforms.h"
 
 bool CQtAttributeDialogs::EditLabel(std::string& text) {
@@ -30,5 +31,20 @@ bool CQtAttributeDialogs::EditComment(std::string& text, bool& useBuiltInFont) {
     if (form.exec() != QDialog::Accepted) return false;
     text = model.m_strText;
     useBuiltInFont = model.m_bUseQxFont != 0;
+    return true;
+}
+
+bool CQtAttributeDialogs::EditPart(CPartAttributes& part) {
+    CPartAtrb model;
+    model.m_strRef = part.m_strRef;
+    model.m_strName = part.m_strName;
+    model.m_nUseBlock = part.m_nUseBlock;
+    model.m_pPartIndex = part.m_pPartIndex;
+    model.m_strLibName = part.m_strLibName;
+    CPartAtrbForm form(model, m_pParent);
+    if (form.exec() != QDialog::Accepted) return false;
+    part.m_strRef = model.m_strRef;
+    part.m_strName = model.m_strName;
+    part.m_nUseBlock = model.m_nUseBlock;
     return true;
 }

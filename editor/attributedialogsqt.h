@@ -1,5 +1,5 @@
-// The editor's text attribute dialogs behind the drawing objects' Attribute: the editor installs
-// one instance with SetAttributeDialogs at start-up.
+// The editor's attribute dialogs (texts and parts) behind the drawing objects' Attribute: the
+// editor installs one instance with SetAttributeDialogs at start-up.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,7 @@ public:
     bool EditLabel(std::string& text) override;
     bool EditTag(std::string& text, int& frame) override;
     bool EditComment(std::string& text, bool& useBuiltInFont) override;
+    bool EditPart(CPartAttributes& part) override;
 
 private:
     QWidget* m_pParent;

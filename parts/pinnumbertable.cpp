@@ -1,5 +1,7 @@
 #include "parts/pinnumbertable.h"
 
+#include <unordered_set>
+
 std::vector<std::string_view> SplitCrLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t pos = 0;
@@ -57,4 +59,71 @@ std::string ChangeListToPinTable(std::string_view changeList) {
         out += f[2] + " " + f[1] + " " + f[3] + "\r\n";
     }
     return out;
+}
+
+std::vector<std::string_view> WalkPinTableLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t cr = text.find('\r', pos);
+        if (cr == std::string_view::npos || cr == pos) break;
+        lines.push_back(text.substr(pos, cr - pos));
+        pos = cr + 2;
+        if (pos >= text.size()) break;
+    }
+    return lines;
+}
+
+const std::string& CPinNumberTable::Text() const {
+    static const std::string kEmpty;
+    return m_text ? *m_text : kEmpty;
+}
+
+void CPinNumberTable::Set(std::optional<std::string> text) {
+    m_text = std::move(text);
+    m_index.reset();
+}
+
+namespace {
+
+std::string IndexKey(std::string_view ref, std::string_view pin) {
+    std::string key(ref);
+    key += '\0';
+    key += pin;
+    return key;
+}
+
+}  // namespace
+
+const std::string* CPinNumberTable::Find(std::string_view ref, std::string_view pin) const {
+    if (!m_text) return nullptr;
+    if (!m_index) {
+        m_index.emplace();
+        for (std::string_view line : WalkPinTableLines(*m_text)) {
+            std::vector<std::string> f = SplitFields(line, 3);
+            // The first line of a reference and pin wins.
+            m_index->emplace(IndexKey(f[0], f[1]), std::move(f[2]));
+        }
+    }
+    const auto it = m_index->find(IndexKey(ref, pin));
+    return it == m_index->end() ? nullptr : &it->second;
+}
+
+bool CPinNumberTable::Rename(std::string_view oldRef, std::string_view newRef) {
+    if (!m_text || oldRef == newRef) return false;
+    std::string out;
+    std::unordered_set<std::string> written;
+    auto put = [&](std::string line) {
+        if (!written.insert(line).second) return;
+        out += line;
+        out += "\r\n";
+    };
+    for (std::string_view line : WalkPinTableLines(*m_text)) {
+        const std::vector<std::string> f = SplitFields(line, 3);
+        put(f[0] + " " + f[1] + " " + f[2]);
+        if (f[0] == oldRef) put(std::string(newRef) + " " + f[1] + " " + f[2]);
+    }
+    if (out == *m_text) return false;
+    Set(std::move(out));
+    return true;
 }

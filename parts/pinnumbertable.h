@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr std::string_view kPinTableFile = "tmp.pto99";
@@ -27,3 +28,35 @@ std::optional<std::string> FindRenamedReference(std::string_view changeList, std
 
 // The pin-number table lines of a change list: per line "new-reference pin new-pin" CR LF.
 std::string ChangeListToPinTable(std::string_view changeList);
+
+// The lines of a pin-number table as the part drawing, the attribute command and the net tools
+// walk it: a line ends at its CR and the next starts two bytes later; the walk stops at an
+// empty line and at a rest without CR (a last line without line end is not read).
+std::vector<std::string_view> WalkPinTableLines(std::string_view text);
+
+// One drawing's pin-number table: the text of its "tmp.pto99", or none while the drawing has
+// no table (the file did not exist). Looked up for every pin drawn, so the lines are indexed.
+class CPinNumberTable {
+public:
+    bool Exists() const { return m_text.has_value(); }
+    // The table's bytes; empty while it does not exist.
+    const std::string& Text() const;
+    void Set(std::optional<std::string> text);
+
+    // The replacement of pin number `pin` (without its show marker) of the part `ref`: the
+    // third field of the first line whose first two fields are `ref` and `pin`.
+    const std::string* Find(std::string_view ref, std::string_view pin) const;
+
+    // After a part's reference changed from `oldRef` to `newRef`: every line stays, and each
+    // line of `oldRef` is followed by a copy for `newRef`, so that the other blocks of a
+    // package that still carry the old reference keep their swaps. Lines are rebuilt from
+    // their fields (reference, pin, replacement, one blank between, CR LF), no line is
+    // written twice, and what follows an empty line is dropped. Nothing changes when the two
+    // references are equal or the table does not exist; true when the text changed.
+    bool Rename(std::string_view oldRef, std::string_view newRef);
+
+private:
+    std::optional<std::string> m_text;
+    // reference + '\0' + pin -> replacement; built on the first lookup after a change.
+    mutable std::optional<std::unordered_map<std::string, std::string>> m_index;
+};

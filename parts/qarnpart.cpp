@@ -6,6 +6,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/objfactory.h"
 #include "drawing/partindex.h"
+#include "parts/partnumbering.h"
 #include "parts/partquestions.h"
 #include "platform/trace/trace.h"
 
@@ -68,10 +69,6 @@ CRect CQarnPart::GetArea() const {
 
 CPoint CQarnPart::GetRefPoint() const {
     return GetArea().TopLeft();
-}
-
-void CQarnPart::Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*) {
-    platform::trace::Trace("Part drawing is not available.", "CQarnPart::Draw()");
 }
 
 int CQarnPart::TestRect(const CRect& rect) const {
@@ -295,6 +292,23 @@ void CQarnPart::SetGeometryFromEntry(CPartIndex* entry, int direction, bool mirr
     m_nPinSides = m_nMirror ? SwapLeftRight(sides) : sides;
 }
 
+void CQarnPart::BindPartIndex(CPartIndex* entry, CPartNumbering& numbering,
+                              std::string_view typedPrefix) {
+    if (entry) numbering.Bind(*this, *entry, typedPrefix);
+}
+
+void CQarnPart::BindGeometry(CPartIndex* entry) {
+    if (!entry) return;
+    SetGeometryFromEntry(entry, 0, false);
+    m_strName = entry->GetName();
+    m_ptNameOffset = kPartNameOffset;
+    m_ptRefOffset = kPartRefOffset;
+    m_nBlock = 0;
+    m_nNameVertical = 0;
+    m_nRefVertical = 0;
+    m_strRef = (entry->GetPrefix() ? *entry->GetPrefix() : std::string{}) + "?";
+}
+
 int CQarnPart::GetNodeCount() const {
     return m_pPartIndex ? m_pPartIndex->GetPinCount() : 0;
 }
@@ -350,6 +364,10 @@ bool ConfirmSaveWithoutMissingParts(int count) {
     return GetPartQuestions().AskSaveWithoutMissingParts(MissingPartsQuestion(count));
 }
 
+std::unique_ptr<CDocPartData> CreatePartNumbering(CQarnDoc& doc) {
+    return std::make_unique<CPartNumbering>(&doc);
+}
+
 }  // namespace
 
 void RegisterPartKind() {
@@ -358,5 +376,6 @@ void RegisterPartKind() {
     hooks.GetName = &PartName;
     hooks.GetTextArea = &PartTextArea;
     hooks.ConfirmSaveWithoutMissingParts = &ConfirmSaveWithoutMissingParts;
+    hooks.CreateDocPartData = &CreatePartNumbering;
     RegisterPartKindHooks(hooks);
 }

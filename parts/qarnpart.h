@@ -15,11 +15,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/qarnobj.h"
 
 class CPartIndex;
+class CPartNumbering;
 struct PartRecord;
 
 // The pin status of a pin index out of range (CPartIndex::GetPinStatus; the word itself is
@@ -37,6 +39,11 @@ extern bool g_bPartAttrEditing;
 extern std::string g_strPartAttrEditName;
 extern std::string g_strPartAttrEditRef;
 
+// Set by the part drawing when it drew an arc of a footprint (elements 5, 6 and 7). The view's
+// rotate and mirror commands clear it before they erase the selection and leave a part whose
+// erasing set it unturned.
+extern bool g_bFootprintArcsDrawn;
+
 class CQarnPart : public CQarnObj {
 public:
     CQarnPart();
@@ -50,10 +57,22 @@ public:
     CRect GetArea() const override;
     // True while bound to a library entry.
     bool IsValid() const override { return m_pPartIndex != nullptr; }
-    // The part drawing (symbol, pins, texts) comes with its own change; until then a part
-    // draws nothing.
+    // Draws the body, the pins (with the pin-number swaps of the drawing being painted, see
+    // CurrentPinTable) and the name and reference texts, as the area bits of the mode ask
+    // (all three without any). pClip (drawing units) skips pins outside it. Drawing changes
+    // nothing of the part or of the numbering. A part without library entry draws nothing.
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
               const CRect* pClip) override;
+    // The frame, symbol bitmap or footprint of the body.
+    void DrawBody(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div);
+    // One pin: line or marks, name, number text (with its show marker "+" or "-").
+    void DrawPin(platform::raster::DeviceContext& dc, DrawMode mode, std::uint32_t pinStatus,
+                 const std::string* pinName, const std::string* pinNumber, int mul, int div,
+                 const CRect* pClip);
+    // Runs the part attribute dialog until the reference and the name hold no blank, or it is
+    // cancelled; applies reference, name and block, and carries a changed reference over into
+    // the pin-number table of the drawing being edited. True when the part changed.
+    bool Attribute() override;
     // 0x70000 when the body overlaps the rect (edges count), else 0.
     int TestRect(const CRect& rect) const override;
     // Turns what g_nPartRotateSelector names: 1 the body (a quarter turn about P1), 2 the name
@@ -88,6 +107,14 @@ public:
     // Binds to an entry as a stored part is bound: size and pin sides from the library, turned
     // by `direction` quarter turns and mirrored when asked. Texts, offsets and block stay.
     void SetGeometryFromEntry(CPartIndex* entry, int direction, bool mirrored);
+    // Binds a new part at placement: geometry, name, text offsets and the automatic reference
+    // of the drawing's numbering (CPartNumbering::Bind). A null entry leaves the part as it is.
+    void BindPartIndex(CPartIndex* entry, CPartNumbering& numbering,
+                       std::string_view typedPrefix = {});
+    // Binds for showing only (the part selection dialog's preview): size and pins, no turn or
+    // mirror, the entry's name with the default text offsets, block 0 and the library prefix
+    // followed by "?" as the reference. No numbering table is read or changed.
+    void BindGeometry(CPartIndex* entry);
 
     // Null when the part has no such text.
     const std::string* GetName() const { return m_strName ? &*m_strName : nullptr; }
@@ -129,6 +156,9 @@ private:
     CRect TextRectBox(CPoint offset, int length, int vertical) const;
     // Binds a record just read: false for damage (a page outside 0..29).
     bool Bind(const PartRecord& record, CQarnFile& file, const CPoint* origin);
+    // The footprint of the body from "allpattern.vec"; false when no record names the pattern.
+    bool DrawFootprint(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
+                       const std::string& patternName);
 
     CSize m_sizeBody{};
     int m_nPinSides = 0;                   // 1 left, 2 top, 4 right, 8 bottom, as turned
@@ -142,8 +172,6 @@ private:
     int m_nDirection = 0;  // quarter turns of the library symbol, 0..3
     int m_nNameVertical = 0;
     int m_nRefVertical = 0;
-    int m_nFootDivisor = 5;          // footprint coordinate divisor of the drawing
-    std::vector<CPoint> m_Vertices;  // footprint polygon collected while drawing
 };
 
 // Registers the part as the kind of record type 8 with the drawing stream. Idempotent; the

@@ -1,25 +1,72 @@
 #include "parts/refnumbertables.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
-RefNumberTables g_RefTables;
-RefNumberTables g_RefSnapshot1;
-RefNumberTables g_RefSnapshot2;
-RefNumberState g_RefState;
+namespace {
 
-void ResetRefNumbering() {
-    g_RefTables.Clear();
-    g_RefSnapshot1.Clear();
-    g_RefSnapshot2.Clear();
-    g_RefState = RefNumberState{};
-}
+constexpr std::string_view kMarker = ",+*@";
+
+}  // namespace
 
 std::string_view RefRowName(std::string_view row) {
     const std::size_t colon = platform::text::FindChar(row, ':');
     return colon == std::string_view::npos ? row : row.substr(0, colon);
+}
+
+std::optional<PartRowFields> ParsePartRow(std::string_view row) {
+    const std::size_t marker = platform::text::FindText(row, kMarker);
+    if (marker == std::string_view::npos) return std::nullopt;
+    PartRowFields f;
+    const std::size_t colon = platform::text::FindChar(row, ':');
+    f.name = colon == std::string_view::npos ? row : row.substr(0, colon);
+    if (colon != std::string_view::npos) {
+        const std::string_view afterColon = row.substr(colon + 1);
+        f.number = afterColon.substr(0, afterColon.find(','));
+    }
+    const std::string_view beforeMarker = row.substr(0, marker);
+    const std::size_t comma = beforeMarker.rfind(',');
+    f.block = comma == std::string_view::npos ? beforeMarker : beforeMarker.substr(comma + 1);
+    const std::string_view afterMarker = row.substr(marker + kMarker.size());
+    f.prefix =
+        afterMarker.empty() || afterMarker[0] != ',' ? std::string_view{} : afterMarker.substr(1);
+    return f;
+}
+
+std::string MakePartRow(std::string_view name, int number, int block, std::string_view prefix) {
+    std::string row(name);
+    row += ':' + std::to_string(number) + ',' + std::to_string(block);
+    row += kMarker;
+    row += ',';
+    row += prefix;
+    return row;
+}
+
+std::string_view PrefixRowPrefix(std::string_view row) {
+    const std::size_t colon = platform::text::FindLastChar(row, ':');
+    return colon == std::string_view::npos ? row : row.substr(0, colon);
+}
+
+int PrefixRowCounter(std::string_view row) {
+    const std::size_t colon = platform::text::FindLastChar(row, ':');
+    return colon == std::string_view::npos ? 0 : RowNumber(row.substr(colon + 1));
+}
+
+std::string MakePrefixRow(std::string_view prefix, int counter) {
+    return std::string(prefix) + ':' + std::to_string(counter);
+}
+
+int RowNumber(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
+    return static_cast<int>(negative ? -value : value);
 }
 
 namespace {

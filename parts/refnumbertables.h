@@ -1,7 +1,7 @@
 // The reference-numbering tables: which number and block the next placement of each library
-// part gets, and the next number of each reference prefix. One set for the whole program,
-// shared by every open drawing, saved inside each drawing (as its ".por" side file) and
-// restored when a drawing is read.
+// part gets, and the next number of each reference prefix. Each drawing keeps its own set
+// (CPartNumbering), saved inside the drawing (as its ".por" side file) and restored when the
+// drawing is read.
 //
 // Part row:   name ":" number "," block ",+*@," prefix       ("74LS04:3,1,+*@,U")
 //             (an older form carries one more field: name ":" number ",1" ",0" ",+*@," prefix)
@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,34 +36,32 @@ struct RefNumberTables {
     friend bool operator==(const RefNumberTables&, const RefNumberTables&) = default;
 };
 
-// The numbering state beside the tables.
-struct RefNumberState {
-    // 0 after the tables were reset; 1 once numbering has started or tables were read.
-    bool m_bInitialised = false;
-    // Part rows may be appended (the tables are open for new rows).
-    bool m_bRowPending = false;
-    // Undo may restore the tables from snapshot 1 and snapshot 2.
-    bool m_bUndo1 = false;
-    bool m_bUndo2 = false;
-    // Library name of the part being placed or pasted (CP932).
-    std::string m_strFloatingPartName;
-    int m_nCurrentBlock = 0;
-    int m_nCurrentCounter = 1;
-    std::string m_strNumber = "1";
-    std::string m_strLastRef;
-};
-
-// The live tables, the two undo snapshots and the state.
-extern RefNumberTables g_RefTables;
-extern RefNumberTables g_RefSnapshot1;
-extern RefNumberTables g_RefSnapshot2;
-extern RefNumberState g_RefState;
-
-// The start form: empty tables and snapshots, tables not initialised, next number "1".
-void ResetRefNumbering();
-
 // The text before the first ':' of a row (the whole row when it has none).
 std::string_view RefRowName(std::string_view row);
+
+// The fields of a part row, found by text position: the name before the first ':', the number
+// between that ':' and the next ',', the block between the last ',' before ",+*@" and
+// ",+*@", the prefix after ",+*@,". nullopt for a row without ",+*@" (every search that
+// needs the block passes such a row over).
+struct PartRowFields {
+    std::string_view name;
+    std::string_view number;
+    std::string_view block;
+    std::string_view prefix;
+};
+std::optional<PartRowFields> ParsePartRow(std::string_view row);
+// name ":" number "," block ",+*@," prefix
+std::string MakePartRow(std::string_view name, int number, int block, std::string_view prefix);
+
+// A prefix row: prefix ":" counter; the counter is the text after the last ':', the prefix
+// the text before it.
+std::string_view PrefixRowPrefix(std::string_view row);
+int PrefixRowCounter(std::string_view row);
+std::string MakePrefixRow(std::string_view prefix, int counter);
+
+// A decimal number of a row as the numbering reads it: an optional sign and the leading
+// digits, 0 when there are none; held within int.
+int RowNumber(std::string_view text);
 
 // --- The ".por" side file --------------------------------------------------------------------
 // Fixed-size rows, each a zero-terminated text zero-filled to the row size: the part rows and

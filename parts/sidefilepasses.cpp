@@ -6,6 +6,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarnfile.h"
+#include "parts/partnumbering.h"
 #include "parts/pinnumbertable.h"
 #include "parts/refnumbertables.h"
 #include "platform/fs/files.h"
@@ -48,7 +49,7 @@ bool PorPass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileNam
     g_bEmbeddedWritten = true;
     if (g_bPrintJob) return true;
     const std::string porName = PorFileName(drawingFileName);
-    const std::string bytes = EncodePorFile(g_RefTables);
+    const std::string bytes = EncodePorFile(CurrentPartNumbering().m_Tables);
     if (!platform::fs::WriteFile(ProgramFile(porName), bytes))
         platform::trace::Trace("Cannot write the numbering file.", "CQarnPart::WriteQX2()");
     if (!FitsOrRefuse(porName, bytes.size(), form)) return false;
@@ -87,26 +88,33 @@ std::size_t PorRowSize(int version) {
     return (version == 1 || version == 233 || version == 23) ? kPorOldRowSize : kPorRowSize;
 }
 
-void EmptyTables(const std::string& porPath) {
-    g_RefTables.Clear();
-    g_RefState.m_strFloatingPartName.clear();
+void EmptyTables(CPartNumbering& numbering, const std::string& porPath) {
+    numbering.m_Tables.Clear();
+    numbering.m_State.m_strFloatingPartName.clear();
     platform::fs::RemoveFile(porPath);
 }
 
 }  // namespace
 
 std::vector<std::string> PtoPassPayloads() {
+    // The drawing's own table is carried; the file beside the program is written from it for
+    // the programs that read it.
+    CPinNumberTable& table = CurrentPartNumbering().m_PinTable;
     std::vector<std::string> payloads;
-    const std::string table = ProgramFile(kPinTableFile);
     if (g_bBackAnnoPending) {
         const std::string changes =
             platform::fs::ReadFile(g_strBackAnnoFile).value_or(std::string{});
-        if (!platform::fs::WriteFile(table, ChangeListToPinTable(changes)))
-            platform::trace::Trace("Cannot write the pin table.", "CQarnPart::WriteQX2()");
-        payloads.push_back(platform::fs::ReadFile(table).value_or(std::string{}));
+        table.Set(ChangeListToPinTable(changes));
+        payloads.push_back(table.Text());
     }
-    if (platform::fs::CreateExclusive(table) == platform::fs::CreateResult::AlreadyThere)
-        payloads.push_back(platform::fs::ReadFile(table).value_or(std::string{}));
+    // The table as it stands, when there was one; a drawing without table gets an empty one,
+    // carried from its next save on. After a back annotation it is carried twice.
+    if (table.Exists())
+        payloads.push_back(table.Text());
+    else
+        table.Set(std::string{});
+    if (!WritePinTableFile(table))
+        platform::trace::Trace("Cannot write the pin table.", "CQarnPart::WriteQX2()");
     return payloads;
 }
 
@@ -122,24 +130,25 @@ void RestorePorFile(std::string_view payload, std::size_t rowSize,
     const std::string path = ProgramFile(PorFileName(drawingFileName));
     if (!platform::fs::WriteFile(path, payload))
         platform::trace::Trace("Cannot write the numbering file.", "CQarnPart::ReadQX2()");
-    g_RefState.m_bInitialised = true;
-    g_RefState.m_bRowPending = true;
-    g_RefState.m_bUndo1 = false;
-    g_RefState.m_bUndo2 = false;
+    CPartNumbering& numbering = CurrentPartNumbering();
+    numbering.m_State.m_bInitialised = true;
+    numbering.m_State.m_bRowPending = true;
+    // Nothing read can be undone.
+    numbering.Emptied();
     if (g_bPrintJob) return;
 
     std::optional<std::string> bytes = platform::fs::ReadFile(path);
     if (!bytes) {
-        EmptyTables(path);
+        EmptyTables(numbering, path);
         return;
     }
     PorContents contents = DecodePorFile(*bytes, rowSize);
     if (contents.m_bTruncated) {
-        EmptyTables(path);
+        EmptyTables(numbering, path);
         return;
     }
-    g_RefTables = std::move(contents.m_Tables);
-    g_RefState.m_strFloatingPartName = std::move(contents.m_strLastPartName);
+    numbering.m_Tables = std::move(contents.m_Tables);
+    numbering.m_State.m_strFloatingPartName = std::move(contents.m_strLastPartName);
 }
 
 void RestoreSideFile(const EmbeddedRecord& record, int version, std::string_view drawingFileName) {
@@ -147,9 +156,12 @@ void RestoreSideFile(const EmbeddedRecord& record, int version, std::string_view
     if (tag == kTagLibEnd) {
         g_bEmbeddedRead = true;
     } else if (tag == kTagPto) {
-        if (g_bPtoPass && RestoresPinTable(version) &&
-            !platform::fs::WriteFile(ProgramFile(kPinTableFile), record.m_Payload))
-            platform::trace::Trace("Cannot write the pin table.", "CQarnPart::ReadQX2()");
+        if (g_bPtoPass && RestoresPinTable(version)) {
+            CPinNumberTable& table = CurrentPartNumbering().m_PinTable;
+            table.Set(record.m_Payload);
+            if (!WritePinTableFile(table))
+                platform::trace::Trace("Cannot write the pin table.", "CQarnPart::ReadQX2()");
+        }
     } else if (tag == kTagPor) {
         if (g_bPorPass) RestorePorFile(record.m_Payload, PorRowSize(version), drawingFileName);
     } else if (tag == kTagLib) {

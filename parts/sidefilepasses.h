@@ -4,12 +4,17 @@
 // pass of its first objects (g_bPtoPass, then g_bPorPass, then g_bLibPass with g_bLibEndTag);
 // the first part writes the records of each pass, and its POR pass sets g_bEmbeddedWritten so
 // that they appear once, in front of the first part record:
-//   PTO    "tmp.pto99", when it existed (after a pending back-annotation change list has been
-//          turned into its new contents, which are then carried twice);
-//   POR    the numbering tables, through the drawing's ".por" file (not while printing);
+//   PTO    the drawing's pin-number table, when it has one (after a pending back-annotation
+//          change list has been turned into its new contents, which are then carried twice);
+//          "tmp.pto99" beside the program is written from it;
+//   POR    the drawing's numbering tables, through its ".por" file (not while printing);
 //   LIBEND the library named by g_szEmbeddedLib (may be empty); always the last one.
-// Reader: the load cycle sets the pass flags before a drawing is read; the records restore
-// "tmp.pto99", the ".por" file with the numbering tables, and g_szEmbeddedLib.
+// Reader: the load cycle sets the pass flags before a drawing is read; the records restore the
+// drawing's pin-number table (and "tmp.pto99"), the ".por" file with the numbering tables,
+// and g_szEmbeddedLib.
+//
+// The drawing is the one whose part data is current (CurrentPartNumbering): the document
+// makes its own current while it reads and writes.
 //
 // All side files live in the program folder.
 #pragma once
@@ -34,7 +39,7 @@ void RestoreSideFile(const EmbeddedRecord& record, int version, std::string_view
 
 // The steps of the passes, for callers that build records themselves.
 // The pin-table payloads of the PTO pass (none, one, or two equal ones after a back
-// annotation); creates an empty "tmp.pto99" when it is missing.
+// annotation); a drawing without table gets an empty one.
 std::vector<std::string> PtoPassPayloads();
 // Restores the numbering tables from ".por" bytes of the given row size, through the ".por"
 // file of the drawing in the program folder.

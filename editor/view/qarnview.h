@@ -344,7 +344,8 @@ public:
     CPoint m_ptConflict1;
     CPoint m_ptConflict2;
     bool m_bConflictSilent = false;
-    // The tool whose operation fixed the floating data last (the numbering's undo reads it).
+    // The tool whose operation fixed the floating data last; a left press forgets it unless
+    // the tool is part placement.
     int m_nLastFixTool = 0;
     // The buttons and modifiers of the last mouse event, for the moves the view posts itself.
     unsigned m_nLastMouseKeys = 0;
@@ -369,9 +370,6 @@ private:
     void CommitNumberingOnFix();
     // A left press with nothing floating: the request and the undo marks are cleared.
     void ClearNumberingOnPress();
-    // A left press fixes a part placed by the part tool that is still chosen: undo then also
-    // steps the numbering back.
-    void MarkNumberingUndo();
     // Binds a new part to its entry with the drawing's next reference.
     void BindNewPart(CQarnPart& part, CPartIndex& entry, const CPartChoice& choice);
 

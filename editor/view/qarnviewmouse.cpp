@@ -359,7 +359,6 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
     if (m_doc.GetTmpFlags()) {
         m_nMoveMode = m_doc.IsOnTmpData(m_ptCursor);
         if (m_nMoveMode == 0) {
-            if (m_nLastFixTool == ID_TOOL_PART && m_nTool == ID_TOOL_PART) MarkNumberingUndo();
             if (m_nTool == ID_TOOL_SELECT && m_bPlacementConflict) {
                 // Refused: the pointer goes to the conflict so that the data can be moved away.
                 DrawCrossCursor(dc, true);

@@ -1,37 +1,25 @@
-// The reference numbering as the view drives it: requests and commits around fixing floating
-// data, the marks a left press sets and clears, and the binding of a newly placed part.
+// The reference numbering as the view drives it: the drawing's numbering (CPartNumbering) is
+// asked to commit around fixing floating data, a left press with nothing floating closes the
+// placement session's rows, and a newly placed part is bound with the drawing's next reference.
 #include "drawing/partindex.h"
 #include "editor/view/qarnview.h"
+#include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
-#include "parts/refnumbertables.h"
 
 void CQarnView::RequestNumberingCommit() {
-    g_RefState.m_bRowPending = true;
-    g_RefState.m_bInitialised = true;
+    PartNumbering(m_doc).RequestCommit();
 }
 
 void CQarnView::CommitNumberingOnFix() {
-    // The commit of the reference numbering that a fixed part advances comes with the
-    // numbering itself; until then fixing a part leaves the tables as they are.
+    // A placed or numbered pasted part that floats advances the drawing's numbering; the
+    // tables before the commit come back when the fix is undone.
+    PartNumbering(m_doc).Commit(m_nTool);
 }
 
 void CQarnView::ClearNumberingOnPress() {
-    g_RefState.m_bRowPending = false;
-    g_RefState.m_bUndo1 = false;
-    g_RefState.m_bUndo2 = false;
-}
-
-void CQarnView::MarkNumberingUndo() {
-    g_RefState.m_bUndo1 = true;
+    PartNumbering(m_doc).ClearRowPending();
 }
 
 void CQarnView::BindNewPart(CQarnPart& part, CPartIndex& entry, const CPartChoice& choice) {
-    g_RefState.m_strFloatingPartName = choice.m_strPartName;
-    part.SetGeometryFromEntry(&entry, 0, false);
-    part.SetName(entry.GetName());
-    // Until the numbering gives the reference, the part shows its prefix and "?".
-    const std::string* prefix = entry.GetPrefix();
-    part.SetRef(
-        (choice.m_strPrefix.empty() ? (prefix ? *prefix : std::string{}) : choice.m_strPrefix) +
-        "?");
+    part.BindPartIndex(&entry, PartNumbering(m_doc), choice.m_strPrefix);
 }

@@ -3,6 +3,7 @@
 // previews. Each routine records in its "shown" flag what it left on the screen.
 #include <memory>
 
+#include "drawing/docpartdata.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnentr.h"
@@ -32,6 +33,7 @@ constexpr DrawMode kBmpCacheMode = 0xFF00000Au;
 void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool show) {
     if (mode == DRAW_XOR && !show && !m_bTmpShown) return;  // nothing to erase
     if (!pDoc) return;
+    CDocPartDataScope scope(*pDoc);
     // Floating objects are drawn whatever their page, except in their final form.
     const int extra = (mode & DRAW_SCREEN) ? 0 : DRAWFILTER_ALL_PAGES;
 

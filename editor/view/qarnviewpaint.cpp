@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "drawing/docpartdata.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfont.h"
@@ -155,6 +156,8 @@ void CQarnView::DrawZoneDigits(DeviceContext& dc, ColorRef colour, int x, DrawMo
 
 void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
     if (!pDoc) return;
+    // Parts show the pin swaps of this drawing's pin-number table.
+    CDocPartDataScope scope(*pDoc);
     int drawn = 0;
     auto pass = [&](DrawMode mode) {
         for (int n = 0; n < 4; ++n) {

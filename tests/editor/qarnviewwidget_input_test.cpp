@@ -3,7 +3,8 @@
 // zoom, the keys that stand in for the mouse and the release of Shift at a focus loss.
 //
 // The window is 1000 x 750 units at level 0, scrolled to the top left: client pixels are
-// drawing units. Message boxes run unattended and are counted from standard error.
+// drawing units. Message boxes run unattended (the tests' Qt environment) and are counted from
+// standard error.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,22 +32,13 @@ using namespace viewtest;
 
 class WidgetInputTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "Tebrix_Drafter";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_temp.Path());
-        setenv("TEBRIX_UNATTENDED", "1", 1);
         g_Placement = {};
         NewDrawing();
     }
     void TearDown() override {
         m_window.reset();
-        unsetenv("TEBRIX_UNATTENDED");
         g_Placement = {};
         ResetViewGlobals();
         platform::fs::SetProgramFolderForTesting("");
@@ -159,7 +151,6 @@ protected:
         return count;
     }
 
-    static std::unique_ptr<QApplication> app_;
     CTempFolder m_temp{"tebrix-viewinput"};
     CPinParts m_parts;
     CQarnDoc m_doc;
@@ -169,7 +160,6 @@ protected:
     int m_dialogs = 0;
     Qt::MouseButtons m_held;
 };
-std::unique_ptr<QApplication> WidgetInputTest::app_;
 
 // Two wires 4 units apart; a point selection takes the one nearest the release point, an
 // area selection both.

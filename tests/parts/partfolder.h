@@ -14,6 +14,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "drawing/partlibtable.h"
+#include "parts/partnumbering.h"
 #include "parts/partquestions.h"
 #include "parts/qarnpart.h"
 #include "parts/refnumbertables.h"
@@ -62,7 +63,8 @@ protected:
         SetPartQuestions(&m_questions);
         SetDocMessageSink(&m_questions);
         RegisterPartKind();
-        ResetRefNumbering();
+        CurrentPartNumbering().Reset();
+        CurrentPartNumbering().m_PinTable.Set(std::nullopt);
         LoadLibrary(std::string(kTestLibrary));
         g_nPartRotateSelector = 1;
     }

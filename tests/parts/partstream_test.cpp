@@ -187,9 +187,10 @@ TEST_F(PartStreamTest, Version23BlocksAreSideFilesOrParts) {
     std::vector<CQarnPart*> parts = Parts(doc);
     ASSERT_EQ(parts.size(), 1u);
     ExpectExamplePart(parts[0], 0);
-    EXPECT_EQ(g_RefTables.m_PartRows, std::vector<std::string>{"HALF:4,1,+*@,U"});
-    EXPECT_EQ(g_RefTables.m_PrefixRows, std::vector<std::string>{"U:5"});
-    EXPECT_EQ(g_RefState.m_strFloatingPartName, "HALF");
+    const CPartNumbering& numbering = PartNumbering(doc);
+    EXPECT_EQ(numbering.m_Tables.m_PartRows, std::vector<std::string>{"HALF:4,1,+*@,U"});
+    EXPECT_EQ(numbering.m_Tables.m_PrefixRows, std::vector<std::string>{"U:5"});
+    EXPECT_EQ(numbering.m_State.m_strFloatingPartName, "HALF");
     EXPECT_TRUE(Exists("old.por"));
     EXPECT_EQ(Read("tmp.pto99"), "<missing>");
     EXPECT_EQ(g_szEmbeddedLib, "unchanged");
@@ -222,26 +223,29 @@ TEST_F(PartStreamTest, OldNumberingRowsOf25Bytes) {
         Append(stream, SideRecord(k95400, "POR", por));
         Append(stream, SideRecord(k95400, "LIBEND", ""));
         Append(stream, Part59());
-        CQarnDoc doc;
-        EXPECT_TRUE(Open(doc, stream, "Old.drw"));
-        EXPECT_EQ(Parts(doc).size(), 1u);
+        auto doc = std::make_unique<CQarnDoc>();
+        EXPECT_TRUE(Open(*doc, stream, "Old.drw"));
+        EXPECT_EQ(Parts(*doc).size(), 1u);
+        return doc;
     };
 
     const std::string whole =
         rows25({"LEFT:3,0,+*@,R", "HALF:2,0,+*@,U", "endendend99:", "R:4", "endendend99M:"});
-    open(whole);
+    auto doc = open(whole);
     EXPECT_EQ(Read("Old.por"), whole);
-    EXPECT_EQ(g_RefTables.m_PartRows,
+    const CPartNumbering* numbering = &PartNumbering(*doc);
+    EXPECT_EQ(numbering->m_Tables.m_PartRows,
               (std::vector<std::string>{"LEFT:3,0,+*@,R", "HALF:2,0,+*@,U"}));
-    EXPECT_EQ(g_RefTables.m_PrefixRows, std::vector<std::string>{"R:4"});
-    EXPECT_EQ(g_RefState.m_strFloatingPartName, "HALF");
+    EXPECT_EQ(numbering->m_Tables.m_PrefixRows, std::vector<std::string>{"R:4"});
+    EXPECT_EQ(numbering->m_State.m_strFloatingPartName, "HALF");
 
-    open(rows25({"LEFT:3,0,+*@,R"}));
-    EXPECT_TRUE(g_RefTables.m_PartRows.empty());
-    EXPECT_TRUE(g_RefTables.m_PrefixRows.empty());
-    EXPECT_EQ(g_RefState.m_strFloatingPartName, "");
+    doc = open(rows25({"LEFT:3,0,+*@,R"}));
+    numbering = &PartNumbering(*doc);
+    EXPECT_TRUE(numbering->m_Tables.m_PartRows.empty());
+    EXPECT_TRUE(numbering->m_Tables.m_PrefixRows.empty());
+    EXPECT_EQ(numbering->m_State.m_strFloatingPartName, "");
     EXPECT_FALSE(Exists("Old.por"));
-    EXPECT_TRUE(g_RefState.m_bInitialised);
+    EXPECT_TRUE(numbering->m_State.m_bInitialised);
 }
 
 // A clipboard copy at origin (100, 50) of a part at (130, 70) stores (30, 20); pasting it at
@@ -282,8 +286,8 @@ TEST_F(PartStreamTest, SavedDrawingByteForByte) {
     part->SetName("LEFT");
     part->SetRef("R1");
     doc.GetDataList(0)->push_back(std::move(part));
-    g_RefTables.m_PartRows = {"LEFT:2,0,+*@,R"};
-    g_RefTables.m_PrefixRows = {"R:2"};
+    PartNumbering(doc).m_Tables.m_PartRows = {"LEFT:2,0,+*@,R"};
+    PartNumbering(doc).m_Tables.m_PrefixRows = {"R:2"};
     ASSERT_TRUE(doc.OnSaveDocument(m_folder + "DRW/A.drw"));
 
     Bytes expected = Header('h');
@@ -351,12 +355,12 @@ TEST_F(PartStreamTest, SideFileRecordsStandBeforeTheFirstPart) {
 
 TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {
     const std::string pinTable = "R1 1 3\r\nU2 14 9999\r\n";
-    Put("tmp.pto99", pinTable);
     const RefNumberTables tables{{"LEFT:2,0,+*@,R", "74LS04:2,3,+*@,U"}, {"R:2", "U:3"}};
-    g_RefTables = tables;
     g_szEmbeddedLib = platform::text::Sjis(m_folder + "LIB/test.LB3");
 
     CQarnDoc doc;
+    PartNumbering(doc).m_PinTable.Set(pinTable);
+    PartNumbering(doc).m_Tables = tables;
     auto a = MakePart("LEFT", {100, 200});
     a->SetName("LEFT");
     a->SetRef("R1");
@@ -382,18 +386,19 @@ TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {
               SideRecord(k95480, "LIBEND", library, "TEST.lb3"));
 
     // Opened again: the side files come back from the drawing.
-    ResetRefNumbering();
     platform::fs::RemoveFile(m_folder + "tmp.pto99");
     CQarnDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(path));
     EXPECT_EQ(Read("tmp.pto99"), pinTable);
     EXPECT_EQ(Read("A.por"), Rows100({"LEFT:2,0,+*@,R", "74LS04:2,3,+*@,U", "endendend99:", "R:2",
                                       "U:3", "endendend99M:"}));
-    EXPECT_EQ(g_RefTables, tables);
-    EXPECT_EQ(g_RefState.m_strFloatingPartName, "74LS04");
-    EXPECT_TRUE(g_RefState.m_bInitialised);
-    EXPECT_TRUE(g_RefState.m_bRowPending);
-    EXPECT_FALSE(g_RefState.m_bUndo1 || g_RefState.m_bUndo2);
+    const CPartNumbering& numbering = PartNumbering(reopened);
+    EXPECT_EQ(numbering.m_PinTable.Text(), pinTable);
+    EXPECT_EQ(numbering.m_Tables, tables);
+    EXPECT_EQ(numbering.m_State.m_strFloatingPartName, "74LS04");
+    EXPECT_TRUE(numbering.m_State.m_bInitialised);
+    EXPECT_TRUE(numbering.m_State.m_bRowPending);
+    EXPECT_FALSE(numbering.HasUndoSnapshots());
 
     std::vector<CQarnPart*> parts = Parts(reopened);
     ASSERT_EQ(parts.size(), 2u);
@@ -464,7 +469,7 @@ TEST_F(PartStreamTest, SideFileLargerThanItsRecordRefusesTheSave) {
     doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     const std::string path = Put("DRW/B.drw", "old contents");
 
-    Put("tmp.pto99", std::string(95001, 'x'));
+    PartNumbering(doc).m_PinTable.Set(std::string(95001, 'x'));
     EXPECT_FALSE(doc.OnSaveDocument(path));
     EXPECT_EQ(Read("DRW/B.drw"), "old contents");
     ASSERT_FALSE(m_questions.m_messages.empty());
@@ -473,7 +478,7 @@ TEST_F(PartStreamTest, SideFileLargerThanItsRecordRefusesTheSave) {
     EXPECT_EQ(Parts(doc).size(), 1u);  // the drawing is kept
 
     // Exactly the payload size fits.
-    Put("tmp.pto99", std::string(95000, 'x'));
+    PartNumbering(doc).m_PinTable.Set(std::string(95000, 'x'));
     EXPECT_TRUE(doc.OnSaveDocument(path));
 }
 
@@ -491,7 +496,7 @@ TEST_F(PartStreamTest, LengthFieldsAreClampedToThePayload) {
     EXPECT_EQ(pto.size(), 95000u);
     EXPECT_EQ(pto.substr(0, 7), "A 1 2\r\n");
     EXPECT_EQ(Read("C.por").size(), 95000u);
-    EXPECT_TRUE(g_RefTables.m_PartRows.empty());
+    EXPECT_TRUE(PartNumbering(doc).m_Tables.m_PartRows.empty());
     EXPECT_EQ(Parts(doc).size(), 1u);
 }
 
@@ -535,11 +540,11 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     }
     changes += "U5 7 U6 8\r\n";
     table += "U6 7 8\r\n";
-    Put("tmp.pto99", "old table\r\n");
     g_strBackAnnoFile = Put("tmp.bac", changes);
     g_bBackAnnoPending = true;
 
     CQarnDoc doc;
+    PartNumbering(doc).m_PinTable.Set("old table\r\n");
     auto part = MakePart("LEFT", {100, 200});
     part->SetRef("U5");
     CQarnPart* before = part.get();
@@ -561,9 +566,9 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
 // While printing saves and reloads its hand-over drawing the numbering tables are neither
 // carried nor loaded; the ".por" file is still written on reading.
 TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
-    g_RefTables.m_PartRows = {"LEFT:2,0,+*@,R"};
     g_bPrintJob = true;
     CQarnDoc doc;
+    PartNumbering(doc).m_Tables.m_PartRows = {"LEFT:2,0,+*@,R"};
     doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     CQarnFile out(m_folder + "DRW/P.drw");
     ASSERT_TRUE(doc.WriteQX2(out, nullptr, nullptr));
@@ -573,11 +578,35 @@ TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
     Bytes stream = Header('h');
     Append(stream, SideRecord(k95480, "POR", Rows100({"X:1,0,+*@,U", "endendend99:"})));
     Append(stream, SideRecord(k95480, "LIBEND", ""));
-    CQarnDoc reader;
-    ASSERT_TRUE(Open(reader, stream, "P.drw"));
-    EXPECT_EQ(g_RefTables.m_PartRows, std::vector<std::string>{"LEFT:2,0,+*@,R"});
+    // Printing reads its hand-over drawing back into the same document.
+    doc.DeleteContents();
+    ASSERT_TRUE(Open(doc, stream, "P.drw"));
+    EXPECT_EQ(PartNumbering(doc).m_Tables.m_PartRows, std::vector<std::string>{"LEFT:2,0,+*@,R"});
     EXPECT_TRUE(Exists("P.por"));
     g_bPrintJob = false;
+}
+
+// "tmp.pto99" beside the program is written from the drawing being handed over (or saved), so
+// the other programs never read another open drawing's pin swaps.
+TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {
+    CQarnDoc a;
+    CQarnDoc b;
+    a.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    b.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    PartNumbering(a).m_PinTable.Set("R1 1 3\r\n");
+    auto handOver = [&](CQarnDoc& doc) {
+        g_bClipStream = true;
+        CQarnFile file(m_folder + "tmp.drw");
+        EXPECT_TRUE(doc.Serialize(file, true));
+        EXPECT_FALSE(g_bClipStream);
+    };
+    handOver(a);
+    EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");
+    handOver(b);
+    EXPECT_FALSE(Exists("tmp.pto99"));
+    // A save carries and writes the saved drawing's table.
+    ASSERT_TRUE(a.OnSaveDocument(m_folder + "DRW/A.drw"));
+    EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");
 }
 
 // A library too large for its record is left out of it with a warning; the save goes on.

@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "parts/refnumbertables.h"
+#include "parts/partnumbering.h"
+#include "parts/qarnpart.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -13,8 +14,8 @@ using namespace viewtest;
 class CommandTest : public ViewTest {
 protected:
     void SetUp() override {
+        RegisterPartKind();
         ViewTest::SetUp();
-        g_RefState = {};
     }
     // One floating wire at (100, 100)-(200, 100), shown as the XOR image.
     void Float() {
@@ -63,7 +64,8 @@ TEST_F(CommandTest, AChangedToolFixesTheFloatingObjects) {
     EXPECT_EQ(Px(150, 100), kGreen);    // drawn in its final form
     EXPECT_FALSE(view.m_bTmpShown);
     EXPECT_EQ(view.m_ptMarker, (CPoint{-100, -100}));  // no marker until the mouse moves
-    EXPECT_TRUE(g_RefState.m_bRowPending && g_RefState.m_bInitialised);
+    const RefNumberState& numbering = PartNumbering(m_doc).m_State;
+    EXPECT_TRUE(numbering.m_bRowPending && numbering.m_bInitialised);
     EXPECT_EQ(view.m_nLastFixTool, ID_TOOL_SELECT);
     EXPECT_TRUE(m_host.posted.empty());
 }

@@ -318,7 +318,7 @@ TEST_F(PlaceTest, PartReferencePointLandsOnTheSnappedClick) {
     CQarnView& view = MakeView(400, 300);
     m_doc.m_nEditLayer = 1;
     view.m_nLastLibrary = 7;  // an empty slot: the dialog opens on the first library
-    m_host.partAnswers = {{0, "LEFT", ""}};
+    m_host.partAnswers = {{0, "LEFT", "Q"}};  // a prefix typed in the dialog
     CPoint at{123, 117};
     {
         CQarnView::CClientDC dc(view);
@@ -331,6 +331,7 @@ TEST_F(PlaceTest, PartReferencePointLandsOnTheSnappedClick) {
     EXPECT_EQ(part->GetRefPoint(), (CPoint{120, 120}));
     EXPECT_EQ(part->GetArea(), (CRect{120, 120, 160, 140}));
     EXPECT_EQ(*part->GetName(), "LEFT");
+    EXPECT_EQ(*part->GetRef(), "Q1");  // the drawing's first reference with that prefix
     EXPECT_EQ(part->GetLayer(), 1);
     EXPECT_EQ(view.m_nLastLibrary, 0);
     EXPECT_EQ(g_pPartLib[0]->m_nLastPart, 1);

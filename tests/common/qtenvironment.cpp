@@ -1,4 +1,5 @@
-// One QApplication for the widget and printing tests of this executable, unattended.
+// One QApplication for the widget and printing tests of an executable that links this file,
+// unattended.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +14,7 @@ public:
         // Message boxes go to standard error instead of waiting for a click.
         ::setenv("TEBRIX_UNATTENDED", "1", 1);
         static int argc = 1;
-        static char name[] = "smalltools_test";
+        static char name[] = "tebrix_test";
         static char* argv[] = {name, nullptr};
         m_app = std::make_unique<QApplication>(argc, argv);
     }

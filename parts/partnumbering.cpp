@@ -1,0 +1,102 @@
+// The per-drawing part data: its life with the document (load, save, undo generations) and the
+// pin-number table file. The numbering algorithms are in refnumbering.cpp.
+#include "parts/partnumbering.h"
+
+#include "drawing/docmessage.h"
+#include "drawing/editorglobals.h"
+#include "drawing/qarndoc.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
+
+void CPartNumbering::Reset() {
+    m_Tables.Clear();
+    m_State = RefNumberState{};
+    m_PendingSnapshot.reset();
+    m_Snapshots.clear();
+    m_bFullReported = false;
+}
+
+void CPartNumbering::RequestCommit() {
+    m_State.m_bInitialised = true;
+    m_State.m_bRowPending = true;
+}
+
+std::optional<std::string> CPartNumbering::PrefixProblem(std::string_view prefix) {
+    if (prefix.find(':') != std::string_view::npos || prefix.find(',') != std::string_view::npos)
+        return std::string("参照名記号に \":\" と \",\" は使えません。　　");
+    return std::nullopt;
+}
+
+// --- The document's generations ------------------------------------------------------------
+
+void CPartNumbering::GenerationOpened(int generation) {
+    // The fix that opened this generation followed the commit that saved the tables.
+    if (m_PendingSnapshot) {
+        m_Snapshots[generation] = std::move(*m_PendingSnapshot);
+        m_PendingSnapshot.reset();
+    } else {
+        m_Snapshots.erase(generation);
+    }
+}
+
+void CPartNumbering::GenerationUndone(int generation) {
+    const auto it = m_Snapshots.find(generation);
+    if (it == m_Snapshots.end()) return;
+    // Exactly the tables before the commit: the undone part's number is free again.
+    m_Tables = std::move(it->second);
+    m_Snapshots.erase(it);
+}
+
+void CPartNumbering::GenerationsMerged(int base) {
+    std::erase_if(m_Snapshots, [base](const auto& entry) { return entry.first <= base; });
+}
+
+void CPartNumbering::Emptied() {
+    m_Snapshots.clear();
+    m_PendingSnapshot.reset();
+}
+
+void CPartNumbering::LoadStarting() {
+    // Printing saves and reads its hand-over drawing back into the same document: the
+    // numbering and (when asked) the pin-number table go on as they were.
+    if (!g_bPrintJob) {
+        m_Tables.Clear();
+        m_State = RefNumberState{};
+        m_bFullReported = false;
+    }
+    if (!g_bKeepPinTable) m_PinTable.Set(std::nullopt);
+    Emptied();
+}
+
+void CPartNumbering::Storing(bool handOver) {
+    // The programs that take the hand-over drawing read the pin-number table beside it.
+    if (handOver && !WritePinTableFile(m_PinTable))
+        ShowDocMessage("ピン番号の表 tmp.pto99 を書き込めませんでした。");
+}
+
+// --- Access ------------------------------------------------------------------------------------
+
+CPartNumbering& PartNumbering(CQarnDoc& doc) {
+    if (auto* numbering = dynamic_cast<CPartNumbering*>(doc.GetPartData())) return *numbering;
+    // No part kind registered: the document has no part data of its own.
+    platform::trace::Trace("Part kind not registered.", "PartNumbering()");
+    return CurrentPartNumbering();
+}
+
+CPartNumbering& CurrentPartNumbering() {
+    if (auto* numbering = dynamic_cast<CPartNumbering*>(CurrentDocPartData())) return *numbering;
+    static CPartNumbering outside;
+    return outside;
+}
+
+const CPinNumberTable* CurrentPinTable() {
+    auto* numbering = dynamic_cast<CPartNumbering*>(CurrentDocPartData());
+    return numbering ? &numbering->m_PinTable : nullptr;
+}
+
+bool WritePinTableFile(const CPinNumberTable& table) {
+    const std::string path = platform::fs::InProgramFolder(kPinTableFile);
+    if (!table.Exists()) return !platform::fs::Exists(path) || platform::fs::RemoveFile(path);
+    return platform::fs::ReplaceFile(path, table.Text());
+}
