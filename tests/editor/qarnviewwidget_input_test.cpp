@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -426,6 +428,40 @@ TEST_F(WidgetInputTest, FocusLossReleasesShift) {
     EXPECT_FALSE(View().m_bShiftButton);
     EXPECT_FALSE(View().m_bCapture);
     EXPECT_EQ(m_doc.GetTmpFlags() & TMP_SEVERAL, TMP_SEVERAL);
+}
+
+// The menu opens at the right button's release, not at the press as Qt's context-menu event
+// would have it; its tool items choose tools.
+TEST_F(WidgetInputTest, ContextMenuComesWithTheRelease) {
+    Show();
+    int menus = 0;
+    // Picks "ﾂｰﾙ(&O)" and then "配線(&W)" by their letters in whatever menu shows.
+    QTimer picker;
+    picker.setInterval(0);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        if (menu->title().isEmpty()) {
+            ++menus;
+            QTest::keyClick(menu, Qt::Key_O);
+        } else {
+            QTest::keyClick(menu, Qt::Key_W);
+        }
+    });
+    picker.start();
+
+    // Qt's own context-menu event of a press shows nothing.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 150),
+                            Vp()->mapToGlobal(QPoint(200, 150)));
+    QApplication::sendEvent(Vp(), &event);
+    QApplication::processEvents();
+    EXPECT_EQ(menus, 0);
+
+    Press(200, 150, Qt::RightButton);
+    EXPECT_EQ(menus, 0);
+    Release(200, 150, Qt::RightButton);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(View().m_nTool, ID_TOOL_WIRE);
 }
 
 // S = (0, 0) to F = (100, 50), horizontal leg first; a part pin at (50, 0) or (100, 0).

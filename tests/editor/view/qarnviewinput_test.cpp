@@ -298,6 +298,27 @@ TEST_F(InputTest, ArrowPastTheEdgeScrollsAndLeavesThePointer) {
     EXPECT_TRUE(m_host.warps.empty());
 }
 
+// Where the pointer cannot be moved, the cross cursor shows where the keys put it, also with
+// the cross-cursor option off, until a real move.
+TEST_F(InputTest, VirtualPointerIsShownByTheCrossCursor) {
+    CQarnView& view = MakeView(400, 300);
+    g_bUseCrossCursor = false;
+    m_host.pointer = {200, 100};
+    m_host.virtualPointer = true;
+    Key(VIEWKEY_RIGHT);
+    EXPECT_TRUE(view.m_bCrossCursorShown);
+    EXPECT_EQ(view.m_ptCursor, (CPoint{205, 100}));
+    const platform::raster::PixelBuffer shown = view.Screen().Pixels();
+    m_host.virtualPointer = false;
+    Move(300, 200);
+    EXPECT_FALSE(view.m_bCrossCursorShown);
+    EXPECT_FALSE(view.Screen().Pixels() == shown);
+    Repaint();
+    const platform::raster::PixelBuffer clean = view.Screen().Pixels();
+    Move(310, 200);
+    EXPECT_TRUE(view.Screen().Pixels() == clean);
+}
+
 TEST_F(InputTest, ShiftHoldsTheLeftButton) {
     CQarnView& view = MakeView(400, 300);
     AddWire({100, 100}, {200, 100});

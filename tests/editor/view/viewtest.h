@@ -86,6 +86,7 @@ public:
         warps.push_back(p);
         pointer = p;
     }
+    bool IsPointerVirtual() const override { return virtualPointer; }
     void SetCursorShape(EViewCursor) override {}
     void BeginWaitCursor() override { ++waitCursor; }
     void EndWaitCursor() override { --waitCursor; }
@@ -141,6 +142,7 @@ public:
     CScrollBars bars;
     CPoint pointer{-1, -1};
     std::vector<CPoint> warps;
+    bool virtualPointer = false;
     int waitCursor = 0;
     std::vector<std::string> messages;
     std::vector<int> posted;
