@@ -389,11 +389,17 @@ private:
     void FinishRubberBand(platform::raster::DeviceContext& dc);
     // The end of a move of floating data: the image is drawn now if its timer still waits.
     void EndMove(platform::raster::DeviceContext& dc);
+    // The end of a drag at a button: a move stops, a rubber band selects. False when the
+    // tool draws lines and no move was in progress (the caller ends the line).
+    bool EndDrag(platform::raster::DeviceContext& dc);
+    void StopAutoScroll();
     // Fixes the floating data: drawn in its final form, the numbering committed, a new
     // generation opened.
     void FixFloating(platform::raster::DeviceContext& dc);
-    // A line object from a to b on the edit page, fixed at once and drawn; false when it could
-    // not be made.
+    // A new object on the edit page, fixed at once and drawn in its final form; false when it
+    // could not be made.
+    bool FixNewObject(platform::raster::DeviceContext& dc, std::unique_ptr<CQarnObj> obj,
+                      bool modified);
     template <class T>
     bool LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b);
     // Draws one new object of the temporary data in its XOR image and frames it.

@@ -6,6 +6,7 @@
 
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewgeometry.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ std::vector<CPoint> NodesOf(const CQarnObj& obj) {
         if (obj.GetNode(i, pt)) nodes.push_back(pt);
     }
     return nodes;
-}
-
-// The node lies strictly inside the horizontal or vertical segment a-b.
-bool NodeInside(CPoint n, CPoint a, CPoint b) {
-    auto between = [](int v, int p, int q) { return (p < v && v < q) || (q < v && v < p); };
-    if (a.y == b.y && n.y == a.y) return between(n.x, a.x, b.x);
-    if (a.x == b.x && n.x == a.x) return between(n.y, a.y, b.y);
-    return false;
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ int CQarnView::TestPlacementConflict() {
         m_ptConflict2 = wire->GetP2();
         for (const CQarnObj* holder : holders)
             for (const CPoint& n : NodesOf(*holder))
-                if (NodeInside(n, m_ptConflict1, m_ptConflict2)) return 1;
+                if (IsInsideLeg(n, m_ptConflict1, m_ptConflict2)) return 1;
     }
     // A floating pin on a wire of the drawing.
     for (const CQarnObj* holder : floatHolders) {
@@ -69,7 +62,7 @@ int CQarnView::TestPlacementConflict() {
             m_ptConflict1 = wire->GetP1();
             m_ptConflict2 = wire->GetP2();
             for (const CPoint& n : nodes)
-                if (NodeInside(n, m_ptConflict1, m_ptConflict2)) return 1;
+                if (IsInsideLeg(n, m_ptConflict1, m_ptConflict2)) return 1;
         }
     }
     // A floating wire ending on a pin that a wire of the drawing ends on already.

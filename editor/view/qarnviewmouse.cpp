@@ -280,6 +280,24 @@ void CQarnView::EndMove(platform::raster::DeviceContext& dc) {
     }
 }
 
+void CQarnView::StopAutoScroll() {
+    if (!m_bTimerAutoScroll) return;
+    m_timers.KillTimer(TIMER_AUTOSCROLL);
+    m_bTimerAutoScroll = false;
+}
+
+bool CQarnView::EndDrag(platform::raster::DeviceContext& dc) {
+    if (m_nMoveMode != 0) {
+        EndMove(dc);
+        return true;
+    }
+    if (IsSelectingTool(m_nTool)) {
+        if (m_bRubberBand) FinishRubberBand(dc);
+        return true;
+    }
+    return false;
+}
+
 void CQarnView::FixFloating(platform::raster::DeviceContext& dc) {
     DrawSelectFrame(dc, &m_doc, false);
     DrawTmp(dc, &m_doc, DRAW_XOR, false);
@@ -309,16 +327,9 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
     DrawCrossCursor(dc, false);
     bool restart = false;  // a refused wire: the next line starts at its start again
     if (m_bCapture) {
-        if (m_bTimerAutoScroll) {
-            m_timers.KillTimer(TIMER_AUTOSCROLL);
-            m_bTimerAutoScroll = false;
-        }
+        StopAutoScroll();
         m_bCapture = false;
-        if (m_nMoveMode != 0) {
-            EndMove(dc);
-        } else if (IsSelectingTool(m_nTool) && m_bRubberBand) {
-            FinishRubberBand(dc);
-        } else if (IsLineTool(m_nTool)) {
+        if (!EndDrag(dc) && IsLineTool(m_nTool)) {
             // The second click lays the line; the next one starts at its end.
             DrawLinePreview(dc, false);
             switch (m_nTool) {
@@ -437,17 +448,10 @@ void CQarnView::OnLButtonUp(CPoint point, unsigned keys) {
         m_ptCursor = ClientToUnits(point);
         ShowCursorPos();
         if (m_bCapture) {
-            if (m_bTimerAutoScroll) {
-                m_timers.KillTimer(TIMER_AUTOSCROLL);
-                m_bTimerAutoScroll = false;
-            }
-            if (m_nMoveMode != 0) {
-                EndMove(dc);
-                // The move is over: letters, Enter and Shift work again at once.
+            StopAutoScroll();
+            if (EndDrag(dc)) {
+                // The drag is over (a move too: letters, Enter and Shift work again at once).
                 m_bCapture = false;
-            } else if (IsSelectingTool(m_nTool)) {
-                m_bCapture = false;
-                if (m_bRubberBand) FinishRubberBand(dc);
             } else if (IsLineTool(m_nTool)) {
                 // The line follows the mouse until the next press lays it.
                 DrawLinePreview(dc, false);
@@ -503,17 +507,8 @@ void CQarnView::OnRButtonDown(CPoint point, unsigned keys) {
     if (m_bCapture) {
         // The operation in progress ends: a move stops, a rubber band selects, a line being
         // drawn is dropped.
-        if (m_bTimerAutoScroll) {
-            m_timers.KillTimer(TIMER_AUTOSCROLL);
-            m_bTimerAutoScroll = false;
-        }
-        if (m_nMoveMode != 0) {
-            EndMove(dc);
-        } else if (IsSelectingTool(m_nTool)) {
-            if (m_bRubberBand) FinishRubberBand(dc);
-        } else if (IsLineTool(m_nTool)) {
-            DrawLinePreview(dc, false);
-        }
+        StopAutoScroll();
+        if (!EndDrag(dc) && IsLineTool(m_nTool)) DrawLinePreview(dc, false);
         m_bCapture = false;
     }
     // A grab: held for the pan-hold time it pans.

@@ -25,6 +25,7 @@
 #include "drawing/qarnwire.h"
 #include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewgeometry.h"
 #include "parts/qarnpart.h"
 #include "platform/text/cp932.h"
 
@@ -64,14 +65,6 @@ bool WireEndsAt(CQarnDoc& doc, CPoint pt) {
     return false;
 }
 
-// The pin lies strictly inside the axis-parallel leg a-b (a pin on an end is no conflict).
-bool PinInsideLeg(CPoint pin, CPoint a, CPoint b) {
-    auto between = [](int v, int p, int q) { return (p < v && v < q) || (q < v && v < p); };
-    if (pin.y == a.y && pin.y == b.y) return between(pin.x, a.x, b.x);
-    if (pin.x == a.x && pin.x == b.x) return between(pin.y, a.y, b.y);
-    return false;
-}
-
 bool HasBlank(const std::string& text) {
     // CP932 trail bytes start at 0x40, so a 0x20 byte is always a blank.
     return text.find(' ') != std::string::npos;
@@ -81,55 +74,43 @@ bool HasBlank(const std::string& text) {
 
 // --- Fixed at once -------------------------------------------------------------------------------
 
-namespace {
-
-// The object becomes the temporary data and is committed at once; false when something
-// floats already (the object is then gone).
-bool AddAndFix(CQarnDoc& doc, std::unique_ptr<CQarnObj> obj, bool modified) {
-    if (!doc.AddData(std::move(obj))) return false;
-    if (modified) doc.SetTmpModified();
-    doc.FixTmpData();
+bool CQarnView::FixNewObject(platform::raster::DeviceContext& dc, std::unique_ptr<CQarnObj> obj,
+                             bool modified) {
+    if (!obj) return false;
+    obj->SetLayer(m_doc.m_nEditLayer);
+    CQarnObj* placed = obj.get();
+    if (!m_doc.AddData(std::move(obj))) return true;  // something floats: nothing is placed
+    if (modified) m_doc.SetTmpModified();
+    m_doc.FixTmpData();
+    // The list node keeps the object at its address when the generation is committed.
+    placed->Draw(dc, DRAW_SCREEN, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea);
     return true;
 }
 
-}  // namespace
-
 bool CQarnView::PlaceJunction(platform::raster::DeviceContext& dc) {
     auto junction = NewQarnObj<CQarnJunc>();
-    if (!junction) return false;
-    junction->SetP1(m_ptMarker);
-    junction->SetLayer(m_doc.m_nEditLayer);
-    CQarnObj* placed = junction.get();
-    // The list node keeps the object at its address when the generation is committed.
-    if (AddAndFix(m_doc, std::move(junction), false))
-        placed->Draw(dc, DRAW_SCREEN, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea);
-    return true;
+    if (junction) junction->SetP1(m_ptMarker);
+    return FixNewObject(dc, std::move(junction), false);
 }
 
 bool CQarnView::PlaceEntry(platform::raster::DeviceContext& dc) {
     auto entry = NewQarnObj<CQarnEntry>();
-    if (!entry) return false;
-    entry->SetP1(m_ptMarker);
-    // 32777 .. 32780: the bus entry's two slants, then the wire entry's.
-    entry->SetStyle(m_nTool - ID_TOOL_BUSENTRY);
-    entry->SetLayer(m_doc.m_nEditLayer);
-    CQarnObj* placed = entry.get();
-    if (AddAndFix(m_doc, std::move(entry), false))
-        placed->Draw(dc, DRAW_SCREEN, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea);
-    return true;
+    if (entry) {
+        entry->SetP1(m_ptMarker);
+        // 32777 .. 32780: the bus entry's two slants, then the wire entry's.
+        entry->SetStyle(m_nTool - ID_TOOL_BUSENTRY);
+    }
+    return FixNewObject(dc, std::move(entry), false);
 }
 
 template <class T>
 bool CQarnView::LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b) {
     auto line = NewQarnObj<T>();
-    if (!line) return false;
-    line->SetP1(a);
-    line->SetP2(b);
-    line->SetLayer(m_doc.m_nEditLayer);
-    CQarnObj* placed = line.get();
-    if (AddAndFix(m_doc, std::move(line), true))
-        placed->Draw(dc, DRAW_SCREEN, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea);
-    return true;
+    if (line) {
+        line->SetP1(a);
+        line->SetP2(b);
+    }
+    return FixNewObject(dc, std::move(line), true);
 }
 
 bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
@@ -142,7 +123,7 @@ bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
     std::vector<CPoint> pins = CollectPins(m_doc);
     bool refused = false;
     for (const CPoint& pin : pins) {
-        refused = PinInsideLeg(pin, s, e) || PinInsideLeg(pin, e, f) ||
+        refused = IsInsideLeg(pin, s, e) || IsInsideLeg(pin, e, f) ||
                   ((pin == s || pin == e || pin == f) && WireEndsAt(m_doc, pin));
         if (refused) break;
     }

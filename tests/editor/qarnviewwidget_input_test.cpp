@@ -36,12 +36,11 @@ class WidgetInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_temp.Path());
-        g_Placement = {};
+        ResetViewGlobals();
         NewDrawing();
     }
     void TearDown() override {
         m_window.reset();
-        g_Placement = {};
         ResetViewGlobals();
         platform::fs::SetProgramFolderForTesting("");
     }
@@ -79,13 +78,7 @@ protected:
         return p;
     }
     void AddPart(CPoint pin) { m_doc.GetDataList(0)->push_back(m_parts.Make(pin)); }
-    std::vector<CQarnObj*> Live(int type) {
-        std::vector<CQarnObj*> found;
-        for (int n = 0; CQarnObjList* list = m_doc.GetDataList(n); ++n)
-            for (auto& obj : *list)
-                if (!obj->IsDeleted() && obj->GetType() == type) found.push_back(obj.get());
-        return found;
-    }
+    std::vector<CQarnObj*> Live(int type) { return LiveObjects(m_doc, type); }
 
     // The pointer moves with no button held: the platform reports the move.
     void Hover(int x, int y) {

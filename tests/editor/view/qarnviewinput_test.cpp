@@ -13,14 +13,6 @@ using namespace viewtest;
 
 class InputTest : public ViewTest {
 protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        g_Placement = {};
-    }
-    void TearDown() override {
-        g_Placement = {};
-        ViewTest::TearDown();
-    }
     void Move(int x, int y, unsigned keys = 0) {
         m_host.pointer = {x, y};
         m_view->OnMouseMove({x, y}, keys);

@@ -27,12 +27,7 @@ using Segment = std::pair<CPoint, CPoint>;
 
 class PlaceTest : public ViewTest {
 protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        g_Placement = {};
-    }
     void TearDown() override {
-        g_Placement = {};
         FreeLibraries();
         ViewTest::TearDown();
     }

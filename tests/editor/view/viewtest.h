@@ -18,6 +18,7 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarnwire.h"
+#include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
@@ -204,6 +205,16 @@ inline void ResetViewGlobals() {
     g_nFrameTarget = 0;
     g_nBackupInterval = 0;
     g_strLastOpenedName.clear();
+    g_Placement = {};
+}
+
+// The objects of the drawing of one kind, not deleted, in generation and list order.
+inline std::vector<CQarnObj*> LiveObjects(CQarnDoc& doc, int type) {
+    std::vector<CQarnObj*> found;
+    for (int n = 0; CQarnObjList* list = doc.GetDataList(n); ++n)
+        for (auto& obj : *list)
+            if (!obj->IsDeleted() && obj->GetType() == type) found.push_back(obj.get());
+    return found;
 }
 
 class ViewTest : public ::testing::Test {
@@ -261,14 +272,7 @@ protected:
         m_doc.SetSheetSize(1, nullptr);
     }
     CQarnPart* AddPart(CPoint pin, int layer = 0) { return Add(m_parts.Make(pin), layer); }
-    // The objects of the drawing of one kind, not deleted, in generation and list order.
-    std::vector<CQarnObj*> Live(int type) {
-        std::vector<CQarnObj*> found;
-        for (int n = 0; CQarnObjList* list = m_doc.GetDataList(n); ++n)
-            for (auto& obj : *list)
-                if (!obj->IsDeleted() && obj->GetType() == type) found.push_back(obj.get());
-        return found;
-    }
+    std::vector<CQarnObj*> Live(int type) { return LiveObjects(m_doc, type); }
 
     ColorRef Px(int x, int y) const { return m_view->Screen().Pixels().Pixel(x, y); }
     std::string File(const std::string& name) const {
