@@ -154,30 +154,24 @@ void CQarnView::OnMouseMove(CPoint point, unsigned keys) {
             DrawRubberBand(dc, false);
             m_ptCurrent = m_ptCursor;
             DrawRubberBand(dc, true);
-        } else if (m_bCapture && (m_nTool == ID_TOOL_WIRE || m_nTool == ID_TOOL_BUS)) {
+        } else if (m_bCapture && IsLineTool(m_nTool)) {
             CPoint p = m_ptCursor;
             SnapToGrid(p);
             if (p != m_ptCurrent) {
                 DrawLinePreview(dc, false);
                 m_ptCurrent = p;
-                const int dx = std::abs(p.x - m_ptAnchor.x);
-                const int dy = std::abs(p.y - m_ptAnchor.y);
-                // The elbow follows the first movement of more than 9 units away from the
-                // start, and may change again only after coming back within 10 units.
-                if (m_bElbowFixed && dx < 10 && dy < 10) m_bElbowFixed = false;
-                if (!m_bElbowFixed) {
-                    m_bHorzFirst =
-                        g_Placement.m_bWireRefused ? g_Placement.m_bRefusedHorzFirst : dy < dx;
-                    if (dx > 9 || dy > 9) m_bElbowFixed = true;
+                if (m_nTool == ID_TOOL_WIRE || m_nTool == ID_TOOL_BUS) {
+                    const int dx = std::abs(p.x - m_ptAnchor.x);
+                    const int dy = std::abs(p.y - m_ptAnchor.y);
+                    // The elbow follows the first movement of more than 9 units away from the
+                    // start, and may change again only after coming back within 10 units.
+                    if (m_bElbowFixed && dx < 10 && dy < 10) m_bElbowFixed = false;
+                    if (!m_bElbowFixed) {
+                        m_bHorzFirst =
+                            g_Placement.m_bWireRefused ? g_Placement.m_bRefusedHorzFirst : dy < dx;
+                        if (dx > 9 || dy > 9) m_bElbowFixed = true;
+                    }
                 }
-                DrawLinePreview(dc, true);
-            }
-        } else if (m_bCapture && (m_nTool == ID_TOOL_DASH || m_nTool == ID_TOOL_SOLIDLINE)) {
-            CPoint p = m_ptCursor;
-            SnapToGrid(p);
-            if (p != m_ptCurrent) {
-                DrawLinePreview(dc, false);
-                m_ptCurrent = p;
                 DrawLinePreview(dc, true);
             }
         } else if (IsMarkerTool(m_nTool)) {
