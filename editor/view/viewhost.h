@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/attributedialogs.h"
 #include "drawing/geometry.h"
 #include "platform/ui/messagebox.h"  // the button, icon and answer kinds only; no Qt here
 
-class CAttributeDialogs;
 class CQarnDoc;
 
 // Cursor shapes the view asks for; the numbers are the program's cursor resources.
@@ -77,13 +77,18 @@ public:
     virtual platform::ui::Answer MessageBox(std::string_view utf8Text,
                                             platform::ui::Buttons buttons,
                                             platform::ui::Icon icon) = 0;
-    // The tag, label and comment dialogs of placement.
-    virtual CAttributeDialogs& AttributeDialogs() = 0;
-    // The part selection dialog, preset with choice.m_nLib; false on Cancel.
-    virtual bool SelectPart(CPartChoice& choice) = 0;
+    // The tag, label and comment dialogs of placement; by default those installed for the
+    // drawing objects' attributes.
+    virtual CAttributeDialogs& AttributeDialogs() { return GetAttributeDialogs(); }
+    // The part selection dialog, preset with choice.m_nLib; false on Cancel (a host without
+    // the dialog cancels).
+    virtual bool SelectPart(CPartChoice& choice) {
+        (void)choice;
+        return false;
+    }
     // The view's context menu at the client point; its commands come back through the
-    // command routing.
-    virtual void ShowContextMenu(CPoint client) = 0;
+    // command routing. A host without menus shows none.
+    virtual void ShowContextMenu(CPoint client) { (void)client; }
 
     // --- Commands and the other windows ---
     // Sends the command id to this view after the current event.
