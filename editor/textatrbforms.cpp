@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include "drawing/qarntag.h"
 #include "platform/raster/devicecontext.h"
@@ -20,41 +19,6 @@
 #include "platform/ui/messagebox.h"
 
 namespace {
-
-QString FromCp932(std::string_view cp932) {
-    return QString::fromStdString(platform::text::Cp932ToUtf8(cp932));
-}
-
-// The CP932 bytes of an edit's text. Bytes of a preset text that were not CP932 (a damaged
-// drawing) are shown as replacement characters; they count as, and become, "?".
-std::optional<std::string> ToCp932(QString text) {
-    text.replace(QChar(0xFFFD), QLatin1Char('?'));
-    return platform::text::Utf8ToCp932(text.toStdString());
-}
-
-// Validates every change of a line edit against the rule, remembering the text accepted last
-// so that the rule can tell growing from shrinking.
-class CRuleValidator : public QValidator {
-public:
-    CRuleValidator(QLineEdit* edit, CEditRule rule)
-        : QValidator(edit), m_rule(std::move(rule)), m_current(EditTextCp932(edit)) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, edit] { m_current = EditTextCp932(edit); });
-    }
-
-    State validate(QString& input, int&) const override {
-        const auto cp932 = ToCp932(input);
-        if (!cp932) return Invalid;
-        const auto result = m_rule(m_current, *cp932);
-        if (!result) return Invalid;
-        if (*result != *cp932) input = FromCp932(*result);
-        return Acceptable;
-    }
-
-private:
-    CEditRule m_rule;
-    std::string m_current;
-};
 
 QPushButton* AddButton(QHBoxLayout* row, const char* text, QDialog* dialog, bool isDefault) {
     auto* b = new QPushButton(QString::fromUtf8(text), dialog);
@@ -78,7 +42,7 @@ QHBoxLayout* OkCancelRow(QDialog* dialog) {
 // "文字列(&S)" with its edit.
 QLineEdit* TextRow(QDialog* dialog, QVBoxLayout* layout, const std::string& text) {
     auto* label = new QLabel(QString::fromUtf8("文字列(&S)"), dialog);
-    auto* edit = new QLineEdit(FromCp932(text), dialog);
+    auto* edit = new QLineEdit(QStringFromCp932(text), dialog);
     label->setBuddy(edit);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
@@ -101,16 +65,8 @@ QPixmap FramePicture(int kind) {
 
 }  // namespace
 
-void InstallEditRule(QLineEdit* edit, CEditRule rule) {
-    edit->setValidator(new CRuleValidator(edit, std::move(rule)));
-}
-
-std::string EditTextCp932(const QLineEdit* edit) {
-    return ToCp932(edit->text()).value_or(std::string());
-}
-
 CPresetText::CPresetText(std::string bytes)
-    : m_bytes(std::move(bytes)), m_shown(FromCp932(m_bytes)) {}
+    : m_bytes(std::move(bytes)), m_shown(QStringFromCp932(m_bytes)) {}
 
 std::string CPresetText::TextOf(const QLineEdit* edit) const {
     return edit->text() == m_shown ? m_bytes : EditTextCp932(edit);

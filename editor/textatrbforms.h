@@ -11,21 +11,12 @@
 #include "editor/cmntatrb.h"
 #include "editor/lblatrb.h"
 #include "editor/tagatrb.h"
+#include "platform/ui/editrule.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-
-// A CP932 byte-limited edit: every change goes through `rule` (current text, proposed text,
-// both CP932), which gives what the edit then holds, or nullopt to refuse the change.
-// Characters that CP932 cannot hold are refused too.
-using CEditRule = std::function<std::optional<std::string>(std::string_view, std::string_view)>;
-void InstallEditRule(QLineEdit* edit, CEditRule rule);
-
-// The edit's text as CP932 bytes; a replacement character (shown for bytes of a preset text
-// that were not CP932) becomes "?".
-std::string EditTextCp932(const QLineEdit* edit);
 
 // The text a form was opened with. OK without a change gives back exactly these bytes, even
 // those the edit could only show as replacement characters.

@@ -1,8 +1,11 @@
 #include "nettools/core/mentorjob.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -12,10 +15,6 @@ namespace nettools {
 namespace fs = platform::fs;
 
 namespace {
-
-constexpr std::string_view kCompleted = "処理が終了しました。\n\nﾈｯﾄﾘｽﾄ　を表示します。   ";
-constexpr std::string_view kOverwrite = "ﾌｧｲﾙが既に存在します。上書きしますか？";
-constexpr std::string_view kDataError = "データエラーです。ネットリストは出力されません。";
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -27,12 +26,6 @@ std::vector<std::string> Fields(const std::string& line) {
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
 }
 
 void Start(CNetToolHost& host, const std::string& program) {
@@ -85,109 +78,113 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext) {
     return path.substr(0, dot) + ext;
 }
 
-EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSettings& settings,
-                     CNetToolHost& host) {
-    platform::trace::TraceRaw("OnOK()\n");
-    const std::string input = fs::InProgramFolder("tmp.drw");
+namespace {
+
+// The output O from the text of combo 1006: a name without a folder goes into "OUT" (at the
+// start of the program that runs at once always as "OUT/abc.net"). None when the text is empty.
+std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStart) {
     std::string output = state.output.text;
-    if (output.empty()) return EJobEnd::Stopped;
+    if (output.empty()) return std::nullopt;
     if (output.find_first_of("/\\") == std::string::npos) {
         output = fs::InProgramFolder(atStart ? "OUT/abc.net" : "OUT/" + output);
     }
-    output = fs::Slashes(output);
+    return fs::Slashes(output);
+}
 
-    bool createdOutput = false;
-    switch (fs::CreateExclusive(output)) {
-        case fs::CreateResult::Created:
-            createdOutput = true;
-            break;
-        case fs::CreateResult::AlreadyThere:
-            if (host.Message(kOverwrite, EIcon::Exclamation, EButtons::YesNo) == EAnswer::No) {
-                return EJobEnd::Stopped;
-            }
-            break;
-        case fs::CreateResult::Failed:
-            host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
-            return EJobEnd::Stopped;
-    }
-    const std::string work = ReplaceExtension(output, ".f");
-    const std::string partsFile = output + "part";
-    const std::string second = output + "2";
-
-    state.input.RemoveAll(input);
-    state.output.RemoveAll(output);
-    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
-    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
-    host.BeginWaitCursor();
-
-    fs::MakeFolders(fs::InProgramFolder("work"));
-    const std::string report = fs::InProgramFolder("work/list.txt");
-    int ok = 1;
-    const bool built =
-        BuildNetList(input, work, settings, state.usePwrSym, state.csvMode, report, ok, host);
-
-    state.input.PushFront(input);
-    state.input.text = input;
-    state.output.PushFront(output);
-
-    if (!built) {
-        // The builder has said what went wrong; there is no netlist to show.
-        host.EndWaitCursor();
-        fs::RemoveFile(work);
-        if (createdOutput) fs::RemoveFile(output);
-        return EJobEnd::BuilderFailed;
-    }
-    if (!ok) {
-        host.EndWaitCursor();
-        host.Message(kDataError, EIcon::Exclamation, EButtons::Ok);
-        Start(host, "list");
-        fs::RemoveFile(output);
-        fs::RemoveFile(work);
-        return EJobEnd::DataError;
-    }
-
-    // Split the work file: the parts section to the parts file, the nets section to O.
-    std::vector<std::string> parts, nets;
-    {
-        const auto lines = fs::ReadLines(work).value_or(std::vector<std::string>());
-        bool inNets = false;
-        for (const std::string& line : lines) {
-            if (line == "$PACKAGES") continue;
-            if (line == "$END") break;
-            if (line == "$NETS") {
-                inNets = true;
-                continue;
-            }
-            (inNets ? nets : parts).push_back(line);
-        }
-    }
-    fs::WriteFile(partsFile, JoinLines(parts));
-    fs::WriteFile(output, JoinLines(nets));
-    fs::RemoveFile(work);
-
+// "buhind.tmp": O followed by "-mentor", for the viewer.
+bool WriteHandOver(const std::string& output) {
     const auto handOver = fs::ToFilePath(output);
-    if (!handOver || !fs::WriteFile(fs::InProgramFolder("buhind.tmp"), *handOver + "-mentor\r\n")) {
-        host.EndWaitCursor();
-        host.Message(msg::Format(msg::kWriteFailed, fs::InProgramFolder("buhind.tmp")),
-                     EIcon::Exclamation, EButtons::Ok);
-        return EJobEnd::BuilderFailed;
-    }
-    host.EndWaitCursor();
-    host.Message(kCompleted, EIcon::Information, EButtons::Ok);
-    fs::RemoveFile(partsFile);
+    return handOver && fs::WriteFile(fs::InProgramFolder("buhind.tmp"), *handOver + "-mentor\r\n");
+}
 
+// O gets the nets section sorted by bytes, then its Mentor form by way of the second file.
+void WriteSortedMentorNet(std::vector<std::string> nets, const std::string& output,
+                          const std::string& second, CNetToolHost& host) {
     SortNetLines(nets);
-    fs::WriteFile(output, JoinLines(nets));
-    fs::WriteFile(second, JoinLines(WriteMentorNet(nets)));
+    fs::WriteFile(output, JoinCrLfLines(nets));
+    fs::WriteFile(second, JoinCrLfLines(WriteMentorNet(nets)));
     fs::RemoveFile(output);
     if (!fs::CopyFile(second, output)) {
         host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
     }
     fs::RemoveFile(second);
+}
 
+// The job's files, from O.
+struct CJobFiles {
+    std::string input, output, work, parts, second, report;
+};
+
+// After a build without data errors: the netlist in O, the hand-over and the viewer.
+EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost& host) {
+    CWorkSections sections =
+        SplitWorkFile(fs::ReadLines(files.work).value_or(std::vector<std::string>()));
+    fs::WriteFile(files.parts, JoinCrLfLines(sections.parts));
+    fs::WriteFile(files.output, JoinCrLfLines(sections.nets));
+    fs::RemoveFile(files.work);
+    const bool handedOver = WriteHandOver(files.output);
+    wait.End();
+    if (!handedOver) {
+        host.Message(msg::Format(msg::kWriteFailed, fs::InProgramFolder("buhind.tmp")),
+                     EIcon::Exclamation, EButtons::Ok);
+        return EJobEnd::BuilderFailed;
+    }
+    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    fs::RemoveFile(files.parts);
+    WriteSortedMentorNet(std::move(sections.nets), files.output, files.second, host);
     Start(host, "netlist");
     host.Pause(1000);
     return EJobEnd::Completed;
+}
+
+}  // namespace
+
+EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSettings& settings,
+                     CNetToolHost& host) {
+    platform::trace::TraceRaw("OnOK()\n");
+    CJobFiles files;
+    files.input = fs::InProgramFolder("tmp.drw");
+    const std::optional<std::string> output = OutputPath(state, atStart);
+    if (!output) return EJobEnd::Stopped;
+    const EOutputFile outputFile = PrepareOutputFile(*output, host);
+    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
+    files.output = *output;
+    files.work = ReplaceExtension(files.output, ".f");
+    files.parts = files.output + "part";
+    files.second = files.output + "2";
+
+    state.input.RemoveAll(files.input);
+    state.output.RemoveAll(files.output);
+    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
+    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
+    CWaitCursor wait(host);
+
+    fs::MakeFolders(fs::InProgramFolder("work"));
+    files.report = fs::InProgramFolder("work/list.txt");
+    int ok = 1;
+    const bool built = BuildNetList(files.input, files.work, settings, state.usePwrSym,
+                                    state.csvMode, files.report, ok, host);
+
+    state.input.PushFront(files.input);
+    state.input.text = files.input;
+    state.output.PushFront(files.output);
+
+    if (!built) {
+        // The builder has said what went wrong; there is no netlist to show.
+        wait.End();
+        fs::RemoveFile(files.work);
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
+        return EJobEnd::BuilderFailed;
+    }
+    if (!ok) {
+        wait.End();
+        host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
+        Start(host, "list");
+        fs::RemoveFile(files.output);
+        fs::RemoveFile(files.work);
+        return EJobEnd::DataError;
+    }
+    return CompleteNetlist(files, wait, host);
 }
 
 }  // namespace nettools

@@ -6,7 +6,6 @@
 #include "nettools/core/netprep.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
-#include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -89,11 +88,7 @@ void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const N
         write(name, tracer.m_currentNetPins);
     }
     tracer.ResetNetLists();
-    if (flags.finding == 0) {
-        std::string okLine = "\n";
-        okLine += platform::text::Sjis("データチェック結果 OK.");
-        report.Append(okLine);
-    }
+    if (flags.finding == 0) report.Append("\n" + ReportTexts().allClear);
 }
 
 void AppendTelesisNet(std::string& out, const std::string& name, const std::vector<NetPin>& pins) {

@@ -1,14 +1,9 @@
 #include "nettools/core/netlistbuilder.h"
 
-#include <cstdio>
-
-#include "nettools/core/netnaming.h"
-#include "nettools/core/netprep.h"
+#include "nettools/core/netbuildrun.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/text/cp932.h"
-#include "platform/trace/trace.h"
 
 namespace nettools {
 
@@ -49,9 +44,12 @@ void WritePackages(const CObList<CQarnPart>& parts, std::string& out) {
 
 namespace {
 
-void TraceCount(const char* what, std::size_t n) {
-    if (platform::trace::Enabled()) {
-        platform::trace::TraceRaw(std::string(what) + std::to_string(n) + "\n");
+// One net of the nets section: "NAME REF PIN" per pin, pin numbers changed by the table.
+void WriteNetLines(const std::string& name, std::vector<NetPin>& pins, CPinNumberTable& pinTable,
+                   std::string& out) {
+    for (NetPin& pin : pins) {
+        pinTable.Replace(pin.m_ref, pin.m_pinNum);
+        out += name + " " + pin.m_ref + " " + pin.m_pinNum + "\n";
     }
 }
 
@@ -60,92 +58,31 @@ void TraceCount(const char* what, std::size_t n) {
 bool BuildNetList(const std::string& input, const std::string& output,
                   const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
                   const std::string& reportPath, int& okFlag, CNetToolHost& host) {
-    CLibraryTable libraries(settings.generation, settings.libraryFailure);
-    if (!libraries.LoadLibraries(input, usePwrSym, host)) {
-        host.Message(msg::kLibraryFailed, EIcon::Exclamation, EButtons::Ok);
-        return false;
-    }
-    // The drawing is read once; the data check's view of it as drawn is parsed from the same
-    // bytes, so both always agree.
-    auto bytes = platform::fs::ReadFile(input);
-    CQarnData drawing, asDrawn;
-    int read = bytes ? drawing.ReadQX2Bytes(*bytes, libraries) : kReadCannotOpen;
-    if (read == kReadOk) asDrawn.ReadQX2Bytes(*bytes, libraries);
-    if (read != kReadOk) {
-        if (read == kReadCannotOpen) {
-            host.Message(msg::Format(msg::kOpenFailed, input), EIcon::Exclamation, EButtons::Ok);
-        } else if (read == kReadBadData) {
-            host.Message(msg::Format(msg::kReadFailed, input), EIcon::Exclamation, EButtons::Ok);
-        } else {
-            host.Message(msg::kPartMissing, EIcon::Exclamation, EButtons::Ok);
-        }
-        return false;
-    }
+    CNetBuildRun run(settings);
+    if (!run.Open(input, usePwrSym, host)) return false;
     if (!platform::fs::WriteFile(output, "")) {
         host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
         return false;
     }
-
+    run.PrepareWires();
     std::string out;
-    s_JointWire(drawing.m_wires);
-    TraceCount("JOINT WIRE-", drawing.m_wires.size());
-    DivideWires(drawing.m_wires, drawing, settings.divideAtPowerPins);
-    TraceCount("DIVIDE WIRE-", drawing.m_wires.size());
     if (!directMode) {
         out += "$PACKAGES\n";
-        WritePackages(drawing.m_parts, out);
+        WritePackages(run.Drawing().m_parts, out);
     }
-    MakePinNodes(drawing.m_parts, drawing.m_pinNodes);
-    NameFromPowerPart(drawing.m_wires, drawing.m_pinNodes, drawing.m_powerParts);
-    NameFromTag(drawing.m_wires, drawing.m_pinNodes, drawing.m_tags);
-    NameFromLabel(drawing.m_wires, drawing.m_labels);
+    run.NameNets();
     if (!directMode) out += "$NETS\n";
 
+    // In direct mode the nets take the Telesis line form, with the pin numbers as they are.
     CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
-    const CCheckReport report(reportPath);
-    CCheckFlags flags;
-    CNetTracer tracer;
-    int counter = 1;
-    for (bool first = true;; first = false) {
-        tracer.ResetNetLists();
-        const bool more = tracer.ExtractNet(drawing, asDrawn, first, report, flags);
-        okFlag = flags.ok;
-        if (!more) break;
-        if (tracer.m_currentNetPins.size() < 2) continue;
-        std::string name;
-        if (!tracer.m_netNames.empty()) {
-            name = tracer.m_netNames.front();
+    run.TraceNets(reportPath, okFlag, [&](const std::string& name, std::vector<NetPin>& pins) {
+        if (directMode) {
+            AppendTelesisNet(out, name, pins);
         } else {
-            char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "N%05d", counter++);
-            name = buffer;
+            WriteNetLines(name, pins, pinTable, out);
         }
-        if (!directMode) {
-            for (NetPin& pin : tracer.m_currentNetPins) {
-                pinTable.Replace(pin.m_ref, pin.m_pinNum);
-                out += name + " " + pin.m_ref + " " + pin.m_pinNum + "\n";
-            }
-        } else {
-            out += name + ";   ";
-            const auto& pins = tracer.m_currentNetPins;
-            int onLine = 0;
-            for (std::size_t i = 0; i < pins.size(); ++i) {
-                out += pins[i].m_ref + "." + pins[i].m_pinNum;
-                if (++onLine == 4 && i + 1 < pins.size()) {
-                    out += " ,\n     ";
-                    onLine = 0;
-                } else {
-                    out += " ";
-                }
-            }
-            if (onLine > 0) out += "\n";
-        }
-    }
-    okFlag = flags.ok;
+    });
     if (!directMode) out += "$END\n";
-    tracer.ResetNetLists();
-    libraries.FreeLibraries();
-    if (flags.finding == 0) report.Append("\n" + platform::text::Sjis("データチェック結果 OK."));
     if (!platform::fs::WriteFile(output, platform::fs::ToCrLf(out))) {
         host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
         return false;

@@ -54,7 +54,7 @@ void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
             CPoint q;
             if (!part->GetNode(i, q)) continue;
             for (const CWireLookup::Item& item :
-                 CWireLookup::Merge({&lookup.Ends(q), &lookup.RowAt(q), &lookup.ColumnAt(q)})) {
+                 CWireLookup::Merge({lookup.Ends(q), lookup.RowAt(q), lookup.ColumnAt(q)})) {
                 CQarnWire& wire = *item.wire;
                 const CPoint a = wire.GetP1(), b = wire.GetP2();
                 if (q == a || q == b || (a.x == q.x && b.x == q.x && Inside(q.y, a.y, b.y)) ||

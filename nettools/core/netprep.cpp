@@ -1,7 +1,8 @@
 #include "nettools/core/netprep.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,51 +35,63 @@ bool JoinSpan(int& a1, int& a2, int b1, int b2) {
 }
 
 void s_JointWire(CObList<CQarnWire>& wires) {
-    // Wires merge only with wires of their own line, so each line is joined on its own, pass
-    // after pass in list order as over the whole list: the survivors, their ends and their
-    // order come out the same, without comparing wires of different lines.
+    // Wires merge only with wires of their own line (horizontal: same y; vertical: same x), and
+    // repeating the pairwise passes over the list until nothing changes leaves, on each line,
+    // exactly one wire per group of stretches that overlap or touch one another in a chain: the
+    // group's first wire in list order, running from the group's lowest to its highest
+    // coordinate; the others are gone and the list keeps its order. A wire alone in its group is
+    // left as it is. So each line's stretches are sorted once and neighbours are merged.
     using Iterator = CObList<CQarnWire>::iterator;
-    std::map<std::pair<int, int>, std::vector<Iterator>> lines;
-    for (auto w = wires.begin(); w != wires.end(); ++w) {
+    struct CStretch {
+        int lo, hi;
+        std::size_t seq;  // position in the list
+        Iterator wire;
+    };
+    std::unordered_map<std::uint64_t, std::vector<CStretch>> lines;
+    std::size_t seq = 0;
+    for (auto w = wires.begin(); w != wires.end(); ++w, ++seq) {
         const EOrientation orientation = OrientationOf(**w);
         if (orientation == EOrientation::Slanted) continue;
         const bool horizontal = orientation == EOrientation::Horizontal;
-        lines[{horizontal ? 0 : 1, horizontal ? (*w)->GetP1().y : (*w)->GetP1().x}].push_back(w);
+        const CPoint p1 = (*w)->GetP1(), p2 = (*w)->GetP2();
+        const int a = horizontal ? p1.x : p1.y, b = horizontal ? p2.x : p2.y;
+        // Horizontal lines by y, vertical lines by x, kept apart by the orientation bit.
+        const std::uint64_t key = (static_cast<std::uint64_t>(horizontal ? 0 : 1) << 32) |
+                                  static_cast<std::uint32_t>(horizontal ? p1.y : p1.x);
+        lines[key].push_back({std::min(a, b), std::max(a, b), seq, w});
     }
-    int passes = 1;
+    bool merged = false;
     for (auto& [key, line] : lines) {
-        const bool horizontal = key.first == 0;
-        std::vector<bool> alive(line.size(), true);
-        int pass = 0;
-        for (bool changed = true; changed;) {
-            changed = false;
-            ++pass;
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                if (!alive[i]) continue;
-                CQarnWire& w = **line[i];
-                const CPoint p1 = w.GetP1(), p2 = w.GetP2();
-                int a1 = horizontal ? p1.x : p1.y;
-                int a2 = horizontal ? p2.x : p2.y;
-                bool absorbed = false;
-                for (std::size_t j = i + 1; j < line.size(); ++j) {
-                    if (!alive[j]) continue;
-                    const CPoint q1 = (*line[j])->GetP1(), q2 = (*line[j])->GetP2();
-                    if (horizontal ? JoinSpan(a1, a2, q1.x, q2.x) : JoinSpan(a1, a2, q1.y, q2.y)) {
-                        wires.erase(line[j]);
-                        alive[j] = false;
-                        absorbed = true;
-                    }
-                }
-                if (absorbed) {
-                    w.SetP1(horizontal ? CPoint{a1, key.second} : CPoint{key.second, a1});
-                    w.SetP2(horizontal ? CPoint{a2, key.second} : CPoint{key.second, a2});
-                    changed = true;
-                }
+        if (line.size() < 2) continue;
+        const bool horizontal = (key >> 32) == 0;
+        const int at = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
+        std::sort(line.begin(), line.end(), [](const CStretch& l, const CStretch& r) {
+            return l.lo < r.lo || (l.lo == r.lo && l.seq < r.seq);
+        });
+        for (std::size_t first = 0; first < line.size();) {
+            // The group: every following stretch that starts at or before the group's end.
+            std::size_t end = first + 1, keep = first;
+            int hi = line[first].hi;
+            for (; end < line.size() && line[end].lo <= hi; ++end) {
+                hi = std::max(hi, line[end].hi);
+                if (line[end].seq < line[keep].seq) keep = end;
             }
+            if (end - first > 1) {
+                for (std::size_t i = first; i < end; ++i) {
+                    if (i != keep) wires.erase(line[i].wire);
+                }
+                CQarnWire& w = **line[keep].wire;
+                const int lo = line[first].lo;
+                w.SetP1(horizontal ? CPoint{lo, at} : CPoint{at, lo});
+                w.SetP2(horizontal ? CPoint{hi, at} : CPoint{at, hi});
+                merged = true;
+            }
+            first = end;
         }
-        passes = std::max(passes, pass);
     }
-    for (int i = 0; i < passes; ++i) platform::trace::TraceRaw("s_JointWire() LOOP\n");
+    // The trace marks each pass of the joining: one that merges and one that finds nothing left.
+    platform::trace::TraceRaw("s_JointWire() LOOP\n");
+    if (merged) platform::trace::TraceRaw("s_JointWire() LOOP\n");
 }
 
 void DivideAllAt(CObList<CQarnWire>& wires, CPoint q) {
@@ -95,7 +108,7 @@ namespace {
 // the whole list would not cut it again at the same point.
 void DivideAt(CObList<CQarnWire>& wires, CWireLookup& lookup, CPoint q) {
     for (const CWireLookup::Item& item :
-         CWireLookup::Merge({&lookup.RowAt(q), &lookup.ColumnAt(q)})) {
+         CWireLookup::Merge({lookup.RowAt(q), lookup.ColumnAt(q)})) {
         if (auto rest = item.wire->DivideAt(q)) {
             CQarnWire* added = rest.get();
             wires.push_back(std::move(rest));

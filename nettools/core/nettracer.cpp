@@ -1,42 +1,19 @@
 #include "nettools/core/nettracer.h"
 
 #include <algorithm>
-#include <set>
+#include <functional>
+#include <span>
 
 #include "nettools/core/wireindex.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/text/cp932.h"
 
 namespace nettools {
 
-using platform::text::Sjis;
-
 namespace {
-
-bool Between(int v, int a, int b) {
-    return (a <= v && v <= b) || (b <= v && v <= a);
-}
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-CPoint Pin0Position(const CQarnPart& part) {
-    CPoint q = part.GetP1();
-    part.GetNode(0, q);
-    return q;
-}
-
-std::string PartLine(const CQarnPart& part, bool withBlock) {
-    std::string line = Sjis("　　[部品名] ");
-    line += part.GetName().empty() ? Sjis("部品名なし") : part.GetName();
-    line += Sjis(" [参照名] ");
-    line += part.GetRef().empty() ? Sjis("参照名なし") : part.GetRef();
-    if (withBlock) line += Sjis(" [ﾌﾞﾛｯｸ番号] ") + std::to_string(part.GetBlock() + 1);
-    const CPoint q = Pin0Position(part);
-    line += " " + CCheckReport::Position(q) + " " + CCheckReport::Page(q.y);
-    return line;
 }
 
 }  // namespace
@@ -50,26 +27,32 @@ public:
     using WireIt = CObList<CQarnWire>::iterator;
 
     CTraceIndex(CQarnData& drawing, const CQarnData& asDrawn) : m_drawing(&drawing) {
+        m_pinRows.Reserve(drawing.m_pinNodes.size());
+        m_pinColumns.Reserve(drawing.m_pinNodes.size());
+        m_wiresByEnd.Reserve(2 * drawing.m_wires.size());
         for (auto it = drawing.m_pinNodes.begin(); it != drawing.m_pinNodes.end(); ++it) {
             const std::size_t seq = m_pins.size();
             m_pins.push_back(it);
             m_pinAlive.push_back(1);
             const CPoint p = (*it)->m_pos;
-            m_pinRows[p.y].push_back({p.x, seq});
-            m_pinColumns[p.x].push_back({p.y, seq});
+            m_pinRows.File(LineKey(p.y), {p.x, seq});
+            m_pinColumns.File(LineKey(p.x), {p.y, seq});
             AddNames(m_pinsByName, (*it)->m_names, seq);
         }
-        for (auto& [key, row] : m_pinRows) std::sort(row.begin(), row.end());
-        for (auto& [key, column] : m_pinColumns) std::sort(column.begin(), column.end());
+        for (CGroupedItems<Along>* lines : {&m_pinRows, &m_pinColumns}) {
+            lines->Seal();
+            lines->SortEachGroup(std::less<Along>());
+        }
         for (auto it = drawing.m_wires.begin(); it != drawing.m_wires.end(); ++it) {
             const std::size_t seq = m_wires.size();
             m_wires.push_back(it);
             m_wireAlive.push_back(1);
             const CPoint a = (*it)->GetP1(), b = (*it)->GetP2();
-            m_wiresByEnd[PointKey(a)].push_back(seq);
-            if (!(a == b)) m_wiresByEnd[PointKey(b)].push_back(seq);
+            m_wiresByEnd.File(PointKey(a), seq);
+            if (!(a == b)) m_wiresByEnd.File(PointKey(b), seq);
             AddNames(m_wiresByName, (*it)->m_names, seq);
         }
+        m_wiresByEnd.Seal();
         for (const auto& part : asDrawn.m_powerParts) m_powerNames.insert(part->GetName());
     }
 
@@ -96,9 +79,7 @@ public:
     // Live wires with an end at p, in list order.
     std::vector<std::size_t> WiresEndingAt(CPoint p) const {
         std::vector<std::size_t> found;
-        auto it = m_wiresByEnd.find(PointKey(p));
-        if (it == m_wiresByEnd.end()) return found;
-        for (std::size_t seq : it->second) {
+        for (std::size_t seq : m_wiresByEnd.Find(PointKey(p))) {
             if (m_wireAlive[seq]) found.push_back(seq);
         }
         return found;
@@ -123,7 +104,9 @@ public:
 
 private:
     using ByName = std::unordered_map<std::string, std::vector<std::size_t>>;
-    using Lines = std::unordered_map<int, std::vector<std::pair<int, std::size_t>>>;
+    // A pin's place along its row or column, and its number.
+    using Along = std::pair<int, std::size_t>;
+    static std::uint64_t LineKey(int line) { return static_cast<std::uint32_t>(line); }
 
     static void AddNames(ByName& map, const std::vector<std::string>& names, std::size_t seq) {
         for (const std::string& name : names) {
@@ -140,12 +123,11 @@ private:
             if (alive[seq]) take(seq);
         }
     }
-    void Range(const Lines& lines, int line, int a, int b, std::vector<std::size_t>& out) const {
-        auto it = lines.find(line);
-        if (it == lines.end()) return;
-        const auto& row = it->second;
+    void Range(const CGroupedItems<Along>& lines, int line, int a, int b,
+               std::vector<std::size_t>& out) const {
+        const std::span<const Along> row = lines.Find(LineKey(line));
         const int lo = std::min(a, b), hi = std::max(a, b);
-        for (auto at = std::lower_bound(row.begin(), row.end(), std::pair<int, std::size_t>{lo, 0});
+        for (auto at = std::lower_bound(row.begin(), row.end(), Along{lo, 0});
              at != row.end() && at->first <= hi; ++at) {
             if (m_pinAlive[at->second]) out.push_back(at->second);
         }
@@ -157,8 +139,8 @@ private:
     std::vector<WireIt> m_wires;
     std::vector<char> m_wireAlive;
     ByName m_pinsByName, m_wiresByName;
-    Lines m_pinRows, m_pinColumns;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_wiresByEnd;
+    CGroupedItems<Along> m_pinRows, m_pinColumns;  // sorted along the line
+    CGroupedItems<std::size_t> m_wiresByEnd;
     std::unordered_set<std::string> m_powerNames;
     mutable std::size_t m_front = 0;
 };
@@ -166,43 +148,16 @@ private:
 CNetTracer::CNetTracer() = default;
 CNetTracer::~CNetTracer() = default;
 
-bool IsSupplyPart(const CQarnPart& part) {
-    if (part.GetNodeCount() != 2) return false;
-    const std::string* pin0 = part.GetPinName(0);
-    if (!pin0) return false;
-    return *pin0 == "VCC" || *pin0 == "GND" || *pin0 == "V+" || *pin0 == "V-";
-}
-
-void CCheckReport::Rewrite(const std::string& text) const {
-    platform::fs::WriteFile(m_path, platform::fs::ToCrLf(text));
-}
-
-void CCheckReport::Append(const std::string& text) const {
-    platform::fs::AppendFile(m_path, platform::fs::ToCrLf(text));
-}
-
-std::string CCheckReport::Position(CPoint p) {
-    return Sjis("[XY座標] ") + std::to_string(p.x) + " " + std::to_string(PageY(p.y));
-}
-
-std::string CCheckReport::Page(int y) {
-    return Sjis("[ページ] ") + std::to_string(PageOf(y));
-}
-
-std::string CCheckReport::HeadingOnce(CCheckFlags& flags) {
-    if (flags.heading) return {};
-    flags.heading = 1;
-    return Sjis("【***データチェックエラーリスト***】") + "\n\n";
-}
-
 void CNetTracer::ResetNetLists() {
     m_netNames.clear();
     m_pendingNames.clear();
     m_currentNetPins.clear();
     m_visitedPoints.clear();
     m_segmentQueue.clear();
-    m_visitedSet.clear();
-    m_queuedStarts.clear();
+    // Emptied by replacing: clearing a hash set costs its bucket count, which stays that of the
+    // largest net traced so far, and the lists are reset once per net.
+    decltype(m_visitedSet)().swap(m_visitedSet);
+    decltype(m_queuedStarts)().swap(m_queuedStarts);
 }
 
 bool CNetTracer::IsNewPoint(CPoint p) const {
@@ -227,9 +182,9 @@ bool CNetTracer::CheckSignalName(const std::string& name, CCheckFlags& flags,
         if (pending == name) return false;
         flags.finding = 1;
         platform::fs::MakeFolders(platform::fs::FolderOf(report.Path()));
-        std::string text = CCheckReport::HeadingOnce(flags);
-        text += Sjis("○信号名エラー　[信号名1] ") + name + Sjis(" [信号名2] ") + pending + "\n\n";
-        report.Append(text);
+        const CReportTexts& texts = ReportTexts();
+        report.Append(CCheckReport::HeadingOnce(flags) + texts.signalName1 + name +
+                      texts.signalName2 + pending + "\n\n");
     }
     return true;
 }
@@ -248,108 +203,6 @@ void CNetTracer::TakePinNode(std::size_t seq, bool markVisited, CCheckFlags& fla
     if (markVisited && IsNewPoint(node.m_pos)) Visit(node.m_pos);
     TakeNames(node.m_names, flags, report);
     m_index->ErasePin(seq);
-}
-
-void CNetTracer::WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport& report,
-                                    CCheckFlags& flags) const {
-    std::string text;
-    // Pins without a number text for the part's block.
-    for (const auto& part : asDrawn.m_parts) {
-        for (int i = 0; i < part->GetNodeCount(); ++i) {
-            if (part->GetPinNumText(i, part->GetBlock())) continue;
-            text += CCheckReport::HeadingOnce(flags);
-            flags.ok = 0;
-            flags.finding = 1;
-            std::string pinName = Sjis("ﾋﾟﾝ名なし");
-            if (const std::string* name = part->GetPinName(i); name && !name->empty()) {
-                pinName = *name;
-                for (char& c : pinName) c = static_cast<char>(c & 0x7F);
-            }
-            CPoint q = part->GetP1();
-            part->GetNode(i, q);
-            text += Sjis("●ピン番がありません [部品名] ") + part->GetName() + Sjis(" [参照名] ") +
-                    part->GetRef() + Sjis(" [ピン番] ﾋﾟﾝ番なし [ピン名] ") + pinName + " " +
-                    CCheckReport::Position(q) + " " + CCheckReport::Page(q.y) + "\n";
-        }
-    }
-    text += "\n\n";
-
-    // Pairs of parts with one reference: each pair is met twice, once with each part first.
-    // The partners of a part are the parts of its reference, in list order: the pairs come out
-    // as from a walk of every part against every part.
-    std::vector<const CQarnPart*> paired;
-    std::unordered_map<std::string, std::vector<const CQarnPart*>> byRef;
-    for (const auto& part : asDrawn.m_parts) {
-        if (IsSupplyPart(*part)) continue;
-        paired.push_back(part.get());
-        byRef[part->GetRef()].push_back(part.get());
-    }
-    for (const CQarnPart* a : paired) {
-        for (const CQarnPart* b : byRef[a->GetRef()]) {
-            if (a == b || a->GetRef().empty() || a->GetName() == b->GetName()) continue;
-            text += CCheckReport::HeadingOnce(flags);
-            flags.ok = 0;
-            flags.finding = 1;
-            text += Sjis("○部品名が異なるのに参照名が同じものがあります") + "\n" +
-                    PartLine(*a, false) + "\n" + PartLine(*b, false) + "\n\n";
-        }
-    }
-    for (const CQarnPart* a : paired) {
-        for (const CQarnPart* b : byRef[a->GetRef()]) {
-            if (a == b || a->GetName() != b->GetName() || a->GetBlock() != b->GetBlock()) continue;
-            text += CCheckReport::HeadingOnce(flags);
-            flags.ok = 0;
-            flags.finding = 1;
-            text += Sjis("○同一部品名で同一参照名のものがあります") + "\n" + PartLine(*a, true) +
-                    "\n" + PartLine(*b, true) + "\n\n";
-        }
-    }
-
-    // Wires that reach a bus through an entry and carry no label.
-    for (const auto& bus : asDrawn.m_buses) {
-        const CPoint b1 = bus->GetP1(), b2 = bus->GetP2();
-        const int page = PageOf(b1.y);
-        std::set<std::pair<int, int>> seen;
-        for (const auto& entry : asDrawn.m_entries) {
-            const CPoint e = entry->GetP1();
-            if (!seen.insert({e.x, e.y}).second) continue;
-            const int direction = entry->GetStyle();
-            const CPoint o = (direction == 0 || direction == 2) ? CPoint{e.x + 10, e.y - 10}
-                                                                : CPoint{e.x - 10, e.y - 10};
-            if (PageOf(o.y) != page) continue;
-            // A line from a1 to a2 is reached by the entry at either of its ends.
-            auto reaches = [&o, &e](CPoint a1, CPoint a2) {
-                const bool vertical = a1.x == a2.x, horizontal = a1.y == a2.y;
-                return (vertical && ((o.x == a1.x && Between(o.y, a1.y, a2.y)) ||
-                                     (e.x == a1.x && Between(e.y, a1.y, a2.y)))) ||
-                       (horizontal && ((o.y == a1.y && Between(o.x, a1.x, a2.x)) ||
-                                       (e.y == a1.y && Between(e.x, a1.x, a2.x))));
-            };
-            if (!reaches(b1, b2)) continue;
-            for (const auto& wire : asDrawn.m_wires) {
-                const CPoint w1 = wire->GetP1(), w2 = wire->GetP2();
-                if (PageOf(w1.y) != page || !reaches(w1, w2)) continue;
-                bool named = false;
-                for (const auto& label : asDrawn.m_labels) {
-                    if (label->GetText().empty()) continue;
-                    const CPoint l = label->GetP1();
-                    if (label->IsVertical()
-                            ? l.x == w1.x && l.x == w2.x && Between(l.y, w1.y, w2.y)
-                            : l.y == w1.y && l.y == w2.y && Between(l.x, w1.x, w2.x)) {
-                        named = true;
-                        break;
-                    }
-                }
-                if (named) continue;
-                text += CCheckReport::HeadingOnce(flags);
-                flags.finding = 1;
-                text += Sjis("○バス線に信号名がありません。このネットは出力されません。 ") +
-                        CCheckReport::Position(o) + " " + CCheckReport::Page(o.y) + "\n";
-            }
-        }
-    }
-    text += "\n";
-    report.Rewrite(text);
 }
 
 bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
@@ -416,9 +269,10 @@ bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool f
         text += CCheckReport::HeadingOnce(flags);
         flags.finding = 1;
         const NetPin& pin = m_currentNetPins.front();
-        text += Sjis("○単一信号名エラー。このネットは出力されません。[参照名] ") + pin.m_ref +
-                Sjis(" [ピン番] ") + pin.m_pinNum + " " + CCheckReport::Position(seed) +
-                Sjis(" [信号名] ") + m_netNames.front() + " " + CCheckReport::Page(seed.y) + "\n\n";
+        const CReportTexts& texts = ReportTexts();
+        text += texts.singleName + pin.m_ref + texts.pinNumber + pin.m_pinNum + " " +
+                CCheckReport::Position(seed) + texts.signalName + m_netNames.front() + " " +
+                CCheckReport::Page(seed.y) + "\n\n";
     }
     if (!text.empty()) report.Append(text);
     return true;

@@ -1,9 +1,10 @@
-// Net tracing and the data-check report "work/list.txt".
+// Net tracing.
 //
 // Each ExtractNet call collects one net, starting from the first pin node left, following shared
 // points (wire ends, pin positions) and equal names; it consumes the wires and pin nodes it
-// takes. The first call also writes the report's data-error list from the drawing as read
-// (not joined or divided). The report is CP932 with CR LF line ends.
+// takes. The first call also writes the data-check report's data-error list (dataerrorlist.h)
+// from the drawing as read (not joined or divided); the signal-name and single-name lines are
+// appended as nets are traced.
 #pragma once
 
 #include <deque>
@@ -13,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "nettools/core/checkreport.h"
+#include "nettools/core/dataerrorlist.h"
 #include "nettools/core/qarndata.h"
 
 namespace nettools {
@@ -20,35 +23,6 @@ namespace nettools {
 struct NetPin {
     std::string m_ref;
     std::string m_pinNum;
-};
-
-// A two-pin part whose pin 0 is named "VCC", "GND", "V+" or "V-" (exact letter case): it takes
-// part in neither pair check of the report and is left out of the netlist's parts section.
-bool IsSupplyPart(const CQarnPart& part);
-
-// The three integers a driver keeps for a whole job.
-struct CCheckFlags {
-    int ok = 1;       // cleared by data errors that forbid the netlist
-    int finding = 0;  // set by every report line
-    int heading = 0;  // set once the heading has been written
-};
-
-// The report file: opened afresh for each step that writes to it. Lines that cannot be written
-// are lost and the job goes on. Text is CP932 with "\n", written as CR LF.
-class CCheckReport {
-public:
-    explicit CCheckReport(std::string path) : m_path(std::move(path)) {}
-    const std::string& Path() const { return m_path; }
-    void Rewrite(const std::string& text) const;
-    void Append(const std::string& text) const;
-    // "[XY座標] x y'" and "[ページ] p" for a drawing point (pages 5000 units apart).
-    static std::string Position(CPoint p);
-    static std::string Page(int y);
-    // The heading when it has not been written yet.
-    static std::string HeadingOnce(CCheckFlags& flags);
-
-private:
-    std::string m_path;
 };
 
 class CTraceIndex;
@@ -83,9 +57,11 @@ public:
     bool ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
                     const CCheckReport& report, CCheckFlags& flags);
 
-    // The data-error list of the first call (exposed for the drawing check).
+    // The data-error list of the first call (dataerrorlist.h).
     void WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport& report,
-                            CCheckFlags& flags) const;
+                            CCheckFlags& flags) const {
+        nettools::WriteDataErrorList(asDrawn, report, flags);
+    }
 
 private:
     void TakePinNode(std::size_t seq, bool markVisited, CCheckFlags& flags,

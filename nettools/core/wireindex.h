@@ -3,8 +3,12 @@
 // change the same objects in the same order as a walk over the list would.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "nettools/core/qarndata.h"
@@ -15,6 +19,42 @@ inline std::uint64_t PointKey(CPoint p) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
            static_cast<std::uint32_t>(p.y);
 }
+
+// Items grouped by a 64-bit key, each group in the order filed. Filled once and then sealed:
+// the groups are laid out one after another in one array, found through one open-addressing
+// table of the keys, so that a drawing of a hundred thousand wires costs a few large blocks
+// rather than an allocation per key.
+template <class T>
+class CGroupedItems {
+public:
+    void Reserve(std::size_t n) { m_staged.reserve(n); }
+    void File(std::uint64_t key, const T& item) { m_staged.push_back({key, item}); }
+    // Lays out the groups; File is not called afterwards.
+    void Seal();
+    // Puts the items of each group in the order of `less` (after Seal).
+    template <class Less>
+    void SortEachGroup(Less less) {
+        for (std::size_t g = 0; g + 1 < m_groupStarts.size(); ++g) {
+            std::sort(m_items.begin() + m_groupStarts[g], m_items.begin() + m_groupStarts[g + 1],
+                      less);
+        }
+    }
+    // The group of `key`, empty when there is none.
+    std::span<const T> Find(std::uint64_t key) const;
+
+private:
+    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+    std::size_t SlotOf(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+
+    std::vector<std::pair<std::uint64_t, T>> m_staged;
+    std::vector<std::uint64_t> m_slotKeys;
+    std::vector<std::uint32_t> m_slotGroups;   // kFree for an unused slot
+    std::vector<std::uint32_t> m_groupStarts;  // one more than there are groups
+    std::vector<T> m_items;
+    int m_shift = 64;
+};
 
 // Wires by their horizontal line (y1 = y2), their vertical line (x1 = x2) and their end points.
 // A zero-length wire is on both lines. Along its line a wire is filed under every stretch of
@@ -27,15 +67,45 @@ public:
         std::size_t seq;
         CQarnWire* wire;
     };
+    // The wires filed under one key, in list order: those of the list the lookup was made from,
+    // then those added since.
+    class CRange {
+    public:
+        class iterator {
+        public:
+            iterator(std::span<const Item> first, std::span<const Item> second, std::size_t at)
+                : m_first(first), m_second(second), m_at(at) {}
+            const Item& operator*() const {
+                return m_at < m_first.size() ? m_first[m_at] : m_second[m_at - m_first.size()];
+            }
+            iterator& operator++() {
+                ++m_at;
+                return *this;
+            }
+            bool operator!=(const iterator& other) const { return m_at != other.m_at; }
+
+        private:
+            std::span<const Item> m_first, m_second;
+            std::size_t m_at;
+        };
+        CRange(std::span<const Item> first, std::span<const Item> second)
+            : m_first(first), m_second(second) {}
+        iterator begin() const { return {m_first, m_second, 0}; }
+        iterator end() const { return {m_first, m_second, m_first.size() + m_second.size()}; }
+
+    private:
+        std::span<const Item> m_first, m_second;
+    };
+
     explicit CWireLookup(const CObList<CQarnWire>& wires);
     // Adds a wire that goes to the end of the list.
     void Add(CQarnWire* wire);
     // Wires on p's horizontal line (y1 = y2 = p.y) that may reach p.x, and on its vertical line.
-    const std::vector<Item>& RowAt(CPoint p) const { return Find(m_rows, LineKey(p.y, p.x)); }
-    const std::vector<Item>& ColumnAt(CPoint p) const { return Find(m_columns, LineKey(p.x, p.y)); }
-    const std::vector<Item>& Ends(CPoint p) const { return Find(m_ends, PointKey(p)); }
-    // The wires of the lists given, each once, in list order.
-    static std::vector<Item> Merge(std::initializer_list<const std::vector<Item>*> lists);
+    CRange RowAt(CPoint p) const { return m_rows.Find(LineKey(p.y, p.x)); }
+    CRange ColumnAt(CPoint p) const { return m_columns.Find(LineKey(p.x, p.y)); }
+    CRange Ends(CPoint p) const { return m_ends.Find(PointKey(p)); }
+    // The wires of the ranges given, each once, in list order.
+    static std::vector<Item> Merge(std::initializer_list<CRange> ranges);
 
 private:
     static constexpr int kStretch = 256;
@@ -43,18 +113,26 @@ private:
         return along >= 0 ? along / kStretch : -((-along - 1) / kStretch) - 1;
     }
     static std::uint64_t LineKey(int line, int along) { return PointKey({line, StretchOf(along)}); }
-    static void File(std::unordered_map<std::uint64_t, std::vector<Item>>& map, int line, int a,
-                     int b, const Item& item);
 
-    template <class Map, class Key>
-    static const std::vector<Item>& Find(const Map& map, Key key) {
-        static const std::vector<Item> kNone;
-        auto it = map.find(key);
-        return it == map.end() ? kNone : it->second;
-    }
-    std::unordered_map<std::uint64_t, std::vector<Item>> m_rows;
-    std::unordered_map<std::uint64_t, std::vector<Item>> m_columns;
-    std::unordered_map<std::uint64_t, std::vector<Item>> m_ends;
+    // The wires of the first list, sealed, and those added later.
+    class CTable {
+    public:
+        void File(std::uint64_t key, const Item& item);
+        void Seal() {
+            m_sealed.Seal();
+            m_isSealed = true;
+        }
+        CRange Find(std::uint64_t key) const;
+        void Reserve(std::size_t n) { m_sealed.Reserve(n); }
+
+    private:
+        CGroupedItems<Item> m_sealed;
+        std::unordered_map<std::uint64_t, std::vector<Item>> m_added;
+        bool m_isSealed = false;
+    };
+    void File(CTable& table, int line, int a, int b, const Item& item);
+
+    CTable m_rows, m_columns, m_ends;
     std::size_t m_next = 0;
 };
 
@@ -62,10 +140,63 @@ private:
 class CPinNodeLookup {
 public:
     explicit CPinNodeLookup(const CObList<PinNode>& nodes);
-    const std::vector<PinNode*>& At(CPoint p) const;
+    std::span<PinNode* const> At(CPoint p) const { return m_at.Find(PointKey(p)); }
 
 private:
-    std::unordered_map<std::uint64_t, std::vector<PinNode*>> m_at;
+    CGroupedItems<PinNode*> m_at;
 };
+
+template <class T>
+void CGroupedItems<T>::Seal() {
+    std::size_t slots = 2;
+    m_shift = 63;
+    while (slots < 2 * m_staged.size()) {
+        slots *= 2;
+        --m_shift;
+    }
+    m_slotKeys.assign(slots, 0);
+    m_slotGroups.assign(slots, kFree);
+    // Each staged item's group, the groups numbered as first met; then a count per group.
+    std::vector<std::uint32_t> groupOf(m_staged.size());
+    std::vector<std::uint32_t> counts;
+    for (std::size_t i = 0; i < m_staged.size(); ++i) {
+        const std::uint64_t key = m_staged[i].first;
+        std::size_t slot = SlotOf(key);
+        while (m_slotGroups[slot] != kFree && m_slotKeys[slot] != key)
+            slot = (slot + 1) & (slots - 1);
+        if (m_slotGroups[slot] == kFree) {
+            m_slotKeys[slot] = key;
+            m_slotGroups[slot] = static_cast<std::uint32_t>(counts.size());
+            counts.push_back(0);
+        }
+        groupOf[i] = m_slotGroups[slot];
+        ++counts[groupOf[i]];
+    }
+    m_groupStarts.assign(counts.size() + 1, 0);
+    for (std::size_t g = 0; g < counts.size(); ++g) {
+        m_groupStarts[g + 1] = m_groupStarts[g] + counts[g];
+    }
+    // Items placed in the order filed, so each group keeps it.
+    std::vector<std::uint32_t> next(m_groupStarts.begin(), m_groupStarts.end() - 1);
+    m_items.resize(m_staged.size());
+    for (std::size_t i = 0; i < m_staged.size(); ++i) {
+        m_items[next[groupOf[i]]++] = m_staged[i].second;
+    }
+    std::vector<std::pair<std::uint64_t, T>>().swap(m_staged);
+}
+
+template <class T>
+std::span<const T> CGroupedItems<T>::Find(std::uint64_t key) const {
+    if (m_slotGroups.empty()) return {};
+    const std::size_t mask = m_slotGroups.size() - 1;
+    for (std::size_t slot = SlotOf(key); m_slotGroups[slot] != kFree; slot = (slot + 1) & mask) {
+        if (m_slotKeys[slot] == key) {
+            const std::uint32_t g = m_slotGroups[slot];
+            return std::span<const T>(m_items.data() + m_groupStarts[g],
+                                      m_groupStarts[g + 1] - m_groupStarts[g]);
+        }
+    }
+    return {};
+}
 
 }  // namespace nettools

@@ -1,4 +1,5 @@
-// A fresh folder below /tmp for one test, removed with everything in it when the object goes.
+// A fresh folder below /tmp for one test, removed with everything in it when the object goes;
+// and a fresh program folder for one test.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +9,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 
 class CTempFolder {
 public:
@@ -28,4 +32,33 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A fresh program folder for one test: the program's files are looked for there while the
+// object lives. It starts with the folders "OUT" and "LIB".
+class CTempProgramFolder {
+public:
+    explicit CTempProgramFolder(std::string_view prefix = "tebrix-program") : m_temp(prefix) {
+        platform::fs::SetProgramFolderForTesting(m_path);
+        platform::fs::MakeFolders(m_path + "OUT");
+        platform::fs::MakeFolders(m_path + "LIB");
+    }
+    ~CTempProgramFolder() { platform::fs::SetProgramFolderForTesting(""); }
+    CTempProgramFolder(const CTempProgramFolder&) = delete;
+    CTempProgramFolder& operator=(const CTempProgramFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + name; }
+    // Writes a file below the folder (its folders made first); false when that fails.
+    bool Write(const std::string& name, const std::string& bytes) const {
+        platform::fs::MakeFolders(platform::fs::FolderOf(m_path + name));
+        return platform::fs::WriteFile(m_path + name, bytes);
+    }
+    std::string Read(const std::string& name) const {
+        return platform::fs::ReadFile(m_path + name).value_or("<missing>");
+    }
+
+private:
+    CTempFolder m_temp;
+    std::string m_path = m_temp.Path();
 };

@@ -28,9 +28,12 @@ int Orientation(const CQarnWire& w) {
     return 2;
 }
 
-void RefJointWire(CObList<CQarnWire>& wires) {
+// Returns the number of passes made, the last one changing nothing.
+int RefJointWire(CObList<CQarnWire>& wires) {
+    int passes = 0;
     for (bool changed = true; changed;) {
         changed = false;
+        ++passes;
         for (auto w = wires.begin(); w != wires.end(); ++w) {
             const int o = Orientation(**w);
             if (o == 2) continue;
@@ -56,6 +59,7 @@ void RefJointWire(CObList<CQarnWire>& wires) {
             }
         }
     }
+    return passes;
 }
 
 void RefDivideWires(CObList<CQarnWire>& wires, const CQarnData& k, bool atPowerPins) {
@@ -203,6 +207,47 @@ TEST(LookupEquivalenceTest, JoinDivideAndNameAsTheListWalks) {
         RefNaming(plain);
         ASSERT_EQ(Dump(fast), Dump(plain)) << "naming, round " << round;
     }
+}
+
+// Lines crowded with short stretches in random order, so that the passes over the list take
+// several rounds to merge chains that touch only through wires later in the list; zero-length
+// wires, wires stored from the high end and slanted wires among them.
+TEST(LookupEquivalenceTest, JoiningAsThePassesOnCrowdedLines) {
+    CTempProgramFolder folder;
+    CRecordingHost host;
+    CLibraryTable libraries(ECodeGeneration::A, ELibraryFailure::Stop);
+    std::mt19937 rng(4711);
+    int mostPasses = 0;
+    for (int round = 0; round < 400; ++round) {
+        CDrwBuilder drw;
+        drw.Page();
+        const int wires = 2 + static_cast<int>(rng() % 80);
+        for (int i = 0; i < wires; ++i) {
+            const int line = static_cast<int>(rng() % 3) * 10;
+            const int a = static_cast<int>(rng() % 60) * 5;
+            const int b = a + static_cast<int>(rng() % 5) * 5;
+            const bool reversed = rng() % 2 == 0;
+            switch (rng() % 7) {
+                case 0:
+                    drw.Wire(a, line, b, line + 10 + a % 20);  // slanted
+                    break;
+                case 1:
+                case 2:
+                case 3:
+                    drw.Wire(reversed ? b : a, line, reversed ? a : b, line);
+                    break;
+                default:
+                    drw.Wire(line, reversed ? b : a, line, reversed ? a : b);
+            }
+        }
+        CQarnData fast, plain;
+        ASSERT_EQ(fast.ReadQX2Bytes(drw.Bytes(), libraries), kReadOk);
+        ASSERT_EQ(plain.ReadQX2Bytes(drw.Bytes(), libraries), kReadOk);
+        s_JointWire(fast.m_wires);
+        mostPasses = std::max(mostPasses, RefJointWire(plain.m_wires));
+        ASSERT_EQ(Dump(fast), Dump(plain)) << "round " << round;
+    }
+    EXPECT_GE(mostPasses, 3);  // groups that one pass over the list leaves unmerged were met
 }
 
 // The tracing step as a walk over the lists, on the tracer's own net lists.

@@ -190,5 +190,39 @@ TEST_F(MentorJobTest, CsvOptionGivesAnEmptyNetlist) {
     EXPECT_EQ(folder.Read("OUT/abc.net"), "");
 }
 
+// The wait cursor shows from before the build to before the job's closing message, on each
+// ending, and is never left on.
+TEST_F(MentorJobTest, WaitCursorEndsBeforeTheClosingMessage) {
+    class CCursorHost : public CRecordingHost {
+    public:
+        std::vector<std::string> log;
+        EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) override {
+            log.push_back(std::string(text).substr(0, 9));  // the first three characters
+            return CRecordingHost::Message(text, icon, buttons);
+        }
+        void BeginWaitCursor() override { log.push_back("wait"); }
+        void EndWaitCursor() override { log.push_back("end"); }
+    };
+    struct Case {
+        const char* what;
+        std::string drawing;  // empty: no drawing at all
+        std::vector<std::string> log;
+    } cases[] = {
+        {"completed", folder.Read("tmp.drw"), {"wait", "end", "処理が"}},
+        {"data error",
+         CDrwBuilder().Page().Part({.library = "NOPIN", .ref = "U1"}).Bytes(),
+         {"wait", "end", "データ"}},
+        {"builder failure", "", {"wait", "ﾌｧｲ", "end"}},  // the builder's own message first
+    };
+    for (const Case& c : cases) {
+        platform::fs::RemoveFile(folder / "OUT/abc.net");
+        platform::fs::RemoveFile(folder / "tmp.drw");
+        if (!c.drawing.empty()) folder.Write("tmp.drw", c.drawing);
+        CCursorHost cursorHost;
+        RunMentorJob(state, false, {}, cursorHost);
+        EXPECT_EQ(cursorHost.log, c.log) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace nettools::test

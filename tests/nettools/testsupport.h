@@ -168,28 +168,13 @@ public:
     }
 };
 
-// A fresh program folder for one test, removed afterwards.
-class CTempProgramFolder {
+// A fresh program folder for one test, removed afterwards; a test asserts its writes.
+class CTempProgramFolder : public ::CTempProgramFolder {
 public:
-    CTempProgramFolder() {
-        platform::fs::SetProgramFolderForTesting(m_path);
-        platform::fs::MakeFolders(m_path + "OUT");
-        platform::fs::MakeFolders(m_path + "LIB");
-    }
-    ~CTempProgramFolder() { platform::fs::SetProgramFolderForTesting(""); }
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + name; }
+    CTempProgramFolder() : ::CTempProgramFolder("tebrix-nettools") {}
     void Write(const std::string& name, const std::string& bytes) const {
-        platform::fs::MakeFolders(platform::fs::FolderOf(m_path + name));
-        ASSERT_TRUE(platform::fs::WriteFile(m_path + name, bytes));
+        ASSERT_TRUE(::CTempProgramFolder::Write(name, bytes));
     }
-    std::string Read(const std::string& name) const {
-        return platform::fs::ReadFile(m_path + name).value_or("<missing>");
-    }
-
-private:
-    CTempFolder m_temp{"tebrix-nettools"};
-    std::string m_path = m_temp.Path();
 };
 
 // Text with "\n" line ends as the net tools write it: CR LF.

@@ -1,0 +1,151 @@
+#include "libedit/libeditforms.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/editrule.h"
+
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// OK and the cancel button ("キャンセル", or "ｷｬﾝｾﾙ" where the dialog spells it so).
+QDialogButtonBox* OkCancel(QDialog* dialog, const char* cancel) {
+    auto* box = new QDialogButtonBox(dialog);
+    QPushButton* ok = box->addButton(U("OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    box->addButton(U(cancel), QDialogButtonBox::RejectRole);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+}  // namespace
+
+// --- Name dialogs --------------------------------------------------------------------------------
+
+CRenameForm::CRenameForm(CNameDialog& model, libedit::CLibEditHost& host, QWidget* parent)
+    : QDialog(parent), m_Model(model), m_Host(host) {
+    auto* rename = dynamic_cast<CRename*>(&model);
+    setWindowTitle(QString::fromStdString(model.Caption()));
+    model.OnInitDialog();
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(U("部品名(&N):"), this);
+    m_pEdit = new QLineEdit(QStringFromCp932(model.m_strName), this);
+    InstallEditRule(m_pEdit, &CNameDialog::EditText);
+    m_pEdit->setMinimumWidth(260);
+    m_pEdit->selectAll();
+    label->setBuddy(m_pEdit);
+    layout->addWidget(label);
+    layout->addWidget(m_pEdit);
+    if (rename) {
+        m_pHalf = new QCheckBox(U("ﾊｰﾌﾋﾟｯﾁを使用して部品を作成する"), this);
+        layout->addWidget(m_pHalf);
+    }
+    layout->addSpacing(6);
+    layout->addWidget(OkCancel(this, rename ? "キャンセル" : "ｷｬﾝｾﾙ"));
+}
+
+void CRenameForm::accept() {
+    m_Model.m_strName = EditTextCp932(m_pEdit);
+    if (auto* rename = dynamic_cast<CRename*>(&m_Model))
+        rename->m_nHalfPitch = m_pHalf && m_pHalf->isChecked() ? 1 : 0;
+    if (m_Model.OnOK(m_Host)) QDialog::accept();
+}
+
+// --- Attribute dialog ----------------------------------------------------------------------------
+
+CDvoAttbForm::CDvoAttbForm(CDvoAttb& model, libedit::CLibEditHost& host, QWidget* parent)
+    : QDialog(parent), m_Model(model), m_Host(host) {
+    setWindowTitle(U("図形属性変更"));
+    model.OnInitDialog();
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QFormLayout;
+    auto edit = [this, fields](const char* label, const std::string& text, CEditRule rule) {
+        auto* e = new QLineEdit(QStringFromCp932(text), this);
+        InstallEditRule(e, std::move(rule));
+        e->setMaximumWidth(120);
+        fields->addRow(U(label), e);
+        return e;
+    };
+    m_pX = edit("Xサイズ(&X):", model.m_strEditX, &CDvoAttb::DigitsText);
+    m_pY = edit("Yサイズ(&Y):", model.m_strEditY, &CDvoAttb::DigitsText);
+    m_pPrefix = edit("参照名記号(&R):", model.m_strEditPrefix, &CDvoAttb::PrefixText);
+    m_pBlocks = edit("最大ブロック数(&B):", model.m_strEditBlocks, &CDvoAttb::DigitsText);
+    layout->addLayout(fields);
+
+    m_pUse = new QCheckBox(U("パターンの使用(&P)"), this);
+    layout->addWidget(m_pUse);
+    auto* row = new QHBoxLayout;
+    m_pList = new QListWidget(this);
+    m_pList->setMinimumWidth(160);
+    for (const auto& line : model.m_Lines) m_pList->addItem(QStringFromCp932(line.text));
+    m_pClient = std::make_unique<CScrolledClient<CPtnView>>(model.m_Preview);
+    m_pPreview = new CRasterPane(*m_pClient, true, true, this);
+    m_pPreview->setMinimumSize(180, 160);
+    row->addWidget(m_pList);
+    row->addWidget(m_pPreview, 1);
+    layout->addLayout(row, 1);
+    layout->addWidget(OkCancel(this, "キャンセル"));
+
+    ShowSelection();
+    connect(m_pUse, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_bSyncing) return;
+        m_Model.m_strEditX = EditTextCp932(m_pX);
+        m_Model.m_strEditY = EditTextCp932(m_pY);
+        m_Model.OnUsePattern(checked);
+        ShowSelection();
+    });
+    connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_bSyncing) return;
+        m_Model.OnPatternSelChange(row);
+    });
+    resize(440, 360);
+}
+
+CDvoAttbForm::~CDvoAttbForm() {
+    // The preview talks to its client, which goes before the widgets do.
+    hide();
+    delete m_pPreview;
+}
+
+void CDvoAttbForm::ShowSelection() {
+    m_bSyncing = true;
+    m_pUse->setChecked(m_Model.m_bUsePattern);
+    m_pList->setEnabled(m_Model.m_bUsePattern);
+    m_pList->setCurrentRow(m_Model.m_nSelLine);
+    if (m_Model.m_nSelLine < 0) m_pList->clearSelection();
+    m_bSyncing = false;
+}
+
+QLineEdit* CDvoAttbForm::Edit(int control) const {
+    switch (control) {
+        case 1031:
+            return m_pX;
+        case 1032:
+            return m_pY;
+        case 1042:
+            return m_pPrefix;
+        case 1019:
+            return m_pBlocks;
+        default:
+            return nullptr;
+    }
+}
+
+void CDvoAttbForm::accept() {
+    m_Model.m_strEditX = EditTextCp932(m_pX);
+    m_Model.m_strEditY = EditTextCp932(m_pY);
+    m_Model.m_strEditPrefix = EditTextCp932(m_pPrefix);
+    m_Model.m_strEditBlocks = EditTextCp932(m_pBlocks);
+    if (m_Model.OnOK(m_Host)) QDialog::accept();
+}

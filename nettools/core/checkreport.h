@@ -1,0 +1,62 @@
+// The data-check report "work/list.txt": CP932 text with CR LF line ends.
+//
+// The first tracing call of a job rewrites it with the data-error list (DataErrorList); later
+// steps append the signal-name and single-name lines; the driver closes it with
+// "データチェック結果 OK." when nothing was found. Positions are written as "[XY座標] x y'" and
+// "[ページ] p", where p is the page of the drawing y (pages 5000 units apart) and y' the y on
+// that page. A report that cannot be opened loses its lines; the job goes on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "nettools/core/qarndata.h"
+
+namespace nettools {
+
+// The three integers a driver keeps for a whole job.
+struct CCheckFlags {
+    int ok = 1;       // cleared by data errors that forbid the netlist
+    int finding = 0;  // set by every report line
+    int heading = 0;  // set once the heading has been written
+};
+
+// A two-pin part whose pin 0 is named "VCC", "GND", "V+" or "V-" (exact letter case): it takes
+// part in neither pair check of the report and is left out of the netlist's parts section.
+bool IsSupplyPart(const CQarnPart& part);
+
+// The report's fixed texts in CP932, converted once for the whole process.
+struct CReportTexts {
+    std::string heading;  // the heading line and an empty line
+    std::string position, page;
+    // Pin without number: pinWithoutNumber + part name + reference + reference + noNumber +
+    // pin name (or noPinName) + position and page.
+    std::string pinWithoutNumber, reference, noNumber, noPinName;
+    // Pair entries: their title line, then one part line each.
+    std::string sameReference, samePartTwice;
+    std::string partName, noPartName, noReference, block;
+    std::string unnamedBusWire;
+    std::string signalName1, signalName2;
+    std::string singleName, pinNumber, signalName;
+    std::string allClear;  // the driver's closing line
+};
+const CReportTexts& ReportTexts();
+
+class CCheckReport {
+public:
+    explicit CCheckReport(std::string path) : m_path(std::move(path)) {}
+    const std::string& Path() const { return m_path; }
+    // Text is CP932 with "\n", written as CR LF.
+    void Rewrite(const std::string& text) const;
+    void Append(const std::string& text) const;
+    // "[XY座標] x y'" and "[ページ] p" for a drawing point.
+    static std::string Position(CPoint p);
+    static std::string Page(int y);
+    // The heading when it has not been written yet.
+    static std::string HeadingOnce(CCheckFlags& flags);
+
+private:
+    std::string m_path;
+};
+
+}  // namespace nettools

@@ -1,0 +1,156 @@
+// Test support for the library editor's logic: a host that answers boxes, file dialogs and the
+// name and attribute dialogs from scripts and records what the logic asked, and a fresh program
+// folder with the editor's folders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "libedit/dvoattb.h"
+#include "libedit/dvodlg.h"
+#include "libedit/libedithost.h"
+#include "libedit/rename.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "tests/common/tempfolder.h"
+
+namespace libedit::test {
+
+class CScriptHost : public CLibEditHost {
+public:
+    // --- Scripts ---------------------------------------------------------------------------
+    // Answers of the next boxes, in order; without one a box answers its first button.
+    std::deque<EAnswer> answers;
+    // Answers of the next file dialogs; without one a dialog is cancelled.
+    std::deque<std::optional<SFileChoice>> paths;
+    // Names typed into the next name dialogs, one per press of OK (the dialog stays open while
+    // OK refuses); a name dialog with no name left is cancelled.
+    std::deque<std::string> names;
+    int halfPitch = 0;  // the half-pitch box of CRename
+    // Fills the attribute dialog's edits before OK; none: the dialog is cancelled.
+    std::function<void(CDvoAttb&)> attributes;
+
+    // --- Record ----------------------------------------------------------------------------
+    std::vector<std::string> messages;  // UTF-8 texts of the boxes shown
+    std::vector<SFileDialog> dialogs;
+    std::vector<std::string> captions;  // of the name dialogs
+    std::map<int, int> timers;          // armed one-shot timers: id -> milliseconds
+    int closeRequests = 0;
+    // The dialog whose windows take the focus (set by the test).
+    CDvoDlg* dlg = nullptr;
+    // Called while a box is shown (a test looks at the state under it).
+    std::function<void()> whileModal;
+
+    EAnswer Message(std::string_view text, EButtons buttons, EIcon, int) override {
+        messages.emplace_back(text);
+        if (whileModal) whileModal();
+        if (!answers.empty()) {
+            EAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return buttons == EButtons::Ok ? EAnswer::Ok : EAnswer::Yes;
+    }
+    std::optional<SFileChoice> AskPath(const SFileDialog& dialog) override {
+        dialogs.push_back(dialog);
+        if (whileModal) whileModal();
+        if (paths.empty()) return std::nullopt;
+        auto p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+    bool RunName(CNameDialog& dialog) {
+        captions.push_back(dialog.Caption());
+        dialog.OnInitDialog();
+        while (!names.empty()) {
+            dialog.m_strName = names.front();
+            names.pop_front();
+            if (dialog.OnOK(*this)) return true;
+        }
+        return false;
+    }
+    bool RunRename(CRename& dialog) override {
+        dialog.m_nHalfPitch = halfPitch;
+        return RunName(dialog);
+    }
+    bool RunRename1(CRename1& dialog) override { return RunName(dialog); }
+    bool RunAttributes(CDvoAttb& dialog) override {
+        dialog.OnInitDialog();
+        if (!attributes) return false;
+        attributes(dialog);
+        return dialog.OnOK(*this);
+    }
+    void RequestClose() override { ++closeRequests; }
+    void SetTimer(int id, int ms) override {
+        if (ms > 0) {
+            timers[id] = ms;
+        } else {
+            timers.erase(id);
+        }
+    }
+    void KillTimer(int id) override { timers.erase(id); }
+    void Invalidate(EWindow) override {}
+    void SetFocus(EWindow window) override {
+        if (!dlg || window == EWindow::Preview) return;
+        if (window == EWindow::List) {
+            dlg->View().OnKillFocus();
+            dlg->List().OnSetFocus();
+        } else {
+            dlg->List().OnKillFocus();
+            dlg->View().OnSetFocus();
+        }
+    }
+};
+
+// A program folder with the library editor's folders; the template "emb.LB3" as shipped.
+class CEditorFolder : public CTempProgramFolder {
+public:
+    CEditorFolder() : CTempProgramFolder("tebrix-libedit") {
+        platform::fs::MakeFolders(Path() + "Back/LIB");
+        Write("emb.LB3", "+QARN3_LIB_V.1.0\r\n-QARN3_LIB_V.1.0\r\n");
+    }
+};
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(TEBRIX_FIXTURES) + "/libedit/" + name;
+}
+
+// The main dialog's logic on a scripted host in a fresh program folder, its list and view
+// given a size.
+class CDlgFixture : public ::testing::Test {
+protected:
+    CDlgFixture() : dlg(host) {
+        host.dlg = &dlg;
+        dlg.OnInitDialog();
+        dlg.List().OnSize(150, 300);
+        dlg.View().OnSize(300, 300);
+    }
+    // Opens a copy of the fixture "small.LB3" in the folder "LIB".
+    void OpenSmall() {
+        ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/small.LB3"));
+        ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/small.LB3"));
+    }
+
+    CEditorFolder folder;
+    CScriptHost host;
+    CDvoDlg dlg;
+};
+
+// The names of the list, "=" after a name whose part is the part of the name before it.
+inline std::string ListText(CColList& list) {
+    std::string out;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (i) out += ' ';
+        out += list.GetItemText(i);
+        if (i > 0 && list.GetItemData(i) == list.GetItemData(i - 1)) out += '=';
+    }
+    return out;
+}
+
+}  // namespace libedit::test
