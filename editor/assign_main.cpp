@@ -23,6 +23,10 @@ public:
         // The main frame is hidden: the dialog has no parent window.
         return platform::ui::OpenFileDialog(title, folder, filter, nullptr);
     }
+    std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+                                              std::string_view) override {
+        return std::nullopt;
+    }
     bool StartProgram(const std::string& name) override {
         return platform::process::StartInProgramFolder(name);
     }

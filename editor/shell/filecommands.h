@@ -16,14 +16,8 @@
 #include "editor/commandtarget.h"
 #include "editor/shell/shellhost.h"
 
-class CFileCommandHost : public CDrawingWindowHost {
+class CFileCommandHost : public CDrawingWindowHost, public CFileDialogHost {
 public:
-    virtual std::optional<std::string> OpenFileDialog(std::string_view title,
-                                                      const std::string& folder,
-                                                      std::string_view filter) = 0;
-    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
-                                                      const std::string& initialPath,
-                                                      std::string_view filter) = 0;
     // Opens a drawing (a ".cmp" file is unpacked first) through the application; the drawing
     // opened or activated, null when none.
     virtual CEditorDoc* OpenDocumentFile(const std::string& path) = 0;

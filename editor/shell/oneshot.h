@@ -13,11 +13,9 @@
 
 class CQarnApp;
 
-class COneShotHost : public CMessageHost {
+// Only the open dialog is used.
+class COneShotHost : public CMessageHost, public CFileDialogHost {
 public:
-    virtual std::optional<std::string> OpenFileDialog(std::string_view title,
-                                                      const std::string& folder,
-                                                      std::string_view filter) = 0;
     // Starts a program of the program folder without waiting; false when it could not start.
     virtual bool StartProgram(const std::string& name) = 0;
     virtual void Pause(int milliseconds) = 0;

@@ -28,7 +28,7 @@
 #include "platform/profile/profile.h"
 
 // What the application asks of the program around it.
-class CAppHost : public CMessageHost, public CPrinterHost {
+class CAppHost : public CMessageHost, public CPrinterHost, public CFileDialogHost {
 public:
     // Runs a program of the program folder without arguments and waits for its end; its exit
     // code, -1 when it could not be started.
@@ -36,12 +36,6 @@ public:
     // Makes the main frame (not shown yet); false when it cannot.
     virtual bool CreateMainFrame() = 0;
     virtual void ShowMainFrameMaximised() = 0;
-    virtual std::optional<std::string> OpenFileDialog(std::string_view title,
-                                                      const std::string& folder,
-                                                      std::string_view filter) = 0;
-    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
-                                                      const std::string& initialPath,
-                                                      std::string_view filter) = 0;
     virtual void ShowAboutBox() = 0;
     // Runs the printer setup on `setup`; true for OK.
     virtual bool RunPrinterSetupDialog(CPrinterSetup& setup) = 0;

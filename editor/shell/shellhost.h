@@ -2,6 +2,8 @@
 // (with the unattended switch and the dialog answers of platform/ui); tests record the calls.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 enum class EShellButtons { Ok, YesNo, YesNoCancel };
@@ -18,6 +20,18 @@ public:
 
 // The message of a program that could not be started.
 inline constexpr std::string_view kShellStartFailed = "ｼｪﾙ処理ができません。";
+
+// The file dialogs: the chosen path (UTF-8), nullopt for Cancel. `filter` in Qt's form.
+class CFileDialogHost {
+public:
+    virtual ~CFileDialogHost() = default;
+    virtual std::optional<std::string> OpenFileDialog(std::string_view title,
+                                                      const std::string& folder,
+                                                      std::string_view filter) = 0;
+    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
+                                                      const std::string& initialPath,
+                                                      std::string_view filter) = 0;
+};
 
 class CEditorDoc;
 

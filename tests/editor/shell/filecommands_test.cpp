@@ -186,9 +186,10 @@ TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
     const std::string packed = folder.Read("POST/tmp.drw");
 
     for (const std::string archive : {"plan.cmp", "a.b.cmp"}) {
-        if (archive != "plan.cmp")
+        if (archive != "plan.cmp") {
             ASSERT_TRUE(
                 platform::fs::CopyFile(folder / "CMP/plan.cmp", folder / ("CMP/" + archive)));
+        }
         ASSERT_TRUE(platform::fs::RemoveFile(folder / "POST/tmp.drw"));
         folder.Write("cmpname.txt", folder / ("CMP/" + archive));
         EXPECT_EQ(run("uncompress"), 0) << archive;
