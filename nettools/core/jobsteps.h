@@ -2,6 +2,7 @@
 // written, and scope guards for what a job must undo on every way out, early stops included.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,26 @@
 #include "platform/fs/files.h"
 
 namespace nettools {
+
+// How a job ended.
+enum class EJobEnd {
+    Stopped,        // stopped before building (no output name, overwriting declined)
+    BuilderFailed,  // the builder or the writer showed its message
+    DataError,      // the report lists errors that forbid the output
+    Completed,
+};
+
+// The output name of a net-output job from the text of its output combo: a name without a
+// folder goes into "OUT/", and ".net" is appended unless the name ends in ".net" in any letter
+// case.
+std::string NetOutputName(const std::string& text);
+
+// Starts a program of the program folder; a start that fails says so ("ｼｪﾙ処理ができません。").
+void StartProgramOrSay(CNetToolHost& host, const std::string& program);
+
+// The end of a job after a data error: the message, `list` on the report, and `remove` (the
+// output and the job's work files) deleted.
+EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove);
 
 enum class EOutputFile {
     Created,   // it did not exist and is now there, empty

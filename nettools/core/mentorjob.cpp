@@ -28,12 +28,6 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
-void Start(CNetToolHost& host, const std::string& program) {
-    if (!host.StartProgram(program)) {
-        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
-    }
-}
-
 }  // namespace
 
 void SortNetLines(std::vector<std::string>& lines) {
@@ -132,7 +126,7 @@ EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost&
     host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
     fs::RemoveFile(files.parts);
     WriteSortedMentorNet(std::move(sections.nets), files.output, files.second, host);
-    Start(host, "netlist");
+    StartProgramOrSay(host, "netlist");
     host.Pause(1000);
     return EJobEnd::Completed;
 }
@@ -178,11 +172,7 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     }
     if (!ok) {
         wait.End();
-        host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
-        Start(host, "list");
-        fs::RemoveFile(files.output);
-        fs::RemoveFile(files.work);
-        return EJobEnd::DataError;
+        return EndWithDataError(host, {files.output, files.work});
     }
     return CompleteNetlist(files, wait, host);
 }
