@@ -154,6 +154,23 @@ TEST_F(CheckNetTest, CleanDrawings) {
                    " -不都合な場合は、通過しないように回路図を修正してください。\n\n"
                    " [XY座標] 150 50 [ページ] 1\n") +
               "\n\n\n\n" + Sjis("データチェック結果 OK."))},
+        // A power part names only the wires that end at its pins: the labelled wire that runs
+        // over the VCC symbol's pin does not get the name VCC (which would meet X); the pin is a
+        // note of the pass-through section.
+        {"a power pin in the middle of a labelled wire",
+         CDrwBuilder()
+             .Page()
+             .Wire(100, 50, 200, 50)
+             .Label(120, 50, "X")
+             .Part(Conn("J1", 100, 50))
+             .Part(Conn("J2", 200, 50))
+             .Part({.x = 160, .y = 40, .library = "VCC", .name = "VCC"}),
+         CrLf("\n\n" +
+              Sjis("\n【*** 部品ﾋﾟﾝを通過する配線があります。"
+                   "この部品ﾋﾟﾝについてはネットが出力されます。***】\n"
+                   " -不都合な場合は、通過しないように回路図を修正してください。\n\n"
+                   " [XY座標] 150 50 [ページ] 1\n") +
+              "\n\n\n\n" + Sjis("データチェック結果 OK."))},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Check(c.drw), c.report) << c.what;
