@@ -11,6 +11,10 @@
 // CSV form (Tebrix_WireT2), the native binary netlist (Tebrix_WireB2), the drawing check
 // (Tebrix_Verify's Execute), the parts list at once (Tebrix_Bom2) and sorted (Tebrix_Bom); the
 // last columns are the ratios to the Mentor job.
+//
+// The native netlist holds at most 8,999 pin lines: from 30 pages of the default rows on (10,080
+// pins) the native job refuses its netlist with a message, after the build, the split of the
+// work file and the power classes; its figure there is that run, the records not written.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
