@@ -29,6 +29,20 @@ EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> 
     return EJobEnd::DataError;
 }
 
+std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
+                                         const std::string& work, EOutputFile outputFile,
+                                         CWaitCursor& wait, CNetToolHost& host) {
+    if (built && ok) return std::nullopt;
+    wait.End();
+    if (!built) {
+        // The builder has said what went wrong; there is no netlist to show.
+        fs::RemoveFile(work);
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(output);
+        return EJobEnd::BuilderFailed;
+    }
+    return EndWithDataError(host, {output, work});
+}
+
 EOutputFile PrepareOutputFile(const std::string& path, CNetToolHost& host) {
     switch (platform::fs::CreateExclusive(path)) {
         case platform::fs::CreateResult::Created:

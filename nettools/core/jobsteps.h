@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -56,6 +57,13 @@ public:
 private:
     CNetToolHost* m_host;
 };
+
+// The end of a job whose net builder gave no netlist to write; nothing when it gave one. After
+// the builder's own failure (its message shown) the work file is removed, and the output when
+// the existence test created it; after a data error, EndWithDataError with both.
+std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
+                                         const std::string& work, EOutputFile outputFile,
+                                         CWaitCursor& wait, CNetToolHost& host);
 
 // Deletes a file when the scope ends: a marker or a temporary file of the job.
 class CRemoveOnExit {

@@ -107,16 +107,9 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, EOutputFile outputF
         state->input.text = files.input;
         state->output.PushFront(files.output);
     }
-    if (!built) {
-        // The builder has said what went wrong; there is no netlist to show.
-        wait.End();
-        fs::RemoveFile(files.work);
-        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
-        return EJobEnd::BuilderFailed;
-    }
-    if (!ok) {
-        wait.End();
-        return EndWithDataError(host, {files.output, files.work});
+    if (const auto end =
+            EndWithoutNetlist(built, ok, files.output, files.work, outputFile, wait, host)) {
+        return *end;
     }
     if (!Convert(run, host)) return EJobEnd::BuilderFailed;
     return Finish(files, wait, host);
