@@ -6,6 +6,7 @@
 #include "drawing/qarnfont.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
+#include "editor/view/viewglobals.h"
 #include "parts/pinnumbertable.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
