@@ -59,7 +59,11 @@ void CQarnView::AutoBackup() {
     const bool busy = m_bCapture || m_host.MouseCaptured() || m_host.ModalDialogOpen();
     if (!busy && m_host.HasFocus()) {
         const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingBackupFolder));
-        const std::string name = m_strFileName.empty() ? kUntitledBackupName : m_strFileName;
+        // A drawing saved since the view was made without a name given to the view (the
+        // document's own save) goes by its file's name.
+        std::string name = m_strFileName;
+        if (name.empty()) name = fs::FileName(m_host.GetDocumentPath());
+        if (name.empty()) name = kUntitledBackupName;
         // A backup that cannot be written is skipped without a word, as the libraries' are.
         if (fs::MakeFolders(folder))
             (void)m_doc.WriteCopy(folder + "/" + kBackupPrefix + name,

@@ -85,6 +85,10 @@ TEST_F(BackupTest, UntitledDrawingAndTimerOff) {
     m_view->OnTimer(TIMER_BACKUP);
     EXPECT_EQ(BackupObjects("back_untitled.drw"), std::vector<std::string>{"3 100,100"});
     EXPECT_TRUE(m_host.armed.empty());
+    // Saved since by the document's own command: the file's name.
+    m_host.path = m_temp.Path() + "DRW/later.drw";
+    m_view->OnTimer(TIMER_BACKUP);
+    EXPECT_EQ(BackupObjects("back_later.drw"), std::vector<std::string>{"3 100,100"});
 }
 
 // Every library of [Library] is copied, named "back_" and its file name; other sections are
