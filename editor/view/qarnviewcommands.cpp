@@ -3,6 +3,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
 #include "parts/partnumbering.h"
 
 const char kPlacementConflictMessage[] =

@@ -14,6 +14,7 @@
 #include "drawing/qarnlbl.h"
 #include "drawing/qarnwire.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/raster/types.h"
