@@ -1,6 +1,7 @@
 #include "editor/shell/editorstate.h"
 
 #include "drawing/editorglobals.h"
+#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -10,7 +11,6 @@ void ClearStreamFlags() {
     g_bClipStream = false;
     g_bCopyVersion = false;
     g_bLayerSections = false;
-    g_bLibPass = false;
     g_bUseRememberedPage = false;
     // The output flag that printing and export raise.
     g_bPrintingMode = false;
@@ -20,7 +20,6 @@ void ClearStreamFlags() {
 
 void ResetEditorStateAtStartUp() {
     ClearStreamFlags();
-    g_bPtoPass = g_bPorPass = g_bSidePass = g_bLibEndTag = false;
     g_strLastPartName.clear();
     g_bPrintJob = false;
     g_bKeepPinTable = false;

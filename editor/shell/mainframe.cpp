@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "drawing/editorglobals.h"
+#include "editor/view/viewglobals.h"
 #include "drawing/qarnfont.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"

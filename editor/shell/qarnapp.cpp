@@ -1,6 +1,7 @@
 #include "editor/shell/qarnapp.h"
 
 #include "drawing/editorglobals.h"
+#include "editor/view/viewglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarnclip.h"
 #include "drawing/qarnfont.h"
