@@ -158,6 +158,7 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
                 // The answers file stands in for the dialog: a line ending in ".pdf" prints
                 // into that file, another line accepts the printer as chosen.
                 const std::optional<std::string> answer = ui::TakeDialogAnswer();
+                KeepChoice(*printer);
                 if (!answer || !ui::AcceptsPrintDialog(*answer)) return EPrintResult::Cancelled;
                 if (IsPdfName(*answer))
                     SetPdfOutput(*printer,
