@@ -594,6 +594,11 @@ CPrinterSetup CMainWindow::DefaultPrinter() {
     return setup;
 }
 
+EPrintResult CMainWindow::PrintDocumentDirect(CEditorDoc& doc, const CPrintTarget& target) {
+    CChildFrame* frame = FrameOf(doc);
+    return frame ? frame->Pane().PrintDirect(target) : EPrintResult::NoPrinter;
+}
+
 bool CMainWindow::PrinterExists(const std::string& device) {
     return !QPrinterInfo::printerInfo(QString::fromStdString(device)).isNull();
 }

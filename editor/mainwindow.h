@@ -77,6 +77,7 @@ public:
     void EndWaitCursor() override;
     CPrinterSetup DefaultPrinter() override;
     bool PrinterExists(const std::string& device) override;
+    EPrintResult PrintDocumentDirect(CEditorDoc& doc, const CPrintTarget& target) override;
 
     // --- CFrameHost ---
     bool CreateFrame(CEditorDoc& doc) override;

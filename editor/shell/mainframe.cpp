@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "drawing/editorglobals.h"
-#include "editor/view/viewglobals.h"
 #include "drawing/qarnfont.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
+#include "editor/view/viewglobals.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"

@@ -6,6 +6,7 @@
 
 #include "drawing/editorglobals.h"
 #include "editor/shell/commandids.h"
+#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
