@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <cstdio>
 #include <cstdlib>
 
 #include "editor/printoptform.h"
+#include "editor/settingsforms.h"
 #include "editor/shell/printersetup.h"
 #include "platform/profile/profile.h"
 #include "tests/editor/view/viewtest.h"
@@ -197,6 +200,36 @@ TEST(PrintOptFormTest, AutomaticResolutionGreysTheEditAndRangeIsChecked) {
     EXPECT_EQ(model.m_nPrintRes, 300);
     if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
         form.grab().save(QString::fromUtf8(dir) + "/printopt.png");
+}
+
+// The printer choice reaches the printer and comes back with the paper codes of the settings;
+// the setup form shows and takes it.
+TEST(PrinterSetupTest, ChoiceOnThePrinterAndInTheForm) {
+    QPrinter printer(QPrinter::HighResolution);
+    CPrinterSetup a3;
+    a3.m_nPaperSize = 8;
+    a3.m_nOrientation = kOrientationPortrait;
+    ApplyPrinterSetup(printer, a3);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A3);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const CPrinterSetup back = PrinterSetupOf(printer);
+    EXPECT_EQ(back.m_nPaperSize, 8);
+    EXPECT_EQ(back.m_nOrientation, kOrientationPortrait);
+
+    CPrinterSetup setup = a3;
+    CPrinterSetupForm form(setup);
+    auto boxes = form.findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    QComboBox* paper = boxes[1];
+    EXPECT_EQ(paper->currentData().toInt(), 8);
+    if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+        form.grab().save(QString::fromUtf8(dir) + "/printersetup.png");
+    paper->setCurrentIndex(paper->findData(9));
+    for (QRadioButton* button : form.findChildren<QRadioButton*>())
+        if (button->text().startsWith(QString::fromUtf8("横"))) button->setChecked(true);
+    form.accept();
+    EXPECT_EQ(setup.m_nPaperSize, 9);
+    EXPECT_EQ(setup.m_nOrientation, kOrientationLandscape);
 }
 
 }  // namespace
