@@ -49,6 +49,18 @@ std::string JobTitle(const CViewHost& host) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The start of print and print all: refused while a wire runs through a pin; otherwise the
+// output flag is raised and the floating operation ended and fixed, so that the drawing is
+// printed as it stands. Null when refused or when there is no print service.
+CPrintService* StartPrintCommand(CQarnView& view) {
+    if (view.RefusedByConflict() || !g_pPrintService) return nullptr;
+    g_bPrintingMode = true;
+    view.EndFloating();
+    g_bPrintPreview = false;
+    view.FinishOperation(view.m_nTool, view.m_nTool);
+    return g_pPrintService;
+}
+
 }  // namespace
 
 void SetPrintService(CPrintService* service) {
@@ -159,26 +171,16 @@ bool CQarnView::PrintTo(CPrintSink& sink) {
 // --- Commands --------------------------------------------------------------------------------
 
 void CQarnView::OnFilePrint(int) {
-    if (RefusedByConflict()) return;
-    CPrintService* service = PrintService();
+    CPrintService* service = StartPrintCommand(*this);
     if (!service) return;
-    g_bPrintingMode = true;
-    EndFloating();
-    g_bPrintPreview = false;
-    FinishOperation(m_nTool, m_nTool);
     (void)service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
                          {});
     g_bPrintingMode = false;
 }
 
 void CQarnView::OnFilePrintAll(int) {
-    if (RefusedByConflict()) return;
-    CPrintService* service = PrintService();
+    CPrintService* service = StartPrintCommand(*this);
     if (!service) return;
-    g_bPrintingMode = true;
-    EndFloating();
-    g_bPrintPreview = false;
-    FinishOperation(m_nTool, m_nTool);
     // One job per page that holds objects, lowest first, each named after the title with the
     // job's number in brackets; the print dialog is shown once, for the first.
     const std::vector<int> pages = UsedPages(m_doc);
