@@ -56,6 +56,7 @@ public:
         return platform::ui::Answer::Ok;
     }
     void PostCommand(int) override {}
+    void Post(std::function<void()>) override {}
     void UpdateAllViews() override {
         if (view) view->OnUpdate();
     }

@@ -1,15 +1,25 @@
 #include "editor/qarnviewwidget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <bit>
 
+#include "drawing/editorglobals.h"
+#include "drawing/partlib.h"
 #include "drawing/qarndoc.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/singleshottimers.h"
 
@@ -26,16 +36,81 @@ QRect ToQRect(const CRect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+CPoint ToCPoint(QPoint p) {
+    return {p.x(), p.y()};
+}
+
+// The buttons and modifiers of an event as the view takes them.
+unsigned MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned keys = 0;
+    if (buttons & Qt::LeftButton) keys |= MOUSEKEY_LEFT;
+    if (buttons & Qt::RightButton) keys |= MOUSEKEY_RIGHT;
+    if (modifiers & Qt::ShiftModifier) keys |= MOUSEKEY_SHIFT;
+    if (modifiers & Qt::ControlModifier) keys |= MOUSEKEY_CTRL;
+    return keys;
+}
+
+// The view's key for a Qt key; letters only without Ctrl, Alt or Meta (those are the
+// shortcuts' and the menus').
+int ViewKey(const QKeyEvent& event) {
+    const int key = event.key();
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VIEWKEY_ENTER;
+        case Qt::Key_Shift:
+            return VIEWKEY_SHIFT;
+        case Qt::Key_PageUp:
+            return VIEWKEY_PAGEUP;
+        case Qt::Key_PageDown:
+            return VIEWKEY_PAGEDOWN;
+        case Qt::Key_Left:
+            return VIEWKEY_LEFT;
+        case Qt::Key_Up:
+            return VIEWKEY_UP;
+        case Qt::Key_Right:
+            return VIEWKEY_RIGHT;
+        case Qt::Key_Down:
+            return VIEWKEY_DOWN;
+        default:
+            break;
+    }
+    const Qt::KeyboardModifiers shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(event.modifiers() & shortcut))
+        return 'A' + (key - Qt::Key_A);
+    return VIEWKEY_OTHER;
+}
+
+// The tools of the view's context menu ("ﾂｰﾙ(&O)"), in menu order.
+struct CToolItem {
+    int id;
+    const char* text;
+};
+constexpr CToolItem kContextTools[] = {
+    {ID_TOOL_SELECT, "選択(&S)\tESC"},   {ID_TOOL_DRAG, "移動(&R)"},
+    {ID_TOOL_PART, "部品配置(&P)"},      {ID_TOOL_BUS, "ﾊﾞｽ配線(&B)"},
+    {ID_TOOL_WIRE, "配線(&W)"},          {ID_TOOL_DASH, "破線(&D)"},
+    {ID_TOOL_JUNCTION, "接点接続(&J)"},  {ID_TOOL_BUSENTRY, "ﾊﾞｽ線引出(&N)"},
+    {ID_TOOL_WIREENTRY, "配線引出(&E)"}, {ID_TOOL_TAG, "信号入出力(&T)"},
+    {ID_TOOL_LABEL, "信号名称(&L)"},     {ID_TOOL_COMMENT, "文字入力(&C)"},
+};
+
 }  // namespace
 
 CQarnViewWidget::CQarnViewWidget(CQarnDoc* doc, QWidget* parent)
-    : QAbstractScrollArea(parent), m_doc(*doc) {
+    : QAbstractScrollArea(parent), m_doc(*doc), m_dialogs(this) {
     // The viewport paints every pixel itself: Qt need not clear it first, and grabs of it are
     // opaque.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Letter keys arrive as keys, not as input-method text.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The comment dialog's "ﾌｫﾝﾄ" button is a command of the main frame.
+    m_dialogs.SetCommandHandler([this](int id) {
+        if (m_shell) m_shell->RouteCommand(id);
+    });
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
@@ -104,6 +179,91 @@ void CQarnViewWidget::scrollContentsBy(int, int) {
     m_view->OnScrollBy(delta, true);
 }
 
+// --- Input ---------------------------------------------------------------------------------------
+
+void CQarnViewWidget::MoveTo(QPoint pos, unsigned keys) {
+    if (pos == m_ptLastMove) return;
+    m_ptLastMove = pos;
+    m_view->OnMouseMove(ToCPoint(pos), keys);
+}
+
+void CQarnViewWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const unsigned keys = MouseKeys(event->buttons(), event->modifiers());
+    MoveTo(pos, MouseKeys(event->buttons() & ~event->button(), event->modifiers()));
+    if (event->button() == Qt::LeftButton)
+        m_view->OnLButtonDown(ToCPoint(pos), keys);
+    else if (event->button() == Qt::RightButton)
+        m_view->OnRButtonDown(ToCPoint(pos), keys);
+    event->accept();
+}
+
+void CQarnViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const unsigned keys = MouseKeys(event->buttons(), event->modifiers());
+    MoveTo(pos, MouseKeys(event->buttons() | event->button(), event->modifiers()));
+    if (event->button() == Qt::LeftButton)
+        m_view->OnLButtonUp(ToCPoint(pos), keys);
+    else if (event->button() == Qt::RightButton)
+        m_view->OnRButtonUp(ToCPoint(pos), keys);
+    event->accept();
+}
+
+void CQarnViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Comes in place of the second press. A right double click is no press at all.
+    if (event->button() == Qt::LeftButton) {
+        const QPoint pos = event->position().toPoint();
+        MoveTo(pos, MouseKeys(event->buttons() & ~event->button(), event->modifiers()));
+        m_view->OnLButtonDblClk(ToCPoint(pos), MouseKeys(event->buttons(), event->modifiers()));
+    }
+    event->accept();
+}
+
+void CQarnViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    // A real move ends a virtual pointer.
+    m_bVirtualPointer = false;
+    const QPoint pos = event->position().toPoint();
+    m_ptLastMove = pos;
+    m_view->OnMouseMove(ToCPoint(pos), MouseKeys(event->buttons(), event->modifiers()));
+    event->accept();
+}
+
+void CQarnViewWidget::wheelEvent(QWheelEvent* event) {
+    m_view->OnMouseWheel(event->angleDelta().y());
+    event->accept();
+}
+
+void CQarnViewWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = ViewKey(*event);
+    if (key == VIEWKEY_OTHER) {
+        event->ignore();
+        return;
+    }
+    m_view->OnKeyDown(key, event->isAutoRepeat(), event->modifiers() & Qt::ControlModifier);
+    event->accept();
+}
+
+void CQarnViewWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) {
+        m_view->OnKeyUp(VIEWKEY_SHIFT);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void CQarnViewWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    m_view->OnKillFocus();
+}
+
+void CQarnViewWidget::contextMenuEvent(QContextMenuEvent* event) {
+    // The press's menu is suppressed (the release opens it); the keyboard's opens at the
+    // pointer.
+    if (event->reason() != QContextMenuEvent::Mouse) m_view->OnContextMenu(GetPointerPos());
+    event->accept();
+}
+
 void CQarnViewWidget::OnScrollAction(Qt::Orientation orientation, int action) {
     QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
     const int page = orientation == Qt::Horizontal ? m_bars.page.cx : m_bars.page.cy;
@@ -149,11 +309,17 @@ void CQarnViewWidget::SetScrollBars(const CScrollBars& bars) {
 }
 
 CPoint CQarnViewWidget::GetPointerPos() const {
-    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
-    return {p.x(), p.y()};
+    if (m_bVirtualPointer) return m_ptVirtual;
+    return ToCPoint(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
 void CQarnViewWidget::WarpPointer(CPoint client) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // A Wayland client cannot move the pointer.
+        m_bVirtualPointer = true;
+        m_ptVirtual = client;
+        return;
+    }
     QCursor::setPos(viewport()->mapToGlobal(QPoint(client.x, client.y)));
 }
 
@@ -193,16 +359,59 @@ platform::ui::Answer CQarnViewWidget::MessageBox(std::string_view utf8Text,
     return platform::ui::MessageBox(utf8Text, buttons, icon, 0, this);
 }
 
+void CQarnViewWidget::RunCommand(int id) {
+    if (m_shell)
+        m_shell->RouteCommand(id);
+    else
+        m_view->OnCommand(id);
+}
+
 void CQarnViewWidget::PostCommand(int id) {
     QMetaObject::invokeMethod(
-        this,
-        [this, id] {
-            if (m_shell)
-                m_shell->RouteCommand(id);
-            else
-                m_view->OnCommand(id);
-        },
-        Qt::QueuedConnection);
+        this, [this, id] { RunCommand(id); }, Qt::QueuedConnection);
+}
+
+void CQarnViewWidget::Post(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+bool CQarnViewWidget::SelectPart(CPartChoice& choice) {
+    if (m_shell) {
+        if (const std::optional<bool> chosen = m_shell->SelectPart(choice)) return *chosen;
+    }
+    // Without the shell's dialog: a name from the library shown first, or typed.
+    QStringList names;
+    if (choice.m_nLib >= 0 && choice.m_nLib < kPartLibSlots && g_pPartLib[choice.m_nLib]) {
+        const CPartLib& lib = *g_pPartLib[choice.m_nLib];
+        for (int i = 0; i < lib.GetCount(); ++i)
+            if (const CPartIndex* entry = lib.GetPartIndex(i))
+                names << QString::fromStdString(platform::text::Cp932ToUtf8(entry->GetName()));
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getItem(this, QStringLiteral("部品配置"),
+                                               QStringLiteral("部品名"), names, 0, true, &ok);
+    if (!ok) return false;
+    const std::optional<std::string> bytes = platform::text::Utf8ToCp932(name.toStdString());
+    choice.m_strPartName = bytes.value_or(std::string{});
+    choice.m_strPrefix.clear();
+    return true;
+}
+
+void CQarnViewWidget::ShowContextMenu(CPoint client) {
+    const QPoint global = viewport()->mapToGlobal(QPoint(client.x, client.y));
+    if (m_shell && m_shell->ShowViewContextMenu(ToCPoint(global))) return;
+    QMenu menu(this);
+    QMenu* tools = menu.addMenu(QStringLiteral("ﾂｰﾙ(&O)"));
+    for (const CToolItem& item : kContextTools) {
+        QAction* action = tools->addAction(QString::fromUtf8(item.text));
+        CCmdUI ui;
+        ui.m_nID = item.id;
+        m_view->OnUpdateCommand(ui);
+        action->setCheckable(true);
+        action->setChecked(ui.m_nCheck == 1);
+        action->setData(item.id);
+    }
+    if (QAction* chosen = menu.exec(global)) RunCommand(chosen->data().toInt());
 }
 
 void CQarnViewWidget::UpdateAllViews() {

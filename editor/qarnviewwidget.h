@@ -8,12 +8,20 @@
 // (CViewShell) for what reaches beyond the window: the other views of the document, the other
 // documents, the status bar and command routing. Without a shell the widget stands alone (the
 // drawing viewer, tests): its document has this one view.
+//
+// Input: mouse, wheel and key events go to the view's handlers as they come. Qt's context-menu
+// event of a mouse press is suppressed: the view opens its menu at the right-button release,
+// after the held button may have panned. Where the platform cannot move the pointer (Wayland),
+// a warp leaves a virtual pointer that the view shows with its cross cursor until the next
+// real move.
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPoint>
 #include <memory>
 #include <string>
 
+#include "editor/attributedialogsqt.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/timerservice.h"
 #include "editor/view/viewhost.h"
@@ -51,6 +59,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // CViewHost
@@ -59,13 +76,18 @@ private:
     void SetScrollBars(const CScrollBars& bars) override;
     CPoint GetPointerPos() const override;
     void WarpPointer(CPoint client) override;
+    bool IsPointerVirtual() const override { return m_bVirtualPointer; }
     void SetCursorShape(EViewCursor shape) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     bool HasFocus() const override;
     platform::ui::Answer MessageBox(std::string_view utf8Text, platform::ui::Buttons buttons,
                                     platform::ui::Icon icon) override;
+    CAttributeDialogs& AttributeDialogs() override { return m_dialogs; }
+    bool SelectPart(CPartChoice& choice) override;
+    void ShowContextMenu(CPoint client) override;
     void PostCommand(int id) override;
+    void Post(std::function<void()> task) override;
     void UpdateAllViews() override;
     void UpdateAllDocuments() override;
     void SetStatusPosition(CPoint units) override;
@@ -76,13 +98,22 @@ private:
 
     // A page click on a scroll bar steps by the view's page size rather than the bar's length.
     void OnScrollAction(Qt::Orientation orientation, int action);
+    // The view sees a move before a press or release at a new place, as a window system
+    // that reports every move does.
+    void MoveTo(QPoint pos, unsigned keys);
+    // A command chosen in a menu of the view: through the shell's routing, else to the view.
+    void RunCommand(int id);
 
     CQarnDoc& m_doc;
     CViewShell* m_shell = nullptr;
     std::string m_strPath;
     platform::ui::SingleShotTimers* m_timers = nullptr;  // a child of this widget
     std::unique_ptr<CQarnView> m_view;
+    CQtAttributeDialogs m_dialogs;
     CScrollBars m_bars;
+    QPoint m_ptLastMove{-1, -1};  // viewport pixels of the last move the view saw
+    bool m_bVirtualPointer = false;
+    CPoint m_ptVirtual;  // client pixels of the virtual pointer
     bool m_bSettingBars = false;
     bool m_bFlushPosted = false;
     bool m_bInitialised = false;

@@ -61,6 +61,17 @@ void CQarnView::OnTimer(int id) {
             DrawTmp(dc, &m_doc, DRAW_XOR, true);
             break;
         }
+        case TIMER_AUTOSCROLL:
+            // The next move at the edge scrolls again while the button is held.
+            m_bTimerAutoScroll = false;
+            PostMouseMove();
+            break;
+        case TIMER_PANHOLD:
+            // The right button was held: the view now pans with the mouse.
+            m_bTimerPanHold = false;
+            m_bScrollHandMode = true;
+            PostMouseMove();
+            break;
         default:
             break;
     }

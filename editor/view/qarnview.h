@@ -44,6 +44,8 @@ struct CPrintTarget;
 enum class EPrintResult;
 struct CPrintLayout;
 struct CPrintPage;
+class CQarnPart;
+class CPartIndex;
 
 // Command ids of the tools; the current tool is one of them.
 enum : int {
@@ -64,6 +66,22 @@ enum : int {
     ID_TOOL_SOLIDLINE = 32849,
 };
 
+// The tool groups.
+inline bool IsLineTool(int tool) {
+    return tool == ID_TOOL_WIRE || tool == ID_TOOL_BUS || tool == ID_TOOL_DASH ||
+           tool == ID_TOOL_SOLIDLINE;
+}
+inline bool IsEntryTool(int tool) {
+    return tool >= ID_TOOL_BUSENTRY && tool <= ID_TOOL_WIREENTRY2;
+}
+// Junction and the entries: a marker follows the cursor.
+inline bool IsMarkerTool(int tool) {
+    return tool == ID_TOOL_JUNCTION || IsEntryTool(tool);
+}
+inline bool IsSelectingTool(int tool) {
+    return tool == ID_TOOL_SELECT || tool == ID_TOOL_DRAG;
+}
+
 // Command ids of the view's display commands.
 enum : int {
     ID_VIEW_ZOOMIN = 32791,
@@ -80,6 +98,32 @@ enum : int {
     ID_FILE_PRINT_ALL = 32862,
     ID_PRINT_OPTIONS = 32812,
     ID_EXPORT_BMP = 32809,
+};
+
+// Command ids the view sends itself: the attribute command of a double click.
+enum : int {
+    ID_EDIT_ATTRIBUTE = 32793,
+};
+
+// State of the mouse buttons and modifier keys that comes with a mouse event.
+enum : unsigned {
+    MOUSEKEY_LEFT = 0x1,  // the primary button
+    MOUSEKEY_RIGHT = 0x2,
+    MOUSEKEY_SHIFT = 0x4,
+    MOUSEKEY_CTRL = 0x8,
+};
+
+// Keys the view handles: the tool letters are their upper-case ASCII codes 'A' to 'Z'.
+enum : int {
+    VIEWKEY_OTHER = 0,
+    VIEWKEY_ENTER = 0x0D,
+    VIEWKEY_SHIFT = 0x10,
+    VIEWKEY_PAGEUP = 0x21,
+    VIEWKEY_PAGEDOWN = 0x22,
+    VIEWKEY_LEFT = 0x25,
+    VIEWKEY_UP = 0x26,
+    VIEWKEY_RIGHT = 0x27,
+    VIEWKEY_DOWN = 0x28,
 };
 
 // Filter bits of DrawTmpData.
@@ -139,6 +183,55 @@ public:
         CQarnView& m_view;
         platform::raster::DeviceContext m_dc;
     };
+
+    // --- Mouse (qarnviewmouse.cpp) ---
+    // Client points; `keys` the MOUSEKEY_ state that came with the event.
+    void OnMouseMove(CPoint point, unsigned keys);
+    void OnLButtonDown(CPoint point, unsigned keys);
+    void OnLButtonUp(CPoint point, unsigned keys);
+    void OnLButtonDblClk(CPoint point, unsigned keys);
+    void OnRButtonDown(CPoint point, unsigned keys);
+    // The right-button release, then the context menu at the point.
+    void OnRButtonUp(CPoint point, unsigned keys);
+    void OnContextMenu(CPoint point);
+    // One wheel event (120 = one notch); true when it zoomed.
+    bool OnMouseWheel(int delta);
+    // Puts the cursor position (units) into the status bar.
+    void ShowCursorPos();
+    // Edge bits of the pointer: 1 left, 2 top, 4 right, 8 bottom; 0 while a text moves.
+    int GetAutoScrollDir() const;
+    // One scroll step towards the first edge of `dir`, then timer 2 paces the next.
+    void AutoScroll(int dir);
+
+    // --- Keyboard (qarnviewkeys.cpp) ---
+    // `key` a VIEWKEY_ value or a letter; `repeat` for an auto-repeat; `ctrl` with Ctrl held.
+    void OnKeyDown(int key, bool repeat, bool ctrl);
+    void OnKeyUp(int key);
+    void OnKillFocus();
+
+    // --- Placement (qarnviewplace.cpp) ---
+    // Each returns false only when a new object could not be made; a cancelled dialog or a
+    // refused wire is done too.
+    bool PlaceJunction(platform::raster::DeviceContext& dc);
+    bool PlaceEntry(platform::raster::DeviceContext& dc);
+    bool PlaceTag(platform::raster::DeviceContext& dc, CPoint point);
+    bool PlaceLabel(platform::raster::DeviceContext& dc, CPoint point);
+    bool PlaceComment(platform::raster::DeviceContext& dc, CPoint point);
+    // Snaps `point` in place and puts the chosen part's reference point on it.
+    bool PlacePart(platform::raster::DeviceContext& dc, CPoint& point);
+    // From m_ptAnchor over the elbow to m_ptCurrent; refused when it would run through a pin.
+    bool PlaceWire(platform::raster::DeviceContext& dc);
+    bool PlaceBus(platform::raster::DeviceContext& dc);
+    bool PlaceDash(platform::raster::DeviceContext& dc);
+    bool PlaceSolidLine(platform::raster::DeviceContext& dc);
+
+    // --- Placement conflict (qarnviewconflict.cpp) ---
+    // The floating data against the drawing's pins and parts: 1 a conflict (m_ptConflict1
+    // holds the place, m_bConflictSilent is set for a part overlap), 0 none, -1 not tested.
+    int TestPlacementConflict();
+    // The segment m_ptConflict1-m_ptConflict2 against the rect: 0x50000 first end inside,
+    // 0x60000 second end inside (0x70000 both), 0x40000 crossing, 0 apart.
+    int LineInRect(const CRect& rect) const;
 
     // --- Commands (qarnviewcommands.cpp) ---
     bool OnCommand(int id) override;
@@ -307,8 +400,11 @@ public:
     CPoint m_ptConflict1;
     CPoint m_ptConflict2;
     bool m_bConflictSilent = false;
-    // The tool whose operation fixed the floating data last (the numbering's undo reads it).
+    // The tool whose operation fixed the floating data last; a left press forgets it unless
+    // the tool is part placement.
     int m_nLastFixTool = 0;
+    // The buttons and modifiers of the last mouse event, for the moves the view posts itself.
+    unsigned m_nLastMouseKeys = 0;
 
 private:
     // Exactly one of the two picked-end bits: a wire that a drag stretches.
@@ -323,8 +419,47 @@ private:
     // What DrawTmpData does once after objects were drawn: the remembered page and the rotate
     // selector follow the paint.
     void AfterObjectsDrawn();
+    // --- The reference numbering as the view drives it (qarnviewnumbering.cpp) ---
+    // Before the final drawing of floating data that is to be fixed: the commit is requested.
+    void RequestNumberingCommit();
     // The numbering commit that goes with fixing a placed part.
     void CommitNumberingOnFix();
+    // A left press with nothing floating: the request and the undo marks are cleared.
+    void ClearNumberingOnPress();
+    // Binds a new part to its entry with the drawing's next reference.
+    void BindNewPart(CQarnPart& part, CPartIndex& entry, const CPartChoice& choice);
+
+    // Client pixels <-> drawing units through the scroll position and the zoom.
+    CPoint ClientToUnits(CPoint client) const;
+    CPoint UnitsToClient(CPoint units) const;
+    // Client pixels -> device pixels of the zoomed sheet (the scroll position added).
+    CPoint ClientToDevice(CPoint client) const;
+    bool IsInClient(CPoint client) const;
+    // The cursor shape for the cursor position and the current operation.
+    void UpdateCursorShape();
+    // Posts a mouse move at the pointer's current place.
+    void PostMouseMove();
+    // One scroll line: dir 1 left, 4 right, 2 up, 8 down.
+    void ScrollLine(int dir);
+    // The end of a rubber band: a point or area selection, shown floating.
+    void FinishRubberBand(platform::raster::DeviceContext& dc);
+    // The end of a move of floating data: the image is drawn now if its timer still waits.
+    void EndMove(platform::raster::DeviceContext& dc);
+    // The end of a drag at a button: a move stops, a rubber band selects. False when the
+    // tool draws lines and no move was in progress (the caller ends the line).
+    bool EndDrag(platform::raster::DeviceContext& dc);
+    void StopAutoScroll();
+    // Fixes the floating data: drawn in its final form, the numbering committed, a new
+    // generation opened.
+    void FixFloating(platform::raster::DeviceContext& dc);
+    // A new object on the edit page, fixed at once and drawn in its final form; false when it
+    // could not be made.
+    bool FixNewObject(platform::raster::DeviceContext& dc, std::unique_ptr<CQarnObj> obj,
+                      bool modified);
+    template <class T>
+    bool LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b);
+    // Draws one new object of the temporary data in its XOR image and frames it.
+    void ShowNewFloating(platform::raster::DeviceContext& dc, CQarnObj& obj);
 
     CQarnDoc& m_doc;
     CViewHost& m_host;

@@ -62,13 +62,14 @@ bool CQarnView::RefusedByConflict() {
 
 void CQarnView::OnTool(int id) {
     if (RefusedByConflict()) return;
+    g_bSuppressBody = false;
     const int old = m_nTool;
     if (m_doc.GetTmpFlags()) {
         // The floating objects are drawn once in their final form before the operation ends.
         CClientDC dc(*this);
         DrawSelectFrame(dc, &m_doc, false);
         DrawTmp(dc, &m_doc, DRAW_XOR, false);
-        PartNumbering(m_doc).RequestCommit();
+        RequestNumberingCommit();
         DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
     }
     if (id == ID_TOOL_SELECT) {
@@ -110,22 +111,10 @@ void CQarnView::FinishOperation(int, int) {
     if (!m_doc.GetTmpFlags()) {
         if (m_bLinePreviewShown) DrawLinePreview(dc, false);
     } else {
-        DrawSelectFrame(dc, &m_doc, false);
-        DrawTmp(dc, &m_doc, DRAW_XOR, false);
-        PartNumbering(m_doc).RequestCommit();
-        DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
-        CommitNumberingOnFix();
-        m_nLastFixTool = m_nTool;
-        m_doc.FixTmpData();
+        FixFloating(dc);
     }
     DrawCrossCursor(dc, true);
     m_pBmpTmpCache.reset();
-}
-
-void CQarnView::CommitNumberingOnFix() {
-    // A placed or numbered pasted part that floats advances the drawing's numbering; the
-    // tables before the commit come back when the fix is undone.
-    PartNumbering(m_doc).Commit(m_nTool);
 }
 
 // --- Zoom and display ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
 #include "editor/view/viewglobals.h"
+#include "editor/view/waitcursor.h"
 #include "platform/trace/trace.h"
 
 namespace {
@@ -27,18 +28,6 @@ constexpr int kBmpCacheMaxHeight = 2000;
 constexpr int kBmpCacheMargin = 20;
 // The mode word of the cached image: black, bodies only, every area bit.
 constexpr DrawMode kBmpCacheMode = 0xFF00000Au;
-
-// Shows the wait cursor for its lifetime.
-class CWaitCursor {
-public:
-    explicit CWaitCursor(CViewHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
-    ~CWaitCursor() { m_host.EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    CViewHost& m_host;
-};
 
 }  // namespace
 
@@ -83,6 +72,9 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
         g_bDragDraw = m_nTool == ID_TOOL_DRAG;
         DrawTmpData(dc, list, mode,
                     extra | (m_nTool == ID_TOOL_DRAG ? DRAWFILTER_ONE_PICKED_END : 0));
+        // The bodies came from the image for this drawing only: every other drawing (a
+        // repaint, the final form, the next cached image) draws them.
+        g_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
         g_bPastePending = false;
@@ -196,10 +188,9 @@ void CQarnView::DrawRubberBand(DeviceContext& dc, bool show) {
 }
 
 void CQarnView::DrawCrossCursor(DeviceContext& dc, bool show) {
-    if (!g_bUseCrossCursor) {
-        m_bCrossCursorShown = false;
-        return;
-    }
+    // A virtual pointer (a platform that cannot move the real one) is shown by the cross
+    // cursor whatever the option says; one that is on the screen can always be erased.
+    if (!g_bUseCrossCursor && !m_host.IsPointerVirtual() && !m_bCrossCursorShown) return;
     if (!show && !m_bCrossCursorShown) return;
     // The top edge of the first rectangle is the horizontal hair, the left edge of the second
     // the vertical one; their other edges lie outside the sheet.

@@ -14,7 +14,6 @@
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
 #include "editor/view/viewglobals.h"
-#include "parts/partnumbering.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
@@ -78,9 +77,9 @@ void CQarnView::EndFloating() {
     CClientDC dc(*this);
     DrawSelectFrame(dc, &m_doc, false);
     DrawTmp(dc, &m_doc, DRAW_XOR, false);
-    PartNumbering(m_doc).RequestCommit();
+    RequestNumberingCommit();
     DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
-    PartNumbering(m_doc).Commit(m_nTool);
+    CommitNumberingOnFix();
 }
 
 void CQarnView::LoadPrintOptions() {

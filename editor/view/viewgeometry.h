@@ -1,5 +1,6 @@
 // The view's geometry types (drawing/geometry.h) against those of the raster layer: the same
-// left/top/right/bottom rectangle with right and bottom outside.
+// left/top/right/bottom rectangle with right and bottom outside; and the segment test of the
+// pin rules.
 #pragma once
 
 #include "drawing/geometry.h"
@@ -16,4 +17,13 @@ inline platform::raster::Point ToRasterPoint(const CPoint& p) {
 }
 inline CPoint FromRasterPoint(const platform::raster::Point& p) {
     return {p.x, p.y};
+}
+
+// The point lies strictly inside the horizontal or vertical segment a-b: on the segment's line
+// and between its ends, an end itself not counting. (A pin there is run through by a wire.)
+inline bool IsInsideLeg(CPoint pt, CPoint a, CPoint b) {
+    auto between = [](int v, int p, int q) { return (p < v && v < q) || (q < v && v < p); };
+    if (pt.y == a.y && pt.y == b.y) return between(pt.x, a.x, b.x);
+    if (pt.x == a.x && pt.x == b.x) return between(pt.y, a.y, b.y);
+    return false;
 }

@@ -7,9 +7,12 @@
 // "units" are drawing units.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "drawing/attributedialogs.h"
 #include "drawing/geometry.h"
 #include "platform/ui/messagebox.h"  // the button, icon and answer kinds only; no Qt here
 
@@ -35,6 +38,13 @@ struct CScrollBars {
     friend bool operator==(const CScrollBars&, const CScrollBars&) = default;
 };
 
+// What the part selection dialog hands to part placement.
+struct CPartChoice {
+    int m_nLib = 0;             // the library slot shown first; on OK the slot chosen
+    std::string m_strPartName;  // the part chosen (CP932)
+    std::string m_strPrefix;    // a reference prefix typed in the dialog (CP932), else empty
+};
+
 class CViewHost {
 public:
     virtual ~CViewHost() = default;
@@ -51,7 +61,11 @@ public:
     // --- Pointer, cursor, focus ---
     // The mouse pointer in client pixels (also when it lies outside the window).
     virtual CPoint GetPointerPos() const = 0;
+    // Moves the mouse pointer. Where the platform cannot move it (Wayland), the window keeps a
+    // virtual pointer there until the next real move, and IsPointerVirtual says so: the view
+    // then shows it with its cross cursor.
     virtual void WarpPointer(CPoint client) = 0;
+    virtual bool IsPointerVirtual() const { return false; }
     virtual void SetCursorShape(EViewCursor shape) = 0;
     // The wait cursor over the whole program, in nested pairs.
     virtual void BeginWaitCursor() = 0;
@@ -63,10 +77,24 @@ public:
     virtual platform::ui::Answer MessageBox(std::string_view utf8Text,
                                             platform::ui::Buttons buttons,
                                             platform::ui::Icon icon) = 0;
+    // The tag, label and comment dialogs of placement; by default those installed for the
+    // drawing objects' attributes.
+    virtual CAttributeDialogs& AttributeDialogs() { return GetAttributeDialogs(); }
+    // The part selection dialog, preset with choice.m_nLib; false on Cancel (a host without
+    // the dialog cancels).
+    virtual bool SelectPart(CPartChoice& choice) {
+        (void)choice;
+        return false;
+    }
+    // The view's context menu at the client point; its commands come back through the
+    // command routing. A host without menus shows none.
+    virtual void ShowContextMenu(CPoint client) { (void)client; }
 
     // --- Commands and the other windows ---
     // Sends the command id to this view after the current event.
     virtual void PostCommand(int id) = 0;
+    // Runs the task after the current event (the view's posted mouse moves and key-ups).
+    virtual void Post(std::function<void()> task) = 0;
     // Every view of this view's document runs OnUpdate (this one included).
     virtual void UpdateAllViews() = 0;
     // Every view of every open document runs OnUpdate.
@@ -88,4 +116,16 @@ public:
     virtual std::string GetDocumentPath(CQarnDoc& doc) const = 0;
     // Offers a command id posted by the view to the command chain of the active window.
     virtual void RouteCommand(int id) = 0;
+    // The view's context menu at the screen point; false when the shell has none, and the
+    // view widget then shows its own tool menu.
+    virtual bool ShowViewContextMenu(CPoint screen) {
+        (void)screen;
+        return false;
+    }
+    // The part selection dialog; nullopt when the shell has none, and the view widget then
+    // asks for a name itself.
+    virtual std::optional<bool> SelectPart(CPartChoice& choice) {
+        (void)choice;
+        return std::nullopt;
+    }
 };

@@ -282,9 +282,10 @@ TEST_F(ViewTest, CachedImageShowsWhatTheObjectsDraw) {
             CQarnView::CClientDC dc(view);
             view.DrawTmp(dc, &doc, DRAW_XOR, true);
         }
-        EXPECT_TRUE(g_bSuppressBody);  // the select tool's bodies come from the image
+        // The select tool's bodies came from the image (the pixels are those of the objects
+        // drawn one by one); the suppression ends with that drawing.
         EXPECT_EQ(view.Screen().Pixels(), direct) << "level " << level;
-        g_bSuppressBody = false;
+        EXPECT_FALSE(g_bSuppressBody);
         m_host.view = nullptr;
     }
 }

@@ -4,17 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "drawing/attributedialogs.h"
 #include "drawing/editorglobals.h"
+#include "drawing/partdata.h"
+#include "drawing/partindex.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarnwire.h"
+#include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewglobals.h"
+#include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/raster/types.h"
@@ -32,6 +39,43 @@ constexpr ColorRef kYellow = RGB(255, 255, 0);
 constexpr ColorRef kCyan = RGB(0, 255, 255);
 constexpr ColorRef kBlue = RGB(0, 0, 255);
 
+// The placement dialogs with answers given in advance: each call takes the next answer of its
+// kind (no answer left: Cancel) and records what it was preset with.
+class CScriptedDialogs : public CAttributeDialogs {
+public:
+    struct Answer {
+        bool ok = true;
+        std::string text;
+        int frame = 0;
+        bool builtInFont = false;
+    };
+    bool EditLabel(std::string& text) override { return Take(labels, text, nullptr, nullptr); }
+    bool EditTag(std::string& text, int& frame) override {
+        return Take(tags, text, &frame, nullptr);
+    }
+    bool EditComment(std::string& text, bool& builtInFont) override {
+        return Take(comments, text, nullptr, &builtInFont);
+    }
+
+    std::deque<Answer> labels, tags, comments;
+    std::vector<std::string> presets;  // the texts the dialogs opened with, in order
+    std::vector<int> presetFrames;     // the frame kinds the tag dialog opened with
+
+private:
+    bool Take(std::deque<Answer>& answers, std::string& text, int* frame, bool* builtIn) {
+        presets.push_back(text);
+        if (frame) presetFrames.push_back(*frame);
+        if (answers.empty()) return false;
+        const Answer a = answers.front();
+        answers.pop_front();
+        if (!a.ok) return false;
+        text = a.text;
+        if (frame) *frame = a.frame;
+        if (builtIn) *builtIn = a.builtInFont;
+        return true;
+    }
+};
+
 // Records what the view asks of its window; UpdateAllViews runs the view's update as a
 // window with this one view does.
 class CFakeHost : public CViewHost, public CTimerService {
@@ -44,6 +88,7 @@ public:
         warps.push_back(p);
         pointer = p;
     }
+    bool IsPointerVirtual() const override { return virtualPointer; }
     void SetCursorShape(EViewCursor) override {}
     void BeginWaitCursor() override { ++waitCursor; }
     void EndWaitCursor() override { --waitCursor; }
@@ -53,7 +98,25 @@ public:
         messages.emplace_back(text);
         return platform::ui::Answer::Ok;
     }
+    CAttributeDialogs& AttributeDialogs() override { return dialogs; }
+    bool SelectPart(CPartChoice& choice) override {
+        partPresets.push_back(choice.m_nLib);
+        if (partAnswers.empty()) return false;
+        choice = partAnswers.front();
+        partAnswers.pop_front();
+        return true;
+    }
+    void ShowContextMenu(CPoint p) override { menus.push_back(p); }
     void PostCommand(int id) override { posted.push_back(id); }
+    void Post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+    // Runs the posted tasks (and those they post) in order.
+    void RunPosted() {
+        while (!tasks.empty()) {
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            task();
+        }
+    }
     void UpdateAllViews() override {
         ++allViews;
         if (view) view->OnUpdate();
@@ -81,6 +144,7 @@ public:
     CScrollBars bars;
     CPoint pointer{-1, -1};
     std::vector<CPoint> warps;
+    bool virtualPointer = false;
     int waitCursor = 0;
     std::vector<std::string> messages;
     std::vector<int> posted;
@@ -89,6 +153,37 @@ public:
     std::string path;
     int timerSets = 0;
     std::map<int, int> armed;  // id -> interval
+    CScriptedDialogs dialogs;
+    std::deque<CPartChoice> partAnswers;  // empty: Cancel
+    std::vector<int> partPresets;         // the library each part dialog opened with
+    std::vector<CPoint> menus;
+    std::deque<std::function<void()>> tasks;
+};
+
+// Parts of one library entry made for the tests: a body of 3 x 2 grid units (31 x 21 units)
+// with one pin on the left at position 1. A part whose pin end is at `pin` has its
+// bottom-right corner at pin + (40, 10) and its area from pin - (0, 10) to pin + (40, 10).
+class CPinParts {
+public:
+    CPinParts() {
+        m_data.m_nX = 3;
+        m_data.m_nY = 2;
+        m_data.m_nPinSides = kSideLeft;
+        CPartPin pin;
+        pin.SetBlock(1);
+        pin.SetStatus(1);  // left side, position 1
+        m_data.m_Pins.push_back(pin);
+    }
+    std::unique_ptr<CQarnPart> Make(CPoint pin) {
+        auto part = std::make_unique<CQarnPart>();
+        part->SetGeometryFromEntry(&m_index, 0, false);
+        part->SetP1({pin.x + 40, pin.y + 10});
+        return part;
+    }
+
+private:
+    CPartData m_data;
+    CPartIndex m_index{"R", &m_data};
 };
 
 // Start values of the editor-wide display state that the tests depend on.
@@ -111,6 +206,16 @@ inline void ResetViewGlobals() {
     g_nFrameTarget = 0;
     g_nBackupInterval = 0;
     g_strLastOpenedName.clear();
+    g_Placement = {};
+}
+
+// The objects of the drawing of one kind, not deleted, in generation and list order.
+inline std::vector<CQarnObj*> LiveObjects(CQarnDoc& doc, int type) {
+    std::vector<CQarnObj*> found;
+    for (int n = 0; CQarnObjList* list = doc.GetDataList(n); ++n)
+        for (auto& obj : *list)
+            if (!obj->IsDeleted() && obj->GetType() == type) found.push_back(obj.get());
+    return found;
 }
 
 class ViewTest : public ::testing::Test {
@@ -162,12 +267,21 @@ protected:
         return Add(std::move(w), layer);
     }
 
+    // An empty drawing of 1000 x 750 units.
+    void NewDrawing() {
+        m_doc.OnNewDocument();
+        m_doc.SetSheetSize(1, nullptr);
+    }
+    CQarnPart* AddPart(CPoint pin, int layer = 0) { return Add(m_parts.Make(pin), layer); }
+    std::vector<CQarnObj*> Live(int type) { return LiveObjects(m_doc, type); }
+
     ColorRef Px(int x, int y) const { return m_view->Screen().Pixels().Pixel(x, y); }
     std::string File(const std::string& name) const {
         return platform::fs::ReadFile(m_temp.Path() + name).value_or("<missing>");
     }
 
     CTempFolder m_temp{"tebrix-view"};
+    CPinParts m_parts;  // outlives the parts of the drawing
     CQarnDoc m_doc;
     CFakeHost m_host;
     std::unique_ptr<CQarnView> m_view;
