@@ -12,7 +12,6 @@
 #include "editor/view/printopt.h"
 #include "editor/view/printservice.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewgeometry.h"
 #include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
@@ -40,10 +39,11 @@ private:
     CQarnView& m_view;
 };
 
-// The document's title for the printer's queue: its file name, or the name of an untitled
-// drawing as the window shows it.
+// The document's name in the printer's queue: its file name; "draw" for a drawing that has no
+// file yet.
 std::string JobTitle(const CViewHost& host) {
     const std::string path = host.GetDocumentPath();
+    if (path.empty()) return "draw";
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
