@@ -20,6 +20,9 @@ public:
     void InitialUpdate() override { m_pWidget->InitialUpdate(); }
     void Update() override { m_pWidget->View().OnUpdate(); }
     bool RefusedByConflict() override { return m_pWidget->View().RefusedByConflict(); }
+    EPrintResult PrintDirect(const CPrintTarget& target) override {
+        return m_pWidget->View().OnFilePrintDirect(target);
+    }
 
 private:
     // CViewShell: the drawing has this one view.

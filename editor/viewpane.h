@@ -8,6 +8,7 @@
 
 #include "drawing/geometry.h"
 #include "editor/commandtarget.h"
+#include "editor/view/printservice.h"
 
 class CEditorDoc;
 
@@ -36,6 +37,8 @@ public:
     // Under the view's placement-conflict lock: shows the refusal (unless the conflict is a
     // silent one) and returns true.
     virtual bool RefusedByConflict() = 0;
+    // The shell's print request: the drawing printed on the target without a dialog.
+    virtual EPrintResult PrintDirect(const CPrintTarget& target) = 0;
 };
 
 std::unique_ptr<CViewPane> MakeViewPane(CEditorDoc& doc, CViewPaneShell& shell);
