@@ -98,8 +98,8 @@ bool CChildFrame::RunSheetSizeDialog(CSetFSize& dialog) {
 // ---------------------------------------------------------------------------------------
 // The file and hand-over commands' host
 
-void CChildFrame::EndFloating() {
-    m_pane->View().EndFloating();
+void CChildFrame::CommitFloating() {
+    m_pane->View().CommitFloating();
 }
 
 std::optional<std::string> CChildFrame::OpenFileDialog(std::string_view title,

@@ -58,7 +58,7 @@ private:
     void RunFrameCreationDialog() override;
     bool RunSheetSizeDialog(CSetFSize& dialog) override;
     // CDrawingWindowHost (the file and hand-over commands)
-    void EndFloating() override;
+    void CommitFloating() override;
     // CFileCommandHost
     std::optional<std::string> OpenFileDialog(std::string_view title, const std::string& folder,
                                               std::string_view filter) override;

@@ -86,7 +86,7 @@ void CFileCommands::OnOpenDrawing(int) {
 
 void CFileCommands::OnSaveDrawing(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    m_host.EndFloating();
+    m_host.CommitFloating();
     CEditorDoc& doc = m_host.Document();
     // A drawing without a file is saved under a name the user gives.
     if (doc.GetPathName().empty()) {
@@ -100,7 +100,7 @@ void CFileCommands::OnSaveDrawing(int) {
 
 void CFileCommands::OnSaveDrawingAs(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    m_host.EndFloating();
+    m_host.CommitFloating();
     SaveAs();
 }
 
@@ -119,7 +119,7 @@ bool CFileCommands::SaveAs() {
 
 void CFileCommands::OnUncompressOpen(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    m_host.EndFloating();
+    m_host.CommitFloating();
     const std::optional<std::string> path =
         m_host.OpenFileDialog("圧縮ファイルを開く", ProgramSubfolder(kPackedFolder), kPackedFilter);
     // Only a compressed drawing is unpacked; nothing is written for any other file.
@@ -131,7 +131,7 @@ void CFileCommands::OnUncompressOpen(int) {
 
 void CFileCommands::OnCompressSave(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    m_host.EndFloating();
+    m_host.CommitFloating();
     CEditorDoc& doc = m_host.Document();
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "圧縮ファイルを保存", ProgramSubfolder(kPackedFolder) + TitleStem(doc) + ".cmp",

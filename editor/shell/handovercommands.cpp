@@ -94,7 +94,7 @@ void CHandOverCommands::Start(const std::string& name) {
 void CHandOverCommands::OnNetOutput(int id) {
     g_bPrintPreview = false;
     if (BusyMarkerFound()) return;
-    m_host.EndFloating();
+    m_host.CommitFloating();
     if (!WriteHandOver(CQarnDoc::ECopyForm::HandOverPages)) return;
     Start(id == ids::ID_OTHER_NET_OUTPUT ? "pickerb" : "pickera");
     m_host.Pause(kPauseAfterStart);
@@ -115,7 +115,7 @@ void CHandOverCommands::OnPartsListMethod(int) {
 
 void CHandOverCommands::OnPartsList(int) {
     g_bPrintPreview = false;
-    m_host.EndFloating();
+    m_host.CommitFloating();
     if (!WriteHandOver(CQarnDoc::ECopyForm::HandOver)) return;
     // The first method falls back to the second without a word when its program is missing.
     if (g_nPartsListMethod != 0 || !m_host.StartProgram("Tebrix_Bom")) Start("Tebrix_Bom2");
@@ -124,7 +124,7 @@ void CHandOverCommands::OnPartsList(int) {
 
 void CHandOverCommands::OnPartCreate(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    m_host.EndFloating();
+    m_host.CommitFloating();
     Start("Tebrix_LibEdit");
     // The library editor may have changed the interval; the view's next repaint arms the timer
     // with it.

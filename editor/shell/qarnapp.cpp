@@ -50,8 +50,23 @@ CQarnApp::~CQarnApp() {
     FreeLibraries();
 }
 
-bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
-    if (!StartUp(files, false)) return false;
+bool CQarnApp::InitInstance(const std::vector<std::string>& files,
+                            const CPrintTarget* printRequest) {
+    if (!StartUp(false)) return false;
+
+    if (printRequest) {
+        // The shell's print: each drawing printed as it opens, no window shown, then the end.
+        m_nShellPrintExitCode = files.empty() ? 1 : 0;
+        for (const std::string& file : files) {
+            CEditorDoc* doc = OpenDocumentFile(file);
+            if (!doc || m_host.PrintDocumentDirect(*doc, *printRequest) != EPrintResult::Printed)
+                m_nShellPrintExitCode = 1;
+        }
+        m_template.CloseAllDocuments();
+        return false;
+    }
+
+    OpenCommandLine(files);
     m_host.ShowMainFrameMaximised();
 
     if (g_strLastOpenedName.empty()) {
@@ -63,10 +78,12 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
 }
 
 bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
-    return StartUp(files, true);
+    if (!StartUp(true)) return false;
+    OpenCommandLine(files);
+    return true;
 }
 
-bool CQarnApp::StartUp(const std::vector<std::string>& files, bool oneShot) {
+bool CQarnApp::StartUp(bool oneShot) {
     // Drawings with parts can be read from here on.
     RegisterPartKind();
     HalfGridFlag = false;
@@ -91,14 +108,16 @@ bool CQarnApp::StartUp(const std::vector<std::string>& files, bool oneShot) {
     if (!m_host.CreateMainFrame()) return false;
     UsePreviewFlag = GetUsePreviewOption(m_profile);
     SnapFlag = true;
+    return true;
+}
 
+void CQarnApp::OpenCommandLine(const std::vector<std::string>& files) {
     // A file that cannot be opened is reported by the opening; the editor then starts with
     // the sheet frame as it does without a file.
     if (files.empty())
         m_template.OpenNewDocument();
     else
         for (const std::string& file : files) OpenDocumentFile(file);
-    return true;
 }
 
 std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& archivePath) {

@@ -25,6 +25,7 @@
 #include "editor/shell/printersetup.h"
 #include "editor/shell/recentfiles.h"
 #include "editor/shell/shellhost.h"
+#include "editor/view/printservice.h"
 #include "platform/profile/profile.h"
 
 // What the application asks of the program around it.
@@ -43,6 +44,11 @@ public:
     virtual void Quit() = 0;
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+    // Prints every printed page of the drawing's current page on the target, without a
+    // dialog (the shell's print request).
+    virtual EPrintResult PrintDocumentDirect(CEditorDoc&, const CPrintTarget&) {
+        return EPrintResult::NoPrinter;
+    }
 };
 
 // The editor's settings file name and the sheet frame opened at start-up.
@@ -58,8 +64,13 @@ public:
     CQarnApp(CAppHost& host, CFrameHost& frames);
     ~CQarnApp() override;
 
-    // Start-up; false ends the program.
-    bool InitInstance(const std::vector<std::string>& files);
+    // Start-up; false ends the program. With a print request (the command line's "--print"
+    // or "--print-to <printer>") the drawings are opened and printed without a dialog, and the
+    // program then ends: InitInstance returns false and ShellPrintExitCode says how it went.
+    bool InitInstance(const std::vector<std::string>& files,
+                      const CPrintTarget* printRequest = nullptr);
+    // 0 when every drawing of the print request was opened and printed, else 1.
+    int ShellPrintExitCode() const { return m_nShellPrintExitCode; }
     // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 3 to 5
     // (the program folder's pin-number table, temporary files and footprint file stay), 13
     // and 14 (the main frame stays hidden, no sheet frame).
@@ -97,8 +108,10 @@ public:
     bool HasHandler(int id) const override;
 
 private:
-    // Steps 1 to 12 of the start-up.
-    bool StartUp(const std::vector<std::string>& files, bool oneShot);
+    // Steps 1 to 11 of the start-up.
+    bool StartUp(bool oneShot);
+    // Step 12: the drawings of the command line (none: a new untitled drawing).
+    void OpenCommandLine(const std::vector<std::string>& files);
     void OnAppAbout(int);
     void OnFilePrintSetup(int);
     void OnFileNew(int);
@@ -114,4 +127,5 @@ private:
     CDrawingTemplate m_template;
     CRecentFileList m_recent;
     CPrinterChoice m_printer;
+    int m_nShellPrintExitCode = 0;
 };

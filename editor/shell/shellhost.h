@@ -42,6 +42,6 @@ public:
     // shown its message unless the conflict is a silent one).
     virtual bool RefuseWhilePlacementConflict() = 0;
     // The view fixes what floats into the drawing before the drawing is written.
-    virtual void EndFloating() = 0;
+    virtual void CommitFloating() = 0;
     virtual CEditorDoc& Document() = 0;
 };

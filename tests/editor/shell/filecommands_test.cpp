@@ -26,7 +26,7 @@ TEST_F(FileCommandsTest, SaveAsNamesTheDrawingOnlyWhenTheSaveSucceeds) {
     // A name typed without extension gets ".drw".
     m_host.fileAnswers = {m_prog + "DRW/x"};
     ASSERT_TRUE(Run(ids::ID_FILE_SAVE_DRAWING_AS));
-    EXPECT_EQ(m_host.events, (std::vector<std::string>{"guard", "end floating",
+    EXPECT_EQ(m_host.events, (std::vector<std::string>{"guard", "commit floating",
                                                        "save dialog \"回路図ファイルを保存する\" " +
                                                            m_prog + "DRW/draw1.drw"}));
     EXPECT_TRUE(Has("DRW/x.drw"));
@@ -64,7 +64,7 @@ TEST_F(FileCommandsTest, SaveOfAnUntitledDrawingAsksForAName) {
     m_doc.SetModifiedFlag(true);
     m_host.events.clear();
     Run(ids::ID_FILE_SAVE_DRAWING);
-    EXPECT_EQ(m_host.events, (std::vector<std::string>{"guard", "end floating"}));
+    EXPECT_EQ(m_host.events, (std::vector<std::string>{"guard", "commit floating"}));
     EXPECT_TRUE(Has("DRW/first.drw"));
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(m_recent.size(), 2u);
@@ -147,9 +147,9 @@ TEST_F(FileCommandsTest, UnpackingTakesOnlyCompressedDrawings) {
     Run(ids::ID_FILE_UNCOMPRESS_OPEN);
     Run(ids::ID_FILE_UNCOMPRESS_OPEN);
     EXPECT_EQ(m_host.events, (std::vector<std::string>{
-                                 "guard", "end floating",
+                                 "guard", "commit floating",
                                  "open dialog \"圧縮ファイルを開く\" in " + m_prog + "CMP/",
-                                 "open /x/a.b.CMP", "guard", "end floating",
+                                 "open /x/a.b.CMP", "guard", "commit floating",
                                  "open dialog \"圧縮ファイルを開く\" in " + m_prog + "CMP/"}));
     EXPECT_FALSE(Has("DRW/plain.drw"));
     EXPECT_FALSE(Has("cmpname.txt"));

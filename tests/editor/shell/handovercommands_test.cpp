@@ -56,7 +56,7 @@ TEST_F(HandOverTest, NetOutputWritesTitleAndPagesThenStartsTheLauncher) {
         ASSERT_TRUE(Run(id));
         const char* launcher = id == ids::ID_NET_OUTPUT ? "pickera" : "pickerb";
         EXPECT_EQ(m_host.events,
-                  (std::vector<std::string>{"end floating", std::string("start ") + launcher,
+                  (std::vector<std::string>{"commit floating", std::string("start ") + launcher,
                                             "pause 50"}));
         EXPECT_EQ(Read("cmpname.txt"), "draw1");
         EXPECT_EQ(CountSections(Read("tmp.drw")), 30);
@@ -88,7 +88,7 @@ TEST_F(HandOverTest, TheBusyMarkerStopsOneNetOutput) {
     EXPECT_NE(m_host.status.find("watch.wch"), std::string::npos);
     Run(ids::ID_NET_OUTPUT);
     EXPECT_EQ(m_host.events,
-              (std::vector<std::string>{"end floating", "start pickera", "pause 50"}));
+              (std::vector<std::string>{"commit floating", "start pickera", "pause 50"}));
     EXPECT_FALSE(Has("watch.wch"));
 }
 
@@ -114,7 +114,7 @@ TEST_F(HandOverTest, AHandOverThatCannotBeWrittenStartsNothing) {
         if (c.blockDrawing) platform::fs::MakeFolders(m_prog + "tmp.drw/x");
         Run(ids::ID_NET_OUTPUT);
         EXPECT_EQ(m_host.messages, std::vector<std::string>{c.message}) << c.title;
-        EXPECT_EQ(m_host.events, std::vector<std::string>{"end floating"}) << c.title;
+        EXPECT_EQ(m_host.events, std::vector<std::string>{"commit floating"}) << c.title;
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(HandOverTest, PartsListFallsBackToTheSecondProgramSilently) {
         m_host.events.clear();
         m_host.messages.clear();
         Run(ids::ID_PARTS_LIST);
-        std::vector<std::string> expected{"end floating"};
+        std::vector<std::string> expected{"commit floating"};
         expected.insert(expected.end(), c.starts.begin(), c.starts.end());
         expected.push_back("pause 50");
         EXPECT_EQ(m_host.events, expected);
@@ -188,7 +188,7 @@ TEST_F(HandOverTest, PartCreationStartsTheLibraryEditorAndRereadsTheInterval) {
     platform::fs::WriteFile(m_prog + "timeout.txt", "2.5");
     Run(ids::ID_PART_CREATE);
     EXPECT_EQ(m_host.events,
-              (std::vector<std::string>{"guard", "end floating", "start Tebrix_LibEdit"}));
+              (std::vector<std::string>{"guard", "commit floating", "start Tebrix_LibEdit"}));
     EXPECT_EQ(g_nBackupInterval, 150000);
     // A missing file gives no backup and stays missing.
     platform::fs::RemoveFile(m_prog + "timeout.txt");

@@ -38,7 +38,7 @@ public:
         events.push_back("guard");
         return conflict;
     }
-    void EndFloating() override { events.push_back("end floating"); }
+    void CommitFloating() override { events.push_back("commit floating"); }
     CEditorDoc& Document() override { return *doc; }
 
     // --- File commands ---
