@@ -407,7 +407,8 @@ TEST_F(MainWindowTest, ItemsFollowTheirUpdateRules) {
     EXPECT_TRUE(state(ids::ID_CREATE_SHEET_FRAME)->isEnabled());
     EXPECT_FALSE(state(ids::ID_BACK_ANNOTATION)->isChecked());  // the A3 sheet is not 640 x 400
     EXPECT_TRUE(state(32809)->isEnabled());                     // the view's bitmap export
-    EXPECT_FALSE(state(32873)->isEnabled());                    // no handler yet
+    EXPECT_TRUE(state(32873)->isEnabled());                     // the backup interval
+    EXPECT_FALSE(state(32871)->isEnabled());                    // no handler yet
 
     state(ids::ID_VIEW_TOOLBAR)->trigger();
     QApplication::processEvents();
