@@ -142,6 +142,19 @@ public:
     // document and reads the written bytes back. When the write fails, the document and the
     // old file stay as they were, a message says so, and the result is false.
     bool OnSaveDocument(const std::string& path);
+    // The forms of a copy of the drawing (WriteCopy).
+    enum class ECopyForm {
+        Drawing,        // a normal drawing file with its side-file records (backups, packing)
+        HandOver,       // "tmp.drw" for the parts list: hand-over records, one section
+        HandOverPages,  // "tmp.drw" for the net programs: one section per page, 0 to 29
+    };
+    // Writes the drawing as the last commit left it to the file (temporary file renamed over
+    // it) and changes nothing of the document: floating objects stay floating (the originals
+    // of a floating selection are written, not their moved copies), the undo history, the
+    // modified flag, the version code and the drawing's own path stay. A hand-over copy also
+    // writes the pin-number table "tmp.pto99" beside the program for the programs that read
+    // it. False, without a message, when the file cannot be written.
+    [[nodiscard]] bool WriteCopy(const std::string& path, ECopyForm form);
     // Closing a drawing window: empties the document.
     void OnCloseDocument() { DeleteContents(); }
     // Stores (bStoring) into a named file or loads from it; see the two operations above.
@@ -248,6 +261,7 @@ protected:
 private:
     // The version byte and header of a drawing stream (the header's 59 bytes).
     using CStreamHeader = std::array<std::uint8_t, 59>;
+    bool WriteDrawingSections(CQarnFile& file, bool selectionOriginals);
     // The steps of ReadQX2, in calling order.
     CQarnObjList* ReadTarget(const CPoint* pOrigin);
     bool ReadStreamHeader(CQarnFile& file, const CPoint* pOrigin, std::uint8_t& first,

@@ -166,6 +166,23 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     return ok;
 }
 
+bool CQarnDoc::WriteCopy(const std::string& path, ECopyForm form) {
+    // The stream flags of the form, for this write only.
+    const bool clipStream = g_bClipStream;
+    const bool layerSections = g_bLayerSections;
+    const int version = m_nDataVersion;
+    g_bClipStream = form != ECopyForm::Drawing;
+    g_bLayerSections = form == ECopyForm::HandOverPages;
+    CDocPartDataScope scope(*this);
+    if (GetPartData()) GetPartData()->Storing(g_bClipStream);
+    CQarnFile file(path);
+    const bool written = WriteDrawingSections(file, true) && file.Flush();
+    g_bClipStream = clipStream;
+    g_bLayerSections = layerSections;
+    m_nDataVersion = version;
+    return written;
+}
+
 void CQarnDoc::DeleteContents() {
     FixTmpData();
     for (auto& list : m_listData) list.clear();

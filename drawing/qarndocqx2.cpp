@@ -112,13 +112,12 @@ std::uint8_t CQarnDoc::ChooseVersionByte() {
 bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrigin) {
     // The parts write this drawing's side files.
     CDocPartDataScope scope(*this);
-    const std::uint8_t version = ChooseVersionByte();
-    SetStreamVersion(file, m_nDataVersion);
-    file.SetNewLayout(true);
-    CHeader header = BlankHeader();
-
     if (pArea) {
         // A clipboard section of the temporary data.
+        const std::uint8_t version = ChooseVersionByte();
+        SetStreamVersion(file, m_nDataVersion);
+        file.SetNewLayout(true);
+        CHeader header = BlankHeader();
         header[33] = kUserSheet;
         PutInt16(&header[34], pArea->left);
         PutInt16(&header[36], pArea->top);
@@ -131,6 +130,17 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
     }
 
     FixTmpData();
+    return WriteDrawingSections(file, false);
+}
+
+// The drawing's sections: the generations, less what is flagged deleted, and with
+// `selectionOriginals` the selected objects as they stood before the edit that floats now
+// (what the last commit left). Their copies in the temporary data are not written.
+bool CQarnDoc::WriteDrawingSections(CQarnFile& file, bool selectionOriginals) {
+    const std::uint8_t version = ChooseVersionByte();
+    SetStreamVersion(file, m_nDataVersion);
+    file.SetNewLayout(true);
+    CHeader header = BlankHeader();
     header[33] = static_cast<std::uint8_t>(m_nSheetSize);
     if (m_nSheetSize == 255) {
         PutInt16(&header[38], m_sizeSheet.cx);
@@ -150,6 +160,7 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
         file.Write(header);
         for (int n = 0; n <= m_nDepth; ++n)
             if (!WriteObjects(*GetDataList(n), file, nullptr)) return false;
+        if (selectionOriginals && !WriteObjects(m_listSelOrg, file, nullptr)) return false;
     }
     file.SetSectionLayer(-1);
     return true;

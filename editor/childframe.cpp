@@ -1,11 +1,17 @@
 #include "editor/childframe.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include "editor/artwork.h"
+#include "editor/handoverforms.h"
 #include "editor/mainwindow.h"
 #include "editor/settingsforms.h"
 #include "editor/shell/editordoc.h"
+#include "editor/view/qarnview.h"
+#include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
 
 CChildFrame::CChildFrame(CMainWindow& main, CEditorDoc& doc)
@@ -14,6 +20,8 @@ CChildFrame::CChildFrame(CMainWindow& main, CEditorDoc& doc)
       m_pane(MakeViewPane(doc, *this)),
       m_sheet(std::make_unique<CSheetCommands>(static_cast<CSheetCommandHost&>(*this),
                                                main.App().Profile())),
+      m_fileCommands(std::make_unique<CFileCommands>(static_cast<CFileCommandHost&>(*this))),
+      m_handOver(std::make_unique<CHandOverCommands>(static_cast<CHandOverHost&>(*this))),
       m_docCommands(std::make_unique<CDocCommands>(main.App(), doc)) {
     setWidget(m_pane->Widget());
     setWindowIcon(ProgramIcon());
@@ -85,4 +93,82 @@ bool CChildFrame::RunSheetSizeDialog(CSetFSize& dialog) {
     if (platform::ui::IsUnattended()) return false;
     CSetFSizeForm form(dialog, &m_main);
     return form.exec() == QDialog::Accepted;
+}
+
+// ---------------------------------------------------------------------------------------
+// The file and hand-over commands' host
+
+void CChildFrame::CommitFloating() {
+    m_pane->View().CommitFloating();
+}
+
+std::optional<std::string> CChildFrame::OpenFileDialog(std::string_view title,
+                                                       const std::string& folder,
+                                                       std::string_view filter) {
+    return m_main.OpenFileDialog(title, folder, filter);
+}
+
+std::optional<std::string> CChildFrame::SaveFileDialog(std::string_view title,
+                                                       const std::string& initialPath,
+                                                       std::string_view filter) {
+    return m_main.SaveFileDialog(title, initialPath, filter);
+}
+
+CEditorDoc* CChildFrame::OpenDocumentFile(const std::string& path) {
+    return m_main.App().OpenDocumentFile(path);
+}
+
+int CChildFrame::RunProgram(const std::string& name) {
+    return m_main.RunProgram(name);
+}
+
+void CChildFrame::SetBackupName(const std::string& fileName) {
+    m_pane->View().m_strFileName = fileName;
+}
+
+void CChildFrame::BeginWaitCursor() {
+    m_main.BeginWaitCursor();
+}
+
+void CChildFrame::EndWaitCursor() {
+    m_main.EndWaitCursor();
+}
+
+bool CChildFrame::StartProgram(const std::string& name) {
+    return platform::process::StartInProgramFolder(name);
+}
+
+void CChildFrame::Pause(int milliseconds) {
+    platform::process::Pause(milliseconds);
+}
+
+void CChildFrame::SetStatusText(const std::string& text) {
+    m_main.SetStatusPane(0, text);
+}
+
+void CChildFrame::RunPartMethodDialog(CPartMethod& dialog) {
+    if (platform::ui::IsUnattended()) return;
+    CPartMethodForm form(dialog, &m_main);
+    form.exec();
+}
+
+bool CChildFrame::RunTimeSetDialog(CTimeSet& dialog) {
+    if (platform::ui::IsUnattended()) return false;
+    CTimeSetForm form(dialog, &m_main);
+    return form.exec() == QDialog::Accepted;
+}
+
+void CChildFrame::PostCommand(int id) {
+    QPointer<CMainWindow> main(&m_main);
+    QTimer::singleShot(0, &m_main, [main, id] {
+        if (main) main->RouteCommand(id);
+    });
+}
+
+void CChildFrame::ArmBackupTimer(int milliseconds) {
+    m_pane->View().Timers().SetTimer(TIMER_BACKUP, milliseconds);
+}
+
+void CChildFrame::SendCommand(int id) {
+    m_main.RouteCommand(id);
 }

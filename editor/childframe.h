@@ -7,13 +7,19 @@
 #include <memory>
 
 #include "editor/shell/doccommands.h"
+#include "editor/shell/filecommands.h"
+#include "editor/shell/handovercommands.h"
 #include "editor/shell/sheetcommands.h"
 #include "editor/viewpane.h"
 
 class CEditorDoc;
 class CMainWindow;
 
-class CChildFrame : public QMdiSubWindow, private CViewPaneShell, private CSheetCommandHost {
+class CChildFrame : public QMdiSubWindow,
+                    private CViewPaneShell,
+                    private CSheetCommandHost,
+                    private CFileCommandHost,
+                    private CHandOverHost {
     Q_OBJECT
 public:
     CChildFrame(CMainWindow& main, CEditorDoc& doc);
@@ -27,6 +33,8 @@ public:
 
     CCommandTarget& ViewCommands() { return m_pane->Commands(); }
     CCommandTarget& SheetCommands() { return *m_sheet; }
+    CCommandTarget& FileCommands() { return *m_fileCommands; }
+    CCommandTarget& HandOverCommands() { return *m_handOver; }
     CCommandTarget& DocCommands() { return *m_docCommands; }
     CViewPane& Pane() { return *m_pane; }
 
@@ -49,11 +57,35 @@ private:
     void OpenDrawing(const std::string& path) override;
     void RunFrameCreationDialog() override;
     bool RunSheetSizeDialog(CSetFSize& dialog) override;
+    // CDrawingWindowHost (the file and hand-over commands)
+    void CommitFloating() override;
+    // CFileCommandHost
+    std::optional<std::string> OpenFileDialog(std::string_view title, const std::string& folder,
+                                              std::string_view filter) override;
+    std::optional<std::string> SaveFileDialog(std::string_view title,
+                                              const std::string& initialPath,
+                                              std::string_view filter) override;
+    CEditorDoc* OpenDocumentFile(const std::string& path) override;
+    int RunProgram(const std::string& name) override;
+    void SetBackupName(const std::string& fileName) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    // CHandOverHost
+    bool StartProgram(const std::string& name) override;
+    void Pause(int milliseconds) override;
+    void SetStatusText(const std::string& text) override;
+    void RunPartMethodDialog(CPartMethod& dialog) override;
+    bool RunTimeSetDialog(CTimeSet& dialog) override;
+    void PostCommand(int id) override;
+    void ArmBackupTimer(int milliseconds) override;
+    void SendCommand(int id) override;
 
     CMainWindow& m_main;
     CEditorDoc* m_pDoc;
     std::unique_ptr<CViewPane> m_pane;
     std::unique_ptr<CSheetCommands> m_sheet;
+    std::unique_ptr<CFileCommands> m_fileCommands;
+    std::unique_ptr<CHandOverCommands> m_handOver;
     std::unique_ptr<CDocCommands> m_docCommands;
     std::unique_ptr<CEditorDoc> m_closedDoc;
 };

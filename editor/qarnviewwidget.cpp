@@ -353,6 +353,14 @@ bool CQarnViewWidget::HasFocus() const {
     return QApplication::focusWidget() != nullptr;
 }
 
+bool CQarnViewWidget::MouseCaptured() const {
+    return QWidget::mouseGrabber() != nullptr || QApplication::mouseButtons() != Qt::NoButton;
+}
+
+bool CQarnViewWidget::ModalDialogOpen() const {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 platform::ui::Answer CQarnViewWidget::MessageBox(std::string_view utf8Text,
                                                  platform::ui::Buttons buttons,
                                                  platform::ui::Icon icon) {

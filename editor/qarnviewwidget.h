@@ -81,6 +81,8 @@ private:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     bool HasFocus() const override;
+    bool MouseCaptured() const override;
+    bool ModalDialogOpen() const override;
     platform::ui::Answer MessageBox(std::string_view utf8Text, platform::ui::Buttons buttons,
                                     platform::ui::Icon icon) override;
     CAttributeDialogs& AttributeDialogs() override { return m_dialogs; }

@@ -11,6 +11,7 @@
 #include "editor/view/printservice.h"
 
 class CEditorDoc;
+class CQarnView;
 
 // What the view needs of the drawing window around it.
 class CViewPaneShell {
@@ -37,6 +38,8 @@ public:
     // Under the view's placement-conflict lock: shows the refusal (unless the conflict is a
     // silent one) and returns true.
     virtual bool RefusedByConflict() = 0;
+    // The view's logic, for the window's commands that act on it.
+    virtual CQarnView& View() = 0;
     // The shell's print request: the drawing printed on the target without a dialog.
     virtual EPrintResult PrintDirect(const CPrintTarget& target) = 0;
 };

@@ -11,6 +11,7 @@
 #include "libedit/dvodlg.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/text/backupinterval.h"
 #include "platform/text/cp932.h"
 
 using libedit::EAnswer;
@@ -233,21 +234,7 @@ bool CDvoDlg::SaveModified() {
 // --- Timed backup --------------------------------------------------------------------------------
 
 std::optional<int> CDvoDlg::BackupInterval(std::string_view text) {
-    // Minutes as a decimal number, read as far as it goes ("2.5min" is 2.5); leading blanks
-    // and a plus sign are allowed.
-    std::size_t i = 0;
-    while (i < text.size() &&
-           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
-        ++i;
-    if (i < text.size() && text[i] == '+') ++i;
-    double minutes = 0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), minutes,
-                                           std::chars_format::general);
-    (void)end;
-    if (ec != std::errc() || !std::isfinite(minutes)) return std::nullopt;
-    const double ms = minutes * 60000.0;
-    if (!(ms >= 1.0)) return std::nullopt;
-    return ms >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+    return platform::text::BackupIntervalMs(text);
 }
 
 void CDvoDlg::ArmBackupTimer() {

@@ -42,6 +42,23 @@ inline constexpr int ID_BACK_ANNOTATION = 32800;
 inline constexpr int ID_CREATE_SHEET_FRAME = 32826;
 inline constexpr int ID_SHEET_SIZE_USER = 32868;
 
+// The drawing window's file commands.
+inline constexpr int ID_FILE_COMPRESS_SAVE = 32854;
+inline constexpr int ID_FILE_UNCOMPRESS_OPEN = 32855;
+inline constexpr int ID_FILE_OPEN_DRAWING = 32857;
+inline constexpr int ID_FILE_NEW_FROM_FRAME = 32858;
+inline constexpr int ID_FILE_SAVE_DRAWING_AS = 32859;
+inline constexpr int ID_FILE_SAVE_DRAWING = 32861;
+
+// The hand-over commands to the other programs and their settings.
+inline constexpr int ID_NET_OUTPUT = 32835;
+inline constexpr int ID_PARTS_LIST = 32846;
+inline constexpr int ID_PARTS_LIST_METHOD = 32863;
+inline constexpr int ID_PART_CREATE = 32865;
+inline constexpr int ID_OTHER_NET_OUTPUT = 32870;
+inline constexpr int ID_NET_OUTPUT_OTHER_FOLDER = 32872;
+inline constexpr int ID_BACKUP_INTERVAL = 32873;
+
 // Tools (the id is also the view's current tool).
 inline constexpr int ID_TOOL_WIRE = 32772;
 inline constexpr int ID_TOOL_BUS = 32773;

@@ -52,28 +52,7 @@ CQarnApp::~CQarnApp() {
 
 bool CQarnApp::InitInstance(const std::vector<std::string>& files,
                             const CPrintTarget* printRequest) {
-    // Drawings with parts can be read from here on.
-    RegisterPartKind();
-    HalfGridFlag = false;
-
-    LoadCommentFont(m_profile, CommentFontSettings);
-    CommentFontSettings.lfHeight = std::abs(CommentFontSettings.lfHeight);
-
-    fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
-
-    // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
-    // first drawing is drawn, so it is waited for.
-    if (m_host.RunProgram(kSweeper) < 0) m_host.Message(kShellStartFailed);
-
-    fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
-    ResetEditorStateAtStartUp();
-    m_recent.Load();
-    LoadLibraries(true, m_profile);
-    RegisterQarnClipboardFormat();
-
-    if (!m_host.CreateMainFrame()) return false;
-    UsePreviewFlag = GetUsePreviewOption(m_profile);
-    SnapFlag = true;
+    if (!StartUp(false)) return false;
 
     if (printRequest) {
         // The shell's print: each drawing printed as it opens, no window shown, then the end.
@@ -87,13 +66,7 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files,
         return false;
     }
 
-    // A file that cannot be opened is reported by the opening; the editor then starts with
-    // the sheet frame as it does without a file.
-    if (files.empty())
-        m_template.OpenNewDocument();
-    else
-        for (const std::string& file : files) OpenDocumentFile(file);
-
+    OpenCommandLine(files);
     m_host.ShowMainFrameMaximised();
 
     if (g_strLastOpenedName.empty()) {
@@ -102,6 +75,49 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files,
         OpenDocumentFile(fs::InProgramFolder(kA3FrameTemplate));
     }
     return true;
+}
+
+bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
+    if (!StartUp(true)) return false;
+    OpenCommandLine(files);
+    return true;
+}
+
+bool CQarnApp::StartUp(bool oneShot) {
+    // Drawings with parts can be read from here on.
+    RegisterPartKind();
+    HalfGridFlag = false;
+
+    LoadCommentFont(m_profile, CommentFontSettings);
+    CommentFontSettings.lfHeight = std::abs(CommentFontSettings.lfHeight);
+
+    // The one-shot build leaves the editor's files of the program folder alone: an editor may
+    // be running there.
+    if (!oneShot) {
+        fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+        // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
+        // first drawing is drawn, so it is waited for.
+        if (m_host.RunProgram(kSweeper) < 0) m_host.Message(kShellStartFailed);
+        fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
+    }
+    ResetEditorStateAtStartUp();
+    m_recent.Load();
+    LoadLibraries(true, m_profile);
+    RegisterQarnClipboardFormat();
+
+    if (!m_host.CreateMainFrame()) return false;
+    UsePreviewFlag = GetUsePreviewOption(m_profile);
+    SnapFlag = true;
+    return true;
+}
+
+void CQarnApp::OpenCommandLine(const std::vector<std::string>& files) {
+    // A file that cannot be opened is reported by the opening; the editor then starts with
+    // the sheet frame as it does without a file.
+    if (files.empty())
+        m_template.OpenNewDocument();
+    else
+        for (const std::string& file : files) OpenDocumentFile(file);
 }
 
 std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& archivePath) {

@@ -29,7 +29,7 @@
 #include "platform/profile/profile.h"
 
 // What the application asks of the program around it.
-class CAppHost : public CMessageHost, public CPrinterHost {
+class CAppHost : public CMessageHost, public CPrinterHost, public CFileDialogHost {
 public:
     // Runs a program of the program folder without arguments and waits for its end; its exit
     // code, -1 when it could not be started.
@@ -37,12 +37,6 @@ public:
     // Makes the main frame (not shown yet); false when it cannot.
     virtual bool CreateMainFrame() = 0;
     virtual void ShowMainFrameMaximised() = 0;
-    virtual std::optional<std::string> OpenFileDialog(std::string_view title,
-                                                      const std::string& folder,
-                                                      std::string_view filter) = 0;
-    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
-                                                      const std::string& initialPath,
-                                                      std::string_view filter) = 0;
     virtual void ShowAboutBox() = 0;
     // Runs the printer setup on `setup`; true for OK.
     virtual bool RunPrinterSetupDialog(CPrinterSetup& setup) = 0;
@@ -77,6 +71,10 @@ public:
                       const CPrintTarget* printRequest = nullptr);
     // 0 when every drawing of the print request was opened and printed, else 1.
     int ShellPrintExitCode() const { return m_nShellPrintExitCode; }
+    // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 3 to 5
+    // (the program folder's pin-number table, temporary files and footprint file stay), 13
+    // and 14 (the main frame stays hidden, no sheet frame).
+    bool InitOneShot(const std::vector<std::string>& files);
 
     // Opens a drawing by path: a ".cmp" file (by its extension, any case) is unpacked into
     // "DRW" first and the result opened; a path is taken as the file system spells it. Null
@@ -110,6 +108,10 @@ public:
     bool HasHandler(int id) const override;
 
 private:
+    // Steps 1 to 11 of the start-up.
+    bool StartUp(bool oneShot);
+    // Step 12: the drawings of the command line (none: a new untitled drawing).
+    void OpenCommandLine(const std::vector<std::string>& files);
     void OnAppAbout(int);
     void OnFilePrintSetup(int);
     void OnFileNew(int);

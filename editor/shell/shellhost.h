@@ -2,6 +2,8 @@
 // (with the unattended switch and the dialog answers of platform/ui); tests record the calls.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 enum class EShellButtons { Ok, YesNo, YesNoCancel };
@@ -18,3 +20,28 @@ public:
 
 // The message of a program that could not be started.
 inline constexpr std::string_view kShellStartFailed = "ｼｪﾙ処理ができません。";
+
+// The file dialogs: the chosen path (UTF-8), nullopt for Cancel. `filter` in Qt's form.
+class CFileDialogHost {
+public:
+    virtual ~CFileDialogHost() = default;
+    virtual std::optional<std::string> OpenFileDialog(std::string_view title,
+                                                      const std::string& folder,
+                                                      std::string_view filter) = 0;
+    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
+                                                      const std::string& initialPath,
+                                                      std::string_view filter) = 0;
+};
+
+class CEditorDoc;
+
+// What the commands of a drawing window ask of the window.
+class CDrawingWindowHost : public CMessageHost {
+public:
+    // The view's placement-conflict lock: true when the command must not run (the view has
+    // shown its message unless the conflict is a silent one).
+    virtual bool RefuseWhilePlacementConflict() = 0;
+    // The view fixes what floats into the drawing before the drawing is written.
+    virtual void CommitFloating() = 0;
+    virtual CEditorDoc& Document() = 0;
+};

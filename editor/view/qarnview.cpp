@@ -72,6 +72,9 @@ void CQarnView::OnTimer(int id) {
             m_bScrollHandMode = true;
             PostMouseMove();
             break;
+        case TIMER_BACKUP:
+            AutoBackup();
+            break;
         default:
             break;
     }

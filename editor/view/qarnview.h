@@ -247,6 +247,19 @@ public:
     // Under the placement-conflict lock: shows the refusal (unless the conflict was a silent
     // one) and returns true; the caller then does nothing.
     bool RefusedByConflict();
+    // Before a command writes the drawing: floating objects are drawn in their final form and
+    // fixed into the drawing with the numbering commit, as a tool change does. Nothing while
+    // nothing floats or under the placement-conflict lock (the floating objects then stay out
+    // of what is written).
+    void CommitFloating();
+
+    // --- Automatic backup (qarnviewbackup.cpp) ---
+    // Timer 4: copies every library of [Library] to "Back/LIB/back_<name>" and, while the
+    // program has the focus and no mouse operation or modal dialog is under way, the drawing as
+    // its last commit left it to "Back/DRW/back_<file name>" (an untitled drawing to
+    // "Back/DRW/back_untitled.drw"); the drawing itself is not touched. Then re-arms timer 4
+    // with the interval of "timeout.txt".
+    void AutoBackup();
 
     void OnViewZoomIn(int id);
     void OnViewZoomOut(int id);

@@ -117,6 +117,10 @@ void CQarnView::FinishOperation(int, int) {
     m_pBmpTmpCache.reset();
 }
 
+void CQarnView::CommitFloating() {
+    if (m_doc.GetTmpFlags()) FinishOperation(m_nTool, m_nTool);
+}
+
 // --- Zoom and display ------------------------------------------------------------------------
 
 void CQarnView::OnViewZoomIn(int) {

@@ -72,6 +72,11 @@ public:
     virtual void EndWaitCursor() = 0;
     // Some window of the program has the keyboard focus.
     virtual bool HasFocus() const = 0;
+    // A mouse button is held down over the program or the mouse is grabbed: an operation of
+    // the mouse is under way.
+    virtual bool MouseCaptured() const { return false; }
+    // A modal dialog of the program is open (it may hold pointers into the drawing).
+    virtual bool ModalDialogOpen() const { return false; }
 
     // --- Dialogs ---
     virtual platform::ui::Answer MessageBox(std::string_view utf8Text,

@@ -232,6 +232,73 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_FALSE(g_bAutoBackup);
 }
 
+// --- Copies -------------------------------------------------------------------------------------
+
+// A copy (backup, hand-over, packing) used to go through the save, which commits what floats,
+// empties the document and reads the copy back as the drawing. Now the copy holds what the last
+// commit left, and the document keeps its floating objects, undo history, modified flag and
+// path.
+TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
+    CQarnDoc doc;
+    doc.GetDataList(0)->push_back(Line<CQarnWire>({20, 30}, {120, 30}, 0));
+    ASSERT_TRUE(doc.AddData(At<CQarnJunc>({120, 30}, 1)));
+    doc.FixTmpData();
+    // The wire is selected and moved, not committed.
+    ASSERT_EQ(doc.SetSel(CRect{50, 28, 60, 32}), 1);
+    doc.MoveTmpData(CSize{0, 100});
+    doc.SetModifiedFlag(true);
+    g_strDrawingPath = "/old/path.drw";
+
+    ASSERT_TRUE(doc.WriteCopy(Path("copy.drw"), CQarnDoc::ECopyForm::Drawing));
+
+    EXPECT_EQ(doc.GetDepth(), 1);
+    EXPECT_NE(doc.GetTmpFlags(), 0);
+    EXPECT_EQ(Describe(doc.GetTmpList()),
+              std::vector<std::string>{"kind 3 style 0 layer 0 (20,130)-(120,130)"});
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(g_strDrawingPath, "/old/path.drw");
+    EXPECT_FALSE(g_bClipStream);
+    CQarnDoc copy;
+    g_bNewFrame = true;
+    ASSERT_TRUE(copy.OnOpenDocument(Path("copy.drw")));
+    EXPECT_EQ(Drawing(copy), (std::vector<std::string>{"kind 1 style 0 layer 1 (120,30)",
+                                                       "kind 3 style 0 layer 0 (20,30)-(120,30)"}));
+    // The copy is an ordinary drawing file, as a save of the committed drawing writes it.
+    EXPECT_EQ(FileBytes(Path("copy.drw")).at(0), 'h');
+
+    // A copy that cannot be written says nothing itself: its caller knows what it was for.
+    EXPECT_FALSE(doc.WriteCopy(Path("missing/copy.drw"), CQarnDoc::ECopyForm::Drawing));
+    EXPECT_TRUE(m_sink.messages.empty());
+}
+
+// The hand-over copy for the net programs: one section per page 0 to 29, each with the same
+// version byte "f" and header, holding the objects of its page.
+TEST_F(DocFileTest, AHandOverCopyHasOneSectionPerPage) {
+    CQarnDoc doc;
+    doc.GetDataList(0)->push_back(Part("U1"));
+    auto u2 = Part("U2");
+    u2->SetLayer(2);
+    doc.GetDataList(0)->push_back(std::move(u2));
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.WriteCopy(Path("tmp.drw"), CQarnDoc::ECopyForm::HandOverPages));
+
+    // Sheet index 1, pages 0 to 7 shown, edit page 0.
+    const Bytes section =
+        Cat({{'f'}, Hex(R"(20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)")});
+    Bytes expected =
+        Cat({section, Hex(R"(08 00 02 "U1")"), section, section, Hex(R"(08 00 02 "U2")")});
+    for (int page = 3; page < 30; ++page) expected = Cat({expected, section});
+    EXPECT_EQ(Dump(FileBytes(Path("tmp.drw"))), Dump(expected));
+    EXPECT_FALSE(g_bClipStream);
+    EXPECT_FALSE(g_bLayerSections);
+    EXPECT_TRUE(doc.IsModified());
+
+    // The parts list's copy: one section.
+    ASSERT_TRUE(doc.WriteCopy(Path("tmp.drw"), CQarnDoc::ECopyForm::HandOver));
+    EXPECT_EQ(Dump(FileBytes(Path("tmp.drw"))),
+              Dump(Cat({section, Hex(R"(08 00 02 "U1" 08 00 02 "U2")")})));
+}
+
 // --- Opening ------------------------------------------------------------------------------------
 
 // A damaged file used to open as a partial drawing without a word.

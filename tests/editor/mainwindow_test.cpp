@@ -407,13 +407,40 @@ TEST_F(MainWindowTest, ItemsFollowTheirUpdateRules) {
     EXPECT_TRUE(state(ids::ID_CREATE_SHEET_FRAME)->isEnabled());
     EXPECT_FALSE(state(ids::ID_BACK_ANNOTATION)->isChecked());  // the A3 sheet is not 640 x 400
     EXPECT_TRUE(state(32809)->isEnabled());                     // the view's bitmap export
-    EXPECT_FALSE(state(32873)->isEnabled());                    // no handler yet
+    EXPECT_TRUE(state(32873)->isEnabled());                     // the backup interval
+    EXPECT_FALSE(state(32871)->isEnabled());                    // no handler yet
 
     state(ids::ID_VIEW_TOOLBAR)->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(m_window->ToolBar()->isVisibleTo(m_window.get()));
     EXPECT_TRUE(state(ids::ID_VIEW_TOOLBAR)->isChecked());
     EXPECT_NE(Ini().find("DisplayToolBar=1"), std::string::npos);
+}
+
+// The drawing window's file and hand-over commands reach the drawing through its window: save
+// as through an answered dialog, and net output, which the busy marker stops once.
+TEST_F(MainWindowTest, DrawingMenuSavesAndHandsOver) {
+    const std::string answers = m_temp.Path() + "answers.txt";
+    fs::WriteFile(answers, "saved.drw\n");
+    setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    Start();
+    auto action = [&](int id) { return m_window->ActionsOf(id).front(); };
+    m_window->UpdateCommandUi();
+    for (int id : {ids::ID_FILE_SAVE_DRAWING_AS, ids::ID_NET_OUTPUT, ids::ID_FILE_COMPRESS_SAVE})
+        EXPECT_TRUE(action(id)->isEnabled()) << id;
+
+    action(ids::ID_FILE_SAVE_DRAWING_AS)->trigger();
+    EXPECT_TRUE(fs::Exists(m_prog + "DRW/saved.drw"));
+    EXPECT_EQ(m_window->ActiveFrame()->windowTitle().toStdString(), "saved.drw");
+
+    fs::WriteFile(m_prog + "watch.wch", "");
+    action(ids::ID_NET_OUTPUT)->trigger();
+    EXPECT_FALSE(fs::Exists(m_prog + "watch.wch"));
+    EXPECT_FALSE(fs::Exists(m_prog + "tmp.drw"));
+    EXPECT_TRUE(m_window->PaneText(0).contains("watch.wch"));
+    action(ids::ID_NET_OUTPUT)->trigger();
+    EXPECT_EQ(fs::ReadFile(m_prog + "cmpname.txt"), "saved.drw");
+    EXPECT_TRUE(fs::Exists(m_prog + "tmp.drw"));
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpen) {

@@ -162,8 +162,8 @@ TEST_F(ScreenTest, PaintingArmsOnlyTheBackupTimerFromTheReadInterval) {
         const char* text;
         int ms;
     };
-    const Case cases[] = {{"2", 120000}, {" 0.25\r\n", 15000}, {"", 0}, {"abc", 0}, {"-3", 0},
-                          {"1e9", 0}};
+    const Case cases[] = {{"2", 120000}, {" 0.25\r\n", 15000}, {"", 0}, {"abc", 0},
+                          {"-3", 0},     {"1e9", 2147483647}};
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", c.text));
         CQarnView other(m_doc, m_host, m_host);

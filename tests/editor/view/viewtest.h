@@ -92,7 +92,9 @@ public:
     void SetCursorShape(EViewCursor) override {}
     void BeginWaitCursor() override { ++waitCursor; }
     void EndWaitCursor() override { --waitCursor; }
-    bool HasFocus() const override { return true; }
+    bool HasFocus() const override { return focus; }
+    bool MouseCaptured() const override { return captured; }
+    bool ModalDialogOpen() const override { return modal; }
     platform::ui::Answer MessageBox(std::string_view text, platform::ui::Buttons,
                                     platform::ui::Icon) override {
         messages.emplace_back(text);
@@ -139,6 +141,9 @@ public:
     void KillTimer(int id) override { armed.erase(id); }
 
     CQarnView* view = nullptr;
+    bool focus = true;
+    bool captured = false;
+    bool modal = false;
     int flushRequests = 0;
     std::vector<CRect> updates;
     CScrollBars bars;

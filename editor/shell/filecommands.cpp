@@ -1,0 +1,176 @@
+#include "editor/shell/filecommands.h"
+
+#include "drawing/qarndoc.h"
+#include "editor/shell/commandids.h"
+#include "editor/shell/editordoc.h"
+#include "parts/partnumbering.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace fs = platform::fs;
+
+namespace {
+
+constexpr char kDrawingFolder[] = "DRW";
+constexpr char kPackedFolder[] = "CMP";
+constexpr char kFrameFolder[] = "図面枠";
+// What `compress` packs: the drawing alone in the packing folder.
+constexpr char kPackingFolder[] = "POST";
+constexpr char kPackingDrawing[] = "POST/tmp.drw";
+constexpr char kHandOverFile[] = "cmpname.txt";
+constexpr char kPacker[] = "compress";
+
+constexpr std::string_view kDrawingFilter = "回路図ファイル(*.drw) (*.drw *.DRW)";
+constexpr std::string_view kPackedFilter = "回路図圧縮ファイル(*.cmp) (*.cmp *.CMP)";
+constexpr std::string_view kFrameFilter = "図面枠ファイル(*.drw) (*.drw *.DRW)";
+
+constexpr std::string_view kPeriodInName = "ファイル名に　ピリオド ' . ' は使えません。　";
+constexpr std::string_view kPacked = "圧縮保存しました。         ";
+constexpr std::string_view kPackerStartFailed = "ｼｪﾙ処理(compress)ができません。";
+
+// A folder of the program folder with its closing "/", spelled as it exists.
+std::string ProgramSubfolder(const char* name) {
+    return fs::ResolveCase(fs::InProgramFolder(name)) + "/";
+}
+
+// The file name of the drawing's title without its extension: the name a dialog proposes.
+std::string TitleStem(const CEditorDoc& doc) {
+    return fs::SplitPath(doc.GetTitle()).name;
+}
+
+// A name typed without the extension gets it, as the file dialog's default extension does.
+std::string WithExtension(const std::string& path, std::string_view ext) {
+    return fs::HasExtension(path, ext) ? path : path + std::string(ext);
+}
+
+}  // namespace
+
+const CCommandTable<CFileCommands>& CFileCommands::Table() {
+    using F = CFileCommands;
+    static const CCommandTable<CFileCommands> table{
+        {ids::ID_FILE_NEW_FROM_FRAME, ids::ID_FILE_NEW_FROM_FRAME, &F::OnNewFromFrame, nullptr},
+        {ids::ID_FILE_OPEN_DRAWING, ids::ID_FILE_OPEN_DRAWING, &F::OnOpenDrawing, nullptr},
+        {ids::ID_FILE_SAVE_DRAWING, ids::ID_FILE_SAVE_DRAWING, &F::OnSaveDrawing, nullptr},
+        {ids::ID_FILE_SAVE_DRAWING_AS, ids::ID_FILE_SAVE_DRAWING_AS, &F::OnSaveDrawingAs, nullptr},
+        {ids::ID_FILE_UNCOMPRESS_OPEN, ids::ID_FILE_UNCOMPRESS_OPEN, &F::OnUncompressOpen, nullptr},
+        {ids::ID_FILE_COMPRESS_SAVE, ids::ID_FILE_COMPRESS_SAVE, &F::OnCompressSave, nullptr},
+    };
+    return table;
+}
+
+bool CFileCommands::OnCommand(int id) {
+    return Table().Dispatch(*this, id);
+}
+
+bool CFileCommands::HasHandler(int id) const {
+    return Table().Has(id);
+}
+
+void CFileCommands::OnNewFromFrame(int) {
+    if (m_host.RefuseWhilePlacementConflict()) return;
+    const std::optional<std::string> path = m_host.OpenFileDialog(
+        "図面枠を選んでください", ProgramSubfolder(kFrameFolder), kFrameFilter);
+    if (!path) return;
+    CEditorDoc* doc = m_host.OpenDocumentFile(*path);
+    // A sheet frame opens as a new untitled drawing: its parts are numbered from 1, whatever
+    // numbering the frame file carries. A drawing opened under its own name keeps its own.
+    if (doc && doc->GetPathName().empty()) PartNumbering(*doc).Reset();
+}
+
+void CFileCommands::OnOpenDrawing(int) {
+    if (m_host.RefuseWhilePlacementConflict()) return;
+    const std::optional<std::string> path = m_host.OpenFileDialog(
+        "回路図ファイルを開く", ProgramSubfolder(kDrawingFolder), kDrawingFilter);
+    if (path) m_host.OpenDocumentFile(*path);
+}
+
+void CFileCommands::OnSaveDrawing(int) {
+    if (m_host.RefuseWhilePlacementConflict()) return;
+    m_host.CommitFloating();
+    CEditorDoc& doc = m_host.Document();
+    // A drawing without a file is saved under a name the user gives.
+    if (doc.GetPathName().empty()) {
+        SaveAs();
+        return;
+    }
+    const std::string path = doc.GetPathName();
+    // A failed save has said why; the drawing stays modified.
+    if (doc.OnSaveDocument(path)) doc.SetPathName(path);
+}
+
+void CFileCommands::OnSaveDrawingAs(int) {
+    if (m_host.RefuseWhilePlacementConflict()) return;
+    m_host.CommitFloating();
+    SaveAs();
+}
+
+bool CFileCommands::SaveAs() {
+    CEditorDoc& doc = m_host.Document();
+    const std::optional<std::string> chosen = m_host.SaveFileDialog(
+        "回路図ファイルを保存する", ProgramSubfolder(kDrawingFolder) + TitleStem(doc) + ".drw",
+        kDrawingFilter);
+    if (!chosen) return false;
+    const std::string path = WithExtension(*chosen, ".drw");
+    if (!doc.OnSaveDocument(path)) return false;
+    doc.SetPathName(path);
+    m_host.SetBackupName(fs::FileName(path));
+    return true;
+}
+
+void CFileCommands::OnUncompressOpen(int) {
+    if (m_host.RefuseWhilePlacementConflict()) return;
+    m_host.CommitFloating();
+    const std::optional<std::string> path =
+        m_host.OpenFileDialog("圧縮ファイルを開く", ProgramSubfolder(kPackedFolder), kPackedFilter);
+    // Only a compressed drawing is unpacked; nothing is written for any other file.
+    if (!path || !fs::HasExtension(*path, ".cmp")) return;
+    // The application hands the path to `uncompress`, asks before an unpacked drawing of that
+    // name is replaced, waits for the unpacker and opens its drawing.
+    m_host.OpenDocumentFile(*path);
+}
+
+void CFileCommands::OnCompressSave(int) {
+    if (m_host.RefuseWhilePlacementConflict()) return;
+    m_host.CommitFloating();
+    CEditorDoc& doc = m_host.Document();
+    const std::optional<std::string> chosen = m_host.SaveFileDialog(
+        "圧縮ファイルを保存", ProgramSubfolder(kPackedFolder) + TitleStem(doc) + ".cmp",
+        kPackedFilter);
+    if (!chosen) return;
+    const std::string target = WithExtension(*chosen, ".cmp");
+    // The unpacked drawing is named after the archive up to its first ".": a name with a
+    // further "." would not come back under its own name.
+    const std::string name = fs::FileName(target);
+    if (name.substr(0, name.size() - 4).find('.') != std::string::npos) {
+        m_host.Message(kPeriodInName);
+        return;
+    }
+    const std::optional<std::string> handOver = fs::ToFilePath(target);
+    if (!handOver) {
+        m_host.Message("圧縮ファイル名 " + target + " は使えません。", EShellButtons::Ok,
+                       EShellIcon::Exclamation);
+        return;
+    }
+
+    const std::string drawing = fs::InProgramFolder(kPackingDrawing);
+    if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) ||
+        !doc.WriteCopy(drawing, CQarnDoc::ECopyForm::Drawing)) {
+        m_host.Message("ファイル " + drawing + " に書き込めません。圧縮保存を中止しました。",
+                       EShellButtons::Ok, EShellIcon::Exclamation);
+        return;
+    }
+    const std::string handOverPath = fs::InProgramFolder(kHandOverFile);
+    if (!fs::WriteFile(handOverPath, *handOver)) {
+        m_host.Message("ファイル " + handOverPath + " に書き込めません。圧縮保存を中止しました。",
+                       EShellButtons::Ok, EShellIcon::Exclamation);
+        return;
+    }
+    m_host.BeginWaitCursor();
+    const int exitCode = m_host.RunProgram(kPacker);
+    m_host.EndWaitCursor();
+    if (exitCode < 0)
+        m_host.Message(kPackerStartFailed);
+    else if (exitCode == 0)
+        m_host.Message(kPacked, EShellButtons::Ok, EShellIcon::Information);
+    // Any other end: the packer has said what went wrong.
+}

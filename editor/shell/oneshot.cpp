@@ -1,0 +1,60 @@
+#include "editor/shell/oneshot.h"
+
+#include <filesystem>
+
+#include "editor/shell/editordoc.h"
+#include "editor/shell/handovercommands.h"
+#include "editor/shell/qarnapp.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace fs = platform::fs;
+
+namespace {
+
+constexpr std::string_view kChosenDrawingFilter = "回路図ファイル(*.drw) (*.drw *.DRW)";
+constexpr char kLauncher[] = "pickerc";
+
+}  // namespace
+
+int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<std::string>& files) {
+    if (!app.InitOneShot(files)) return 1;
+    // No starting folder: the dialog starts in the current one.
+    const std::optional<std::string> chosen =
+        host.OpenFileDialog("回路図ファイルを指定する", "", kChosenDrawingFilter);
+    if (!chosen) return 0;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(*chosen, error);
+    const std::string path = error ? *chosen : absolute.lexically_normal().string();
+
+    // The launcher names its output after this path.
+    const std::string namePath = fs::InProgramFolder(kHandOverName);
+    const std::optional<std::string> bytes = fs::ToFilePath(path);
+    if (!bytes) {
+        host.Message("ファイル名 " + path + " はシフトJISで書けないため使えません。",
+                     EShellButtons::Ok, EShellIcon::Exclamation);
+        return 1;
+    }
+    if (!fs::WriteFile(namePath, *bytes)) {
+        host.Message("ファイル " + namePath + " に書き込めません。", EShellButtons::Ok,
+                     EShellIcon::Exclamation);
+        return 1;
+    }
+    // A drawing that cannot be read has said why; nothing is handed over.
+    CEditorDoc* doc = app.OpenDocumentFile(path);
+    if (!doc) return 1;
+    const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
+    if (!doc->WriteCopy(drawingPath, CQarnDoc::ECopyForm::HandOverPages)) {
+        // The launcher must not work on an older drawing.
+        (void)fs::RemoveFile(drawingPath);
+        host.Message("ファイル " + drawingPath + " に書き込めません。", EShellButtons::Ok,
+                     EShellIcon::Exclamation);
+        return 1;
+    }
+    if (!host.StartProgram(kLauncher)) {
+        host.Message(kShellStartFailed);
+        return 1;
+    }
+    host.Pause(50);
+    return 0;
+}

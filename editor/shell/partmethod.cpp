@@ -1,0 +1,35 @@
+#include "editor/shell/partmethod.h"
+
+#include <string>
+
+#include "editor/view/viewglobals.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace fs = platform::fs;
+
+namespace {
+
+constexpr char kMethodFile[] = "ptcnt.npc";
+constexpr std::string_view kMethod1 = "part1";
+constexpr std::string_view kMethod2 = "part2";
+// The parts-list command of the drawing window.
+constexpr int kPartsListCommand = 32846;
+
+}  // namespace
+
+void CPartMethod::OnInitDialog() {
+    const std::string path = fs::InProgramFolder(kMethodFile);
+    (void)fs::CreateExclusive(path);
+    // Only the first 5 bytes count; a larger file is no method file.
+    const std::string bytes = fs::ReadFile(path, 4096).value_or(std::string());
+    m_nMethod = bytes.compare(0, kMethod2.size(), kMethod2) == 0 ? 1 : 0;
+}
+
+void CPartMethod::OnRunButton() {
+    g_nPartsListMethod = m_nMethod == 1 ? 1 : 0;
+    // Not reported: the choice holds for this run all the same.
+    (void)fs::OverwriteStart(fs::InProgramFolder(kMethodFile),
+                             g_nPartsListMethod == 1 ? kMethod2 : kMethod1);
+    if (m_sendCommand) m_sendCommand(kPartsListCommand);
+}

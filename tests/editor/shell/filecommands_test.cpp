@@ -1,0 +1,208 @@
+// The drawing window's file commands: save and save as (the path, title and recent list change
+// only with a successful save), open and new from a sheet frame, and packing into and unpacking
+// from ".cmp" files, once with stand-ins and once through the real `compress`, `uncompress`
+// and 7z.
+#include "editor/shell/filecommands.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "editor/shell/commandids.h"
+#include "platform/process/process.h"
+#include "tests/smalltools/testfolder.h"
+#include "windowtest.h"
+
+namespace {
+
+using shelltest::WindowTest;
+
+class FileCommandsTest : public WindowTest {
+protected:
+    bool Run(int id) { return m_commands.OnCommand(id); }
+    CFileCommands m_commands{m_host};
+};
+
+TEST_F(FileCommandsTest, SaveAsNamesTheDrawingOnlyWhenTheSaveSucceeds) {
+    // A name typed without extension gets ".drw".
+    m_host.fileAnswers = {m_prog + "DRW/x"};
+    ASSERT_TRUE(Run(ids::ID_FILE_SAVE_DRAWING_AS));
+    EXPECT_EQ(m_host.events, (std::vector<std::string>{"guard", "commit floating",
+                                                       "save dialog \"回路図ファイルを保存する\" " +
+                                                           m_prog + "DRW/draw1.drw"}));
+    EXPECT_TRUE(Has("DRW/x.drw"));
+    EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/x.drw");
+    EXPECT_EQ(m_doc.GetTitle(), "x.drw");
+    EXPECT_EQ(m_recent, std::vector<std::string>{m_prog + "DRW/x.drw"});
+    EXPECT_EQ(m_host.backupName, "x.drw");
+    EXPECT_FALSE(m_doc.IsModified());
+
+    // A save that fails (no such folder) changes nothing but says so: the drawing stays
+    // modified under its old name.
+    m_doc.SetModifiedFlag(true);
+    m_host.fileAnswers = {m_prog + "gone/y.drw"};
+    Run(ids::ID_FILE_SAVE_DRAWING_AS);
+    EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/x.drw");
+    EXPECT_EQ(m_doc.GetTitle(), "x.drw");
+    EXPECT_EQ(m_recent.size(), 1u);
+    EXPECT_EQ(m_host.backupName, "x.drw");
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // Cancel: nothing.
+    m_host.fileAnswers = {std::nullopt};
+    Run(ids::ID_FILE_SAVE_DRAWING_AS);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(FileCommandsTest, SaveOfAnUntitledDrawingAsksForAName) {
+    m_host.fileAnswers = {m_prog + "DRW/first.drw"};
+    Run(ids::ID_FILE_SAVE_DRAWING);
+    EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/first.drw");
+    EXPECT_TRUE(Has("DRW/first.drw"));
+
+    // With a file: saved there without a dialog, the path goes to the front of the list again.
+    ASSERT_TRUE(platform::fs::RemoveFile(m_prog + "DRW/first.drw"));
+    m_doc.SetModifiedFlag(true);
+    m_host.events.clear();
+    Run(ids::ID_FILE_SAVE_DRAWING);
+    EXPECT_EQ(m_host.events, (std::vector<std::string>{"guard", "commit floating"}));
+    EXPECT_TRUE(Has("DRW/first.drw"));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_recent.size(), 2u);
+
+    // Under the placement-conflict lock nothing happens.
+    m_host.conflict = true;
+    m_host.events.clear();
+    m_doc.SetModifiedFlag(true);
+    Run(ids::ID_FILE_SAVE_DRAWING);
+    EXPECT_EQ(m_host.events, std::vector<std::string>{"guard"});
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(FileCommandsTest, OpenAndNewFromFrameGoThroughTheApplication) {
+    m_host.fileAnswers = {m_prog + "DRW/a.drw", std::nullopt};
+    Run(ids::ID_FILE_OPEN_DRAWING);
+    Run(ids::ID_FILE_NEW_FROM_FRAME);
+    EXPECT_EQ(m_host.events,
+              (std::vector<std::string>{
+                  "guard", "open dialog \"回路図ファイルを開く\" in " + m_prog + "DRW/",
+                  "open " + m_prog + "DRW/a.drw", "guard",
+                  "open dialog \"図面枠を選んでください\" in " + m_prog + "図面枠/"}));
+}
+
+// Packing with stand-ins for `compress`: what is handed over, what is refused and what the
+// user is told.
+TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
+    struct Case {
+        const char* chosen;
+        int exitCode;  // of compress; -1 cannot be started
+        const char* handedOver;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"CMP/abc", 0, "CMP/abc.cmp", {"圧縮保存しました。         "}},
+        {"CMP/abc.CMP", -1, "CMP/abc.CMP", {"ｼｪﾙ処理(compress)ができません。"}},
+        // The packer has shown its own message.
+        {"CMP/abc.cmp", 1, "CMP/abc.cmp", {}},
+        // Unpacked, it would come back as "a.drw": refused before anything is written.
+        {"CMP/a.b.cmp", 0, nullptr, {"ファイル名に　ピリオド ' . ' は使えません。　"}},
+    };
+    for (const Case& c : cases) {
+        platform::fs::RemoveFile(m_prog + "cmpname.txt");
+        platform::fs::RemoveFile(m_prog + "POST/tmp.drw");
+        m_host.messages.clear();
+        m_host.events.clear();
+        std::string handedOver, packed;
+        m_host.programs = {{"compress", [&] {
+                                handedOver = Read("cmpname.txt");
+                                packed = Read("POST/tmp.drw");
+                                return c.exitCode;
+                            }}};
+        if (c.exitCode < 0) m_host.programs.clear();
+        m_host.fileAnswers = {m_prog + c.chosen};
+        Run(ids::ID_FILE_COMPRESS_SAVE);
+
+        EXPECT_EQ(m_host.events.at(2),
+                  "save dialog \"圧縮ファイルを保存\" " + m_prog + "CMP/draw1.cmp")
+            << c.chosen;
+        EXPECT_EQ(m_host.messages, c.messages) << c.chosen;
+        if (c.handedOver) {
+            if (c.exitCode >= 0) {
+                EXPECT_EQ(handedOver, m_prog + c.handedOver);
+                EXPECT_EQ(packed.substr(0, 1), "h") << "a drawing file";
+            }
+        } else {
+            EXPECT_FALSE(Has("cmpname.txt"));
+            EXPECT_FALSE(Has("POST/tmp.drw"));
+            EXPECT_EQ(m_host.events.back().rfind("save dialog", 0), 0u);
+        }
+        // The drawing itself is not saved by packing.
+        EXPECT_TRUE(m_doc.IsModified());
+        EXPECT_EQ(m_doc.GetPathName(), "");
+    }
+}
+
+// Unpacking hands ".cmp" files to the application, which runs `uncompress`; any other file
+// is left alone and nothing is written.
+TEST_F(FileCommandsTest, UnpackingTakesOnlyCompressedDrawings) {
+    m_host.fileAnswers = {"/x/a.b.CMP", "/x/plain.drw"};
+    Run(ids::ID_FILE_UNCOMPRESS_OPEN);
+    Run(ids::ID_FILE_UNCOMPRESS_OPEN);
+    EXPECT_EQ(m_host.events, (std::vector<std::string>{
+                                 "guard", "commit floating",
+                                 "open dialog \"圧縮ファイルを開く\" in " + m_prog + "CMP/",
+                                 "open /x/a.b.CMP", "guard", "commit floating",
+                                 "open dialog \"圧縮ファイルを開く\" in " + m_prog + "CMP/"}));
+    EXPECT_FALSE(Has("DRW/plain.drw"));
+    EXPECT_FALSE(Has("cmpname.txt"));
+}
+
+// The real programs: the drawing packed by `compress` through 7z comes back whole from
+// `uncompress`, also from an archive renamed "a.b.cmp", which unpacks to "a.drw".
+TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
+    smalltools::test::CTestFolder folder;
+    folder.AddProgram("compress");
+    folder.AddProgram("uncompress");
+    for (const char* sub : {"CMP", "POST", "DRW"}) platform::fs::MakeFolders(folder / sub);
+    platform::fs::SetProgramFolderForTesting(folder.Path());
+    ::setenv("TEBRIX_UNATTENDED", "1", 1);
+
+    shelltest::CWindowHost host;
+    CDrawingTemplate tmpl(host);
+    CEditorDoc doc(&tmpl);
+    doc.MakeUntitled("plan");
+    auto wire = std::make_unique<CQarnWire>();
+    wire->SetP1({100, 100});
+    wire->SetP2({300, 100});
+    doc.GetDataList(0)->push_back(std::move(wire));
+    host.doc = &doc;
+    auto run = [&](const std::string& name) {
+        return platform::process::RunAndWait(folder / name, {});
+    };
+    host.programs = {{"compress", [&] { return run("compress"); }}};
+    host.fileAnswers = {folder / "CMP/plan"};
+    CFileCommands commands(host);
+    commands.OnCommand(ids::ID_FILE_COMPRESS_SAVE);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"圧縮保存しました。         "});
+    ASSERT_TRUE(folder.Has("CMP/plan.cmp"));
+    const std::string packed = folder.Read("POST/tmp.drw");
+
+    for (const std::string archive : {"plan.cmp", "a.b.cmp"}) {
+        if (archive != "plan.cmp") {
+            ASSERT_TRUE(
+                platform::fs::CopyFile(folder / "CMP/plan.cmp", folder / ("CMP/" + archive)));
+        }
+        ASSERT_TRUE(platform::fs::RemoveFile(folder / "POST/tmp.drw"));
+        folder.Write("cmpname.txt", folder / ("CMP/" + archive));
+        EXPECT_EQ(run("uncompress"), 0) << archive;
+    }
+    EXPECT_EQ(folder.Read("DRW/plan.drw"), packed);
+    EXPECT_EQ(folder.Read("DRW/a.drw"), packed);
+    CQarnDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(folder / "DRW/a.drw"));
+    ASSERT_EQ(back.GetDataList(0)->size(), 1u);
+    EXPECT_EQ(back.GetDataList(0)->front()->GetP2(), (CPoint{300, 100}));
+
+    ::unsetenv("TEBRIX_UNATTENDED");
+    platform::fs::SetProgramFolderForTesting("");
+}
+
+}  // namespace

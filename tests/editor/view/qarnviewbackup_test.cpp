@@ -1,0 +1,113 @@
+// Timer 4: the automatic backup of the libraries and of the drawing. The drawing's backup is a
+// copy of what the last commit left: it neither commits floating objects nor touches the undo
+// history, the modified flag or the drawing's name, and it waits while the user is in the
+// middle of something.
+#include <gtest/gtest.h>
+
+#include "viewtest.h"
+
+namespace {
+
+using viewtest::ViewTest;
+
+class BackupTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        AddWire({100, 100}, {300, 100});
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "2.5"));
+        MakeView(200, 100);
+        m_view->m_strFileName = "plan.drw";
+    }
+    // The objects of a backup file, as the drawing reads them back: "type x1,y1".
+    std::vector<std::string> BackupObjects(const std::string& name) {
+        CQarnDoc back;
+        g_bNewFrame = true;
+        EXPECT_TRUE(back.OnOpenDocument(m_temp.Path() + "Back/DRW/" + name)) << name;
+        std::vector<std::string> objects;
+        for (const auto& obj : *back.GetDataList(0))
+            objects.push_back(std::to_string(obj->GetType()) + " " +
+                              std::to_string(obj->GetP1().x) + "," +
+                              std::to_string(obj->GetP1().y));
+        return objects;
+    }
+};
+
+TEST_F(BackupTest, WritesTheCommittedDrawingAndRearmsTheTimer) {
+    // A committed move (one undo step), then a selection that floats moved.
+    ASSERT_EQ(m_doc.SetSel(CPoint{200, 100}), 1);
+    m_doc.MoveTmpData(CSize{0, 50});
+    m_doc.FixTmpData();
+    ASSERT_EQ(m_doc.SetSel(CPoint{200, 150}), 1);
+    m_doc.MoveTmpData(CSize{0, 50});
+    m_doc.SetModifiedFlag(true);
+    const int depth = m_doc.GetDepth();
+    m_host.armed.clear();
+
+    m_view->OnTimer(TIMER_BACKUP);
+
+    EXPECT_EQ(BackupObjects("back_plan.drw"), std::vector<std::string>{"3 100,150"});
+    EXPECT_EQ(m_doc.GetDepth(), depth);
+    EXPECT_NE(m_doc.GetTmpFlags(), 0);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_view->m_strFileName, "plan.drw");
+    EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 150000}}));
+}
+
+// While the mouse is held, a dialog is open or another program has the focus, the drawing is
+// not backed up this time; the timer goes on.
+TEST_F(BackupTest, WaitsWhileTheUserIsBusy) {
+    struct Case {
+        bool focus, captured, modal, viewCapture;
+    } cases[] = {
+        {false, false, false, false},
+        {true, true, false, false},
+        {true, false, true, false},
+        {true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        m_host.focus = c.focus;
+        m_host.captured = c.captured;
+        m_host.modal = c.modal;
+        m_view->m_bCapture = c.viewCapture;
+        m_host.armed.clear();
+        m_view->OnTimer(TIMER_BACKUP);
+        EXPECT_FALSE(platform::fs::Exists(m_temp.Path() + "Back/DRW/back_plan.drw"));
+        EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 150000}}));
+    }
+}
+
+// An untitled drawing is backed up under a fixed name; an interval of 0 stops the timer.
+TEST_F(BackupTest, UntitledDrawingAndTimerOff) {
+    m_view->m_strFileName.clear();
+    ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "0"));
+    m_host.armed = {{TIMER_BACKUP, 1}};
+    m_view->OnTimer(TIMER_BACKUP);
+    EXPECT_EQ(BackupObjects("back_untitled.drw"), std::vector<std::string>{"3 100,100"});
+    EXPECT_TRUE(m_host.armed.empty());
+    // Saved since by the document's own command: the file's name.
+    m_host.path = m_temp.Path() + "DRW/later.drw";
+    m_view->OnTimer(TIMER_BACKUP);
+    EXPECT_EQ(BackupObjects("back_later.drw"), std::vector<std::string>{"3 100,100"});
+}
+
+// Every library of [Library] is copied, named "back_" and its file name; other sections are
+// not looked at, and a library that is missing is skipped.
+TEST_F(BackupTest, CopiesTheLibrariesOfTheSettings) {
+    const std::string lib = m_temp.Path() + "LIB/";
+    platform::fs::MakeFolders(lib);
+    platform::fs::WriteFile(lib + "A.lb3", "library A");
+    platform::fs::WriteFile(lib + "B.LIB", "library B");
+    platform::fs::WriteFile(lib + "C.lb3", "library C");
+    platform::fs::WriteFile(m_temp.Path() + "Tebrix_Drafter.INI",
+                            "[Library]\r\nLIB0=" + lib + "A.lb3\r\nLIB1=" + lib +
+                                "gone.lb3\r\nLIB2=" + lib +
+                                "B.LIB\r\n[Recent File List]\r\nLIB3=" + lib + "C.lb3\r\n");
+    m_host.focus = false;
+    m_view->OnTimer(TIMER_BACKUP);
+    EXPECT_EQ(platform::fs::ListFolder(m_temp.Path() + "Back/LIB"),
+              (std::vector<std::string>{"back_A.lb3", "back_B.LIB"}));
+    EXPECT_EQ(File("Back/LIB/back_B.LIB"), "library B");
+}
+
+}  // namespace
