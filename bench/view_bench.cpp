@@ -25,6 +25,7 @@
 #include "drawing/qarntag.h"
 #include "drawing/qarnwire.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"

@@ -7,15 +7,18 @@
 // text (UTF-8); they are converted with platform::fs::ToFilePath where written into a file.
 // Names taken from files (parts, patterns, libraries) are CP932 bytes as the files hold them.
 //
-// Kept elsewhere: the version code of the stream being read or written belongs to each
-// document's load and save; the numbering tables, the missing-part set and
-// its report file, and the clipboard format id come with their own code.
+// Only the editing view and the shell read the view's own state (grid and snap options, page
+// dialog and mouse flags, print-all and preview state ...): editor/view/viewglobals.h.
+//
+// Kept elsewhere: the version code of the stream being read or written, its record layout, the
+// writer's side-file passes, the section page of the hand-over file and whether a read
+// restores side files belong to the stream (CQarnFile); the numbering tables, the missing-part
+// set and its report file, and the clipboard format id come with their own code.
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "drawing/geometry.h"
 #include "drawing/logfont.h"
 
 class CPartLib;
@@ -38,18 +41,6 @@ extern bool g_bClipStream;
 extern bool g_bCopyVersion;
 // Set (together with g_bClipStream) while "tmp.drw" is written with one section per page.
 extern bool g_bLayerSections;
-// The page whose objects the current section holds while g_bLayerSections is set.
-extern int g_nSectionLayer;
-// Set once the side-file records of a stream write have been emitted (by the POR pass).
-extern bool g_bEmbeddedWritten;
-// Pass selectors of the object writer: while any of the first four is set, parts write their
-// embedded side-file records ("tmp.pto99", the ".por" tables, the library) and no part record.
-extern bool g_bPtoPass;
-extern bool g_bPorPass;
-extern bool g_bLibPass;
-extern bool g_bSidePass;
-// Set for the LIB pass: the library record is tagged "LIBEND" instead of "LIB".
-extern bool g_bLibEndTag;
 // The pages met while reading a drawing, each once, in the order met; g_nLayerUsedCount of
 // them are valid.
 extern std::array<int, kLayerCount> g_nLayerUsed;
@@ -90,9 +81,6 @@ extern bool g_bPrintJob;
 // g_strBackAnnoFile ("tmp.bac"); cleared by the next load.
 extern bool g_bBackAnnoPending;
 extern std::string g_strBackAnnoFile;
-// 1 once a back annotation has completed (the hand-over commands then leave the drawing
-// unmodified), 0 while one runs.
-extern bool g_bBackAnnotated;
 // The library file that the LIB pass embeds (CP932, as the INI file holds it; up to 255 bytes).
 extern std::string g_szEmbeddedLib;
 
@@ -110,67 +98,28 @@ extern bool g_bVectorPattern;
 // selects its record by it.
 extern std::string g_strPatternName;
 
-// --- Options of the editor shell ----------------------------------------------------------------
+// --- Drawing switches that the view sets and the objects read -----------------------------------
 
-// The part-selection dialog shows its preview: 1, then [Option] UsePreview at start-up.
-extern bool UsePreviewFlag;
-// Points snap to the grid (1 at start, toggled by the frame, never stored).
-extern bool SnapFlag;
-// The grid is 5 units instead of 10 (0 at start, toggled by the view, never stored).
-extern bool HalfGridFlag;
 // Part references and names are drawn: 1 on screen, the print options while printing.
 extern bool PrintPartNumFlag;
 extern bool PrintPartNameFlag;
-// Parts-list method chosen in its dialog: 0 = method 1, 1 = method 2.
-extern int g_nPartsListMethod;
-// Automatic-backup interval in milliseconds and the minutes it was computed from
-// ("timeout.txt"); 0 until the view reads the file.
-extern int g_nBackupInterval;
-extern double g_dBackupMinutes;
-
-// --- View and painting --------------------------------------------------------------------------
-
-// Copies of the active view's zoom ratio (numerator, denominator), written by every zoom change.
-extern int g_nZoomMul;
-extern int g_nZoomDiv;
-// Display options shared by all views: grid, part frames, full-window cross cursor.
-extern bool g_bDisplayGrid;
+// Part frames are shown (the view's part-frame option; off while printing).
 extern bool g_bDisplayPartFrame;
-extern bool g_bUseCrossCursor;
-// Set after a save (which reloads the drawing): the view draws g_nRememberedPage rather than the
-// document's edit page; cleared after every drawing of the document.
+// Set after a save (which reloads the drawing): the view draws g_nRememberedPage
+// (editor/view/viewglobals.h) rather than the document's edit page; cleared after every drawing of
+// the document.
 extern bool g_bUseRememberedPage;
-// The page chosen last in the page dialog, and the page drawn last (0 to 29).
-extern int g_nRememberedPage;
-// Floating-redraw flag: set when the page dialog switches the edit page after a mouse move,
-// cleared by a left-button press.
-extern bool g_bPageSwitched;
-// Set by every mouse move over a drawing and a successful selection; read and cleared by the
-// page dialog.
-extern bool g_bMouseMoved;
-// While print all prints its pages: only objects of page g_nPrintPage are drawn.
-extern bool g_bPrintAllMode;
-extern int g_nPrintPage;
-// Print preview running, and output to a printer or bitmap running (the part drawing tests
-// the second); the view's paint clears both after a preview.
-extern bool g_bPrintPreview;
+// Output to a printer or bitmap running (the part drawing tests it); the view's paint clears it
+// after a preview.
 extern bool g_bPrintingMode;
 // While set, objects skip drawing their bodies: their image comes from the cached bitmap of the
 // floating objects.
 extern bool g_bSuppressBody;
 // While set (drag tool), wires draw even under g_bSuppressBody.
 extern bool g_bDragDraw;
-// Set while the selection is moved to another page.
-extern bool g_bLayerMoving;
-// Paste: pending until the next drawing of the floating objects; drawing set while paste draws
-// its own result.
-extern bool g_bPastePending;
-extern bool g_bPasteDrawing;
 // Set when a paste brought exactly one object or a part was placed; cleared by a paste of
 // several. 1 for every new drawing window.
 extern bool g_bSinglePaste;
-// Last left-button press or release while nothing floats, in device units of the view.
-extern CPoint g_ptLastClick;
 // What rotate turns of a single floating part: 1 body, 2 name text, 3 reference text.
 extern int g_nPartRotateSelector;
 // Which rectangle of a single floating part the selection frame surrounds: 0 none, 1 body,

@@ -11,17 +11,17 @@ CMissingPartSet g_MissingParts;
 std::string g_strMissingReport;
 
 void CMissingPartSet::Reset(bool enabled) {
-    m_names.clear();
+    m_Names.clear();
     m_bEnabled = enabled;
 }
 
 bool CMissingPartSet::Contains(std::string_view name) const {
     if (!m_bEnabled) return true;
-    return std::find(m_names.begin(), m_names.end(), name) != m_names.end();
+    return std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end();
 }
 
 bool CMissingPartSet::Add(std::string_view name) {
-    m_names.emplace_back(name);
+    m_Names.emplace_back(name);
     return true;
 }
 

@@ -25,7 +25,7 @@ public:
 
 private:
     bool m_bEnabled = true;
-    std::list<std::string> m_names;
+    std::list<std::string> m_Names;
 };
 
 // The one set of the process; the stream reader resets it, enabled, at the start of every read.

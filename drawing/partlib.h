@@ -44,7 +44,7 @@ public:
     // The binary reader: the whole file image, header included. 1 or 0.
     int ReadLibBinary(std::string_view image);
 
-    // Binary pin word -> pin status word.
+    // Binary pin word -> pin status word (PinStatusFromLibWord).
     static std::uint32_t DecodePinStatus(std::uint16_t word);
     // Binary pin-number word -> number text ("A3"); the result is 1 when the number is shown.
     static int DecodePinNum(std::uint16_t word, std::string& text);

@@ -9,6 +9,8 @@
 #include <map>
 
 #include "drawing/partlib.h"
+#include "libstore/byteview.h"
+#include "libstore/pinword.h"
 
 namespace {
 
@@ -17,39 +19,6 @@ constexpr std::size_t kPartRecordSize = 12;
 constexpr std::uint16_t kNoPattern = 0xFFFF;
 constexpr std::uint16_t kNoPinName = 0xFFFF;
 
-// Bounds-checked little-endian access to the file image.
-class Image {
-public:
-    explicit Image(std::string_view bytes) : m_bytes(bytes) {}
-
-    std::size_t Size() const { return m_bytes.size(); }
-    bool Has(std::size_t offset, std::size_t length) const {
-        return offset <= m_bytes.size() && length <= m_bytes.size() - offset;
-    }
-    std::uint8_t U8(std::size_t offset) const { return static_cast<std::uint8_t>(m_bytes[offset]); }
-    std::uint16_t U16(std::size_t offset) const {
-        return static_cast<std::uint16_t>(U8(offset) | U8(offset + 1) << 8);
-    }
-    std::uint32_t U32(std::size_t offset) const {
-        return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2))
-                                                             << 16;
-    }
-    std::string_view Bytes(std::size_t offset, std::size_t length) const {
-        return m_bytes.substr(offset, length);
-    }
-    // A zero-terminated string that starts at `offset` and ends inside the image.
-    bool CString(std::size_t offset, std::string& out) const {
-        if (offset >= m_bytes.size()) return false;
-        std::size_t end = m_bytes.find('\0', offset);
-        if (end == std::string_view::npos) return false;
-        out.assign(m_bytes.substr(offset, end - offset));
-        return true;
-    }
-
-private:
-    std::string_view m_bytes;
-};
-
 struct Areas {
     std::size_t names, partOffsets, parts, patternTable, patternData, pool;
 };
@@ -57,7 +26,7 @@ struct Areas {
 // Full-scale pattern record (16-bit width, height, rows of (width + 7) / 8 bytes) -> the
 // editor's bitmap form (width, height, rows padded to 16 bits). False when the record does not
 // lie inside the image; an empty `out` when the pattern has no dots.
-bool ConvertPattern(const Image& image, std::size_t record, PatternBitmap& out) {
+bool ConvertPattern(const CByteView& image, std::size_t record, PatternBitmap& out) {
     out.clear();
     if (!image.Has(record, 4)) return false;
     std::size_t width = image.U16(record);
@@ -67,10 +36,8 @@ bool ConvertPattern(const Image& image, std::size_t record, PatternBitmap& out) 
     std::size_t rowOut = (width + 15) / 16 * 2;
     if (!image.Has(record + 4, rowIn * height)) return false;
     out.assign(4 + rowOut * height, 0);
-    out[0] = static_cast<std::uint8_t>(width);
-    out[1] = static_cast<std::uint8_t>(width >> 8);
-    out[2] = static_cast<std::uint8_t>(height);
-    out[3] = static_cast<std::uint8_t>(height >> 8);
+    PutInt16(&out[0], static_cast<int>(width));
+    PutInt16(&out[2], static_cast<int>(height));
     for (std::size_t y = 0; y < height; ++y)
         for (std::size_t x = 0; x < rowIn; ++x)
             out[4 + y * rowOut + x] = image.U8(record + 4 + y * rowIn + x);
@@ -79,7 +46,7 @@ bool ConvertPattern(const Image& image, std::size_t record, PatternBitmap& out) 
 
 // Pin name from its length-prefixed pool entry. A length byte of 64 to 127 is taken as 63,
 // one of 128 or more gives an empty name; overlined characters already carry bit 7.
-bool ReadPinName(const Image& image, std::size_t entry, std::string& out) {
+bool ReadPinName(const CByteView& image, std::size_t entry, std::string& out) {
     out.clear();
     if (!image.Has(entry, 1)) return false;
     std::size_t length = image.U8(entry);
@@ -93,12 +60,7 @@ bool ReadPinName(const Image& image, std::size_t entry, std::string& out) {
 }  // namespace
 
 std::uint32_t CPartLib::DecodePinStatus(std::uint16_t word) {
-    std::uint32_t status = word & 0xFFu;  // position
-    status |= static_cast<std::uint32_t>(word >> 8 & 3) << kPinSideShift;
-    if (word & 0x1000) status |= kPinShort;
-    if (word & 0x4000) status |= kPinClock;
-    if (word & 0x8000) status |= kPinNegation;
-    return status;
+    return PinStatusFromLibWord(word);
 }
 
 int CPartLib::DecodePinNum(std::uint16_t word, std::string& text) {
@@ -110,7 +72,7 @@ int CPartLib::DecodePinNum(std::uint16_t word, std::string& text) {
 }
 
 int CPartLib::ReadLibBinary(std::string_view bytes) {
-    Image image(bytes);
+    CByteView image(bytes);
     // The header and more than 3 bytes of data.
     if (image.Size() <= kHeaderSize + 3) return 0;
     // An empty binary library is refused; a negative count is damage.
@@ -129,7 +91,7 @@ int CPartLib::ReadLibBinary(std::string_view bytes) {
 
     for (std::size_t k = 0; k < n; ++k) {
         std::string name;
-        if (!image.CString(areas.pool + image.U32(areas.names + 4 * k), name)) return 0;
+        if (!image.ZText(areas.pool + image.U32(areas.names + 4 * k), name)) return 0;
         m_Entries.push_back(std::make_unique<CPartIndex>(std::move(name), nullptr));
     }
 
@@ -147,7 +109,7 @@ int CPartLib::ReadLibBinary(std::string_view bytes) {
         part->m_nX = image.U8(record);
         part->m_nY = image.U8(record + 1);
         part->m_nBlock = image.U8(record + 2);
-        if (!image.CString(areas.pool + image.U16(record + 6), part->m_strPrefix)) return 0;
+        if (!image.ZText(areas.pool + image.U16(record + 6), part->m_strPrefix)) return 0;
         part->m_nHalfPitch = 0;
 
         std::uint16_t patternIndex = image.U16(record + 8);
@@ -158,11 +120,11 @@ int CPartLib::ReadLibBinary(std::string_view bytes) {
         }
 
         std::uint16_t countWord = image.U16(record + 10);
-        if (countWord & 0x8000) part->m_nPinSides |= kSideLeft;
-        if (countWord & 0x4000) part->m_nPinSides |= kSideTop;
-        if (countWord & 0x2000) part->m_nPinSides |= kSideRight;
-        if (countWord & 0x1000) part->m_nPinSides |= kSideBottom;
-        std::size_t pins = countWord & 0x0FFF;
+        if (countWord & LibSideBit(0)) part->m_nPinSides |= kSideLeft;
+        if (countWord & LibSideBit(1)) part->m_nPinSides |= kSideTop;
+        if (countWord & LibSideBit(2)) part->m_nPinSides |= kSideRight;
+        if (countWord & LibSideBit(3)) part->m_nPinSides |= kSideBottom;
+        std::size_t pins = countWord & kLibPinCountMask;
         std::size_t blocks = static_cast<std::size_t>(part->m_nBlock);
         std::size_t pinSize = 4 + 2 * blocks;
         if (!image.Has(record + kPartRecordSize, pins * pinSize)) return 0;

@@ -7,50 +7,26 @@
 // closer. The end of the input inside a block keeps what was read so far, except inside a
 // bitmap or inside a footprint record, where it fails the library. Damaged text (a broken
 // escape) fails the library too.
-#include <climits>
-#include <cstdlib>
-
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
+#include "libstore/byteview.h"
+#include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 #include "platform/trace/trace.h"
 
 namespace {
 
-constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
+using platform::text::LeadingInt;
 
-// Bounds on what one file may make us allocate, far above real libraries (the library
-// editor's reader keeps the same ones).
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-constexpr long long kMaxPatternSide = 32767;            // dots, either way
-constexpr std::size_t kMaxPatternBytes = 4u << 20;      // one bitmap
-constexpr std::size_t kMaxAllPatternBytes = 64u << 20;  // every bitmap of the library
-constexpr std::size_t kMaxNumberTexts = 2u << 20;       // pins x blocks over the library
+constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
 
 // Widths of the eight tokens of one footprint record in a "+VEC" block. The part drawing
 // reads "allpattern.vec" as records of fixed-length lines (each token, two blanks and a line
 // feed), so one token of another width would shift every later record of every library.
 constexpr std::size_t kVecWidths[8] = {2, 8, 3, 2, 3, 3, 3, 3};
-
-// The leading decimal integer of a text, as the C library reads it ("12ab" -> 12, "x" -> 0);
-// values beyond int are held at its limits.
-long long LeadingInt(std::string_view text) {
-    std::string s(text);
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return v;
-}
-
-bool SplitField(const std::string& token, std::string_view& key, std::string_view& value) {
-    std::size_t colon = token.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    key = std::string_view(token).substr(0, colon);
-    value = std::string_view(token).substr(colon + 1);
-    return true;
-}
 
 }  // namespace
 
@@ -59,21 +35,21 @@ class CPartLib::TextReader {
 public:
     enum class End { Closed, Input, Failed };
 
-    TextReader(CPartLib& lib, CQx3Reader& reader) : m_lib(lib), m_reader(reader) {}
+    TextReader(CPartLib& lib, CQx3Reader& reader) : m_Lib(lib), m_Reader(reader) {}
 
     int Read() {
-        if (Next() != Got::Token || m_token != kHeader) return 0;
+        if (Next() != Got::Token || m_strToken != kHeader) return 0;
         for (;;) {
             Got got = Next();
             if (got == Got::End) return 1;
             if (got == Got::Error) return 0;
-            if (m_token.empty() || m_token[0] != '+') continue;
+            if (m_strToken.empty() || m_strToken[0] != '+') continue;
             End end;
-            if (m_token == "+PTN")
+            if (m_strToken == "+PTN")
                 end = ReadPtn();
-            else if (m_token == "+COMP")
+            else if (m_strToken == "+COMP")
                 end = ReadComp();
-            else if (m_token == "+ALIAS")
+            else if (m_strToken == "+ALIAS")
                 end = ReadAlias();
             else
                 end = Skip();
@@ -86,21 +62,21 @@ private:
     enum class Got { Token, End, Error };
 
     Got Next() {
-        int line = m_reader.ReadToken(m_token);
+        int line = m_Reader.ReadToken(m_strToken);
         if (line > 0) return Got::Token;
         return line == CQx3Reader::kEnd ? Got::End : Got::Error;
     }
 
-    bool IsOpener() const { return !m_token.empty() && m_token[0] == '+'; }
-    bool IsCloser() const { return !m_token.empty() && m_token[0] == '-'; }
+    bool IsOpener() const { return !m_strToken.empty() && m_strToken[0] == '+'; }
+    bool IsCloser() const { return !m_strToken.empty() && m_strToken[0] == '-'; }
 
-    // Skips the block just opened by m_token up to its closer.
+    // Skips the block just opened by m_strToken up to its closer.
     End Skip() {
-        std::string closer = "-" + m_token.substr(1);
+        std::string closer = "-" + m_strToken.substr(1);
         for (;;) {
             Got got = Next();
             if (got != Got::Token) return End::Failed;
-            if (m_token == closer) return End::Closed;
+            if (m_strToken == closer) return End::Closed;
         }
     }
 
@@ -120,9 +96,10 @@ private:
             }
             if (IsOpener()) {
                 End end;
-                if (m_token == "+VEC") {
+                if (m_strToken == "+VEC") {
                     end = ReadVec();
-                } else if (m_token == "+BMP" && x > 0 && y > 0 && !name.empty() && bitmap.empty()) {
+                } else if (m_strToken == "+BMP" && x > 0 && y > 0 && !name.empty() &&
+                           bitmap.empty()) {
                     end = ReadBmp(x, y, bitmap);
                     bitmapX = x;
                     bitmapY = y;
@@ -137,12 +114,12 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-PTN" || bitmap.empty()) return End::Failed;
+                if (m_strToken != "-PTN" || bitmap.empty()) return End::Failed;
                 Keep(name, bitmapX, bitmapY, std::move(bitmap));
                 return End::Closed;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value) || value.empty()) continue;
+            if (!SplitKeyField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N")
                 name = value;
             else if (key == "X")
@@ -159,11 +136,12 @@ private:
         pattern->m_Data.m_strName = name;
         pattern->m_Data.m_nWidth = static_cast<int>(x);
         pattern->m_Data.m_nHeight = static_cast<int>(y);
-        pattern->m_Drawing = {static_cast<unsigned char>(x), static_cast<unsigned char>(x >> 8),
-                              static_cast<unsigned char>(y), static_cast<unsigned char>(y >> 8)};
+        pattern->m_Drawing.assign(4, 0);
+        PutInt16(&pattern->m_Drawing[0], static_cast<int>(x));
+        PutInt16(&pattern->m_Drawing[2], static_cast<int>(y));
         pattern->m_Drawing.insert(pattern->m_Drawing.end(), rows.begin(), rows.end());
         pattern->m_Data.m_Bitmap = std::move(rows);
-        m_lib.m_Patterns.push_back(std::move(pattern));
+        m_Lib.m_Patterns.push_back(std::move(pattern));
     }
 
     // Rows of a pattern of x by y dots: two characters "@" to "O" per byte, high nibble first,
@@ -171,8 +149,9 @@ private:
     End ReadBmp(long long x, long long y, PatternBitmap& bitmap) {
         std::size_t width = static_cast<std::size_t>(x), height = static_cast<std::size_t>(y);
         std::size_t rowBytes = (width + 15) / 16 * 2, taken = (width + 7) / 8;
-        if (x > kMaxPatternSide || y > kMaxPatternSide || rowBytes * height > kMaxPatternBytes ||
-            m_nPatternBytes + rowBytes * height > kMaxAllPatternBytes) {
+        if (x > kLb3MaxPatternSide || y > kLb3MaxPatternSide ||
+            rowBytes * height > kLb3MaxPatternBytes ||
+            m_nPatternBytes + rowBytes * height > kLb3MaxAllPatternBytes) {
             platform::trace::Trace("pattern too large", "CPartLib::ReadBmp()");
             return End::Failed;
         }
@@ -187,15 +166,15 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-BMP") return End::Failed;
+                if (m_strToken != "-BMP") return End::Failed;
                 bitmap = std::move(rows);
                 return End::Closed;
             }
             if (row >= height) continue;
             unsigned char* out = &rows[row * rowBytes];
-            for (std::size_t i = 0; i < taken && 2 * i + 1 < m_token.size(); ++i) {
-                int hi = static_cast<unsigned char>(m_token[2 * i]) - 0x40;
-                int lo = static_cast<unsigned char>(m_token[2 * i + 1]) - 0x40;
+            for (std::size_t i = 0; i < taken && 2 * i + 1 < m_strToken.size(); ++i) {
+                int hi = static_cast<unsigned char>(m_strToken[2 * i]) - 0x40;
+                int lo = static_cast<unsigned char>(m_strToken[2 * i + 1]) - 0x40;
                 out[i] = (hi >= 0 && hi < 16 && lo >= 0 && lo < 16)
                              ? static_cast<unsigned char>(hi * 16 + lo)
                              : 0;
@@ -218,11 +197,11 @@ private:
                 end = End::Input;
                 break;
             }
-            if (m_token == "-VEC") {
+            if (m_strToken == "-VEC") {
                 end = End::Closed;
                 break;
             }
-            tokens.push_back(m_token);
+            tokens.push_back(m_strToken);
         }
         if (tokens.size() % 8 != 0) {
             platform::trace::Trace("footprint block is not whole records", "CPartLib::ReadVec()");
@@ -257,7 +236,7 @@ private:
                 break;
             }
             if (IsOpener()) {
-                if (m_token == "+PIN") {
+                if (m_strToken == "+PIN") {
                     if (part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlock <= 0)
                         return End::Failed;
                     CPartPin pin;
@@ -275,34 +254,35 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-COMP" || name.empty() || part->m_nX <= 0 || part->m_nY <= 0 ||
+                if (m_strToken != "-COMP" || name.empty() || part->m_nX <= 0 || part->m_nY <= 0 ||
                     part->m_nBlock <= 0)
                     return End::Failed;
                 break;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value)) continue;
+            if (!SplitKeyField(m_strToken, key, value)) continue;
             if (key == "N") {
                 name = value;
             } else if (key == "X" || key == "Y") {
-                long long v = LeadingInt(value);
-                if (v < 0) return End::Failed;
-                (key == "X" ? part->m_nX : part->m_nY) = static_cast<int>(v);
+                // A size beyond the format's bound would overflow the part geometry.
+                const int v = LeadingInt(value);
+                if (v < 0 || v > kLb3MaxBodySize) return End::Failed;
+                (key == "X" ? part->m_nX : part->m_nY) = v;
             } else if (key == "B") {
-                long long v = LeadingInt(value);
-                if (part->m_nBlock != 0 || v < 0 || v > 256) return End::Failed;
-                part->m_nBlock = static_cast<int>(v);
+                const int v = LeadingInt(value);
+                if (part->m_nBlock != 0 || v < 0 || v > kLb3MaxBlocks) return End::Failed;
+                part->m_nBlock = v;
             } else if (key == "R") {
                 part->m_strPrefix = value;
             } else if (key == "P") {
                 patternName = value;
             } else if (key == "D") {
-                part->m_nHalfPitch = static_cast<int>(LeadingInt(value));
+                part->m_nHalfPitch = LeadingInt(value);
             }
         }
         // The pattern is the first one of this library read so far with that name.
         if (!patternName.empty()) {
-            for (const auto& pattern : m_lib.m_Patterns) {
+            for (const auto& pattern : m_Lib.m_Patterns) {
                 if (pattern->m_Data.m_strName == patternName) {
                     part->m_pPattern = pattern.get();
                     break;
@@ -310,8 +290,8 @@ private:
             }
         }
         part->m_nPinSides = part->ComputePinSides();
-        m_lib.m_Entries.push_back(std::make_unique<CPartIndex>(name, part.get()));
-        m_lib.m_Parts.push_back(std::move(part));
+        m_Lib.m_Entries.push_back(std::make_unique<CPartIndex>(name, part.get()));
+        m_Lib.m_Parts.push_back(std::move(part));
         return end;
     }
 
@@ -319,7 +299,7 @@ private:
     // puts the pin on the left.
     End ReadPin(int blocks, CPartPin& pin) {
         m_nNumberTexts += static_cast<std::size_t>(blocks);
-        if (m_nNumberTexts > kMaxNumberTexts) {
+        if (m_nNumberTexts > kLb3MaxNumberTexts) {
             platform::trace::Trace("too many pins", "CPartLib::ReadPin()");
             return End::Failed;
         }
@@ -339,12 +319,12 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-PIN") return End::Failed;
+                if (m_strToken != "-PIN") return End::Failed;
                 pin.SetStatus(status);
                 return End::Closed;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value) || value.empty()) continue;
+            if (!SplitKeyField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N") {
                 pin.SetName(value);
             } else if (key == "L") {
@@ -389,33 +369,33 @@ private:
                 continue;
             }
             if (IsCloser()) {
-                if (m_token != "-ALIAS" || name.empty() || alias.empty()) return End::Failed;
+                if (m_strToken != "-ALIAS" || name.empty() || alias.empty()) return End::Failed;
                 end = End::Closed;
                 break;
             }
             std::string_view key, value;
-            if (!SplitField(m_token, key, value) || value.empty()) continue;
+            if (!SplitKeyField(m_strToken, key, value) || value.empty()) continue;
             if (key == "N")
                 name = value;
             else if (key == "A")
                 alias = value;
         }
         if (!name.empty() && !alias.empty()) {
-            if (CPartIndex* entry = m_lib.FindEntry(name))
-                m_lib.m_Entries.push_back(std::make_unique<CPartIndex>(alias, entry->GetPart()));
+            if (CPartIndex* entry = m_Lib.FindEntry(name))
+                m_Lib.m_Entries.push_back(std::make_unique<CPartIndex>(alias, entry->GetPart()));
         }
         return end;
     }
 
-    CPartLib& m_lib;
-    CQx3Reader& m_reader;
-    std::string m_token;
+    CPartLib& m_Lib;
+    CQx3Reader& m_Reader;
+    std::string m_strToken;
     std::size_t m_nPatternBytes = 0;  // bitmap bytes of the library so far
     std::size_t m_nNumberTexts = 0;   // pin-number slots of the library so far
 };
 
 int CPartLib::ReadLb3(const std::string& fsPath) {
-    auto bytes = platform::fs::ReadFile(fsPath, kMaxFileBytes);
+    auto bytes = platform::fs::ReadFile(fsPath, kLb3MaxFileBytes);
     if (!bytes) return 0;
     CQx3Reader reader;
     reader.AttachBytes(*bytes);

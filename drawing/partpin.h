@@ -7,18 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The pin status word, handed to the part drawing as it stands:
-//   bits 0-15  position along the side (0-255)
-//   bits 16-17 side: 0 left, 1 top, 2 right, 3 bottom
-//   bit 28     short pin
-//   bit 30     clock mark
-//   bit 31     negation circle
-constexpr std::uint32_t kPinPositionMask = 0x0000FFFFu;
-constexpr int kPinSideShift = 16;
-constexpr std::uint32_t kPinSideMask = 0x00030000u;
-constexpr std::uint32_t kPinShort = 0x10000000u;
-constexpr std::uint32_t kPinClock = 0x40000000u;
-constexpr std::uint32_t kPinNegation = 0x80000000u;
+#include "libstore/pinword.h"  // the pin status word
 
 class CPartPin {
 public:

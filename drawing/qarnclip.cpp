@@ -13,31 +13,31 @@ CMemoryClipboard& BuiltIn() {
 }  // namespace
 
 unsigned CMemoryClipboard::RegisterFormat(std::string_view name) {
-    auto it = m_names.find(name);
-    if (it != m_names.end()) return it->second;
+    auto it = m_Names.find(name);
+    if (it != m_Names.end()) return it->second;
     // Registered formats are numbered from 0xC000 on, as on the desktop of the design.
-    const unsigned id = 0xC000 + static_cast<unsigned>(m_names.size());
-    m_names.emplace(std::string(name), id);
+    const unsigned id = 0xC000 + static_cast<unsigned>(m_Names.size());
+    m_Names.emplace(std::string(name), id);
     return id;
 }
 
 bool CMemoryClipboard::SetData(unsigned format, std::vector<std::uint8_t> data) {
-    m_data.clear();
-    m_data[format] = std::move(data);
+    m_Data.clear();
+    m_Data[format] = std::move(data);
     return true;
 }
 
 void CMemoryClipboard::AddData(unsigned format, std::vector<std::uint8_t> data) {
-    m_data[format] = std::move(data);
+    m_Data[format] = std::move(data);
 }
 
 bool CMemoryClipboard::IsFormatAvailable(unsigned format) const {
-    return m_data.count(format) != 0;
+    return m_Data.count(format) != 0;
 }
 
 std::optional<std::vector<std::uint8_t>> CMemoryClipboard::GetData(unsigned format) const {
-    auto it = m_data.find(format);
-    if (it == m_data.end()) return std::nullopt;
+    auto it = m_Data.find(format);
+    if (it == m_Data.end()) return std::nullopt;
     return it->second;
 }
 

@@ -38,13 +38,13 @@ public:
     bool SetData(unsigned format, std::vector<std::uint8_t> data) override;
     bool IsFormatAvailable(unsigned format) const override;
     std::optional<std::vector<std::uint8_t>> GetData(unsigned format) const override;
-    void Empty() { m_data.clear(); }
+    void Empty() { m_Data.clear(); }
     // Puts one more format beside the others (the desktop's clipboard may hold several).
     void AddData(unsigned format, std::vector<std::uint8_t> data);
 
 private:
-    std::map<std::string, unsigned, std::less<>> m_names;
-    std::map<unsigned, std::vector<std::uint8_t>> m_data;
+    std::map<std::string, unsigned, std::less<>> m_Names;
+    std::map<unsigned, std::vector<std::uint8_t>> m_Data;
 };
 
 // The clipboard of the process: the editor installs its own at start-up; until then a

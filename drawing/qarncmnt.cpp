@@ -12,27 +12,28 @@ CPoint CQarnComment::GetRefPoint() const {
 
 CRect CQarnComment::GetArea() const {
     const CPoint p = m_ptP1;
-    if (m_bExtentValid) return CRect{p.x, p.y - m_extent.cy - 2, p.x + m_extent.cx, p.y - 2};
+    if (m_bExtentValid)
+        return CRect{p.x, p.y - m_sizeExtent.cy - 2, p.x + m_sizeExtent.cx, p.y - 2};
     return CRect{p.x, p.y - (m_nStyle == 0 ? 10 : 18), p.x + 8 * StoredLength(), p.y - 2};
 }
 
 bool CQarnComment::IsValid() const {
-    return m_text && !m_text->empty();
+    return m_strText && !m_strText->empty();
 }
 
 void CQarnComment::Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
                         const CRect*) {
     const auto colour = QarnTextColour(mode);
     if (!g_bSuppressBody) {
-        const std::string_view text = m_text ? std::string_view(*m_text) : std::string_view();
+        const std::string_view text = m_strText ? std::string_view(*m_strText) : std::string_view();
         if (m_nStyle == 0) {
-            m_extent = theQarnFont.PutFont(dc, ScaleCoord(m_ptP1.x, mul, div),
-                                           ScaleCoord(m_ptP1.y - 2, mul, div), text, -1, colour,
-                                           mode, false, true, mul, div);
+            m_sizeExtent = theQarnFont.PutFont(dc, ScaleCoord(m_ptP1.x, mul, div),
+                                               ScaleCoord(m_ptP1.y - 2, mul, div), text, -1, colour,
+                                               mode, false, true, mul, div);
         } else {
             // The font scales the point itself; the text's bottom edge lies on y - 2.
-            m_extent = theQarnFont.PutWinFont(dc, m_ptP1.x, m_ptP1.y - 2, text, -1, colour, mode,
-                                              mul, div);
+            m_sizeExtent = theQarnFont.PutWinFont(dc, m_ptP1.x, m_ptP1.y - 2, text, -1, colour,
+                                                  mode, mul, div);
         }
     }
     m_bExtentValid = true;
@@ -43,16 +44,17 @@ int CQarnComment::TestRect(const CRect& rect) const {
 }
 
 void CQarnComment::MirrorAt(int a) {
-    const int width = m_bExtentValid ? m_extent.cx : 8 * StoredLength();
+    const int width = m_bExtentValid ? m_sizeExtent.cx : 8 * StoredLength();
     m_ptP1.x = 2 * a - width - m_ptP1.x;
 }
 
 bool CQarnComment::Attribute() {
-    std::string text(VisibleCommentText(m_text ? std::string_view(*m_text) : std::string_view()));
+    std::string text(
+        VisibleCommentText(m_strText ? std::string_view(*m_strText) : std::string_view()));
     bool useBuiltInFont = m_nStyle == 0;
     if (!GetAttributeDialogs().EditComment(text, useBuiltInFont)) return false;
     m_nStyle = useBuiltInFont ? 0 : 1;
-    m_text = MakeStoredText(text);
+    m_strText = MakeStoredText(text);
     // The new text has another size: until the next draw the area falls back to the stored
     // length, so that nothing working on the area (a copy, a repaint) cuts the new text off.
     m_bExtentValid = false;
@@ -85,9 +87,9 @@ int CQarnComment::HitTestArea(CRect&, CRect&, CRect&, CPoint pt, int, int, int m
 
 void CQarnComment::SetText(std::optional<std::string_view> visible) {
     if (visible)
-        m_text = MakeStoredText(*visible);
+        m_strText = MakeStoredText(*visible);
     else
-        m_text.reset();
+        m_strText.reset();
     m_bExtentValid = false;
 }
 

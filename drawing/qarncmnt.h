@@ -53,9 +53,9 @@ public:
     // leaves the comment without text. The extent becomes not valid.
     void SetText(std::optional<std::string_view> visible);
     // The stored text, suffix included (null when there is none).
-    const std::string* GetText() const { return m_text ? &*m_text : nullptr; }
+    const std::string* GetText() const { return m_strText ? &*m_strText : nullptr; }
     bool IsExtentValid() const { return m_bExtentValid; }
-    CSize GetExtent() const { return m_extent; }
+    CSize GetExtent() const { return m_sizeExtent; }
 
     // visible + the suffix of CommentFontSettings.
     static std::string MakeStoredText(std::string_view visible);
@@ -64,9 +64,9 @@ public:
     static int MaxVisibleBytes();
 
 private:
-    int StoredLength() const { return m_text ? static_cast<int>(m_text->size()) : 0; }
+    int StoredLength() const { return m_strText ? static_cast<int>(m_strText->size()) : 0; }
 
-    std::optional<std::string> m_text;
+    std::optional<std::string> m_strText;
     bool m_bExtentValid = false;
-    CSize m_extent{};
+    CSize m_sizeExtent{};
 };

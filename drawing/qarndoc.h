@@ -246,6 +246,17 @@ protected:
     int m_nDragCount = 0;
 
 private:
+    // The version byte and header of a drawing stream (the header's 59 bytes).
+    using CStreamHeader = std::array<std::uint8_t, 59>;
+    // The steps of ReadQX2, in calling order.
+    CQarnObjList* ReadTarget(const CPoint* pOrigin);
+    bool ReadStreamHeader(CQarnFile& file, const CPoint* pOrigin, std::uint8_t& first,
+                          CStreamHeader& header);
+    bool ReadRecords(CQarnFile& file, const CPoint* pOrigin, CQarnObjList& target);
+    void KeepSheetAndVersion(const CQarnFile& file, std::uint8_t first,
+                             const CStreamHeader& header);
+    void SetPastedArea(CPoint origin, const CStreamHeader& header, const CQarnObjList& target);
+
     std::unique_ptr<CDocPartData> m_pPartData;
     bool m_bModified = false;
     int m_nDataVersion = 0;

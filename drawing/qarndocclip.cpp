@@ -33,6 +33,72 @@ bool IsLineKind(int kind) {
     return kind == QARN_WIRE || kind == QARN_BUS || kind == QARN_DASH;
 }
 
+// One line of pasted text, at most maxBytes bytes: CR ends it, LF is skipped, a tab becomes a
+// blank, a 0 byte or the end of the data ends the text (the result is then true). A
+// double-byte character with no room for both halves is dropped and fills the line. Sets
+// `doubleByte` when the line held one.
+bool ReadTextLine(CQarnFile& file, std::size_t maxBytes, std::string& text, bool& doubleByte) {
+    std::string line;
+    bool endOfText = false;
+    for (;;) {
+        std::uint8_t b = 0;
+        if (!file.ReadByte(b) || b == 0) {
+            endOfText = true;
+            break;
+        }
+        if (b == '\r') break;
+        if (b == '\n' || line.size() >= maxBytes) continue;
+        if (b == '\t') {
+            line += ' ';
+        } else if (platform::text::IsLeadByte(b)) {
+            doubleByte = true;
+            if (line.size() + 1 >= maxBytes) {
+                line += '\0';
+                continue;
+            }
+            std::uint8_t trail = 0;
+            if (!file.ReadByte(trail) || trail == 0) {
+                endOfText = true;
+                break;
+            }
+            line += static_cast<char>(b);
+            line += static_cast<char>(trail);
+        } else {
+            line += static_cast<char>(b);
+        }
+    }
+    text = line.substr(0, line.find('\0'));
+    return endOfText;
+}
+
+// The object a line of text becomes for the tool `kind`: a label, a tag or a comment in the
+// comment font. Labels and tags name signals in single-byte characters only: a line with a
+// double-byte character makes none (`obj` stays empty). False when no object could be made.
+bool MakeTextObject(int kind, const std::string& text, bool doubleByte,
+                    std::unique_ptr<CQarnObj>& obj) {
+    if (kind == kLabelTool || kind == kTagTool) {
+        if (doubleByte) return true;
+        if (kind == kLabelTool) {
+            auto label = NewQarnObj<CQarnLabel>();
+            if (!label) return false;
+            label->SetText(text);
+            obj = std::move(label);
+        } else {
+            auto tag = NewQarnObj<CQarnTag>();
+            if (!tag) return false;
+            tag->SetText(text);
+            obj = std::move(tag);
+        }
+        return true;
+    }
+    auto comment = NewQarnObj<CQarnComment>();
+    if (!comment) return false;
+    comment->SetText(text);
+    comment->SetStyle(1);  // the comment font
+    obj = std::move(comment);
+    return true;
+}
+
 }  // namespace
 
 bool CQarnDoc::Copy(int bitmap) {
@@ -165,61 +231,13 @@ bool CQarnDoc::ReadText(CQarnFile& file, int kind, const CPoint* pOrigin) {
     int made = 0;
     bool endOfText = false;
     while (!endOfText) {
-        // One line: CR ends it, LF is skipped, a 0 byte or the end of the data ends the text.
-        std::string line;
+        std::string text;
         bool doubleByte = false;
-        for (;;) {
-            std::uint8_t b = 0;
-            if (!file.ReadByte(b) || b == 0) {
-                endOfText = true;
-                break;
-            }
-            if (b == '\r') break;
-            if (b == '\n' || line.size() >= maxBytes) continue;
-            if (b == '\t') {
-                line += ' ';
-            } else if (platform::text::IsLeadByte(b)) {
-                doubleByte = true;
-                if (line.size() + 1 >= maxBytes) {
-                    // No room for both halves: the character is dropped and the line is full.
-                    line += '\0';
-                    continue;
-                }
-                std::uint8_t trail = 0;
-                if (!file.ReadByte(trail) || trail == 0) {
-                    endOfText = true;
-                    break;
-                }
-                line += static_cast<char>(b);
-                line += static_cast<char>(trail);
-            } else {
-                line += static_cast<char>(b);
-            }
-        }
-        const std::string text = line.substr(0, line.find('\0'));
+        endOfText = ReadTextLine(file, maxBytes, text, doubleByte);
         if (text.empty()) continue;
-
         std::unique_ptr<CQarnObj> obj;
-        if (kind == kLabelTool) {
-            // Labels and tags name signals in single-byte characters only.
-            if (doubleByte) continue;
-            auto label = NewQarnObj<CQarnLabel>();
-            if (!label) return false;
-            label->SetText(text);
-            obj = std::move(label);
-        } else if (kind == kTagTool) {
-            if (doubleByte) continue;
-            auto tag = NewQarnObj<CQarnTag>();
-            if (!tag) return false;
-            tag->SetText(text);
-            obj = std::move(tag);
-        } else {
-            auto comment = NewQarnObj<CQarnComment>();
-            if (!comment) return false;
-            comment->SetText(text);
-            comment->SetStyle(1);  // the comment font
-            obj = std::move(comment);
-        }
+        if (!MakeTextObject(kind, text, doubleByte, obj)) return false;
+        if (!obj) continue;
         obj->SetP1(pos);
         if (pOrigin) obj->SetLayer(m_nEditLayer);
         if (made == 0)

@@ -53,10 +53,6 @@ void StepOpenCounter(int step) {
     fs::WriteFile(path, std::to_string(count).substr(0, 1));
 }
 
-void ClearSidePasses() {
-    g_bPorPass = g_bLibPass = g_bSidePass = g_bPtoPass = false;
-}
-
 std::string Quoted(const std::string& path) {
     return "\"" + fs::FileName(path) + "\"";
 }
@@ -134,7 +130,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
         file.SeekToBegin();
         // Side files are restored only when a drawing is opened, not from the file just
         // written.
-        ClearSidePasses();
+        file.SetRestoreSideFiles(false);
         if (!ReadQX2(file, nullptr)) ReportDamage(*this, path);
         if (g_bAutoBackup)
             g_bAutoBackup = false;
@@ -148,7 +144,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
 
     g_strDrawingPath2 = g_strDrawingPath = path;
     g_strDrawingName = name;
-    g_bPorPass = g_bLibPass = g_bSidePass = g_bPtoPass = true;
+    file.SetRestoreSideFiles(true);
     g_strBackAnnoFile.clear();
     g_bBackAnnoPending = false;
     if (!g_bKeepPinTable) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));

@@ -44,10 +44,6 @@ constexpr std::uint8_t kUserSheet = 0xFF;
 // The back-annotation change list of the previous drawing; stale once another stream is read.
 constexpr char kBackAnnoFile[] = "tmp.bac";
 
-int GetUInt16(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8);
-}
-
 CHeader BlankHeader() {
     CHeader h{};
     h[0] = 0x20;
@@ -143,18 +139,19 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
     PutInt16(&header[42], m_wLayerMask);
     PutInt16(&header[44], m_nEditLayer);
     std::copy(header.begin(), header.end(), DrawingHeader.begin());
-    g_bEmbeddedWritten = false;
+    file.SetEmbeddedWritten(false);
 
     // The hand-over file for the other programs has one section per page, 0 to 29, each
     // started by the same version byte and header.
     const int sections = g_bLayerSections ? kLayerCount : 1;
     for (int s = 0; s < sections; ++s) {
-        if (g_bLayerSections) g_nSectionLayer = s;
+        file.SetSectionLayer(g_bLayerSections ? s : -1);
         file.WriteByte(version);
         file.Write(header);
         for (int n = 0; n <= m_nDepth; ++n)
             if (!WriteObjects(*GetDataList(n), file, nullptr)) return false;
     }
+    file.SetSectionLayer(-1);
     return true;
 }
 
@@ -167,28 +164,22 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
             g_strLastPartName = PartKindHooks().GetName(*obj);
         if (obj->IsDeleted()) continue;
         if (!pOrigin && obj->TestRect(inner) == 0) continue;
-        if (g_bLayerSections && obj->GetLayer() != g_nSectionLayer) continue;
-        if (!g_bClipStream) {
-            // Until a part has written them, every object is offered the three side-file
-            // passes first, so that the side-file records stand in front of the first part
-            // record. Only parts write anything in them.
-            if (!g_bEmbeddedWritten) {
-                g_bPtoPass = true;
-                g_bPorPass = g_bLibPass = g_bSidePass = false;
-                if (!obj->WriteQX2(file, pOrigin)) return false;
-                g_bPtoPass = false;
-                g_bPorPass = true;
-                if (!obj->WriteQX2(file, pOrigin)) return false;
-                g_bPorPass = false;
-                g_bLibPass = true;
-                g_bLibEndTag = true;
-                if (!obj->WriteQX2(file, pOrigin)) return false;
-            }
-            g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
-        } else {
-            // One record pass; hand-over and clipboard streams carry no side-file records.
-            g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
+        const int section = file.GetSectionLayer();
+        if (section >= 0 && obj->GetLayer() != section) continue;
+        // Until a part has written them, every object is offered the three side-file passes
+        // first, so that the side-file records stand in front of the first part record. Only
+        // parts write anything in them. Hand-over and clipboard streams carry no side-file
+        // records: one record pass.
+        if (!g_bClipStream && !file.IsEmbeddedWritten()) {
+            file.SetSidePass(CQarnFile::SidePass::Pto);
+            if (!obj->WriteQX2(file, pOrigin)) return false;
+            file.SetSidePass(CQarnFile::SidePass::Por);
+            if (!obj->WriteQX2(file, pOrigin)) return false;
+            file.SetSidePass(CQarnFile::SidePass::Lib);
+            file.SetLibEndTag(true);
+            if (!obj->WriteQX2(file, pOrigin)) return false;
         }
+        file.SetSidePass(CQarnFile::SidePass::None);
         if (!obj->WriteQX2(file, pOrigin)) return false;
     }
     return true;
@@ -203,24 +194,41 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
     m_nReadBytes = 0;
     m_nReadObjects = 0;
 
-    CQarnObjList* target;
+    CQarnObjList* target = ReadTarget(pOrigin);
+    if (!target) return false;
+    std::uint8_t first = 0;
+    CHeader header{};
+    if (!ReadStreamHeader(file, pOrigin, first, header)) return false;
+    const bool ok = ReadRecords(file, pOrigin, *target);
+    // The header was good: a damaged drawing keeps its sheet, so that what was read survives a
+    // save.
+    if (!pOrigin) KeepSheetAndVersion(file, first, header);
+    if (!ok) return false;
+    if (pOrigin) SetPastedArea(*pOrigin, header, *target);
+    return true;
+}
+
+// A drawing is read into an empty document, a clipboard stream into the empty temporary list.
+CQarnObjList* CQarnDoc::ReadTarget(const CPoint* pOrigin) {
     if (!pOrigin) {
         if (m_nBase != 0 || m_nDepth != 0 || m_nTmpFlags != 0 || !GetTmpList().empty() ||
             !m_listData[GenSlot(0)].empty()) {
             Trace("Data area is not empty.", "CQarnDoc::ReadQX2()");
-            return false;
+            return nullptr;
         }
-        target = &m_listData[GenSlot(0)];
-    } else {
-        if (m_nTmpFlags != 0 || !GetTmpList().empty()) {
-            Trace("Temporary data is not empty.", "CQarnDoc::ReadQX2()");
-            return false;
-        }
-        target = &GetTmpList();
+        return &m_listData[GenSlot(0)];
     }
+    if (m_nTmpFlags != 0 || !GetTmpList().empty()) {
+        Trace("Temporary data is not empty.", "CQarnDoc::ReadQX2()");
+        return nullptr;
+    }
+    return &GetTmpList();
+}
 
-    std::uint8_t first = 0;
-    CHeader header{};
+// The version byte and the header of the first section; a drawing takes its layer mask and
+// edit layer from it.
+bool CQarnDoc::ReadStreamHeader(CQarnFile& file, const CPoint* pOrigin, std::uint8_t& first,
+                                CStreamHeader& header) {
     if (!file.ReadByte(first) || !file.Read(header)) return false;
     int version = VersionOfByte(first, true);
     if (version < 0) return false;
@@ -240,17 +248,19 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
     }
     g_nLayerUsedCount = 0;
     m_nReadBytes = file.Position();
+    return true;
+}
 
-    bool ok = true;
+// The records up to the end byte or the end of the stream, each into an object of the target
+// list; a further section starts with its own version byte and header. False at damage: the
+// objects read before it stay.
+bool CQarnDoc::ReadRecords(CQarnFile& file, const CPoint* pOrigin, CQarnObjList& target) {
     for (;;) {
         std::uint8_t type = 0;
-        if (!file.ReadByte(type) || type == kEndOfStream) break;
+        if (!file.ReadByte(type) || type == kEndOfStream) return true;
         if (const int v = VersionOfByte(type, false); v >= 0) {
             CHeader skipped{};
-            if (!file.Read(skipped)) {
-                ok = false;
-                break;
-            }
+            if (!file.Read(skipped)) return false;
             SetStreamVersion(file, v);
             m_nReadBytes = file.Position();
             continue;
@@ -258,13 +268,9 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
         std::unique_ptr<CQarnObj> obj = CreateQarnObj(type);
         if (!obj) {
             if (!IsObjectRecord(type)) Trace("Not supported data type.", "CQarnDoc::ReadQX2()");
-            ok = false;
-            break;
+            return false;
         }
-        if (!obj->ReadQX2(file, type, pOrigin)) {
-            ok = false;
-            break;
-        }
+        if (!obj->ReadQX2(file, type, pOrigin)) return false;
         m_nReadBytes = file.Position();
         // A side-file record made no object of the drawing.
         if (file.TakeRecordWithoutObject()) continue;
@@ -275,42 +281,41 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
             continue;
         }
         if (pOrigin) obj->SetLayer(m_nEditLayer);
-        target->push_back(std::move(obj));
+        target.push_back(std::move(obj));
         ++m_nReadObjects;
     }
+}
 
-    if (!pOrigin) {
-        // The header was good: a damaged drawing keeps its sheet, so that what was read
-        // survives a save.
-        CSize size{GetInt16(&header[38]), GetInt16(&header[40])};
-        SetSheetSize(header[33], &size);
-        int kept = file.GetDataVersion();
-        if (g_bClipStream && first == 0x09) kept = m_nDataVersion;
-        // A "j" drawing is written back as "h" from now on.
-        if (kept == 233290) kept = 30;
-        m_nDataVersion = kept;
-    }
-    if (!ok) return false;
+// The sheet of the header, and the version code the next save writes under.
+void CQarnDoc::KeepSheetAndVersion(const CQarnFile& file, std::uint8_t first,
+                                   const CStreamHeader& header) {
+    CSize size{GetInt16(&header[38]), GetInt16(&header[40])};
+    SetSheetSize(header[33], &size);
+    int kept = file.GetDataVersion();
+    if (g_bClipStream && first == 0x09) kept = m_nDataVersion;
+    // A "j" drawing is written back as "h" from now on.
+    if (kept == 233290) kept = 30;
+    m_nDataVersion = kept;
+}
 
-    if (pOrigin) {
-        m_ptTmpOrg = *pOrigin;
-        if (header[33] == kUserSheet) {
-            m_rcTmpArea =
-                CRect{GetInt16(&header[34]) + pOrigin->x, GetInt16(&header[36]) + pOrigin->y,
-                      GetInt16(&header[38]) + pOrigin->x, GetInt16(&header[40]) + pOrigin->y};
-        } else {
-            // Not written by the clipboard copy: the area is what was read.
-            bool any = false;
-            for (const auto& obj : *target) {
-                if (any)
-                    UniteRect(m_rcTmpArea, obj->GetArea());
-                else
-                    m_rcTmpArea = obj->GetArea();
-                any = true;
-            }
-            if (!any) m_rcTmpArea = CRect{pOrigin->x, pOrigin->y, pOrigin->x, pOrigin->y};
+// The floating data of a paste: its area is the one the clipboard copy wrote in the header,
+// else what was read.
+void CQarnDoc::SetPastedArea(CPoint origin, const CStreamHeader& header,
+                             const CQarnObjList& target) {
+    m_ptTmpOrg = origin;
+    if (header[33] == kUserSheet) {
+        m_rcTmpArea = CRect{GetInt16(&header[34]) + origin.x, GetInt16(&header[36]) + origin.y,
+                            GetInt16(&header[38]) + origin.x, GetInt16(&header[40]) + origin.y};
+    } else {
+        bool any = false;
+        for (const auto& obj : target) {
+            if (any)
+                UniteRect(m_rcTmpArea, obj->GetArea());
+            else
+                m_rcTmpArea = obj->GetArea();
+            any = true;
         }
-        m_nTmpFlags = target->size() == 1 ? 10 : 9;
+        if (!any) m_rcTmpArea = CRect{origin.x, origin.y, origin.x, origin.y};
     }
-    return true;
+    m_nTmpFlags = target.size() == 1 ? 10 : 9;
 }

@@ -14,13 +14,13 @@ std::optional<CQarnFile> CQarnFile::ReadWholeFile(const std::string& path) {
 }
 
 bool CQarnFile::Write(std::span<const std::uint8_t> bytes) {
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
     return true;
 }
 
 bool CQarnFile::Read(std::span<std::uint8_t> bytes) {
-    if (bytes.size() > m_bytes.size() - std::min(m_nPos, m_bytes.size())) return false;
-    if (!bytes.empty()) std::memcpy(bytes.data(), m_bytes.data() + m_nPos, bytes.size());
+    if (bytes.size() > m_Bytes.size() - std::min(m_nPos, m_Bytes.size())) return false;
+    if (!bytes.empty()) std::memcpy(bytes.data(), m_Bytes.data() + m_nPos, bytes.size());
     m_nPos += bytes.size();
     return true;
 }
@@ -33,7 +33,7 @@ bool CQarnFile::Flush() const {
     if (m_strFileName.empty()) return true;
     return platform::fs::ReplaceFile(
         m_strFileName,
-        std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()));
+        std::string_view(reinterpret_cast<const char*>(m_Bytes.data()), m_Bytes.size()));
 }
 
 bool CQarnFile::NoteLayer(int layer) {

@@ -13,6 +13,13 @@
 // the document's reader sets it from each version byte it meets, the document's writer sets it
 // to the code it writes under before the first record. The part record and the embedded
 // side-file records pick their sizes from it (and from g_bClipStream).
+//
+// So do the passes of a write and the side-file choice of a read. A drawing file carries its
+// side files ("tmp.pto99", the ".por" numbering file, the library) as records in front of its
+// first part record. The document's writer offers each object the PTO, POR and LIB passes in
+// turn, then the record pass, until a part has written the side-file records (in its POR pass,
+// once per stream); in a side-file pass only parts write. The hand-over file "tmp.drw" is
+// written in one section per page, each holding only the objects of its page.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +38,7 @@ public:
     explicit CQarnFile(std::string fileName) : m_strFileName(std::move(fileName)) {}
     // A stream to read from.
     explicit CQarnFile(std::vector<std::uint8_t> bytes, std::string fileName = {})
-        : m_bytes(std::move(bytes)), m_strFileName(std::move(fileName)) {}
+        : m_Bytes(std::move(bytes)), m_strFileName(std::move(fileName)) {}
     // The whole file as a named stream to read from; nullopt when it cannot be read.
     static std::optional<CQarnFile> ReadWholeFile(const std::string& path);
 
@@ -42,11 +49,11 @@ public:
     bool Read(std::span<std::uint8_t> bytes);
     // Reads one byte; false at the end.
     bool ReadByte(std::uint8_t& byte);
-    bool AtEnd() const { return m_nPos >= m_bytes.size(); }
+    bool AtEnd() const { return m_nPos >= m_Bytes.size(); }
     std::size_t Position() const { return m_nPos; }
     void SeekToBegin() { m_nPos = 0; }
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
-    std::size_t GetLength() const { return m_bytes.size(); }
+    const std::vector<std::uint8_t>& Bytes() const { return m_Bytes; }
+    std::size_t GetLength() const { return m_Bytes.size(); }
 
     // The full path of a named file (UTF-8); empty for a memory stream (clipboard).
     const std::string& GetFileName() const { return m_strFileName; }
@@ -60,6 +67,28 @@ public:
     int GetDataVersion() const { return m_nDataVersion; }
     void SetDataVersion(int version) { m_nDataVersion = version; }
 
+    // The pass of the object writer: the record pass (None) or a side-file pass.
+    enum class SidePass { None, Pto, Por, Lib };
+    SidePass GetSidePass() const { return m_eSidePass; }
+    void SetSidePass(SidePass pass) { m_eSidePass = pass; }
+    bool InSideFilePass() const { return m_eSidePass != SidePass::None; }
+    // The LIB pass tags the library record "LIBEND" when set (the document's writer always sets
+    // it for that pass), "LIB" otherwise.
+    bool IsLibEndTag() const { return m_bLibEndTag; }
+    void SetLibEndTag(bool libEnd) { m_bLibEndTag = libEnd; }
+    // Set by the part that wrote the side-file records of this stream (its POR pass); the
+    // objects after it see the record pass only.
+    bool IsEmbeddedWritten() const { return m_bEmbeddedWritten; }
+    void SetEmbeddedWritten(bool written) { m_bEmbeddedWritten = written; }
+    // The page whose objects the section being written holds, 0 to 29; -1 (the default) writes
+    // the objects of every page.
+    int GetSectionLayer() const { return m_nSectionLayer; }
+    void SetSectionLayer(int layer) { m_nSectionLayer = layer; }
+    // Reading: the side-file records restore their files only when set, that is while a
+    // drawing is opened, not when the file just saved is read back (the default: off).
+    bool RestoresSideFiles() const { return m_bRestoreSideFiles; }
+    void SetRestoreSideFiles(bool restore) { m_bRestoreSideFiles = restore; }
+
     // Enters the page of a record just read into the page-usage table g_nLayerUsed (once per
     // page). A page outside 0..29 is damage: false, and the table is left alone.
     bool NoteLayer(int layer);
@@ -72,10 +101,15 @@ public:
     bool TakeRecordWithoutObject() { return std::exchange(m_bNoObject, false); }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> m_Bytes;
     std::size_t m_nPos = 0;
     std::string m_strFileName;
     bool m_bNewLayout = true;
     int m_nDataVersion = 0;
     bool m_bNoObject = false;
+    SidePass m_eSidePass = SidePass::None;
+    bool m_bLibEndTag = false;
+    bool m_bEmbeddedWritten = false;
+    int m_nSectionLayer = -1;
+    bool m_bRestoreSideFiles = false;
 };

@@ -1,7 +1,6 @@
 #include "drawing/qarnfont.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -9,6 +8,7 @@
 #include "platform/profile/profile.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 #include "platform/trace/trace.h"
 
 using namespace platform::raster;
@@ -26,22 +26,6 @@ constexpr Rop3 kDstAndNotSrc = 0x00220326;
 std::string_view TextOfLength(std::string_view text, int length) {
     if (length < 0) return text.substr(0, text.find('\0'));
     return text.substr(0, static_cast<std::size_t>(length));
-}
-
-// Decimal integer as the C library reads it: blanks, an optional sign, the leading digits;
-// 0 when there are none. Saturates instead of overflowing.
-int LeadingInt(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    long long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        value = value * 10 + (s[i] - '0');
-        if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 // A font height as a positive size (the settings keep heights positive).
@@ -93,7 +77,7 @@ void FillBox(DeviceContext& dc, const Rect& box, ColorRef colour, Ink ink) {
 CQarnFont::CQarnFont() {
     BuildRotatedGlyphs();
     // The description is set anew by every PutWinFont; the fields it does not set stay 0.
-    m_work.reserve(4096);
+    m_Work.reserve(4096);
 }
 
 void CQarnFont::BuildRotatedGlyphs() {
@@ -103,7 +87,7 @@ void CQarnFont::BuildRotatedGlyphs() {
             for (int k = 0; k < 8; ++k)
                 if ((QarnGlyphTable[c * 8 + k] >> j) & 1)
                     byte |= static_cast<std::uint8_t>(0x80 >> k);
-            m_rotated[c * 8 + j] = byte;
+            m_Rotated[c * 8 + j] = byte;
         }
     }
 }
@@ -113,13 +97,13 @@ void CQarnFont::MakeHorzBitmap(std::string_view text) {
     m_nStride = (n + 1) / 2 * 2;
     m_nWidth = 8 * m_nStride;
     m_nHeight = 9;
-    m_work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
+    m_Work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
     for (int i = 0; i < n; ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         // The overbar row runs on unbroken over neighbouring overbarred characters.
-        m_work[i] = (ch & 0x80) ? 0xFF : 0x00;
+        m_Work[i] = (ch & 0x80) ? 0xFF : 0x00;
         const auto glyph = QarnGlyph(ch & 0x7F);
-        for (int r = 0; r < 8; ++r) m_work[(r + 1) * m_nStride + i] = glyph[r];
+        for (int r = 0; r < 8; ++r) m_Work[(r + 1) * m_nStride + i] = glyph[r];
     }
 }
 
@@ -128,7 +112,7 @@ void CQarnFont::MakeVertBitmap(std::string_view text) {
     m_nStride = 2;
     m_nWidth = 16;
     m_nHeight = 8 * n;
-    m_work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
+    m_Work.assign(static_cast<std::size_t>(m_nStride) * m_nHeight, 0);
     for (int i = 0; i < n; ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         int code = ch & 0x7F;
@@ -139,8 +123,8 @@ void CQarnFont::MakeVertBitmap(std::string_view text) {
         // and its overbar becomes the column just left of it (pixel 7).
         const int cellTop = 8 * (n - 1 - i);
         for (int r = 0; r < 8; ++r) {
-            m_work[(cellTop + r) * 2] = (ch & 0x80) ? 0x01 : 0x00;
-            m_work[(cellTop + r) * 2 + 1] = m_rotated[glyph * 8 + r];
+            m_Work[(cellTop + r) * 2] = (ch & 0x80) ? 0x01 : 0x00;
+            m_Work[(cellTop + r) * 2 + 1] = m_Rotated[glyph * 8 + r];
         }
     }
 }
@@ -309,7 +293,8 @@ bool ReadCommentFont(std::string_view stored, LOGFONT& lf) {
         colon = rest.rfind(':');
         if (colon != std::string_view::npos) rest = rest.substr(0, colon);
         colon = rest.rfind(':');
-        field = LeadingInt(colon == std::string_view::npos ? rest : rest.substr(colon + 1));
+        field = platform::text::LeadingInt(
+            colon == std::string_view::npos ? rest : rest.substr(colon + 1));
     }
     lf.lfPitchAndFamily = static_cast<std::uint8_t>(fields[0]);
     lf.lfCharSet = static_cast<std::uint8_t>(fields[1]);

@@ -76,22 +76,22 @@ public:
     int GetBitmapWidth() const { return m_nWidth; }
     int GetBitmapHeight() const { return m_nHeight; }
     std::span<const std::uint8_t> GetBits() const {
-        return {m_work.data(), static_cast<std::size_t>(m_nStride) * m_nHeight};
+        return {m_Work.data(), static_cast<std::size_t>(m_nStride) * m_nHeight};
     }
     // Rotated glyph byte j of glyph c (0..94): the glyph's pixel column 7 - j, its top pixel
     // in bit 7.
-    std::uint8_t GetRotatedByte(int glyph, int j) const { return m_rotated[glyph * 8 + j]; }
+    std::uint8_t GetRotatedByte(int glyph, int j) const { return m_Rotated[glyph * 8 + j]; }
     // The font description of the last PutWinFont.
     const LOGFONT& GetLogFont() const { return m_logFont; }
 
 private:
     void BuildRotatedGlyphs();
 
-    std::array<std::uint8_t, kGlyphTableBytes> m_rotated{};
+    std::array<std::uint8_t, kGlyphTableBytes> m_Rotated{};
     int m_nStride = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<std::uint8_t> m_work;
+    std::vector<std::uint8_t> m_Work;
     LOGFONT m_logFont;
 };
 

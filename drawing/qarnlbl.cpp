@@ -16,7 +16,7 @@ CRect CQarnLabel::GetArea() const {
 }
 
 bool CQarnLabel::IsValid() const {
-    return m_text && !m_text->empty();
+    return m_strText && !m_strText->empty();
 }
 
 void CQarnLabel::Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
@@ -28,11 +28,11 @@ void CQarnLabel::Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mu
         // The point is the top end of the column whose right edge is x - 2: the text reads
         // upwards, its last character next to y.
         theQarnFont.PutFont(dc, ScaleCoord(m_ptP1.x - 2, mul, div), ScaleCoord(m_ptP1.y, mul, div),
-                            *m_text, n, colour, mode, true, false, mul, div);
+                            *m_strText, n, colour, mode, true, false, mul, div);
     } else {
         // The point is the left end of the bottom row: rows y - 10 (overbar) to y - 2 at 1:1.
         theQarnFont.PutFont(dc, ScaleCoord(m_ptP1.x, mul, div), ScaleCoord(m_ptP1.y - 2, mul, div),
-                            *m_text, n, colour, mode, false, true, mul, div);
+                            *m_strText, n, colour, mode, false, true, mul, div);
     }
 }
 
@@ -54,7 +54,7 @@ void CQarnLabel::MirrorAt(int a) {
 }
 
 bool CQarnLabel::Attribute() {
-    std::string text = m_text.value_or(std::string());
+    std::string text = m_strText.value_or(std::string());
     if (!GetAttributeDialogs().EditLabel(text)) return false;
     SetText(text);
     return true;
@@ -83,7 +83,7 @@ int CQarnLabel::HitTestArea(CRect&, CRect&, CRect&, CPoint pt, int, int, int mod
 
 void CQarnLabel::SetText(std::optional<std::string_view> text) {
     if (text)
-        m_text.emplace(*text);
+        m_strText.emplace(*text);
     else
-        m_text.reset();
+        m_strText.reset();
 }

@@ -42,11 +42,11 @@ public:
     // Replaces the text with an own copy; nullopt leaves the label without text.
     void SetText(std::optional<std::string_view> text);
     // The text (CP932), or null when the label has none.
-    const std::string* GetText() const { return m_text ? &*m_text : nullptr; }
+    const std::string* GetText() const { return m_strText ? &*m_strText : nullptr; }
     bool IsVertical() const { return m_nStyle == 1; }
 
 private:
-    int TextLength() const { return m_text ? static_cast<int>(m_text->size()) : 0; }
+    int TextLength() const { return m_strText ? static_cast<int>(m_strText->size()) : 0; }
 
-    std::optional<std::string> m_text;
+    std::optional<std::string> m_strText;
 };

@@ -42,13 +42,9 @@ constexpr std::size_t kPointRecordOld = 6;
 constexpr std::size_t kLineRecordNew = 11;
 constexpr std::size_t kLineRecordOld = 10;
 
-bool InSideFilePass() {
-    return g_bPtoPass || g_bPorPass || g_bLibPass;
-}
-
-CPoint FromStream(const std::uint8_t* p, const CPoint* origin) {
-    const CPoint pt{GetInt16(p), GetInt16(p + 2)};
-    return origin ? pt + *origin : pt;
+// The point whose x and y are the two 16-bit fields at p.
+CPoint PointAt(const std::uint8_t* p) {
+    return CPoint{GetInt16(p), GetInt16(p + 2)};
 }
 
 // Bits 0..3 of the flags word, page in bits 4..11.
@@ -72,7 +68,7 @@ bool ReadBody(CQarnFile& file, std::array<std::uint8_t, N>& rec, std::size_t new
     const std::size_t size = isNew ? newSize : oldSize;
     if (!file.Read(std::span<std::uint8_t>(rec.data() + 1, size - 1))) return false;
     if (isNew) {
-        const int word = rec[1] | (rec[2] << 8);
+        const int word = GetUInt16(&rec[1]);
         out.low = word & 0x0F;
         out.layer = (word & 0xFF0) >> 4;
         out.points = &rec[3];
@@ -86,7 +82,7 @@ bool ReadBody(CQarnFile& file, std::array<std::uint8_t, N>& rec, std::size_t new
 
 bool WritePointRecord(CQarnFile& file, int type, int low, int layer, CPoint p,
                       const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     std::array<std::uint8_t, kPointRecordNew> rec{};
     const CPoint s = ToStream(p, origin);
     rec[0] = static_cast<std::uint8_t>(type);
@@ -112,7 +108,7 @@ bool CQarnJunc::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
     m_nStyle = 0;
     m_nStatus = 0;
     m_nLayer = body.layer;
-    m_ptP1 = FromStream(body.points, origin);
+    m_ptP1 = FromStream(PointAt(body.points), origin);
     return true;
 }
 
@@ -130,14 +126,14 @@ bool CQarnEntry::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) 
     m_nStyle = body.low & 3;
     m_nStatus = 0;
     m_nLayer = body.layer;
-    m_ptP1 = FromStream(body.points, origin);
+    m_ptP1 = FromStream(PointAt(body.points), origin);
     return true;
 }
 
 // --- Lines --------------------------------------------------------------------------------------
 
 bool CQarnLine::WriteLineRecord(CQarnFile& file, int recordType, const CPoint* origin) const {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     std::array<std::uint8_t, kLineRecordNew> rec{};
     const CPoint a = ToStream(m_ptP1, origin);
     const CPoint b = ToStream(m_ptP2, origin);
@@ -159,8 +155,8 @@ bool CQarnLine::ReadLineRecord(CQarnFile& file, int recordType, int expectedType
     m_nStyle = 0;
     m_nStatus = 0;
     m_nLayer = body.layer;
-    m_ptP1 = FromStream(body.points, origin);
-    m_ptP2 = FromStream(body.points + 4, origin);
+    m_ptP1 = FromStream(PointAt(body.points), origin);
+    m_ptP2 = FromStream(PointAt(body.points + 4), origin);
     // Horizontal lines run left to right, vertical ones top to bottom.
     if (m_ptP1.y == m_ptP2.y && m_ptP1.x > m_ptP2.x) std::swap(m_ptP1.x, m_ptP2.x);
     if (m_ptP1.x == m_ptP2.x && m_ptP1.y > m_ptP2.y) std::swap(m_ptP1.y, m_ptP2.y);

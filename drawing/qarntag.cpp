@@ -1,22 +1,16 @@
 #include "drawing/qarntag.h"
 
-#include <array>
-
 #include "drawing/attributedialogs.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarnfont.h"
+#include "libstore/nodegeometry.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/trace/trace.h"
 
 using namespace platform::raster;
 
 int CQarnTag::GetWidth(int n) {
-    // Up to 12 bytes the table holds: it differs from the formula at n = 1 and n = 8.
-    static constexpr std::array<int, 13> kShort = {20, 20, 30, 40,  50,  60, 70,
-                                                   80, 80, 90, 100, 110, 120};
-    if (n < 0) return 0;
-    if (n <= 12) return kShort[n];
-    return (8 * n + 9) / 10 * 10 + 20;
+    return TagWidth(n);
 }
 
 CRect CQarnTag::GetArea() const {
@@ -88,10 +82,10 @@ void CQarnTag::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CR
         dc.SetRop2(oldRop);
         dc.SetPen(oldPen);
     }
-    if (!(mode & DRAW_NO_TEXT) && m_text) {
+    if (!(mode & DRAW_NO_TEXT) && m_strText) {
         // Centred in the box; at 1:1 the overbar row lies on the frame's top edge y - 5.
         theQarnFont.PutFont(dc, ScaleCoord(x + (w - 8 * n) / 2, mul, div),
-                            ScaleCoord(y + 3, mul, div), *m_text, n, QarnTextColour(mode), mode,
+                            ScaleCoord(y + 3, mul, div), *m_strText, n, QarnTextColour(mode), mode,
                             false, true, mul, div);
     }
 }
@@ -121,7 +115,7 @@ void CQarnTag::MirrorAt(int a) {
 }
 
 bool CQarnTag::Attribute() {
-    std::string text = m_text.value_or(std::string());
+    std::string text = m_strText.value_or(std::string());
     int frame = m_nStyle;
     if (!GetAttributeDialogs().EditTag(text, frame)) return false;
     m_nStyle = frame;
@@ -164,7 +158,7 @@ bool CQarnTag::GetNode(int index, CPoint& pt) const {
 
 void CQarnTag::SetText(std::optional<std::string_view> text) {
     if (text)
-        m_text.emplace(*text);
+        m_strText.emplace(*text);
     else
-        m_text.reset();
+        m_strText.reset();
 }

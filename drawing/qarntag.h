@@ -14,8 +14,9 @@ class CQarnTag : public CQarnObj {
 public:
     CQarnTag() = default;
 
-    // Width of the box for a text of n bytes: 20, 20, 30 ... 80, 80, 90 ... 120 for n = 0..12,
-    // then 8n rounded up to a multiple of 10, plus 20; 0 for a negative n.
+    // Width of the box for a text of n bytes (TagWidth, shared with the net tools): 20, 20,
+    // 30 ... 80, 80, 90 ... 120 for n = 0..12, then 8n rounded up to a multiple of 10, plus 20;
+    // 0 for a negative n.
     static int GetWidth(int n);
 
     int GetType() const override { return QARN_TAG; }
@@ -43,11 +44,11 @@ public:
     bool ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) override;
 
     void SetText(std::optional<std::string_view> text);
-    const std::string* GetText() const { return m_text ? &*m_text : nullptr; }
+    const std::string* GetText() const { return m_strText ? &*m_strText : nullptr; }
 
 private:
-    int TextLength() const { return m_text ? static_cast<int>(m_text->size()) : 0; }
+    int TextLength() const { return m_strText ? static_cast<int>(m_strText->size()) : 0; }
     void SwapPointedEnds();
 
-    std::optional<std::string> m_text;
+    std::optional<std::string> m_strText;
 };

@@ -51,16 +51,6 @@ constexpr int kCommentHeadOld = 14;
 // The text length L is one byte: a record claiming more text bytes than that is damaged.
 constexpr int kCommentTextMax = 255;
 
-// While a side-file pass runs only parts write.
-bool InSideFilePass() {
-    return g_bPtoPass || g_bPorPass || g_bLibPass;
-}
-
-CPoint FromStream(int x, int y, const CPoint* origin) {
-    const CPoint p{x, y};
-    return origin ? p + *origin : p;
-}
-
 // The new-layout record of a label or tag. `flags` goes into bits 0..3 of the word.
 bool WriteNameRecord(CQarnFile& file, int type, int flags, int layer, CPoint p,
                      std::string_view text) {
@@ -95,7 +85,7 @@ bool ReadNameRecord(CQarnFile& file, NameRecord& out) {
     std::size_t area;
     std::size_t limit;
     if (isNew) {
-        const int word = rec[1] | (rec[2] << 8);
+        const int word = GetUInt16(&rec[1]);
         out.flags = word & 0x0F;
         out.layer = (word & 0xFF0) >> 4;
         out.x = GetInt16(&rec[3]);
@@ -124,11 +114,11 @@ bool ReadNameRecord(CQarnFile& file, NameRecord& out) {
 // --- Label --------------------------------------------------------------------------------------
 
 bool CQarnLabel::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     // A label without text is not kept.
     if (!IsValid()) return true;
     return WriteNameRecord(file, kLabelRecord, IsVertical() ? 0x08 : 0, m_nLayer,
-                           ToStream(m_ptP1, origin), *m_text);
+                           ToStream(m_ptP1, origin), *m_strText);
 }
 
 bool CQarnLabel::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
@@ -138,18 +128,18 @@ bool CQarnLabel::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) 
     m_nStyle = (rec.flags & 0x08) ? 1 : 0;
     m_nStatus = 0;
     m_nLayer = rec.layer;
-    m_ptP1 = FromStream(rec.x, rec.y, origin);
-    m_text = std::move(rec.text);
+    m_ptP1 = FromStream(CPoint{rec.x, rec.y}, origin);
+    m_strText = std::move(rec.text);
     return true;
 }
 
 // --- Tag ----------------------------------------------------------------------------------------
 
 bool CQarnTag::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     // A tag without text is kept, with length 0.
     return WriteNameRecord(file, kTagRecord, m_nStyle & 3, m_nLayer, ToStream(m_ptP1, origin),
-                           m_text ? std::string_view(*m_text) : std::string_view());
+                           m_strText ? std::string_view(*m_strText) : std::string_view());
 }
 
 bool CQarnTag::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
@@ -159,17 +149,17 @@ bool CQarnTag::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
     m_nStyle = rec.flags & 3;
     m_nStatus = 0;
     m_nLayer = rec.layer;
-    m_ptP1 = FromStream(rec.x, rec.y, origin);
-    m_text = std::move(rec.text);
+    m_ptP1 = FromStream(CPoint{rec.x, rec.y}, origin);
+    m_strText = std::move(rec.text);
     return true;
 }
 
 // --- Comment ------------------------------------------------------------------------------------
 
 bool CQarnComment::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    if (InSideFilePass()) return true;
+    if (file.InSideFilePass()) return true;  // only parts write in a side-file pass
     if (!IsValid()) return true;
-    const std::string_view kept = platform::text::CutToBytes(*m_text, kMaxStoredBytes);
+    const std::string_view kept = platform::text::CutToBytes(*m_strText, kMaxStoredBytes);
     const int n = static_cast<int>(kept.size());
     std::vector<std::uint8_t> rec(static_cast<std::size_t>(kCommentHeadNew + n), 0);
     const CPoint p = ToStream(m_ptP1, origin);
@@ -197,7 +187,7 @@ bool CQarnComment::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin
     int style;
     int textLength;
     if (isNew) {
-        layer = ((rec[1] | (rec[2] << 8)) & 0xFF0) >> 4;
+        layer = (GetUInt16(&rec[1]) & 0xFF0) >> 4;
         x = GetInt16(&rec[3]);
         y = GetInt16(&rec[5]);
         recordLength = GetInt16(&rec[11]);
@@ -227,25 +217,25 @@ bool CQarnComment::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin
     m_nStyle = style;
     m_nStatus = 0;
     m_nLayer = layer;
-    m_ptP1 = FromStream(x, y, origin);
-    m_text = std::string(text);
+    m_ptP1 = FromStream(CPoint{x, y}, origin);
+    m_strText = std::string(text);
     m_bExtentValid = false;
     // A text that filled the file's limit may have lost part of its font suffix (older writers
     // let long texts run into it). Rather than let the comment change font silently, it takes
     // the current comment font. A double-byte character at the limit may have left one byte
     // less. The marker itself may have been cut too: a trailing "&" or "&!" goes with it. A
     // suffix that ends in its last ":" lost the whole face name.
-    if (static_cast<int>(m_text->size()) >= kMaxStoredBytes - 1 &&
-        (!HasCompleteCommentFont(*m_text) || platform::text::EndsWithChar(*m_text, ':'))) {
-        std::string_view visible = VisibleCommentText(*m_text);
-        if (visible.size() == m_text->size()) {
+    if (static_cast<int>(m_strText->size()) >= kMaxStoredBytes - 1 &&
+        (!HasCompleteCommentFont(*m_strText) || platform::text::EndsWithChar(*m_strText, ':'))) {
+        std::string_view visible = VisibleCommentText(*m_strText);
+        if (visible.size() == m_strText->size()) {
             if (platform::text::EndsWithChar(visible, '!') && visible.size() >= 2 &&
                 visible[visible.size() - 2] == '&')
                 visible.remove_suffix(2);
             else if (platform::text::EndsWithChar(visible, '&'))
                 visible.remove_suffix(1);
         }
-        m_text = MakeStoredText(visible);
+        m_strText = MakeStoredText(visible);
     }
     return true;
 }

@@ -15,43 +15,21 @@
 //
 // The file is CP932 with CR LF line ends; readers accept LF too and do not care how the tokens
 // are spread over lines. Keys are compared exactly. Unknown keys and blocks are skipped.
-#include <climits>
-#include <optional>
-
 #include "libstore/dvodata.h"
+#include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "libstore/qx3writer.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 
 namespace {
 
 constexpr const char* kHeader = "+QARN3_LIB_V.1.0";
 constexpr const char* kTrailer = "-QARN3_LIB_V.1.0";
 
-// Bounds on what one file may make us allocate. They lie far above real libraries.
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-constexpr int kMaxPatternSide = 32767;                  // dots, either way
-constexpr std::size_t kMaxPatternBytes = 4u << 20;      // one bitmap
-constexpr std::size_t kMaxAllPatternBytes = 64u << 20;  // every bitmap of the library
-constexpr std::size_t kMaxNumberTexts = 2u << 20;       // pins x blocks over the library
-
-// The leading decimal integer of a text, as C's atoi reads it (blanks, sign, digits; no digits
-// gives 0); nullopt when it does not fit an int.
-std::optional<int> LeadingInt(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        v = v * 10 + (s[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
-    }
-    if (negative) v = -v;
-    if (v > INT_MAX || v < INT_MIN) return std::nullopt;
-    return static_cast<int>(v);
-}
+using platform::text::IsHeldAtLimit;
+using platform::text::LeadingInt;
 
 enum class Kind { Opener, Closer, Field, Other };
 
@@ -174,11 +152,12 @@ bool Lb3Reader::ReadPtn(int line) {
         switch (t.kind) {
             case Kind::Opener:
                 if (t.text == "+BMP" && width > 0 && height > 0 && !name.empty() && !haveBitmap) {
-                    if (width > kMaxPatternSide || height > kMaxPatternSide)
+                    if (width > kLb3MaxPatternSide || height > kLb3MaxPatternSide)
                         return Fail(t.line, "パターンが大きすぎます");
                     std::size_t bytes =
                         static_cast<std::size_t>(CPtnData::RowBytes(width)) * height;
-                    if (bytes > kMaxPatternBytes || m_nPatternBytes + bytes > kMaxAllPatternBytes)
+                    if (bytes > kLb3MaxPatternBytes ||
+                        m_nPatternBytes + bytes > kLb3MaxAllPatternBytes)
                         return Fail(t.line, "パターンが大きすぎます");
                     m_nPatternBytes += bytes;
                     if (!ReadBmp(width, height, bitmap)) return false;
@@ -207,9 +186,9 @@ bool Lb3Reader::ReadPtn(int line) {
                 if (t.key == "N") {
                     name = t.value;
                 } else if (t.key == "X" || t.key == "Y") {
-                    auto v = LeadingInt(t.value);
-                    if (!v) return Fail(t.line, "パターンが大きすぎます");
-                    (t.key == "X" ? width : height) = *v;
+                    const int v = LeadingInt(t.value);
+                    if (IsHeldAtLimit(v)) return Fail(t.line, "パターンが大きすぎます");
+                    (t.key == "X" ? width : height) = v;
                 }
                 break;
             }
@@ -264,7 +243,8 @@ bool Lb3Reader::ReadComp(int line) {
                     if (part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
                         return Fail(t.line, "+PIN の前に X:, Y:, B: がありません");
                     m_nNumberTexts += static_cast<std::size_t>(part->m_nBlocks);
-                    if (m_nNumberTexts > kMaxNumberTexts) return Fail(t.line, "ピンが多すぎます");
+                    if (m_nNumberTexts > kLb3MaxNumberTexts)
+                        return Fail(t.line, "ピンが多すぎます");
                     auto pin = std::make_unique<CPinInfo>();
                     if (!ReadPin(part->m_nBlocks, *pin)) return false;
                     part->m_Pins.push_back(std::move(pin));
@@ -303,19 +283,22 @@ bool Lb3Reader::ReadComp(int line) {
                 } else if (k == "P") {
                     patternName = t.value;
                 } else if (k == "X" || k == "Y" || k == "B" || k == "D") {
-                    auto v = LeadingInt(t.value);
-                    if (!v)
+                    const int v = LeadingInt(t.value);
+                    if (IsHeldAtLimit(v))
                         return Fail(t.line,
                                     "数値が大きすぎます: " + platform::text::Cp932ToUtf8(t.value));
                     if (k == "D") {
-                        part->m_nHalfPitch = *v;
+                        part->m_nHalfPitch = v;
                     } else if (k == "B") {
                         if (part->m_nBlocks != 0) return Fail(t.line, "B: が二度あります");
-                        if (*v < 0 || *v > 256) return Fail(t.line, "ブロック数が 0～256 の外です");
-                        part->m_nBlocks = *v;
+                        if (v < 0 || v > kLb3MaxBlocks)
+                            return Fail(t.line, "ブロック数が 0～256 の外です");
+                        part->m_nBlocks = v;
                     } else {
-                        if (*v < 0) return Fail(t.line, "部品の大きさが負です");
-                        (k == "X" ? part->m_nX : part->m_nY) = *v;
+                        if (v < 0) return Fail(t.line, "部品の大きさが負です");
+                        // A size beyond the format's bound would overflow the part geometry.
+                        if (v > kLb3MaxBodySize) return Fail(t.line, "部品が大きすぎます");
+                        (k == "X" ? part->m_nX : part->m_nY) = v;
                     }
                 }
                 break;
@@ -350,8 +333,8 @@ bool Lb3Reader::ReadPin(int blocks, CPinInfo& pin) {
                               : side == 'T' ? CPinInfo::kTop
                               : side == 'R' ? CPinInfo::kRight
                                             : CPinInfo::kBottom;
-                auto pos = LeadingInt(std::string_view(t.value).substr(1));
-                if (pos && *pos >= 0 && *pos <= 255) pin.m_nPos = *pos;
+                const int pos = LeadingInt(std::string_view(t.value).substr(1));
+                if (pos >= 0 && pos <= 255) pin.m_nPos = pos;
             } else if (t.key == "T") {
                 for (char c : t.value) {
                     if (c == 'C') pin.m_nFlags |= CPinInfo::kClock;
@@ -433,12 +416,103 @@ bool WritePinMarks(CQx3Writer& w, const CPinInfo& pin) {
     return true;
 }
 
+// The records of a whole library, in the order of the layout at the top of this file. Each
+// step returns false with the reason in Error().
+class Lb3Writer {
+public:
+    explicit Lb3Writer(std::string* text) { m_Writer.AttachString(text); }
+
+    bool Write(const CDvoData& data) {
+        if (!Field(kHeader) || !End()) return Failed();
+        for (const auto& p : data.m_Patterns)
+            if (!WritePattern(*p)) return false;
+        // A name whose part an earlier name already has is an alias of that name.
+        for (std::size_t i = 0; i < data.m_Names.size(); ++i) {
+            const CNameEntry& e = *data.m_Names[i];
+            if (!e.m_pPart)
+                return Failed("名前 \"" + platform::text::Cp932ToUtf8(e.m_strName) +
+                              "\" に部品がありません");
+            const CNameEntry* main = nullptr;
+            for (std::size_t j = 0; j < i && !main; ++j)
+                if (data.m_Names[j]->m_pPart == e.m_pPart) main = data.m_Names[j].get();
+            if (!(main ? WriteAlias(e, *main) : WritePart(e))) return false;
+        }
+        if (!Field(kTrailer) || !End()) return Failed();
+        return true;
+    }
+    const std::string& Error() const { return m_strError; }
+
+private:
+    bool Field(const std::string& s) { return m_Writer.WriteField(s) == 0; }
+    bool End() { return m_Writer.EndRecord() == 0; }
+    bool Failed(std::string why = "書き込めないデータがあります") {
+        m_strError = std::move(why);
+        return false;
+    }
+    static std::string Number(int v) { return std::to_string(v); }
+
+    // "+PTN" with its size, then "+BMP" with one row a record.
+    bool WritePattern(const CPtnData& p) {
+        if (!Field("+PTN") || !Field("N:" + p.m_strName) || !Field("X:" + Number(p.m_nWidth)) ||
+            !Field("Y:" + Number(p.m_nHeight)) || !End() || !Field("+BMP") || !End())
+            return Failed();
+        const int bytes = p.m_nWidth > 0 ? (p.m_nWidth + 7) / 8 : 0;
+        const int stride = p.GetRowBytes();
+        for (int y = 0; y < p.m_nHeight; ++y) {
+            std::string row;
+            for (int i = 0; i < bytes; ++i) {
+                std::size_t k = static_cast<std::size_t>(y) * stride + i;
+                unsigned char b = k < p.m_Bitmap.size() ? p.m_Bitmap[k] : 0;
+                row += static_cast<char>(0x40 + (b >> 4));
+                row += static_cast<char>(0x40 + (b & 15));
+            }
+            if (!Field(row) || !End()) return Failed();
+        }
+        if (!Field("-BMP") || !End() || !Field("-PTN") || !End()) return Failed();
+        return true;
+    }
+
+    bool WriteAlias(const CNameEntry& alias, const CNameEntry& main) {
+        if (!Field("+ALIAS") || !Field("A:" + alias.m_strName) || !Field("N:" + main.m_strName) ||
+            !Field("-ALIAS") || !End())
+            return Failed();
+        return true;
+    }
+
+    // "+COMP" under the part's main name, its sizes, prefix, pattern and pins.
+    bool WritePart(const CNameEntry& e) {
+        const CPartInfo& part = *e.m_pPart;
+        if (!Field("+COMP") || !Field("N:" + e.m_strName) || !End() ||
+            !Field("D:" + Number(part.m_nHalfPitch)) || !Field("X:" + Number(part.m_nX)) ||
+            !Field("Y:" + Number(part.m_nY)) || !Field("B:" + Number(part.m_nBlocks)) || !End() ||
+            !Field("R:" + part.m_strPrefix) || !End())
+            return Failed();
+        if (part.m_pPattern && (!Field("P:" + part.m_pPattern->m_strName) || !End()))
+            return Failed();
+        for (const auto& pin : part.m_Pins) {
+            if (pin->m_nLTRB < 0 || pin->m_nLTRB > 3)
+                return Failed("部品 \"" + platform::text::Cp932ToUtf8(e.m_strName) +
+                              "\" のピンの辺が不正です");
+            std::string side(1, "LTRB"[pin->m_nLTRB]);
+            if (!Field("+PIN") || !Field("N:" + pin->m_strName) ||
+                !Field("L:" + side + Number(pin->m_nPos)) || !WritePinMarks(m_Writer, *pin) ||
+                !Field("-PIN") || !End())
+                return Failed();
+        }
+        if (!Field("-COMP") || !End()) return Failed();
+        return true;
+    }
+
+    CQx3Writer m_Writer;
+    std::string m_strError;
+};
+
 }  // namespace
 
 bool CDvoData::ReadLb3(const std::string& path) {
     RemoveAll();
     m_strLastError.clear();
-    auto bytes = platform::fs::ReadFile(path, kMaxFileBytes);
+    auto bytes = platform::fs::ReadFile(path, kLb3MaxFileBytes);
     if (!bytes) return Fail("ファイルを読めません");
     Lb3Reader reader(*this, *bytes);
     if (!reader.Read()) return Fail(reader.Error());
@@ -448,67 +522,8 @@ bool CDvoData::ReadLb3(const std::string& path) {
 bool CDvoData::WriteLb3(const std::string& path) {
     m_strLastError.clear();
     std::string text;
-    CQx3Writer w;
-    w.AttachString(&text);
-    auto field = [&w](const std::string& s) { return w.WriteField(s) == 0; };
-    auto end = [&w]() { return w.EndRecord() == 0; };
-    auto number = [](int v) { return std::to_string(v); };
-    const std::string kFailed = "書き込めないデータがあります";
-
-    if (!field(kHeader) || !end()) return Fail(kFailed);
-    for (const auto& p : m_Patterns) {
-        if (!field("+PTN") || !field("N:" + p->m_strName) || !field("X:" + number(p->m_nWidth)) ||
-            !field("Y:" + number(p->m_nHeight)) || !end() || !field("+BMP") || !end())
-            return Fail(kFailed);
-        const int bytes = p->m_nWidth > 0 ? (p->m_nWidth + 7) / 8 : 0;
-        const int stride = p->GetRowBytes();
-        for (int y = 0; y < p->m_nHeight; ++y) {
-            std::string row;
-            for (int i = 0; i < bytes; ++i) {
-                std::size_t k = static_cast<std::size_t>(y) * stride + i;
-                unsigned char b = k < p->m_Bitmap.size() ? p->m_Bitmap[k] : 0;
-                row += static_cast<char>(0x40 + (b >> 4));
-                row += static_cast<char>(0x40 + (b & 15));
-            }
-            if (!field(row) || !end()) return Fail(kFailed);
-        }
-        if (!field("-BMP") || !end() || !field("-PTN") || !end()) return Fail(kFailed);
-    }
-    for (std::size_t i = 0; i < m_Names.size(); ++i) {
-        const CNameEntry& e = *m_Names[i];
-        if (!e.m_pPart)
-            return Fail("名前 \"" + platform::text::Cp932ToUtf8(e.m_strName) +
-                        "\" に部品がありません");
-        const CNameEntry* main = nullptr;
-        for (std::size_t j = 0; j < i && !main; ++j)
-            if (m_Names[j]->m_pPart == e.m_pPart) main = m_Names[j].get();
-        if (main) {
-            if (!field("+ALIAS") || !field("A:" + e.m_strName) || !field("N:" + main->m_strName) ||
-                !field("-ALIAS") || !end())
-                return Fail(kFailed);
-            continue;
-        }
-        const CPartInfo& part = *e.m_pPart;
-        if (!field("+COMP") || !field("N:" + e.m_strName) || !end() ||
-            !field("D:" + number(part.m_nHalfPitch)) || !field("X:" + number(part.m_nX)) ||
-            !field("Y:" + number(part.m_nY)) || !field("B:" + number(part.m_nBlocks)) || !end() ||
-            !field("R:" + part.m_strPrefix) || !end())
-            return Fail(kFailed);
-        if (part.m_pPattern && (!field("P:" + part.m_pPattern->m_strName) || !end()))
-            return Fail(kFailed);
-        for (const auto& pin : part.m_Pins) {
-            if (pin->m_nLTRB < 0 || pin->m_nLTRB > 3)
-                return Fail("部品 \"" + platform::text::Cp932ToUtf8(e.m_strName) +
-                            "\" のピンの辺が不正です");
-            std::string side(1, "LTRB"[pin->m_nLTRB]);
-            if (!field("+PIN") || !field("N:" + pin->m_strName) ||
-                !field("L:" + side + number(pin->m_nPos)) || !WritePinMarks(w, *pin) ||
-                !field("-PIN") || !end())
-                return Fail(kFailed);
-        }
-        if (!field("-COMP") || !end()) return Fail(kFailed);
-    }
-    if (!field(kTrailer) || !end()) return Fail(kFailed);
+    Lb3Writer writer(&text);
+    if (!writer.Write(*this)) return Fail(writer.Error());
     if (!platform::fs::ReplaceFile(path, platform::fs::ToCrLf(text)))
         return Fail("ファイルへの書き込みに失敗しました");
     return true;

@@ -28,10 +28,13 @@
 #include <map>
 #include <set>
 
+#include "libstore/byteview.h"
 #include "libstore/dvodata.h"
+#include "libstore/pinword.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 #include "platform/trace/trace.h"
 
 namespace {
@@ -45,28 +48,8 @@ constexpr std::size_t kMaxPatternRecord = 32000;
 // Longest file the readers take: the header and 16-bit worth of data.
 constexpr std::size_t kMaxReadFile = kHeaderBytes + 65535;
 
-void Put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, unsigned long v) {
-    Put16(s, static_cast<unsigned>(v & 0xFFFF));
-    Put16(s, static_cast<unsigned>((v >> 16) & 0xFFFF));
-}
-
 bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The leading decimal integer as atoi reads it, kept within a range where & 0x1FF still works.
-long LenientInt(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = (v * 10 + (s[i] - '0')) % 1000000;
-    return negative ? -v : v;
 }
 
 // The number word of one block's text ("D12", "HA3"; empty: number 0, shown).
@@ -74,12 +57,12 @@ unsigned EncodeNumber(const std::string& text) {
     if (text.empty()) return 0;
     unsigned word = text[0] == 'H' ? 0x8000u : 0u;
     std::string_view rest = std::string_view(text).substr(1);
-    long number;
+    int number;
     if (!rest.empty() && IsAsciiLetter(rest[0])) {
         word |= static_cast<unsigned>((rest[0] & ~0x20) - 0x40) << 10;
-        number = LenientInt(rest.substr(1));
+        number = platform::text::LeadingInt(rest.substr(1));
     } else {
-        number = LenientInt(rest);
+        number = platform::text::LeadingInt(rest);
     }
     return word | (static_cast<unsigned>(number) & 0x1FF);
 }
@@ -178,6 +161,10 @@ private:
     bool Text(const std::string& text, unsigned* offset);
     bool PinName(const std::string& name, unsigned* offset);
     bool EncodePattern(const CPtnData& p);
+    // The steps of Encode, in calling order.
+    bool CheckNames();
+    bool EncodePart(const CPartInfo& part);
+    bool Assemble(const std::string& nameTable, const std::string& partTable, std::string& file);
 
     const CDvoData& m_Data;
     int m_nError = CDvoData::kLibOk;
@@ -231,13 +218,13 @@ bool LibEncoder::EncodePattern(const CPtnData& p) {
         return Fail(CDvoData::kLibTooLarge, name + " が大きすぎます");
     unsigned nameOffset;
     if (!Text(p.m_strName, &nameOffset)) return false;
-    Put16(m_PatNames, nameOffset);
+    AppendUInt16(m_PatNames, nameOffset);
     for (int k : {1, 2, 5}) {
         const int ow = (w + k - 1) / k, oh = (h + k - 1) / k;
         const int oBytes = (ow + 7) / 8;
         std::string rec;
-        Put16(rec, static_cast<unsigned>(ow));
-        Put16(rec, static_cast<unsigned>(oh));
+        AppendUInt16(rec, static_cast<unsigned>(ow));
+        AppendUInt16(rec, static_cast<unsigned>(oh));
         if (ow > 0 && oh > 0) {
             std::string rows(static_cast<std::size_t>(oBytes) * oh, '\0');
             for (int y = 0; y < h; ++y)
@@ -249,15 +236,35 @@ bool LibEncoder::EncodePattern(const CPtnData& p) {
         }
         if (m_PatData.size() + rec.size() > kMaxArea)
             return Fail(CDvoData::kLibTooLarge, "パターンが多すぎます");
-        Put16(m_PatTable, static_cast<unsigned>(m_PatData.size()));
+        AppendUInt16(m_PatTable, static_cast<unsigned>(m_PatData.size()));
         m_PatData += rec;
     }
     return true;
 }
 
 bool LibEncoder::Encode(std::string& file) {
+    if (!CheckNames()) return false;
+    for (const auto& p : m_Data.m_Patterns)
+        if (!EncodePattern(*p)) return false;
+    std::map<const CPartInfo*, unsigned> recordOffset;
+    for (const auto& part : m_Data.m_Parts) {
+        recordOffset[part.get()] = static_cast<unsigned>(m_Parts.size());
+        if (!EncodePart(*part)) return false;
+    }
+    std::string nameTable, partTable;
+    for (const auto& e : m_Data.m_Names) {
+        unsigned offset;
+        if (!Text(e->m_strName, &offset)) return false;
+        AppendUInt32(nameTable, offset);
+        AppendUInt16(partTable, recordOffset[e->m_pPart]);
+    }
+    return Assemble(nameTable, partTable, file);
+}
+
+// Every name reaches a part of the library and can be stored, and every named part fits the
+// format (CheckPart); a part is named by its main name in the messages.
+bool LibEncoder::CheckNames() {
     const auto& names = m_Data.m_Names;
-    // Parts that a name reaches must come back as they are; name each by its main name.
     std::map<const CPartInfo*, std::string> named;
     for (const auto& e : names) named.emplace(e->m_pPart, e->m_strName);
     for (const auto& e : names) {
@@ -277,65 +284,59 @@ bool LibEncoder::Encode(std::string& file) {
         if (!problem.empty())
             return Fail(CDvoData::kLibCannotHold, "部品 \"" + U(it->second) + "\": " + problem);
     }
+    return true;
+}
 
-    for (const auto& p : m_Data.m_Patterns)
-        if (!EncodePattern(*p)) return false;
-
-    std::map<const CPartInfo*, unsigned> recordOffset;
-    for (const auto& part : m_Data.m_Parts) {
-        std::string rec;
-        unsigned prefix;
-        if (!Text(part->m_strPrefix, &prefix)) return false;
-        unsigned pattern = 0xFFFF;
-        if (part->m_pPattern) {
-            std::size_t i = 0;
-            while (i < m_Data.m_Patterns.size() && m_Data.m_Patterns[i].get() != part->m_pPattern)
-                ++i;
-            if (i == m_Data.m_Patterns.size())
-                return Fail(CDvoData::kLibInconsistent, "部品のパターンがライブラリにありません");
-            pattern = static_cast<unsigned>(i);
-        }
-        const unsigned blocks = static_cast<unsigned>(part->m_nBlocks) & 0xFF;
-        rec += static_cast<char>(part->m_nX & 0xFF);
-        rec += static_cast<char>(part->m_nY & 0xFF);
-        rec += static_cast<char>(blocks);
-        rec.append(3, '\0');
-        Put16(rec, prefix);
-        Put16(rec, pattern);
-        unsigned count = static_cast<unsigned>(part->m_Pins.size()) & 0xFFF;
-        static const unsigned kSideBit[4] = {0x8000, 0x4000, 0x2000, 0x1000};
-        std::string pins;
-        for (const auto& pin : part->m_Pins) {
-            const unsigned side = static_cast<unsigned>(pin->m_nLTRB) & 3;
-            count |= kSideBit[side];
-            unsigned word = (static_cast<unsigned>(pin->m_nPos) & 0xFF) | side << 8;
-            if (pin->m_nFlags & CPinInfo::kShort) word |= 0x1000;
-            if (pin->m_nFlags & CPinInfo::kClock) word |= 0x4000;
-            if (pin->m_nFlags & CPinInfo::kNegation) word |= 0x8000;
-            unsigned nameOffset;
-            if (!PinName(pin->m_strName, &nameOffset)) return false;
-            Put16(pins, word);
-            Put16(pins, nameOffset);
-            for (unsigned b = 0; b < blocks; ++b)
-                Put16(pins, EncodeNumber(b < pin->m_Numbers.size() ? pin->m_Numbers[b] : ""));
-        }
-        Put16(rec, count);
-        rec += pins;
-        if (m_Parts.size() + rec.size() > kMaxArea)
-            return Fail(CDvoData::kLibTooLarge, "部品が多すぎます");
-        recordOffset[part.get()] = static_cast<unsigned>(m_Parts.size());
-        m_Parts += rec;
+// One part record appended to the part area: X, Y, B, three zeros, prefix, pattern index, count
+// word, then per pin its pin word, name and one number word per block.
+bool LibEncoder::EncodePart(const CPartInfo& part) {
+    std::string rec;
+    unsigned prefix;
+    if (!Text(part.m_strPrefix, &prefix)) return false;
+    unsigned pattern = 0xFFFF;
+    if (part.m_pPattern) {
+        std::size_t i = 0;
+        while (i < m_Data.m_Patterns.size() && m_Data.m_Patterns[i].get() != part.m_pPattern) ++i;
+        if (i == m_Data.m_Patterns.size())
+            return Fail(CDvoData::kLibInconsistent, "部品のパターンがライブラリにありません");
+        pattern = static_cast<unsigned>(i);
     }
-
-    std::string nameTable, partTable;
-    for (const auto& e : names) {
-        unsigned offset;
-        if (!Text(e->m_strName, &offset)) return false;
-        Put32(nameTable, offset);
-        Put16(partTable, recordOffset[e->m_pPart]);
+    const unsigned blocks = static_cast<unsigned>(part.m_nBlocks) & 0xFF;
+    rec += static_cast<char>(part.m_nX & 0xFF);
+    rec += static_cast<char>(part.m_nY & 0xFF);
+    rec += static_cast<char>(blocks);
+    rec.append(3, '\0');
+    AppendUInt16(rec, prefix);
+    AppendUInt16(rec, pattern);
+    unsigned count = static_cast<unsigned>(part.m_Pins.size()) & kLibPinCountMask;
+    std::string pins;
+    for (const auto& pin : part.m_Pins) {
+        const unsigned side = static_cast<unsigned>(pin->m_nLTRB) & 3;
+        count |= LibSideBit(static_cast<int>(side));
+        unsigned word =
+            (static_cast<unsigned>(pin->m_nPos) & kLibPinPositionMask) | side << kLibPinSideShift;
+        if (pin->m_nFlags & CPinInfo::kShort) word |= kLibPinShort;
+        if (pin->m_nFlags & CPinInfo::kClock) word |= kLibPinClock;
+        if (pin->m_nFlags & CPinInfo::kNegation) word |= kLibPinNegation;
+        unsigned nameOffset;
+        if (!PinName(pin->m_strName, &nameOffset)) return false;
+        AppendUInt16(pins, word);
+        AppendUInt16(pins, nameOffset);
+        for (unsigned b = 0; b < blocks; ++b)
+            AppendUInt16(pins, EncodeNumber(b < pin->m_Numbers.size() ? pin->m_Numbers[b] : ""));
     }
+    AppendUInt16(rec, count);
+    rec += pins;
+    if (m_Parts.size() + rec.size() > kMaxArea)
+        return Fail(CDvoData::kLibTooLarge, "部品が多すぎます");
+    m_Parts += rec;
+    return true;
+}
 
-    const std::size_t n = names.size();
+// The header (area offsets from the start of the file), then the areas in file order.
+bool LibEncoder::Assemble(const std::string& nameTable, const std::string& partTable,
+                          std::string& file) {
+    const std::size_t n = m_Data.m_Names.size();
     const std::size_t total = kHeaderBytes + nameTable.size() + partTable.size() + m_Parts.size() +
                               m_PatTable.size() + m_PatNames.size() + m_PatData.size() +
                               m_Pool.size();
@@ -347,45 +348,163 @@ bool LibEncoder::Encode(std::string& file) {
     const unsigned long patData = patTable + m_PatTable.size() + m_PatNames.size();
     file.assign(kMagic, 14);
     file.append(2, '\0');
-    Put16(file, static_cast<unsigned>(n));
-    Put32(file, kHeaderBytes);
-    Put32(file, kHeaderBytes + 4 * n);
-    Put32(file, kHeaderBytes + 6 * n);
-    Put32(file, patTable);
-    Put32(file, patData);
-    Put32(file, patData + m_PatData.size());
+    AppendUInt16(file, static_cast<unsigned>(n));
+    AppendUInt32(file, kHeaderBytes);
+    AppendUInt32(file, kHeaderBytes + 4 * n);
+    AppendUInt32(file, kHeaderBytes + 6 * n);
+    AppendUInt32(file, patTable);
+    AppendUInt32(file, patData);
+    AppendUInt32(file, patData + m_PatData.size());
     file.append(12, '\0');
     file += nameTable + partTable + m_Parts + m_PatTable + m_PatNames + m_PatData + m_Pool;
     return true;
 }
 
-// Bounds-checked view of a ".LIB" image.
-class LibImage {
+// Reads the areas of a ".LIB" image, whose magic the caller has checked, into an empty library.
+// Every offset and count is checked against the image before it is used.
+class LibDecoder {
 public:
-    explicit LibImage(std::string_view bytes) : m_Bytes(bytes) {}
-    std::size_t Size() const { return m_Bytes.size(); }
-    bool Has(std::size_t offset, std::size_t length) const {
-        return offset <= m_Bytes.size() && length <= m_Bytes.size() - offset;
+    enum class Result {
+        Ok,
+        Damaged,         // Damage() says where; the caller empties the library
+        UnknownPattern,  // a part names a pattern the library lacks; what was read stays
+    };
+
+    LibDecoder(CDvoData& data, std::string_view bytes) : m_Data(data), m_Image(bytes) {}
+
+    Result Decode() {
+        const int n = static_cast<std::int16_t>(m_Image.U16(16));
+        if (n < 0) return Damaged("名前の数が負です");
+        if (n == 0) return Result::Ok;
+        if (!ReadAreas(static_cast<std::size_t>(n))) return Damaged("領域の位置");
+        if (const Result r = ReadPatterns(); r != Result::Ok) return r;
+        for (int k = 0; k < n; ++k)
+            if (const Result r = ReadName(static_cast<std::size_t>(k)); r != Result::Ok) return r;
+        return Result::Ok;
     }
-    unsigned Byte(std::size_t at) const { return static_cast<unsigned char>(m_Bytes[at]); }
-    unsigned Get16(std::size_t at) const { return Byte(at) | Byte(at + 1) << 8; }
-    unsigned long Get32(std::size_t at) const {
-        return Get16(at) | static_cast<unsigned long>(Get16(at + 2)) << 16;
-    }
-    // A zero-terminated text at `at`, which must end inside the image.
-    bool ZText(std::size_t at, std::string* text) const {
-        if (at >= m_Bytes.size()) return false;
-        std::size_t end = m_Bytes.find('\0', at);
-        if (end == std::string_view::npos) return false;
-        *text = std::string(m_Bytes.substr(at, end - at));
-        return true;
-    }
-    std::string_view Slice(std::size_t at, std::size_t length) const {
-        return m_Bytes.substr(at, length);
-    }
+    const char* Damage() const { return m_pszDamage; }
 
 private:
-    std::string_view m_Bytes;
+    Result Damaged(const char* what) {
+        m_pszDamage = what;
+        return Result::Damaged;
+    }
+
+    // Header bytes 18-41: the six area offsets from the start of the file.
+    bool ReadAreas(std::size_t n) {
+        m_nNameTable = m_Image.U32(18);
+        m_nPartTable = m_Image.U32(22);
+        m_nPartArea = m_Image.U32(26);
+        m_nPatTable = m_Image.U32(30);
+        m_nPatData = m_Image.U32(34);
+        m_nPool = m_Image.U32(38);
+        return m_Image.Has(m_nNameTable, 4 * n) && m_Image.Has(m_nPartTable, 2 * n) &&
+               m_Image.Has(m_nPartArea, 0) && m_Image.Has(m_nPatTable, 0) &&
+               m_Image.Has(m_nPatData, 0) && m_Image.Has(m_nPool, 0) && m_nPatData >= m_nPatTable;
+    }
+
+    // The full-scale record of every pattern (three offsets a pattern in the pattern table),
+    // named by the pattern-name table behind it.
+    Result ReadPatterns() {
+        const std::size_t patterns = (m_nPatData - m_nPatTable) / 8;
+        const std::size_t patNames = m_nPatTable + 6 * patterns;
+        for (std::size_t i = 0; i < patterns; ++i) {
+            const std::size_t rec = m_nPatData + m_Image.U16(m_nPatTable + 6 * i);
+            if (!m_Image.Has(rec, 4)) return Damaged("パターンの位置");
+            const int w = m_Image.U16(rec), h = m_Image.U16(rec + 2);
+            const std::size_t rowBytes = static_cast<std::size_t>((w + 7) / 8);
+            if (!m_Image.Has(rec + 4, rowBytes * h)) return Damaged("パターンの大きさ");
+            auto p = std::make_unique<CPtnData>();
+            if (!m_Image.ZText(m_nPool + m_Image.U16(patNames + 2 * i), p->m_strName))
+                return Damaged("パターン名");
+            p->m_nWidth = w;
+            p->m_nHeight = h;
+            p->Allocate();
+            for (int y = 0; y < h; ++y)
+                for (std::size_t b = 0; b < rowBytes; ++b)
+                    p->m_Bitmap[static_cast<std::size_t>(y) * p->GetRowBytes() + b] =
+                        m_Image.U8(rec + 4 + y * rowBytes + b);
+            m_Data.m_Patterns.push_back(std::move(p));
+        }
+        return Result::Ok;
+    }
+
+    // Name k; its part is the one of an earlier name with the same part offset, else read
+    // from its record.
+    Result ReadName(std::size_t k) {
+        auto entry = std::make_unique<CNameEntry>();
+        if (!m_Image.ZText(m_nPool + m_Image.U32(m_nNameTable + 4 * k), entry->m_strName))
+            return Damaged("名前");
+        const unsigned offset = m_Image.U16(m_nPartTable + 2 * k);
+        for (std::size_t j = 0; j < k && !entry->m_pPart; ++j)
+            if (m_Image.U16(m_nPartTable + 2 * j) == offset)
+                entry->m_pPart = m_Data.m_Names[j]->m_pPart;
+        if (!entry->m_pPart) {
+            auto part = std::make_unique<CPartInfo>();
+            if (const Result r = ReadPart(m_nPartArea + offset, *part); r != Result::Ok) return r;
+            entry->m_pPart = part.get();
+            m_Data.m_Parts.push_back(std::move(part));
+        }
+        m_Data.m_Names.push_back(std::move(entry));
+        return Result::Ok;
+    }
+
+    // A part record: X, Y, B, 3 bytes, prefix, pattern index, count word, then the pins.
+    Result ReadPart(std::size_t rec, CPartInfo& part) {
+        if (!m_Image.Has(rec, 12)) return Damaged("部品の位置");
+        part.m_nX = m_Image.U8(rec);
+        part.m_nY = m_Image.U8(rec + 1);
+        part.m_nBlocks = m_Image.U8(rec + 2);
+        if (!m_Image.ZText(m_nPool + m_Image.U16(rec + 6), part.m_strPrefix))
+            return Damaged("参照記号");
+        const unsigned pattern = m_Image.U16(rec + 8);
+        if (pattern != 0xFFFF) {
+            if (pattern >= m_Data.m_Patterns.size()) return Result::UnknownPattern;
+            part.m_pPattern = m_Data.m_Patterns[pattern].get();
+        }
+        const std::size_t pins = m_Image.U16(rec + 10) & kLibPinCountMask;
+        const std::size_t pinBytes = 4 + 2 * static_cast<std::size_t>(part.m_nBlocks);
+        if (!m_Image.Has(rec + 12, pins * pinBytes)) return Damaged("ピンの数");
+        for (std::size_t i = 0; i < pins; ++i) {
+            auto pin = std::make_unique<CPinInfo>();
+            if (!ReadPin(rec + 12 + i * pinBytes, part.m_nBlocks, *pin)) return Damaged("ピン名");
+            part.m_Pins.push_back(std::move(pin));
+        }
+        return Result::Ok;
+    }
+
+    // A pin: pin word, name (pool offset of a length byte and the bytes, 0xFFFF for none; a
+    // length byte of 128 or more stands for an empty name), one number word per block. False
+    // when the name does not lie inside the image.
+    bool ReadPin(std::size_t at, int blocks, CPinInfo& pin) {
+        const unsigned word = m_Image.U16(at);
+        pin.m_nPos = static_cast<int>(word & kLibPinPositionMask);
+        pin.m_nLTRB = static_cast<int>((word >> kLibPinSideShift) & 3);
+        if (word & kLibPinShort) pin.m_nFlags |= CPinInfo::kShort;
+        if (word & kLibPinClock) pin.m_nFlags |= CPinInfo::kClock;
+        if (word & kLibPinNegation) pin.m_nFlags |= CPinInfo::kNegation;
+        const unsigned nameOffset = m_Image.U16(at + 2);
+        if (nameOffset != 0xFFFF) {
+            const std::size_t s = m_nPool + nameOffset;
+            if (!m_Image.Has(s, 1)) return false;
+            const unsigned length = m_Image.U8(s);
+            if (length < 128) {
+                if (!m_Image.Has(s + 1, length)) return false;
+                pin.m_strName = DecodePinName(m_Image.Bytes(s + 1, length));
+            }
+        }
+        for (int b = 0; b < blocks; ++b) {
+            const unsigned number = m_Image.U16(at + 4 + 2 * static_cast<std::size_t>(b));
+            pin.m_Numbers.push_back((number & 0x8000 ? "H" : "D") + DecodeNumber(number));
+        }
+        return true;
+    }
+
+    CDvoData& m_Data;
+    const CByteView m_Image;
+    const char* m_pszDamage = "";
+    std::size_t m_nNameTable = 0, m_nPartTable = 0, m_nPartArea = 0, m_nPatTable = 0,
+                m_nPatData = 0, m_nPool = 0;
 };
 
 }  // namespace
@@ -427,100 +546,20 @@ bool CDvoData::ReadQxLibrary(const std::string& path) {
     auto bytes = platform::fs::ReadFile(path, kMaxReadFile);
     if (!bytes) return Fail("ファイルを読めないか、LIB ファイルとして大きすぎます");
     if (bytes->empty()) return true;
-    const LibImage f(*bytes);
-    const std::string kDamaged = "LIB ファイルが壊れています";
-    auto damaged = [&](const char* what) {
-        RemoveAll();
-        return Fail(kDamaged + " (" + what + ")");
-    };
-    if (f.Size() < kHeaderBytes || bytes->compare(0, 14, kMagic, 14) != 0)
+    if (bytes->size() < kHeaderBytes || bytes->compare(0, 14, kMagic, 14) != 0)
         return Fail("LIB ファイルではありません");
-    const int n = static_cast<std::int16_t>(f.Get16(16));
-    if (n < 0) return damaged("名前の数が負です");
-    if (n == 0) return true;
-    const unsigned long nameTable = f.Get32(18), partTable = f.Get32(22), partArea = f.Get32(26),
-                        patTable = f.Get32(30), patData = f.Get32(34), pool = f.Get32(38);
-    if (!f.Has(nameTable, 4ul * n) || !f.Has(partTable, 2ul * n) || !f.Has(partArea, 0) ||
-        !f.Has(patTable, 0) || !f.Has(patData, 0) || !f.Has(pool, 0) || patData < patTable)
-        return damaged("領域の位置");
-    const std::size_t patterns = (patData - patTable) / 8;
-    const std::size_t patNames = patTable + 6 * patterns;
-
-    for (std::size_t i = 0; i < patterns; ++i) {
-        const std::size_t rec = patData + f.Get16(patTable + 6 * i);
-        if (!f.Has(rec, 4)) return damaged("パターンの位置");
-        const int w = static_cast<int>(f.Get16(rec)), h = static_cast<int>(f.Get16(rec + 2));
-        const std::size_t rowBytes = static_cast<std::size_t>((w + 7) / 8);
-        if (!f.Has(rec + 4, rowBytes * h)) return damaged("パターンの大きさ");
-        auto p = std::make_unique<CPtnData>();
-        if (!f.ZText(pool + f.Get16(patNames + 2 * i), &p->m_strName)) return damaged("パターン名");
-        p->m_nWidth = w;
-        p->m_nHeight = h;
-        p->Allocate();
-        for (int y = 0; y < h; ++y)
-            for (std::size_t b = 0; b < rowBytes; ++b)
-                p->m_Bitmap[static_cast<std::size_t>(y) * p->GetRowBytes() + b] =
-                    static_cast<unsigned char>(f.Byte(rec + 4 + y * rowBytes + b));
-        m_Patterns.push_back(std::move(p));
+    const std::string kDamaged = "LIB ファイルが壊れています";
+    LibDecoder decoder(*this, *bytes);
+    switch (decoder.Decode()) {
+        case LibDecoder::Result::Ok:
+            return true;
+        case LibDecoder::Result::UnknownPattern:
+            // What was read before the unknown pattern stays.
+            platform::trace::TraceRaw("CDvoData::ReadQxLibrary() Invalid pos");
+            return Fail(kDamaged + " (パターン番号)");
+        case LibDecoder::Result::Damaged:
+            break;
     }
-
-    for (int k = 0; k < n; ++k) {
-        auto entry = std::make_unique<CNameEntry>();
-        if (!f.ZText(pool + f.Get32(nameTable + 4ul * k), &entry->m_strName))
-            return damaged("名前");
-        const unsigned offset = f.Get16(partTable + 2ul * k);
-        for (int j = 0; j < k && !entry->m_pPart; ++j)
-            if (f.Get16(partTable + 2ul * j) == offset) entry->m_pPart = m_Names[j]->m_pPart;
-        if (!entry->m_pPart) {
-            const std::size_t rec = partArea + offset;
-            if (!f.Has(rec, 12)) return damaged("部品の位置");
-            auto part = std::make_unique<CPartInfo>();
-            part->m_nX = static_cast<int>(f.Byte(rec));
-            part->m_nY = static_cast<int>(f.Byte(rec + 1));
-            part->m_nBlocks = static_cast<int>(f.Byte(rec + 2));
-            if (!f.ZText(pool + f.Get16(rec + 6), &part->m_strPrefix)) return damaged("参照記号");
-            const unsigned pattern = f.Get16(rec + 8);
-            if (pattern != 0xFFFF) {
-                if (pattern >= m_Patterns.size()) {
-                    // What was read before the unknown pattern stays.
-                    platform::trace::TraceRaw("CDvoData::ReadQxLibrary() Invalid pos");
-                    return Fail(kDamaged + " (パターン番号)");
-                }
-                part->m_pPattern = m_Patterns[pattern].get();
-            }
-            const std::size_t pins = f.Get16(rec + 10) & 0xFFF;
-            const std::size_t pinBytes = 4 + 2 * static_cast<std::size_t>(part->m_nBlocks);
-            if (!f.Has(rec + 12, pins * pinBytes)) return damaged("ピンの数");
-            for (std::size_t i = 0; i < pins; ++i) {
-                const std::size_t at = rec + 12 + i * pinBytes;
-                const unsigned word = f.Get16(at);
-                auto pin = std::make_unique<CPinInfo>();
-                pin->m_nPos = static_cast<int>(word & 0xFF);
-                pin->m_nLTRB = static_cast<int>((word >> 8) & 3);
-                if (word & 0x1000) pin->m_nFlags |= CPinInfo::kShort;
-                if (word & 0x4000) pin->m_nFlags |= CPinInfo::kClock;
-                if (word & 0x8000) pin->m_nFlags |= CPinInfo::kNegation;
-                const unsigned nameOffset = f.Get16(at + 2);
-                if (nameOffset != 0xFFFF) {
-                    const std::size_t s = pool + nameOffset;
-                    if (!f.Has(s, 1)) return damaged("ピン名");
-                    // A length byte of 128 or more stands for an empty name.
-                    const unsigned length = f.Byte(s);
-                    if (length < 128) {
-                        if (!f.Has(s + 1, length)) return damaged("ピン名");
-                        pin->m_strName = DecodePinName(f.Slice(s + 1, length));
-                    }
-                }
-                for (int b = 0; b < part->m_nBlocks; ++b) {
-                    const unsigned number = f.Get16(at + 4 + 2 * b);
-                    pin->m_Numbers.push_back((number & 0x8000 ? "H" : "D") + DecodeNumber(number));
-                }
-                part->m_Pins.push_back(std::move(pin));
-            }
-            entry->m_pPart = part.get();
-            m_Parts.push_back(std::move(part));
-        }
-        m_Names.push_back(std::move(entry));
-    }
-    return true;
+    RemoveAll();
+    return Fail(kDamaged + " (" + decoder.Damage() + ")");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "libstore/byteview.h"
 #include "libstore/ptndata.h"
 
 CPattern g_Pattern;
@@ -18,8 +19,8 @@ bool CPattern::SplitHeader(std::string_view ptn, int* width, int* height,
                            const unsigned char** rows) {
     if (ptn.size() < 4) return false;
     const auto* p = reinterpret_cast<const unsigned char*>(ptn.data());
-    const int w = p[0] | (p[1] << 8);
-    const int h = p[2] | (p[3] << 8);
+    const int w = GetUInt16(p);
+    const int h = GetUInt16(p + 2);
     const std::size_t need = static_cast<std::size_t>(CPtnData::RowBytes(w)) * h;
     if (ptn.size() - 4 < need) return false;
     *width = w;

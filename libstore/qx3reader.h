@@ -76,3 +76,14 @@ private:
     bool m_bBroken = false;
     std::string m_strError;
 };
+
+// A key field "KEY:value" of a record: the key before the first ":" (at least one byte) and the
+// value after it (may be empty); views into `field`. False for a field without ":" or with an
+// empty key.
+inline bool SplitKeyField(std::string_view field, std::string_view& key, std::string_view& value) {
+    const std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    key = field.substr(0, colon);
+    value = field.substr(colon + 1);
+    return true;
+}

@@ -45,15 +45,6 @@ const BodyLayout& LayoutOf(PartBody body) {
     }
 }
 
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 // A text of at most `max` bytes from its field, ending at its first zero byte.
 std::string GetText(const std::uint8_t* p, std::size_t max) {
     std::string_view text(reinterpret_cast<const char*>(p), max);
@@ -81,12 +72,12 @@ std::array<std::uint8_t, kPartRecordSize> EncodePartRecord(const PartRecord& r,
     const BodyLayout& l = kBody147;
     out[0] = 8;
     PutInt16(b, (r.m_nLayer & 0xFF) << 4);
-    PutInt16(b + l.x, r.m_pt.x);
-    PutInt16(b + l.y, r.m_pt.y);
+    PutInt16(b + l.x, r.m_ptP1.x);
+    PutInt16(b + l.y, r.m_ptP1.y);
     b[l.dir] = static_cast<std::uint8_t>((r.m_nDirection & 3) | (r.m_bMirrored ? 4 : 0));
     if (verticalFlags) {
-        Put32(b + l.nameVert, static_cast<std::uint32_t>(r.m_nNameVertical));
-        Put32(b + l.refVert, static_cast<std::uint32_t>(r.m_nRefVertical));
+        PutUInt32(b + l.nameVert, static_cast<std::uint32_t>(r.m_nNameVertical));
+        PutUInt32(b + l.refVert, static_cast<std::uint32_t>(r.m_nRefVertical));
     }
     b[l.block] = static_cast<std::uint8_t>(r.m_nBlock);
     b[l.nameLen] = static_cast<std::uint8_t>(PutText(b + l.name, r.m_strName, l.nameMax));
@@ -104,13 +95,13 @@ PartRecord DecodePartBody(std::span<const std::uint8_t> body, PartBody kind, boo
     PartRecord r;
     if (body.size() < l.size) return r;
     const std::uint8_t* b = body.data();
-    r.m_nLayer = l.wideLayer ? ((b[0] | (b[1] << 8)) & 0x0FF0) >> 4 : (b[0] & 0xF0) >> 4;
-    r.m_pt = CPoint{GetInt16(b + l.x), GetInt16(b + l.y)};
+    r.m_nLayer = l.wideLayer ? (GetUInt16(b) & 0x0FF0) >> 4 : (b[0] & 0xF0) >> 4;
+    r.m_ptP1 = CPoint{GetInt16(b + l.x), GetInt16(b + l.y)};
     r.m_nDirection = b[l.dir] & 3;
     r.m_bMirrored = (b[l.dir] & 4) != 0;
     if (verticalFlags && kind == PartBody::B147) {
-        r.m_nNameVertical = static_cast<int>(Get32(b + l.nameVert));
-        r.m_nRefVertical = static_cast<int>(Get32(b + l.refVert));
+        r.m_nNameVertical = static_cast<int>(GetUInt32(b + l.nameVert));
+        r.m_nRefVertical = static_cast<int>(GetUInt32(b + l.refVert));
     }
     r.m_nBlock = b[l.block];
     r.m_strName = GetText(b + l.name, std::min<std::size_t>(b[l.nameLen], l.nameMax));

@@ -39,7 +39,7 @@ inline constexpr std::size_t kVersion23Block = 300400;
 // The fields a part record carries.
 struct PartRecord {
     int m_nLayer = 0;
-    CPoint m_pt{};  // relative to the stream's origin
+    CPoint m_ptP1{};  // relative to the stream's origin
     int m_nDirection = 0;
     bool m_bMirrored = false;
     int m_nNameVertical = 0;

@@ -1,30 +1,22 @@
 #include "parts/powersymbol.h"
 
 #include "drawing/partlibtable.h"
+#include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
-#include "parts/refnumbertables.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 
 namespace {
 
+using platform::text::LeadingInt;
+
 constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
 constexpr std::string_view kPowerLibrary = "PWRSYM.LB3";
-// Libraries are far smaller; a larger file is not read.
-constexpr std::size_t kMaxLibraryBytes = 64u << 20;
 // Keys of the [Library] list: LIB0 to LIB99.
 constexpr int kLibraryKeys = 100;
-
-// A field "key:value" with a key of at least one character.
-bool SplitField(const std::string& token, std::string_view& key, std::string_view& value) {
-    const std::size_t colon = token.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    key = std::string_view(token).substr(0, colon);
-    value = std::string_view(token).substr(colon + 1);
-    return true;
-}
 
 // Skips a nested block from its opener `token` to its closer; false when the closer is missing.
 bool SkipBlock(CQx3Reader& reader, const std::string& token) {
@@ -62,15 +54,15 @@ bool ReadCompBlock(CQx3Reader& reader, std::string& name) {
         // A closer before the name.
         if (!token.empty() && token[0] == '-') return false;
         std::string_view key, value;
-        if (!SplitField(token, key, value)) continue;
+        if (!SplitKeyField(token, key, value)) continue;
         if (key == "N") {
             name = std::string(value);
             return true;
         }
-        if ((key == "X" || key == "Y") && RowNumber(value) < 0) return false;
+        if ((key == "X" || key == "Y") && LeadingInt(value) < 0) return false;
         if (key == "B") {
-            const int blocks = RowNumber(value);
-            if (seenBlocks || blocks < 0 || blocks > 256) return false;
+            const int blocks = LeadingInt(value);
+            if (seenBlocks || blocks < 0 || blocks > kLb3MaxBlocks) return false;
             seenBlocks = true;
         }
     }
@@ -98,7 +90,7 @@ bool ReadAliasBlock(CQx3Reader& reader, std::string& aliasName) {
             continue;
         }
         std::string_view key, value;
-        if (!SplitField(token, key, value) || value.empty()) continue;
+        if (!SplitKeyField(token, key, value) || value.empty()) continue;
         if (key == "N") existing = std::string(value);
         if (key == "A") alias = std::string(value);
     }
@@ -113,7 +105,7 @@ bool IsPowerSymbol(std::string_view libName, const platform::Profile& settings) 
         const std::optional<std::string> path = platform::fs::FromFilePath(value);
         if (!path) return false;
         const std::optional<std::string> text =
-            platform::fs::ReadFile(platform::fs::ResolveForeignPath(*path), kMaxLibraryBytes);
+            platform::fs::ReadFile(platform::fs::ResolveForeignPath(*path), kLb3MaxFileBytes);
         if (!text) return false;
         CQx3Reader reader;
         reader.AttachBytes(*text);

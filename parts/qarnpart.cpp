@@ -6,6 +6,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/objfactory.h"
 #include "drawing/partindex.h"
+#include "libstore/nodegeometry.h"
 #include "parts/partnumbering.h"
 #include "parts/partquestions.h"
 #include "platform/trace/trace.h"
@@ -322,24 +323,11 @@ bool CQarnPart::GetNode(int index, CPoint& pt) const {
 }
 
 bool CQarnPart::GetPinEnd(std::uint32_t pinStatus, CPoint& pt, int& side) const {
-    const int librarySide = static_cast<int>((pinStatus & kPinSideMask) >> kPinSideShift);
-    side = (librarySide + m_nDirection) % 4;
-    if (m_nMirror && (side == 0 || side == 2)) side = 2 - side;
     const int pitch = (m_pPartIndex && m_pPartIndex->IsHalfPitch()) ? 5 : 10;
-    const int d = static_cast<int>(pinStatus & 0xFF) * pitch;
-    const int w = m_sizeBody.cx;
-    const int h = m_sizeBody.cy;
-    int dx = 0, dy = 0;
-    if (side == 0 || side == 2) {
-        dy = (m_nDirection == 0 || m_nDirection == 1) ? d - (h - 1) : -d;
-        dx = side == 0 ? -10 - (w - 1) : 10;
-    } else {
-        const bool fromLeft = (!m_nMirror && (m_nDirection == 0 || m_nDirection == 3)) ||
-                              (m_nMirror && (m_nDirection == 1 || m_nDirection == 2));
-        dx = fromLeft ? d - (w - 1) : -d;
-        dy = side == 1 ? -10 - (h - 1) : 10;
-    }
-    pt = CPoint{m_ptP1.x + dx, m_ptP1.y + dy};
+    const CPinEnd end =
+        PinEndOffset(pinStatus, m_nDirection, m_nMirror != 0, m_sizeBody.cx, m_sizeBody.cy, pitch);
+    side = end.side;
+    pt = CPoint{m_ptP1.x + end.dx, m_ptP1.y + end.dy};
     return true;
 }
 

@@ -19,14 +19,11 @@
 #include <vector>
 
 #include "drawing/qarnobj.h"
+#include "libstore/pinword.h"  // kNoPin, the pin status of a pin index out of range
 
 class CPartIndex;
 class CPartNumbering;
 struct PartRecord;
-
-// The pin status of a pin index out of range (CPartIndex::GetPinStatus; the word itself is
-// described with CPartPin).
-inline constexpr std::uint32_t kNoPin = 0xFFFFFFFFu;
 
 // Default text offsets of a part.
 inline constexpr CPoint kPartNameOffset{2, 20};

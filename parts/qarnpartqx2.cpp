@@ -12,6 +12,7 @@
 #include "drawing/missingparts.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarnfile.h"
+#include "drawing/recordbytes.h"
 #include "parts/partrecord.h"
 #include "parts/pinnumbertable.h"
 #include "parts/qarnpart.h"
@@ -23,10 +24,6 @@
 namespace {
 
 constexpr int kPartRecordType = 8;
-
-bool InSideFilePass() {
-    return g_bPtoPass || g_bSidePass || g_bPorPass || g_bLibPass;
-}
 
 // The drawing's own file name (no folder); empty for a memory stream.
 std::string DrawingFileName(const CQarnFile& file) {
@@ -40,17 +37,17 @@ bool IsSideFileTag(const std::string& tag) {
 }  // namespace
 
 bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
-    const CPoint org = origin ? *origin : CPoint{};
     bool verticalFlags = true;
     if (g_bClipStream) {
-        if (g_bPorPass || g_bLibPass) return true;
+        const CQarnFile::SidePass pass = file.GetSidePass();
+        if (pass == CQarnFile::SidePass::Por || pass == CQarnFile::SidePass::Lib) return true;
     } else {
         const std::optional<EmbeddedForm> form = WriteFamilyFor(file.GetDataVersion());
         if (!form) return true;
         verticalFlags = *form == EmbeddedForm::F95480;
         if (!file.GetFileName().empty() && !WriteSideFilePass(file, *form, DrawingFileName(file)))
             return false;
-        if (InSideFilePass()) return true;
+        if (file.InSideFilePass()) return true;
 
         // A pending back annotation renames the reference from its change list: the first
         // line whose first field is the reference gives the new one in its third field.
@@ -64,7 +61,7 @@ bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
 
     PartRecord r;
     r.m_nLayer = m_nLayer;
-    r.m_pt = m_ptP1 - org;
+    r.m_ptP1 = ToStream(m_ptP1, origin);
     r.m_nDirection = m_nDirection;
     r.m_bMirrored = m_nMirror != 0;
     r.m_nNameVertical = m_nNameVertical;
@@ -98,7 +95,8 @@ bool CQarnPart::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
         if (!readRecord(kVersion23Block)) return false;
         const EmbeddedRecord side = DecodeEmbeddedRecord(EmbeddedForm::F300400, bytes);
         if (IsSideFileTag(side.m_strTag)) {
-            if (!file.GetFileName().empty()) RestoreSideFile(side, version, DrawingFileName(file));
+            if (!file.GetFileName().empty())
+                RestoreSideFile(file, side, version, DrawingFileName(file));
             file.SetRecordWithoutObject();
             return true;
         }
@@ -109,7 +107,7 @@ bool CQarnPart::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
     if (plan->m_Embedded && !g_bEmbeddedRead) {
         if (!readRecord(LayoutOf(*plan->m_Embedded).total)) return false;
         if (!file.GetFileName().empty())
-            RestoreSideFile(DecodeEmbeddedRecord(*plan->m_Embedded, bytes), version,
+            RestoreSideFile(file, DecodeEmbeddedRecord(*plan->m_Embedded, bytes), version,
                             DrawingFileName(file));
         // A side-file record is no part: the document drops the object made for it.
         file.SetRecordWithoutObject();
@@ -136,7 +134,7 @@ bool CQarnPart::Bind(const PartRecord& r, CQarnFile& file, const CPoint* origin)
     }
     m_nStyle = 0;
     m_nStatus = 0;
-    m_ptP1 = origin ? r.m_pt + *origin : r.m_pt;
+    m_ptP1 = FromStream(r.m_ptP1, origin);
     SetGeometryFromEntry(entry, r.m_nDirection, r.m_bMirrored);
     m_nNameVertical = r.m_nNameVertical;
     m_nRefVertical = r.m_nRefVertical;

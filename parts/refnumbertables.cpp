@@ -1,9 +1,9 @@
 #include "parts/refnumbertables.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "platform/text/cp932.h"
+#include "platform/text/leadingint.h"
 #include "platform/trace/trace.h"
 
 namespace {
@@ -60,13 +60,7 @@ std::string MakePrefixRow(std::string_view prefix, int counter) {
 }
 
 int RowNumber(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
-    return static_cast<int>(negative ? -value : value);
+    return platform::text::LeadingInt(text);
 }
 
 namespace {

@@ -59,8 +59,8 @@ std::string_view PrefixRowPrefix(std::string_view row);
 int PrefixRowCounter(std::string_view row);
 std::string MakePrefixRow(std::string_view prefix, int counter);
 
-// A decimal number of a row as the numbering reads it: an optional sign and the leading
-// digits, 0 when there are none; held within int.
+// A decimal number of a row as the numbering reads it: the leading decimal integer
+// (platform::text::LeadingInt), 0 when there are none; held within int.
 int RowNumber(std::string_view text);
 
 // --- The ".por" side file --------------------------------------------------------------------

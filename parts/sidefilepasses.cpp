@@ -46,7 +46,7 @@ bool PtoPass(CQarnFile& file, EmbeddedForm form) {
 }
 
 bool PorPass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName) {
-    g_bEmbeddedWritten = true;
+    file.SetEmbeddedWritten(true);
     if (g_bPrintJob) return true;
     const std::string porName = PorFileName(drawingFileName);
     const std::string bytes = EncodePorFile(CurrentPartNumbering().m_Tables);
@@ -72,7 +72,7 @@ bool LibPass(CQarnFile& file, EmbeddedForm form) {
                        std::to_string(LayoutOf(form).payloadSize) + " バイト）。");
         payload.clear();
     }
-    return WriteRecord(file, form, payload, g_bLibEndTag ? kTagLibEnd : kTagLib,
+    return WriteRecord(file, form, payload, file.IsLibEndTag() ? kTagLibEnd : kTagLib,
                        LibraryNameField(g_szEmbeddedLib));
 }
 
@@ -119,9 +119,16 @@ std::vector<std::string> PtoPassPayloads() {
 }
 
 bool WriteSideFilePass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName) {
-    if (g_bPtoPass) return PtoPass(file, form);
-    if (g_bPorPass) return PorPass(file, form, drawingFileName);
-    if (g_bLibPass) return LibPass(file, form);
+    switch (file.GetSidePass()) {
+        case CQarnFile::SidePass::Pto:
+            return PtoPass(file, form);
+        case CQarnFile::SidePass::Por:
+            return PorPass(file, form, drawingFileName);
+        case CQarnFile::SidePass::Lib:
+            return LibPass(file, form);
+        case CQarnFile::SidePass::None:
+            break;
+    }
     return true;
 }
 
@@ -151,21 +158,23 @@ void RestorePorFile(std::string_view payload, std::size_t rowSize,
     numbering.m_State.m_strFloatingPartName = std::move(contents.m_strLastPartName);
 }
 
-void RestoreSideFile(const EmbeddedRecord& record, int version, std::string_view drawingFileName) {
+void RestoreSideFile(const CQarnFile& file, const EmbeddedRecord& record, int version,
+                     std::string_view drawingFileName) {
     const std::string& tag = record.m_strTag;
+    const bool restore = file.RestoresSideFiles();
     if (tag == kTagLibEnd) {
         g_bEmbeddedRead = true;
     } else if (tag == kTagPto) {
-        if (g_bPtoPass && RestoresPinTable(version)) {
+        if (restore && RestoresPinTable(version)) {
             CPinNumberTable& table = CurrentPartNumbering().m_PinTable;
             table.Set(record.m_Payload);
             if (!WritePinTableFile(table))
                 platform::trace::Trace("Cannot write the pin table.", "CQarnPart::ReadQX2()");
         }
     } else if (tag == kTagPor) {
-        if (g_bPorPass) RestorePorFile(record.m_Payload, PorRowSize(version), drawingFileName);
+        if (restore) RestorePorFile(record.m_Payload, PorRowSize(version), drawingFileName);
     } else if (tag == kTagLib) {
-        if (g_bLibPass && RestoresLibrary(version)) {
+        if (restore && RestoresLibrary(version)) {
             const std::string settings =
                 platform::fs::ReadFile(ProgramFile(kEditorSettingsFile)).value_or(std::string{});
             g_szEmbeddedLib = FindLibraryByNameField(settings, record.m_strFileName);

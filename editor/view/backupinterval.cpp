@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drawing/editorglobals.h"
+#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 

@@ -5,6 +5,7 @@
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/backupinterval.h"
+#include "editor/view/viewglobals.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 

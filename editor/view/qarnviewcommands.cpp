@@ -3,6 +3,8 @@
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
+#include "parts/partnumbering.h"
 
 const char kPlacementConflictMessage[] =
     "配線が 部品端子を通過しています。  \t \r\n\r\n移動してください。";

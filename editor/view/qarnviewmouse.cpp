@@ -14,6 +14,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
 #include "editor/view/waitcursor.h"
 #include "parts/qarnpart.h"
 

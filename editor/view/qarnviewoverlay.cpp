@@ -10,6 +10,7 @@
 #include "drawing/qarnjunc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
+#include "editor/view/viewglobals.h"
 #include "editor/view/waitcursor.h"
 #include "platform/trace/trace.h"
 

@@ -9,6 +9,7 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfont.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"

@@ -7,6 +7,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
+#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 

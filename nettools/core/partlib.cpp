@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "libstore/byteview.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -90,59 +91,13 @@ bool CPartLib::DecodePinNum(std::uint16_t word, std::string& text) {
 }
 
 std::uint32_t CPartLib::DecodePinStatus(std::uint16_t word) {
-    std::uint32_t status = word & 0xFFu;
-    status |= static_cast<std::uint32_t>((word >> 8) & 3u) << 16;
-    if (word & 0x1000) status |= 1u << 28;
-    if (word & 0x4000) status |= 1u << 30;
-    if (word & 0x8000) status |= 1u << 31;
-    return status;
+    return PinStatusFromLibWord(word);
 }
 
 namespace {
 
-// Bounded little-endian access to the part of a binary library after its 54-byte header.
-class CBinaryArea {
-public:
-    explicit CBinaryArea(std::string_view data) : m_data(data) {}
-
-    bool U8(std::size_t at, unsigned& v) const {
-        if (at >= m_data.size()) return false;
-        v = static_cast<unsigned char>(m_data[at]);
-        return true;
-    }
-    bool U16(std::size_t at, unsigned& v) const {
-        if (at > m_data.size() || m_data.size() - at < 2) return false;
-        v = static_cast<unsigned char>(m_data[at]) |
-            (static_cast<unsigned>(static_cast<unsigned char>(m_data[at + 1])) << 8);
-        return true;
-    }
-    bool U32(std::size_t at, std::uint32_t& v) const {
-        unsigned lo, hi;
-        if (!U16(at, lo) || !U16(at + 2, hi)) return false;
-        v = lo | (static_cast<std::uint32_t>(hi) << 16);
-        return true;
-    }
-    // A zero-terminated text that must end inside the area.
-    bool ZText(std::size_t at, std::string& v) const {
-        if (at >= m_data.size()) return false;
-        std::size_t end = m_data.find('\0', at);
-        if (end == std::string_view::npos) return false;
-        v.assign(m_data.substr(at, end - at));
-        return true;
-    }
-    bool Bytes(std::size_t at, std::size_t n, std::string& v) const {
-        if (at > m_data.size() || m_data.size() - at < n) return false;
-        v.assign(m_data.substr(at, n));
-        return true;
-    }
-
-private:
-    std::string_view m_data;
-};
-
 std::uint32_t HeaderU32(const std::string& bytes, std::size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return GetUInt32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
 }
 
 }  // namespace
@@ -162,8 +117,7 @@ bool CPartLib::ReadLibBinary(const std::string& bytes) {
     if (bytes.size() > 54u + 65535u) return false;
     if (bytes.size() < 54) return false;
     if (bytes.size() - 54 <= 3) return false;
-    int count = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[16]) |
-                                          (static_cast<unsigned char>(bytes[17]) << 8));
+    int count = GetInt16(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 16);
     if (count <= 0) return false;  // an empty binary library is refused
     std::uint32_t offsets[6];
     for (int i = 0; i < 6; ++i) {
@@ -175,7 +129,8 @@ bool CPartLib::ReadLibBinary(const std::string& bytes) {
                         patternTable = offsets[3], patternData = offsets[4], pool = offsets[5];
     if (patternData < patternTable) return false;
     const std::size_t patternCount = (patternData - patternTable) / 8;
-    CBinaryArea area(std::string_view(bytes).substr(54));
+    // Offsets below are counted from the end of the 54-byte header.
+    CByteView area(std::string_view(bytes).substr(54));
 
     Clear();
     std::vector<unsigned> partOffsetOf(static_cast<std::size_t>(count));
@@ -207,11 +162,9 @@ bool CPartLib::ReadLibBinary(const std::string& bytes) {
             if (pattern >= patternCount) return false;
             body->m_patternIndex = static_cast<int>(pattern);
         }
-        if (countWord & 0x8000) body->m_sideMask |= 1;
-        if (countWord & 0x4000) body->m_sideMask |= 2;
-        if (countWord & 0x2000) body->m_sideMask |= 4;
-        if (countWord & 0x1000) body->m_sideMask |= 8;
-        const unsigned pins = countWord & 0x0FFF;
+        for (int side = 0; side < 4; ++side)
+            if (countWord & LibSideBit(side)) body->m_sideMask |= 1 << side;
+        const unsigned pins = countWord & kLibPinCountMask;
         const std::size_t pinSize = 4 + 2 * std::size_t{b};
         for (unsigned i = 0; i < pins; ++i) {
             const std::size_t at = rec + 12 + i * pinSize;

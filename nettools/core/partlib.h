@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "libstore/pinword.h"
+
 namespace nettools {
 
 class CNetToolHost;
@@ -26,10 +28,9 @@ enum class ELibraryFailure {
     KeepEmpty,  // the library stays as an empty library in its slot and loading goes on
 };
 
-// Pin status word: bits 0-7 position along the side in pin steps, bits 16-17 side
-// (0 left, 1 top, 2 right, 3 bottom of the unrotated symbol); bit 28 short, 30 clock,
-// 31 negation. -1 (all bits) stands for "no such pin".
-constexpr std::uint32_t kNoPin = 0xFFFFFFFFu;
+// Pin status word (libstore/pinword.h): bits 0-7 position along the side in pin steps, bits
+// 16-17 side (0 left, 1 top, 2 right, 3 bottom of the unrotated symbol); bit 28 short, 30
+// clock, 31 negation. kNoPin (all bits) stands for "no such pin".
 
 class CPartPin {
 public:
@@ -94,7 +95,7 @@ public:
 
     // Binary pin-number word -> number text; true for a shown number (bit 15 clear).
     static bool DecodePinNum(std::uint16_t word, std::string& text);
-    // Binary pin word -> pin status word.
+    // Binary pin word -> pin status word (PinStatusFromLibWord).
     static std::uint32_t DecodePinStatus(std::uint16_t word);
 
 private:

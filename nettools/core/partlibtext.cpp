@@ -6,12 +6,14 @@
 // skipped. Inside a block, a record whose first ":" is neither its first nor its last character
 // is a key record (key before the colon, value after it); keys are compared exactly. Damaged
 // record text fails the library.
-#include <cstdlib>
-
+#include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "nettools/core/partlib.h"
+#include "platform/text/leadingint.h"
 
 namespace nettools {
+
+using platform::text::LeadingInt;
 
 class CLb3Reader {
 public:
@@ -61,18 +63,13 @@ private:
         return true;
     }
 
-    static int Integer(const std::string& value) {
-        return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
-    }
-
     // A part's body size in grid units. A negative value fails the part, and so does one too
-    // large for the drawing's arithmetic (the body is 10 units a grid step, placed at 16-bit
-    // coordinates; the library editor never makes more than 255): a damaged library is refused
-    // with its name rather than giving sizes that overflow.
+    // large for the drawing's arithmetic (kLb3MaxBodySize): a damaged library is refused with
+    // its name rather than giving sizes that overflow.
     static bool BodySize(const std::string& value, int& size) {
-        const long long v = std::strtoll(value.c_str(), nullptr, 10);
-        if (v < 0 || v > 0xFFFF) return false;
-        size = static_cast<int>(v);
+        const int v = LeadingInt(value);
+        if (v < 0 || v > kLb3MaxBodySize) return false;
+        size = v;
         return true;
     }
 
@@ -98,8 +95,8 @@ private:
                 if (record == "-PTN" && bitmap) break;
                 return false;
             } else if (SplitKey(record, key, value)) {
-                if (key == "X") x = Integer(value);
-                if (key == "Y") y = Integer(value);
+                if (key == "X") x = LeadingInt(value);
+                if (key == "Y") y = LeadingInt(value);
                 if (key == "N") name += value;
             }
         }
@@ -155,16 +152,16 @@ private:
                         default:
                             break;
                     }
-                    const int position = Integer(value.substr(1));
-                    pin.m_status &= ~0x300FFu;
-                    pin.m_status |= static_cast<std::uint32_t>(side) << 16;
+                    const int position = LeadingInt(value.substr(1));
+                    pin.m_status &= ~(kPinSideMask | 0xFFu);
+                    pin.m_status |= static_cast<std::uint32_t>(side) << kPinSideShift;
                     if (position >= 0 && position <= 255)
                         pin.m_status |= static_cast<std::uint32_t>(position);
                 } else if (key == "T") {
                     for (char c : value) {
-                        if (c == 'C') pin.m_status |= 1u << 30;
-                        if (c == 'N') pin.m_status |= 1u << 31;
-                        if (c == 'S') pin.m_status |= 1u << 28;
+                        if (c == 'C') pin.m_status |= kPinClock;
+                        if (c == 'N') pin.m_status |= kPinNegation;
+                        if (c == 'S') pin.m_status |= kPinShort;
                         if (c == 'm') hidden = true;
                     }
                 } else if (key == "M") {
@@ -223,14 +220,14 @@ private:
                     if (!BodySize(value, y)) return false;
                 } else if (key == "B") {
                     if (b != 0) return false;
-                    b = Integer(value);
-                    if (b < 0 || b > 256) return false;
+                    b = LeadingInt(value);
+                    if (b < 0 || b > kLb3MaxBlocks) return false;
                 } else if (key == "R") {
                     body->m_prefix = value;
                 } else if (key == "P") {
                     pattern = value;
                 } else if (key == "D" && m_generation == ECodeGeneration::B) {
-                    body->m_halfPitch = Integer(value);
+                    body->m_halfPitch = LeadingInt(value);
                 }
             }
         }
@@ -246,7 +243,7 @@ private:
         body->m_sizeY = y;
         body->m_blocks = b;
         for (const CPartPin& pin : body->m_pins)
-            body->m_sideMask |= 1 << ((pin.m_status >> 16) & 3);
+            body->m_sideMask |= 1 << ((pin.m_status & kPinSideMask) >> kPinSideShift);
         m_lib.m_entries.push_back(std::make_unique<CPartIndex>(name, body.get()));
         m_lib.m_bodies.push_back(std::move(body));
         return true;

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <limits>
 
+#include "libstore/byteview.h"
 #include "nettools/core/librarytable.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
@@ -88,32 +89,8 @@ constexpr std::size_t kLibraryNameWidth = 51;
 
 constexpr int kPageHeight = 5000;
 
-class CCursor {
-public:
-    explicit CCursor(std::string_view bytes) : m_bytes(bytes) {}
-    bool AtEnd() const { return m_pos >= m_bytes.size(); }
-    // The next n bytes, or false when fewer are left (nothing is consumed then).
-    bool Take(std::size_t n, const unsigned char*& p) {
-        if (m_bytes.size() - m_pos < n) return false;
-        p = reinterpret_cast<const unsigned char*>(m_bytes.data()) + m_pos;
-        m_pos += n;
-        return true;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_pos = 0;
-};
-
-int Word(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
-int Signed16(const unsigned char* p) {
-    return static_cast<std::int16_t>(Word(p));
-}
-
 CPoint ReadPoint(const unsigned char* p, CPoint offset) {
-    return CPoint{Signed16(p) + offset.x, Signed16(p + 2) + offset.y};
+    return CPoint{GetInt16(p) + offset.x, GetInt16(p + 2) + offset.y};
 }
 
 // A zero-terminated text field of a fixed width: the text ends at its first zero byte or at the
@@ -260,7 +237,7 @@ private:
     int SkipComment() {
         const unsigned char* p;
         if (!m_in.Take(kCommentFixed, p)) return kReadBadData;
-        const int rest = Signed16(p + kCommentRecordLength) - 15;
+        const int rest = GetInt16(p + kCommentRecordLength) - 15;
         if (static_cast<int>(p[kCommentTextLength]) > rest) {
             platform::trace::TraceRaw("\n datasize error. CQarnComment::ReadQX2()");
             return kReadBadData;
@@ -303,7 +280,7 @@ private:
     }
 
     CQarnData& m_drawing;
-    CCursor m_in;
+    CByteCursor m_in;
     const CLibraryTable& m_libraries;
     CPoint m_offset;  // of the current section
 };

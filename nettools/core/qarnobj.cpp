@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "libstore/nodegeometry.h"
+
 namespace nettools {
 
 void CQarnLine::SetP2(CPoint q) {
@@ -43,12 +45,8 @@ bool CQarnTag::GetNode(int index, CPoint& q) const {
         return true;
     }
     if (index != 1) return false;
-    // Width of the tag's outline by text length; beyond 12 bytes 8 units a byte, rounded up
-    // to the grid, plus 20.
-    static const int kWidth[13] = {20, 20, 30, 40, 50, 60, 70, 80, 80, 90, 100, 110, 120};
-    const int length = static_cast<int>(m_text.size());
-    const int w = length <= 12 ? kWidth[length] : ((length * 8 + 9) / 10) * 10 + 20;
-    q = CPoint{m_p1.x + w, m_p1.y};
+    // The far end of the tag's outline.
+    q = CPoint{m_p1.x + TagWidth(static_cast<int>(m_text.size())), m_p1.y};
     return true;
 }
 
@@ -61,23 +59,9 @@ bool CQarnPart::GetNode(int index, CPoint& q) const {
 }
 
 void CQarnPart::GetPinEnd(std::uint32_t status, CPoint& q, int* side) const {
-    const int n = static_cast<int>(status & 0xFF);
-    const int r = m_rotation;
-    const bool m = m_mirrored;
-    const int W = m_width, H = m_height, P = m_pinPitch;
-    int s = (static_cast<int>((status >> 16) & 3) + r) % 4;
-    if (m && (s == 0 || s == 2)) s = 2 - s;
-    int dx, dy;
-    if (s == 0 || s == 2) {
-        dy = r < 2 ? n * P - (H - 1) : -n * P;
-        dx = s == 0 ? -10 - (W - 1) : 10;
-    } else {
-        const bool forward = (!m && (r == 0 || r == 3)) || (m && (r == 1 || r == 2));
-        dx = forward ? n * P - (W - 1) : -n * P;
-        dy = s == 1 ? -10 - (H - 1) : 10;
-    }
-    q = CPoint{m_p1.x + dx, m_p1.y + dy};
-    if (side) *side = s;
+    const CPinEnd end = PinEndOffset(status, m_rotation, m_mirrored, m_width, m_height, m_pinPitch);
+    q = CPoint{m_p1.x + end.dx, m_p1.y + end.dy};
+    if (side) *side = end.side;
 }
 
 }  // namespace nettools

@@ -85,6 +85,133 @@ constexpr std::array<RowOp, 256> MakeRowOps(std::index_sequence<I...>) {
 
 constexpr std::array<RowOp, 256> kRowOps = MakeRowOps(std::make_index_sequence<256>{});
 
+// A source read from the surface being written, taken apart before the transfer: the part of
+// the source rectangle that lies on the surface (outside it the copy reads 0 as the surface
+// would). `sx` and `sy` move into the copy.
+struct CDetachedSource {
+    std::optional<PixelBuffer> colour;
+    std::optional<MonoBitmap> mono;
+    Source source;
+};
+
+void DetachSource(const Source& src, int& sx, int& sy, int sw, int sh, CDetachedSource& out) {
+    const Rect bounds{0, 0, SourceWidth(src), SourceHeight(src)};
+    const Rect part =
+        Rect{sx, sy, ClampCoord(1LL * sx + sw), ClampCoord(1LL * sy + sh)}.Intersect(bounds);
+    const int pw = std::max(part.Width(), 0);
+    const int ph = std::max(part.Height(), 0);
+    if (src.colour) {
+        out.colour.emplace(pw, ph);
+        for (int j = 0; j < ph; ++j) FetchRow(src, part.top + j, part.left, pw, out.colour->Row(j));
+        out.source.colour = &*out.colour;
+    } else {
+        out.mono.emplace(pw, ph);
+        for (int j = 0; j < ph; ++j)
+            for (int i = 0; i < pw; ++i)
+                out.mono->SetBit(i, j, RawSource(src, part.left + i, part.top + j) != 0);
+        out.source.mono = &*out.mono;
+    }
+    sx -= part.left;
+    sy -= part.top;
+}
+
+// How raw source words become operands on the destination: bits take the destination's text
+// (0) and background (1) colours; colours onto bits compare with the source's background
+// colour.
+struct COperandMap {
+    bool monoSrc = false;
+    bool monoDst = false;
+    std::uint32_t zeroBit = 0, oneBit = 0, bkRaw = 0;
+
+    void operator()(std::uint32_t* v, int n) const {
+        if (monoSrc) {
+            for (int k = 0; k < n; ++k) v[k] = v[k] ? oneBit : zeroBit;
+        } else if (monoDst) {
+            for (int k = 0; k < n; ++k) v[k] = v[k] == bkRaw ? 0xFFFFFFFFu : 0u;
+        }
+    }
+};
+
+// For stretching: the source columns first[k] .. last[k] of each visible destination column k,
+// and the span cMin .. cMax of all that lie on the surface, with a row buffer for that span.
+struct CStretchColumns {
+    std::vector<int> first, last;
+    std::vector<std::uint32_t> line;
+    int cMin = 0, cMax = -1;
+};
+
+CStretchColumns MapColumns(const Source& src, int x, int w, int sx, int sw, const Rect& vis) {
+    CStretchColumns cols;
+    const int vw = vis.Width();
+    cols.first.resize(static_cast<std::size_t>(vw));
+    cols.last.resize(static_cast<std::size_t>(vw));
+    for (int k = 0; k < vw; ++k) {
+        const long long i = vis.left - x + k;
+        cols.first[k] = ClampCoord(sx + i * sw / w);
+        cols.last[k] = std::max(cols.first[k], ClampCoord(sx + (i + 1) * sw / w - 1));
+    }
+    cols.cMin = std::max(cols.first.front(), 0);
+    cols.cMax = std::min(cols.last.back(), SourceWidth(src) - 1);
+    cols.line.resize(static_cast<std::size_t>(std::max(cols.cMax - cols.cMin + 1, 0)));
+    return cols;
+}
+
+// The raw source words of destination row `j` (from the top of the destination rectangle) of a
+// stretch: the first pixel of each block (DropPixels), or the AND / OR of every pixel of the
+// block, where pixels off the surface count as 0.
+void StretchRow(const Source& src, StretchMode mode, long long j, int h, int sy, int sh,
+                CStretchColumns& cols, std::vector<std::uint32_t>& source) {
+    const int vw = static_cast<int>(source.size());
+    const int r0 = ClampCoord(sy + j * sh / h);
+    const int r1 = std::max(r0, ClampCoord(sy + (j + 1) * sh / h - 1));
+    const int ra = std::max(r0, 0);
+    const int rb = std::min(r1, SourceHeight(src) - 1);
+    if (mode == StretchMode::DropPixels) {
+        for (int k = 0; k < vw; ++k) source[k] = RawSource(src, cols.first[k], r0);
+        return;
+    }
+    const bool orMode = mode == StretchMode::OrPixels;
+    const bool rowsCut = ra > r0 || rb < r1;
+    std::fill(source.begin(), source.end(), orMode ? 0u : 0xFFFFFFFFu);
+    for (int r = ra; r <= rb && !cols.line.empty(); ++r) {
+        FetchRow(src, r, cols.cMin, static_cast<int>(cols.line.size()), cols.line.data());
+        for (int k = 0; k < vw; ++k) {
+            const int c0 = std::max(cols.first[k], cols.cMin);
+            const int c1 = std::min(cols.last[k], cols.cMax);
+            std::uint32_t v = source[k];
+            for (int c = c0; c <= c1; ++c)
+                v = orMode ? (v | cols.line[c - cols.cMin]) : (v & cols.line[c - cols.cMin]);
+            source[k] = v;
+        }
+    }
+    for (int k = 0; k < vw; ++k) {
+        const bool cut = rowsCut || ra > rb || cols.first[k] < 0 || cols.last[k] > cols.cMax ||
+                         cols.first[k] > cols.cMax;
+        if (!orMode && cut) source[k] = 0;
+        if (orMode && ra > rb) source[k] = 0;
+    }
+}
+
+// Applies the operation to the pixels vis.left .. vis.left + n - 1 of a 1-bit row, through the
+// all-ones / all-zeros words of `dest`.
+void ApplyToMonoRow(RowOp apply, std::uint8_t* row, int left, const std::uint32_t* source,
+                    std::uint32_t pattern, std::uint32_t mask, std::vector<std::uint32_t>& dest) {
+    const int n = static_cast<int>(dest.size());
+    for (int k = 0; k < n; ++k) {
+        const int dx = left + k;
+        dest[k] = (row[dx >> 3] & (0x80 >> (dx & 7))) ? 0xFFFFFFFFu : 0u;
+    }
+    apply(dest.data(), source, pattern, mask, n);
+    for (int k = 0; k < n; ++k) {
+        const int dx = left + k;
+        const std::uint8_t m = static_cast<std::uint8_t>(0x80 >> (dx & 7));
+        if (dest[k] & 1)
+            row[dx >> 3] |= m;
+        else
+            row[dx >> 3] &= static_cast<std::uint8_t>(~m);
+    }
+}
+
 }  // namespace
 
 void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x, int y,
@@ -97,32 +224,10 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
     const bool usesSource = ((op >> 2) & 0x33) != (op & 0x33);
     if (usesSource && !src) return;
 
-    // Reading from the surface being written: take the part of the source rectangle that lies
-    // on the surface apart first (outside it the copy reads 0 as the surface would).
-    std::optional<PixelBuffer> copyColour;
-    std::optional<MonoBitmap> copyMono;
-    Source copy;
+    CDetachedSource detached;
     if (usesSource && SameSurface(*src, dst)) {
-        const Rect bounds{0, 0, SourceWidth(*src), SourceHeight(*src)};
-        const Rect part =
-            Rect{sx, sy, ClampCoord(1LL * sx + sw), ClampCoord(1LL * sy + sh)}.Intersect(bounds);
-        const int pw = std::max(part.Width(), 0);
-        const int ph = std::max(part.Height(), 0);
-        if (src->colour) {
-            copyColour.emplace(pw, ph);
-            for (int j = 0; j < ph; ++j)
-                FetchRow(*src, part.top + j, part.left, pw, copyColour->Row(j));
-            copy.colour = &*copyColour;
-        } else {
-            copyMono.emplace(pw, ph);
-            for (int j = 0; j < ph; ++j)
-                for (int i = 0; i < pw; ++i)
-                    copyMono->SetBit(i, j, RawSource(*src, part.left + i, part.top + j) != 0);
-            copy.mono = &*copyMono;
-        }
-        src = &copy;
-        sx -= part.left;
-        sy -= part.top;
+        DetachSource(*src, sx, sy, sw, sh, detached);
+        src = &detached.source;
     }
 
     const bool monoDst = dst.mono != nullptr;
@@ -130,100 +235,33 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
         st.brush.style == BrushStyle::Solid ? Operand(dst, st.brush.color) : 0;
     const std::uint32_t resultMask = monoDst ? 0xFFFFFFFFu : 0xFFFFFFu;
     const RowOp apply = kRowOps[op];
-
-    // How raw source words become operands on the destination: bits take the destination's
-    // text (0) and background (1) colours; colours onto bits compare with the source's
-    // background colour.
-    const bool monoSrc = src && src->mono;
-    const std::uint32_t zeroBit = monoDst ? 0u : (st.textColor & 0xFFFFFF);
-    const std::uint32_t oneBit = monoDst ? 0xFFFFFFFFu : (st.bkColor & 0xFFFFFF);
-    const std::uint32_t bkRaw = srcBk & 0xFFFFFF;
-    auto toOperands = [&](std::uint32_t* v, int n) {
-        if (monoSrc) {
-            for (int k = 0; k < n; ++k) v[k] = v[k] ? oneBit : zeroBit;
-        } else if (monoDst) {
-            for (int k = 0; k < n; ++k) v[k] = v[k] == bkRaw ? 0xFFFFFFFFu : 0u;
-        }
-    };
+    COperandMap toOperands;
+    toOperands.monoSrc = src && src->mono;
+    toOperands.monoDst = monoDst;
+    toOperands.zeroBit = monoDst ? 0u : (st.textColor & 0xFFFFFF);
+    toOperands.oneBit = monoDst ? 0xFFFFFFFFu : (st.bkColor & 0xFFFFFF);
+    toOperands.bkRaw = srcBk & 0xFFFFFF;
 
     const int vw = vis.Width();
     const bool oneToOne = sw == w && sh == h;
-    const StretchMode mode = st.stretchMode;
     std::vector<std::uint32_t> source(static_cast<std::size_t>(vw), 0);
     std::vector<std::uint32_t> dest(monoDst ? static_cast<std::size_t>(vw) : 0);
-
-    // For stretching: the source columns of each destination column, and the span of all.
-    std::vector<int> colFirst, colLast;
-    std::vector<std::uint32_t> line;
-    int cMin = 0, cMax = -1;
-    if (usesSource && !oneToOne) {
-        colFirst.resize(static_cast<std::size_t>(vw));
-        colLast.resize(static_cast<std::size_t>(vw));
-        for (int k = 0; k < vw; ++k) {
-            const long long i = vis.left - x + k;
-            colFirst[k] = ClampCoord(sx + i * sw / w);
-            colLast[k] = std::max(colFirst[k], ClampCoord(sx + (i + 1) * sw / w - 1));
-        }
-        cMin = std::max(colFirst.front(), 0);
-        cMax = std::min(colLast.back(), SourceWidth(*src) - 1);
-        line.resize(static_cast<std::size_t>(std::max(cMax - cMin + 1, 0)));
-    }
+    CStretchColumns cols;
+    if (usesSource && !oneToOne) cols = MapColumns(*src, x, w, sx, sw, vis);
 
     for (int dy = vis.top; dy < vis.bottom; ++dy) {
-        if (usesSource && oneToOne) {
-            FetchRow(*src, sy + (dy - y), sx + (vis.left - x), vw, source.data());
-            toOperands(source.data(), vw);
-        } else if (usesSource) {
-            const long long j = dy - y;
-            const int r0 = ClampCoord(sy + j * sh / h);
-            const int r1 = std::max(r0, ClampCoord(sy + (j + 1) * sh / h - 1));
-            const int ra = std::max(r0, 0);
-            const int rb = std::min(r1, SourceHeight(*src) - 1);
-            if (mode == StretchMode::DropPixels) {
-                for (int k = 0; k < vw; ++k) source[k] = RawSource(*src, colFirst[k], r0);
-            } else {
-                // Merge every source pixel of the block; pixels off the surface count as 0.
-                const bool orMode = mode == StretchMode::OrPixels;
-                const bool rowsCut = ra > r0 || rb < r1;
-                std::fill(source.begin(), source.end(), orMode ? 0u : 0xFFFFFFFFu);
-                for (int r = ra; r <= rb && !line.empty(); ++r) {
-                    FetchRow(*src, r, cMin, static_cast<int>(line.size()), line.data());
-                    for (int k = 0; k < vw; ++k) {
-                        const int c0 = std::max(colFirst[k], cMin);
-                        const int c1 = std::min(colLast[k], cMax);
-                        std::uint32_t v = source[k];
-                        for (int c = c0; c <= c1; ++c)
-                            v = orMode ? (v | line[c - cMin]) : (v & line[c - cMin]);
-                        source[k] = v;
-                    }
-                }
-                for (int k = 0; k < vw; ++k) {
-                    const bool cut = rowsCut || ra > rb || colFirst[k] < 0 || colLast[k] > cMax ||
-                                     colFirst[k] > cMax;
-                    if (!orMode && cut) source[k] = 0;
-                    if (orMode && ra > rb) source[k] = 0;
-                }
-            }
+        if (usesSource) {
+            if (oneToOne)
+                FetchRow(*src, sy + (dy - y), sx + (vis.left - x), vw, source.data());
+            else
+                StretchRow(*src, st.stretchMode, dy - y, h, sy, sh, cols, source);
             toOperands(source.data(), vw);
         }
-        if (monoDst) {
-            std::uint8_t* row = dst.mono->Row(dy);
-            for (int k = 0; k < vw; ++k) {
-                const int dx = vis.left + k;
-                dest[k] = (row[dx >> 3] & (0x80 >> (dx & 7))) ? 0xFFFFFFFFu : 0u;
-            }
-            apply(dest.data(), source.data(), pattern, resultMask, vw);
-            for (int k = 0; k < vw; ++k) {
-                const int dx = vis.left + k;
-                const std::uint8_t m = static_cast<std::uint8_t>(0x80 >> (dx & 7));
-                if (dest[k] & 1)
-                    row[dx >> 3] |= m;
-                else
-                    row[dx >> 3] &= static_cast<std::uint8_t>(~m);
-            }
-        } else {
+        if (monoDst)
+            ApplyToMonoRow(apply, dst.mono->Row(dy), vis.left, source.data(), pattern, resultMask,
+                           dest);
+        else
             apply(dst.colour->Row(dy) + vis.left, source.data(), pattern, resultMask, vw);
-        }
     }
 }
 

@@ -36,9 +36,10 @@ public:
     int HitTestArea(CRect&, CRect&, CRect&, CPoint, int, int, int) const override { return 0; }
 
     bool WriteQX2(CQarnFile& file, const CPoint*) override {
-        const bool pass = g_bPtoPass || g_bPorPass || g_bLibPass || g_bSidePass;
-        if (!g_bClipStream && !file.GetFileName().empty() && g_bPorPass) {
-            g_bEmbeddedWritten = true;
+        const bool pass = file.InSideFilePass();
+        if (!g_bClipStream && !file.GetFileName().empty() &&
+            file.GetSidePass() == CQarnFile::SidePass::Por) {
+            file.SetEmbeddedWritten(true);
             return file.Write(Hex("08 02 00"));
         }
         if (pass) return true;
@@ -53,6 +54,7 @@ public:
         if (!file.Read(std::span(reinterpret_cast<std::uint8_t*>(m_name.data()), m_name.size())))
             return false;
         if (head[0] == 2) {
+            s_restoring.push_back(file.RestoresSideFiles());
             file.SetRecordWithoutObject();
         } else if (head[0] == 1) {
             ReportMissingPart(m_name);
@@ -61,6 +63,8 @@ public:
         return true;
     }
     std::string m_name;
+    // For each side-file record read: whether the stream restored side files.
+    static inline std::vector<bool> s_restoring;
 };
 
 class DocFileTest : public StreamTest {
@@ -315,7 +319,8 @@ TEST_F(DocFileTest, TheOpenDrawingsCounter) {
 // The side files of the drawing left behind: the pin-number table (unless printing keeps it),
 // the numbering tables, the unpacked drawing and the back-annotation list.
 TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
-    PutBytes("A.drw", Fixture("kinds_h.hex"));
+    // The drawing ends in a side-file record.
+    PutBytes("A.drw", Cat({Fixture("kinds_h.hex"), Hex("08 02 00")}));
     ASSERT_TRUE(platform::fs::MakeFolders(Path("DRW")));
     for (bool keep : {false, true}) {
         SCOPED_TRACE(keep);
@@ -324,11 +329,12 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
         g_bKeepPinTable = keep;
         CQarnDoc doc;
         g_bNewFrame = true;
+        CStubPart::s_restoring.clear();
         ASSERT_TRUE(doc.OnOpenDocument(Path("A.drw")));
         EXPECT_EQ(platform::fs::Exists(Path("tmp.pto99")), keep);
         for (const char* name : {"old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             EXPECT_FALSE(platform::fs::Exists(Path(name))) << name;
-        EXPECT_TRUE(g_bPtoPass && g_bPorPass && g_bLibPass && g_bSidePass);
+        EXPECT_EQ(CStubPart::s_restoring, std::vector<bool>{true});  // opening restores them
         EXPECT_EQ(g_strLastOpenedName, "A.drw");
         EXPECT_EQ(g_strDrawingPath2, Path("A.drw"));
     }
@@ -380,7 +386,10 @@ TEST_F(DocFileTest, SideFileRecordsStandInFrontOfTheFirstPartRecord) {
     g.push_back(At<CQarnJunc>({120, 30}, 0));
     g.push_back(Part("U1"));
     g.push_back(Part("U2"));
+    CStubPart::s_restoring.clear();
     ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
+    // The save reads its file back without restoring side files from it.
+    EXPECT_EQ(CStubPart::s_restoring, std::vector<bool>{false});
     const Bytes header = Hex(R"(20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)");
     EXPECT_EQ(Dump(FileBytes(Path("A.drw"))),
               Dump(Cat({{'h'},

@@ -6,16 +6,12 @@ namespace {
 
 // The values the editor starts with before start-up reads its settings.
 TEST(EditorGlobals, StartValues) {
-    EXPECT_TRUE(UsePreviewFlag);
-    EXPECT_TRUE(SnapFlag);
-    EXPECT_FALSE(HalfGridFlag);
     EXPECT_TRUE(PrintPartNumFlag);
     EXPECT_TRUE(PrintPartNameFlag);
     EXPECT_EQ(g_nPartLib, 0);
     for (CPartLib* slot : g_pPartLib) EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(g_nLayerUsedCount, 0);
     EXPECT_EQ(g_nLayerUsed.size(), 30u);
-    EXPECT_EQ(g_nRememberedPage, 0);
     EXPECT_FALSE(g_bClipStream || g_bLayerSections || g_bPrintJob || g_bKeepPinTable);
     EXPECT_TRUE(g_strLastOpenedName.empty());
     EXPECT_STREQ(kDrawingNameFile, "99.tmpf");

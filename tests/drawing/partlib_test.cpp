@@ -376,6 +376,29 @@ TEST_F(TextLibraryTest, DamagedOrInvalidTextLibrariesAreRefused) {
     }
 }
 
+// A body size beyond 65535 grid units fails the library, as it does in the net tools: the
+// part geometry (10 units a grid step, plus one) would overflow otherwise. The first case is
+// a damaged file found by fuzzing: a zero byte, the header, then a part cut short after an
+// "X:" of 229,256,335.
+TEST_F(TextLibraryTest, BodySizesBeyondTheBoundFailTheLibrary) {
+    using namespace std::string_view_literals;
+    struct Case {
+        const char* what;
+        std::string_view text;
+        int result;
+    } cases[] = {
+        {"fuzzed", "\0+QARN3_LIB_V.1.0\r+COMP,X:229256335"sv, 0},
+        {"largest width", "+QARN3_LIB_V.1.0\r\n+COMP,N:A,X:65535,Y:1,B:1,-COMP\r\n"sv, 1},
+        {"width beyond", "+QARN3_LIB_V.1.0\r\n+COMP,N:A,X:65536,Y:1,B:1,-COMP\r\n"sv, 0},
+        {"height beyond", "+QARN3_LIB_V.1.0\r\n+COMP,N:A,X:1,Y:65536,B:1,-COMP\r\n"sv, 0},
+        {"beyond int", "+QARN3_LIB_V.1.0\r\n+COMP,N:A,X:1,Y:4294967297,B:1,-COMP\r\n"sv, 0},
+    };
+    for (const Case& c : cases) {
+        CPartLib lib;
+        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/big.LB3", c.text), true), c.result) << c.what;
+    }
+}
+
 TEST_F(TextLibraryTest, FileCutInsideAPartKeepsThePart) {
     CPartLib lib;
     ASSERT_EQ(lib.ReadLibraryName(Put("LIB/cut.LB3",

@@ -26,8 +26,10 @@ Bytes Zeros(std::size_t n) {
 }
 
 template <class T>
-Bytes Written(T& obj, const CPoint* origin = nullptr) {
+Bytes Written(T& obj, const CPoint* origin = nullptr,
+              CQarnFile::SidePass pass = CQarnFile::SidePass::None) {
     CQarnFile file;
+    file.SetSidePass(pass);
     EXPECT_TRUE(obj.WriteQX2(file, origin));
     return file.Bytes();
 }
@@ -48,10 +50,7 @@ bool ReadBack(const Bytes& record, T& obj, bool newLayout = true, const CPoint* 
 class TextRecords : public ::testing::Test {
 protected:
     void SetUp() override { g_nLayerUsedCount = 0; }
-    void TearDown() override {
-        g_nLayerUsedCount = 0;
-        g_bPtoPass = g_bPorPass = g_bLibPass = false;
-    }
+    void TearDown() override { g_nLayerUsedCount = 0; }
 };
 
 // --- Label and tag
@@ -316,12 +315,11 @@ TEST_F(TextRecords, NothingIsWrittenDuringSideFilePasses) {
     CQarnTag t;
     CQarnComment c;
     c.SetText("A");
-    for (bool* pass : {&g_bPtoPass, &g_bPorPass, &g_bLibPass}) {
-        *pass = true;
-        EXPECT_TRUE(Written(l).empty());
-        EXPECT_TRUE(Written(t).empty());
-        EXPECT_TRUE(Written(c).empty());
-        *pass = false;
+    for (auto pass :
+         {CQarnFile::SidePass::Pto, CQarnFile::SidePass::Por, CQarnFile::SidePass::Lib}) {
+        EXPECT_TRUE(Written(l, nullptr, pass).empty());
+        EXPECT_TRUE(Written(t, nullptr, pass).empty());
+        EXPECT_TRUE(Written(c, nullptr, pass).empty());
     }
 }
 

@@ -156,13 +156,13 @@ TEST_F(StreamTest, DamagedRecordsFail) {
 }
 
 TEST_F(StreamTest, NothingIsWrittenInTheSideFilePasses) {
-    for (bool* pass : {&g_bPtoPass, &g_bPorPass, &g_bLibPass}) {
-        *pass = true;
+    for (auto pass :
+         {CQarnFile::SidePass::Pto, CQarnFile::SidePass::Por, CQarnFile::SidePass::Lib}) {
         CQarnFile out;
+        out.SetSidePass(pass);
         EXPECT_TRUE(At<CQarnJunc>({10, 10}, 0)->WriteQX2(out, nullptr));
         EXPECT_TRUE(Line<CQarnWire>({10, 10}, {20, 10}, 0)->WriteQX2(out, nullptr));
         EXPECT_EQ(out.GetLength(), 0u);
-        *pass = false;
     }
 }
 
@@ -410,7 +410,6 @@ TEST_F(StreamTest, TheHandOverFileHasThirtySectionsOnePerPage) {
     g.push_back(At<CQarnJunc>({120, 30}, 0));
     g.push_back(At<CQarnEntry>({200, 100}, 2, 1));
     g.push_back(Line<CQarnBus>({500, 10}, {500, 300}, 29));
-    g_bPtoPass = g_bPorPass = true;  // left over from opening the drawing: no matter
     g_bClipStream = true;
     g_bLayerSections = true;
 

@@ -165,8 +165,7 @@ protected:
     }
     static void ResetGlobals() {
         g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
-        g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = g_bLibEndTag = false;
-        g_bEmbeddedWritten = g_bEmbeddedRead = false;
+        g_bEmbeddedRead = false;
         g_bKeepPinTable = g_bAutoBackup = g_bMissingParts = false;
         g_bNewFrame = false;
         g_nLayerUsedCount = 0;

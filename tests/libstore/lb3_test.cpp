@@ -122,6 +122,10 @@ TEST_F(Lb3, ReadingRules) {
         {"257 blocks", h + "+COMP,N:C\nX:2,Y:2,B:257\n-COMP\n", false, ""},
         {"negative size", h + "+COMP,N:C\nX:-1,Y:2,B:1\n-COMP\n", false, ""},
         {"number beyond int", h + "+COMP,N:C\nX:99999999999,Y:2,B:1\n-COMP\n", false, ""},
+        // The part geometry is 10 units a grid step: a larger body would overflow it.
+        {"largest body", h + "+COMP,N:C\nX:65535,Y:2,B:1\n-COMP\n", true,
+         "C = U 65535x2 b1 h0 p:-\n"},
+        {"body beyond the bound", h + "+COMP,N:C\nX:2,Y:229256335,B:1\n-COMP\n", false, ""},
         {"pin before B:", h + "+COMP,N:C\nX:2,Y:2\n+PIN,N:A,-PIN\n-COMP\n", false, ""},
         {"foreign closer", h + comp + "-PTN\n", false, ""},
         {"part without name", h + "+COMP\nX:2,Y:2,B:1\n-COMP\n", false, ""},

@@ -26,6 +26,8 @@ TEST(Lb3ReaderTest, BlocksThatFailAndBlocksThatPass) {
         {"a plain part", kHead + Comp("N:R,X:2,Y:1,B:1"), true, 1},
         {"no header", Comp("N:R,X:2,Y:1,B:1"), false, 0},
         {"B above 256", kHead + Comp("N:R,X:2,Y:1,B:300"), false, 0},
+        // Numbers beyond int are held at its limit, never wrapped to a small count.
+        {"B beyond int", kHead + Comp("N:R,X:2,Y:1,B:4294967297"), false, 0},
         {"B given twice", kHead + Comp("N:R,X:2,Y:1,B:1,B:1"), false, 0},
         {"negative X", kHead + Comp("N:R,X:-2,Y:1,B:1"), false, 0},
         {"Y too large for the drawing", kHead + Comp("N:R,X:2,Y:300000000,B:1"), false, 0},

@@ -32,7 +32,7 @@ Bytes Text(std::string_view s) {
 PartRecord Example() {
     PartRecord r;
     r.m_nLayer = 3;
-    r.m_pt = {30, 20};
+    r.m_ptP1 = {30, 20};
     r.m_nDirection = 1;
     r.m_bMirrored = true;
     r.m_nNameVertical = 1;
@@ -107,7 +107,7 @@ TEST(PartRecordTest, BodiesOfEveryLayoutAreRead) {
     PartRecord r = DecodePartBody(body147, PartBody::B147, true);
     const PartRecord e = Example();
     EXPECT_EQ(r.m_nLayer, 3);
-    EXPECT_EQ(r.m_pt, e.m_pt);
+    EXPECT_EQ(r.m_ptP1, e.m_ptP1);
     EXPECT_EQ(r.m_nDirection, 1);
     EXPECT_TRUE(r.m_bMirrored);
     EXPECT_EQ(r.m_nNameVertical, 1);
@@ -139,7 +139,7 @@ TEST(PartRecordTest, BodiesOfEveryLayoutAreRead) {
                                      });
     r = DecodePartBody(std::span(rec140).subspan(1), PartBody::B139, true);
     EXPECT_EQ(r.m_nLayer, 29);
-    EXPECT_EQ(r.m_pt, (CPoint{-100, 300}));
+    EXPECT_EQ(r.m_ptP1, (CPoint{-100, 300}));
     EXPECT_EQ(r.m_nDirection, 2);
     EXPECT_FALSE(r.m_bMirrored);
     EXPECT_EQ(r.m_nNameVertical, 0);
@@ -170,7 +170,7 @@ TEST(PartRecordTest, BodiesOfEveryLayoutAreRead) {
                                    });
     r = DecodePartBody(std::span(rec60).subspan(1), PartBody::B59, true);
     EXPECT_EQ(r.m_nLayer, 15);
-    EXPECT_EQ(r.m_pt, (CPoint{40, 50}));
+    EXPECT_EQ(r.m_ptP1, (CPoint{40, 50}));
     EXPECT_EQ(r.m_nDirection, 3);
     EXPECT_TRUE(r.m_bMirrored);
     EXPECT_EQ(r.m_nNameVertical, 0);

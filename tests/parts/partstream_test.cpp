@@ -29,7 +29,6 @@ protected:
         g_bKeepPinTable = false;
         g_bAutoBackup = false;
         g_szEmbeddedLib.clear();
-        g_bPtoPass = g_bPorPass = g_bLibPass = g_bSidePass = false;
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "DRW"));
     }
     // Opens the bytes as the drawing DRW/<name>, as the load cycle does.

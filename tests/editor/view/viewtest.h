@@ -20,6 +20,7 @@
 #include "drawing/qarnwire.h"
 #include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
