@@ -33,6 +33,30 @@ const CCommandTable<CQarnView>& CQarnView::GetCommandTable() {
          &CQarnView::OnUpdateViewPartFrame},
         {ID_VIEW_GRID, ID_VIEW_GRID, &CQarnView::OnViewGrid, &CQarnView::OnUpdateViewGrid},
         {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &CQarnView::OnViewRefresh, nullptr},
+        // The Edit menu and the view's other edit commands.
+        {ID_EDIT_UNDO, ID_EDIT_UNDO, &CQarnView::OnEditUndo, &CQarnView::OnUpdateEditUndo},
+        {ID_EDIT_DELETE, ID_EDIT_DELETE, &CQarnView::OnEditDelete, &CQarnView::OnUpdateEditDelete},
+        {ID_EDIT_DELETE_BUTTON, ID_EDIT_DELETE_BUTTON, &CQarnView::OnEditDelete, nullptr},
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CQarnView::OnEditCopy, &CQarnView::OnUpdateEditCopy},
+        {ID_EDIT_CUT, ID_EDIT_CUT, &CQarnView::OnEditCut, &CQarnView::OnUpdateEditCopy},
+        {ID_EDIT_BITMAPCOPY, ID_EDIT_BITMAPCOPY, &CQarnView::OnEditBitmapCopy,
+         &CQarnView::OnUpdateEditCopy},
+        {ID_EDIT_PASTE, ID_EDIT_PASTE, &CQarnView::OnEditPaste, &CQarnView::OnUpdateEditPaste},
+        {ID_EDIT_ROTATE, ID_EDIT_ROTATE, &CQarnView::OnEditRotate, &CQarnView::OnUpdateEditRotate},
+        {ID_EDIT_MIRROR, ID_EDIT_MIRROR, &CQarnView::OnEditMirror, &CQarnView::OnUpdateEditMirror},
+        {ID_EDIT_ATTRIBUTE, ID_EDIT_ATTRIBUTE, &CQarnView::OnEditAttribute,
+         &CQarnView::OnUpdateEditAttribute},
+        {ID_EDIT_ALTERNATE, ID_EDIT_ALTERNATE, &CQarnView::OnEditAlternate,
+         &CQarnView::OnUpdateEditAlternate},
+        {ID_EDIT_LAYER0, ID_EDIT_LAYER7, &CQarnView::OnEditMoveToLayer,
+         &CQarnView::OnUpdateEditMoveToLayer},
+        {ID_FILE_OPEN_COMMENTFILE, ID_FILE_OPEN_COMMENTFILE, &CQarnView::OnFileOpenCommentFile,
+         &CQarnView::OnUpdateFileOpenCommentFile},
+        {ID_VIEW_CROSSCURSOR, ID_VIEW_CROSSCURSOR, &CQarnView::OnViewCrossCursor,
+         &CQarnView::OnUpdateViewCrossCursor},
+        // Without update rules: always enabled.
+        {ID_EDIT_SETLAYER, ID_EDIT_SETLAYER, &CQarnView::OnEditSetLayer, nullptr},
+        {ID_VIEW_JUMP, ID_VIEW_JUMP, &CQarnView::OnViewJump, nullptr},
     };
     return table;
 }
