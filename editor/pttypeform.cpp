@@ -48,7 +48,7 @@ CPtTypeForm::CPtTypeForm(CPtType& model, std::function<void(int)> onCommand, QWi
     buttons->addWidget(m_pSheetSize);
     buttons->addStretch();
     auto* row = new QHBoxLayout(this);
-    if (m_model.m_bAskKind) row->addLayout(kinds);
+    row->addLayout(kinds);  // empty while its buttons are hidden
     row->addLayout(buttons);
     setFixedSize(sizeHint());
 }
