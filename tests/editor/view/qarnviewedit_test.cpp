@@ -21,10 +21,13 @@ namespace {
 
 using namespace viewtest;
 
-// One library: RES (prefix R), a part with one pin on its left side, 3 x 2 grid units.
+// One library: RES (prefix R), a part with one pin on its left side, 3 x 2 grid units; 74LS04
+// and its logic inversion 74LS04I.
 const char kLibrary[] =
     "+QARN3_LIB_V.1.0\r\n"
     "+COMP,N:RES,X:3,Y:2,B:1,R:R\r\n+PIN,N:A,L:L1,-PIN\r\n-COMP\r\n"
+    "+COMP,N:74LS04,X:2,Y:2,B:6,R:U\r\n+PIN,L:L1,-PIN\r\n+PIN,L:R1,-PIN\r\n-COMP\r\n"
+    "+COMP,N:74LS04I,X:2,Y:2,B:6,R:U\r\n+PIN,L:L1,-PIN\r\n+PIN,L:R1,-PIN\r\n-COMP\r\n"
     "-QARN3_LIB_V.1.0\r\n";
 
 class EditTest : public ViewTest {
@@ -285,6 +288,48 @@ TEST_F(EditTest, MoveToAPageFixesTheSelectionThere) {
     ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(Live(QARN_WIRE)[0]->GetLayer(), 3);
     EXPECT_FALSE(g_bLayerMoving);
+}
+
+TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {
+    CQarnView& view = MakeView(400, 300);
+    SetAttributeDialogs(&m_host.dialogs);
+    auto label = std::make_unique<CQarnLabel>();
+    label->SetP1({100, 100});
+    label->SetText("A");
+    ASSERT_TRUE(m_doc.AddData(std::move(label)));
+    {
+        CQarnView::CClientDC dc(view);
+        view.DrawTmp(dc, &m_doc, DRAW_XOR, true);
+        view.DrawSelectFrame(dc, &m_doc, true);
+    }
+    // Cancelled: nothing changes, the frame comes back.
+    view.OnCommand(32793);
+    EXPECT_EQ(*static_cast<CQarnLabel*>(m_doc.GetTmpObj())->GetText(), "A");
+    EXPECT_TRUE(view.m_bSelectFrameShown);
+    // A longer name: the floating area grows with it.
+    m_host.dialogs.labels = {{true, "CLOCK"}};
+    view.OnCommand(32793);
+    EXPECT_EQ(*static_cast<CQarnLabel*>(m_doc.GetTmpObj())->GetText(), "CLOCK");
+    EXPECT_EQ(m_doc.GetTmpArea(), m_doc.GetTmpObj()->GetArea());
+    EXPECT_TRUE(view.m_bTmpShown && view.m_bSelectFrameShown);
+    EXPECT_EQ(m_host.dialogs.presets, (std::vector<std::string>{"A", "A"}));
+    SetAttributeDialogs(nullptr);
+
+    // The tool bar's delete button deletes as the menu item does.
+    view.OnCommand(ID_EDIT_DELETE_BUTTON);
+    EXPECT_EQ(m_doc.GetTmpFlags(), 0);
+    EXPECT_FALSE(view.m_bTmpShown || view.m_bSelectFrameShown);
+
+    // Logic inversion binds the part to its inverted entry.
+    auto part = std::make_unique<CQarnPart>();
+    part->SetGeometryFromEntry(FindPart("74LS04"), 0, false);
+    part->SetP1({200, 200});
+    CQarnPart* floating = part.get();
+    ASSERT_TRUE(m_doc.AddData(std::move(part)));
+    ASSERT_TRUE(Enabled(32831));
+    view.OnCommand(32831);
+    EXPECT_EQ(floating->GetPartIndex(), FindPart("74LS04I"));
+    EXPECT_TRUE(view.m_bTmpShown);
 }
 
 // The comment's visible text names a file beside the drawing; only an existing regular file
