@@ -203,6 +203,20 @@ void SwitchSlant(CQarnView& view) {
     view.DrawLinePreview(dc, true);
 }
 
+// Runs `edit` on the floating data between erasing its image and frame and drawing them again.
+// The erasing drawing notes whether it drew footprint arcs: `edit` then leaves a part as it
+// is.
+template <class Edit>
+void EditFloating(CQarnView& view, CQarnDoc& doc, Edit edit) {
+    CQarnView::CClientDC dc(view);
+    g_bFootprintArcsDrawn = false;
+    view.DrawSelectFrame(dc, &doc, false);
+    view.DrawTmp(dc, &doc, DRAW_BLACK, false);
+    edit();
+    view.DrawTmp(dc, &doc, DRAW_XOR, true);
+    view.DrawSelectFrame(dc, &doc, true);
+}
+
 }  // namespace
 
 void CQarnView::OnEditRotate(int) {
@@ -210,14 +224,9 @@ void CQarnView::OnEditRotate(int) {
         SwitchSlant(*this);
         return;
     }
-    CClientDC dc(*this);
-    g_bFootprintArcsDrawn = false;
-    DrawSelectFrame(dc, &m_doc, false);
-    DrawTmp(dc, &m_doc, DRAW_BLACK, false);
-    // A part whose footprint arcs were drawn stays unturned.
-    if (!g_bFootprintArcsDrawn) m_doc.RotateTmp();
-    DrawTmp(dc, &m_doc, DRAW_XOR, true);
-    DrawSelectFrame(dc, &m_doc, true);
+    EditFloating(*this, m_doc, [this] {
+        if (!g_bFootprintArcsDrawn) m_doc.RotateTmp();
+    });
 }
 
 void CQarnView::OnUpdateEditRotate(CCmdUI& ui) {
@@ -230,18 +239,15 @@ void CQarnView::OnEditMirror(int) {
         SwitchSlant(*this);
         return;
     }
-    CClientDC dc(*this);
-    g_bFootprintArcsDrawn = false;
-    DrawSelectFrame(dc, &m_doc, false);
-    DrawTmp(dc, &m_doc, DRAW_BLACK, false);
-    if (m_doc.CanMirror()) {
-        if (!g_bFootprintArcsDrawn) m_doc.MirrorTmp();
-    } else if (m_doc.CanEditTmpAll() && !g_bFootprintArcsDrawn) {
-        m_doc.MirrorTmpAll();
-        PrepareBmpTmpCache();
-    }
-    DrawTmp(dc, &m_doc, DRAW_XOR, true);
-    DrawSelectFrame(dc, &m_doc, true);
+    EditFloating(*this, m_doc, [this] {
+        if (g_bFootprintArcsDrawn) return;
+        if (m_doc.CanMirror()) {
+            m_doc.MirrorTmp();
+        } else if (m_doc.CanEditTmpAll()) {
+            m_doc.MirrorTmpAll();
+            PrepareBmpTmpCache();
+        }
+    });
 }
 
 void CQarnView::OnUpdateEditMirror(CCmdUI& ui) {
@@ -276,13 +282,12 @@ void CQarnView::OnUpdateEditAttribute(CCmdUI& ui) {
 }
 
 void CQarnView::OnEditAlternate(int) {
+    {
+        CClientDC dc(*this);
+        DrawCrossCursor(dc, false);
+    }
+    EditFloating(*this, m_doc, [this] { ChangeAlternate(m_doc); });
     CClientDC dc(*this);
-    DrawCrossCursor(dc, false);
-    DrawSelectFrame(dc, &m_doc, false);
-    DrawTmp(dc, &m_doc, DRAW_BLACK, false);
-    ChangeAlternate(m_doc);
-    DrawTmp(dc, &m_doc, DRAW_XOR, true);
-    DrawSelectFrame(dc, &m_doc, true);
     DrawCrossCursor(dc, true);
 }
 

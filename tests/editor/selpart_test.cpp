@@ -19,9 +19,13 @@
 #include "editor/qarnviewwidget.h"
 #include "editor/selpartform.h"
 #include "editor/view/viewglobals.h"
+#include "tests/editor/formtest.h"
 #include "tests/parts/partfolder.h"
 
 namespace {
+
+using formtest::Grab;
+using formtest::WhenShown;
 
 const char kPowerMessage[] = "電源部品に参照名を指定することはできません。　　";
 const char kDigitMessage[] = "参照名記号に数字は使えません。　　";
@@ -52,24 +56,6 @@ protected:
     void TearDown() override {
         UsePreviewFlag = true;
         PartFolderTest::TearDown();
-    }
-    // Saves a picture of the widget when TEBRIX_GRAB_DIR names a folder (for looking at it).
-    static void Grab(QWidget* w, const char* name) {
-        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
-            w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-    // Runs `fill` on the part dialog once it shows.
-    static void WhenShown(std::function<void(CSelPartForm&)> fill) {
-        auto* timer = new QTimer;
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, fill] {
-            auto* form = qobject_cast<CSelPartForm*>(QApplication::activeModalWidget());
-            if (!form) return;
-            timer->stop();
-            timer->deleteLater();
-            fill(*form);
-        });
-        timer->start();
     }
 
     CQarnDoc m_doc;
@@ -235,7 +221,7 @@ TEST_F(SelPartTest, PartPlacedWithATypedPrefix) {
     widget->View().OnCommand(32786);
 
     int shown = 0;
-    WhenShown([&](CSelPartForm& form) {
+    WhenShown<CSelPartForm>([&](CSelPartForm& form) {
         ++shown;
         form.PartList()->setCurrentRow(0);  // RES
         form.NameEdit()->setText("anything");

@@ -25,9 +25,13 @@
 #include "editor/setlayerform.h"
 #include "editor/view/viewglobals.h"
 #include "platform/ui/qtclipboard.h"
+#include "tests/editor/formtest.h"
 #include "tests/parts/partfolder.h"
 
 namespace {
+
+using formtest::Grab;
+using formtest::WhenShown;
 
 // The QApplication comes from tests/common/qtenvironment.cpp.
 class ViewDialogsTest : public PartFolderTest {
@@ -60,24 +64,6 @@ protected:
         QApplication::processEvents();
         widget->FlushNow();
         return *widget;
-    }
-    static void Grab(QWidget* w, const char* name) {
-        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
-            w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-    // Runs `fill` on the next modal dialog of that kind once it shows.
-    template <class Form>
-    static void WhenShown(std::function<void(Form&)> fill) {
-        auto* timer = new QTimer;
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, fill] {
-            auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-            if (!form) return;
-            timer->stop();
-            timer->deleteLater();
-            fill(*form);
-        });
-        timer->start();
     }
 
     // The parts of the drawing, not deleted.
