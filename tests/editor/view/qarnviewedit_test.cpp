@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,28 @@ TEST_F(EditTest, RotateAndMirrorSwitchTheEntryToolsSlant) {
     view.OnCommand(32806);
     EXPECT_EQ(view.m_nTool, ID_TOOL_WIREENTRY2);
     EXPECT_EQ(view.m_ptMarker, (CPoint{110, 100}));
+}
+
+// Several objects mirror as a whole about the middle of their area: the shorter wire, which
+// started with the longer one on the left, ends with it on the right.
+TEST_F(EditTest, MirrorOfASelectionTurnsItAsAWhole) {
+    CQarnView& view = MakeView(400, 300);
+    AddWire({100, 100}, {200, 100});
+    AddWire({100, 150}, {150, 150});
+    ASSERT_GT(m_doc.SetSel(CRect{90, 90, 210, 160}), 1);
+    ASSERT_TRUE(Enabled(32805));
+    EXPECT_FALSE(Enabled(32806));  // several objects do not rotate
+    view.OnCommand(32805);
+    EXPECT_NE(view.m_pBmpTmpCache, nullptr);  // the cached image is made again
+    view.OnCommand(ID_TOOL_SELECT);
+    const std::vector<CQarnObj*> wires = Live(QARN_WIRE);
+    ASSERT_EQ(wires.size(), 2u);
+    auto minX = [](CQarnObj* w) { return std::min(w->GetP1().x, w->GetP2().x); };
+    auto maxX = [](CQarnObj* w) { return std::max(w->GetP1().x, w->GetP2().x); };
+    CQarnObj* longer = maxX(wires[0]) - minX(wires[0]) == 100 ? wires[0] : wires[1];
+    CQarnObj* shorter = longer == wires[0] ? wires[1] : wires[0];
+    EXPECT_EQ(maxX(shorter), maxX(longer));
+    EXPECT_EQ(minX(shorter), minX(longer) + 50);
 }
 
 TEST_F(EditTest, MoveToAPageFixesTheSelectionThere) {
