@@ -303,6 +303,9 @@ public:
     void OnEditSetLayer(int id);
     void OnSetLayerMsg(int wParam);
     CSetLayer& SetLayerDialog() { return *m_pSetLayerDlg; }
+    // Another drawing window became the active one: the page dialog's window closes (its
+    // object stays for the next opening). The shell calls it when the active view changes.
+    void OnActivateView(bool activate);
     // The jump dialog; the pointer follows the view when it jumped.
     void OnViewJump(int id);
 

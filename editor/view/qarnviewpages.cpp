@@ -69,6 +69,10 @@ void CQarnView::OnSetLayerMsg(int wParam) {
     m_host.UpdateAllViews();
 }
 
+void CQarnView::OnActivateView(bool activate) {
+    if (!activate) m_host.ClosePageDialog();
+}
+
 // --- Jump ----------------------------------------------------------------------------------------
 
 void CQarnView::OnViewJump(int) {

@@ -82,6 +82,14 @@ TEST_F(PagesTest, PageChoiceFixesWhatFloatsAndTheConflictLockRefusesTheDialog) {
     m_host.pageDialog->OnCancel();
     m_host.RunPosted();
 
+    // Another drawing window becomes active: the window closes, the object stays.
+    view.OnCommand(32822);
+    ASSERT_NE(m_host.pageDialog, nullptr);
+    view.OnActivateView(true);
+    EXPECT_NE(m_host.pageDialog, nullptr);
+    view.OnActivateView(false);
+    EXPECT_EQ(m_host.pageDialog, nullptr);
+
     view.m_bPlacementConflict = true;
     view.OnCommand(32822);
     EXPECT_EQ(m_host.pageDialog, nullptr);
