@@ -206,7 +206,10 @@ CSize CQarnFont::PutWinFont(DeviceContext& dc, int x, int y, std::string_view te
     const std::string_view visible =
         platform::text::CutToBytes(VisibleCommentText(whole), kMaxChars);
     ReadCommentFont(whole, m_logFont);
-    const FontSpec fontSpec = ToFontSpec(m_logFont);
+    FontSpec fontSpec = ToFontSpec(m_logFont);
+    // A suffix may ask for any height; the text is drawn no taller than the comment-font dialog
+    // lets a user choose.
+    fontSpec.height = std::clamp(fontSpec.height, -kMaxCommentFontHeight, kMaxCommentFontHeight);
 
     const FontSpec oldFont = dc.GetFont();
     dc.SetFont(fontSpec);
@@ -227,21 +230,32 @@ CSize CQarnFont::PutWinFont(DeviceContext& dc, int x, int y, std::string_view te
         const int left = ScaleCoord(x, mul, div);
         const int top = ScaleCoord(y, mul, div) - cy;
         if (ink == Ink::Xor) {
-            MonoBitmap bitmap(std::max(cx, 16), cy, false);
-            {
-                DeviceContext mem(bitmap);
-                mem.SetFont(fontSpec);
-                mem.SetTextColor(kWhite);
-                mem.SetBkMode(BkMode::Transparent);
-                mem.TextOut(0, 0, visible);
+            // The text is rendered white on black into a work bitmap that is inverted onto the
+            // target. Only the part of the text's box that the clip lets through is rendered:
+            // the image is redrawn on every mouse move, and a long text in a large font would
+            // otherwise need a bitmap of its whole size each time.
+            const Rect box{left, top, left + std::max(cx, 16), top + cy};
+            const Rect part = box.Intersect(dc.ClipBox());
+            m_sizeWinFontBitmap = CSize{};
+            if (!part.IsEmpty()) {
+                MonoBitmap bitmap(part.Width(), part.Height(), false);
+                m_sizeWinFontBitmap = CSize{bitmap.Width(), bitmap.Height()};
+                {
+                    DeviceContext mem(bitmap);
+                    mem.SetFont(fontSpec);
+                    mem.SetTextColor(kWhite);
+                    mem.SetBkMode(BkMode::Transparent);
+                    mem.TextOut(box.left - part.left, box.top - part.top, visible);
+                }
+                const ColorRef oldBk = dc.GetBkColor();
+                const ColorRef oldText = dc.GetTextColor();
+                dc.SetBkColor(colour);
+                dc.SetTextColor(kBlack);
+                dc.BitBlt(part.left, part.top, part.Width(), part.Height(), bitmap, 0, 0,
+                          kSrcInvert);
+                dc.SetBkColor(oldBk);
+                dc.SetTextColor(oldText);
             }
-            const ColorRef oldBk = dc.GetBkColor();
-            const ColorRef oldText = dc.GetTextColor();
-            dc.SetBkColor(colour);
-            dc.SetTextColor(kBlack);
-            dc.BitBlt(left, top, bitmap.Width(), cy, bitmap, 0, 0, kSrcInvert);
-            dc.SetBkColor(oldBk);
-            dc.SetTextColor(oldText);
         } else {
             const ColorRef oldText = dc.GetTextColor();
             const BkMode oldMode = dc.GetBkMode();

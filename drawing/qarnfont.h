@@ -45,6 +45,10 @@ inline platform::raster::ColorRef QarnTextColour(DrawMode mode) {
 // The marker that starts the font suffix of a comment's stored text.
 inline constexpr std::string_view kCommentFontMarker = "&!:";
 
+// The tallest comment font, in pixels: the comment-font dialog offers sizes up to 512. A height
+// read from a comment's suffix is drawn no taller.
+inline constexpr int kMaxCommentFontHeight = 512;
+
 class CQarnFont {
 public:
     CQarnFont();
@@ -61,8 +65,9 @@ public:
                   bool anchorStart, int mul, int div);
 
     // Draws the visible part of a comment text in the font of its suffix (without a suffix:
-    // "System", height 19), the text's bottom edge on (x, y) in drawing units scaled here by
-    // mul / div, the font itself unscaled. Returns the text's measured size, unscaled.
+    // "System", height 19; a height beyond kMaxCommentFontHeight drawn at that height), the
+    // text's bottom edge on (x, y) in drawing units scaled here by mul / div, the font itself
+    // unscaled. Returns the text's measured size, unscaled.
     CSize PutWinFont(platform::raster::DeviceContext& dc, int x, int y, std::string_view text,
                      int length, platform::raster::ColorRef colour, DrawMode mode, int mul,
                      int div);
@@ -81,8 +86,11 @@ public:
     // Rotated glyph byte j of glyph c (0..94): the glyph's pixel column 7 - j, its top pixel
     // in bit 7.
     std::uint8_t GetRotatedByte(int glyph, int j) const { return m_Rotated[glyph * 8 + j]; }
-    // The font description of the last PutWinFont.
+    // The font description of the last PutWinFont, as its suffix gives it.
     const LOGFONT& GetLogFont() const { return m_logFont; }
+    // The size of the work bitmap of the last exclusive-or comment text: the part of the
+    // text's box within the clip (0 x 0 when none of it was visible).
+    CSize GetWinFontBitmapSize() const { return m_sizeWinFontBitmap; }
 
 private:
     void BuildRotatedGlyphs();
@@ -93,6 +101,7 @@ private:
     int m_nHeight = 0;
     std::vector<std::uint8_t> m_Work;
     LOGFONT m_logFont;
+    CSize m_sizeWinFontBitmap{};
 };
 
 extern CQarnFont theQarnFont;

@@ -1,9 +1,9 @@
 #include "libedit/dvoattb.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
+#include "libedit/patternlines.h"
 #include "libstore/ptndata.h"
 #include "platform/text/cp932.h"
 
@@ -14,11 +14,7 @@ namespace {
 
 // The list box sorts without regard to letter case; equal texts keep their order.
 bool LineBefore(const CDvoAttb::SLine& a, const CDvoAttb::SLine& b) {
-    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
-                                        [](char x, char y) {
-                                            return std::toupper(static_cast<unsigned char>(x)) <
-                                                   std::toupper(static_cast<unsigned char>(y));
-                                        });
+    return SortedLineBefore(a.text, b.text);
 }
 
 }  // namespace
@@ -48,10 +44,7 @@ std::optional<std::string> CDvoAttb::PrefixText(std::string_view, std::string_vi
 void CDvoAttb::OnInitDialog() {
     m_Lines.clear();
     if (m_pPatterns) {
-        for (const auto& p : *m_pPatterns)
-            m_Lines.push_back({std::to_string(p->m_nWidth / 10) + "x" +
-                                   std::to_string(p->m_nHeight / 10) + "  " + p->m_strName,
-                               p.get()});
+        for (const auto& p : *m_pPatterns) m_Lines.push_back({PatternLineText(*p), p.get()});
         std::stable_sort(m_Lines.begin(), m_Lines.end(), LineBefore);
     }
     m_strEditX = std::to_string(m_nX);

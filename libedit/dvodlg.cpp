@@ -6,6 +6,7 @@
 
 #include "libedit/dvoattb.h"
 #include "libedit/namerules.h"
+#include "libedit/ptned.h"
 #include "libedit/rename.h"
 #include "platform/text/cp932.h"
 
@@ -72,6 +73,12 @@ const CCommandTable<CDvoDlg>& CDvoDlg::Commands() {
         {ID_LIB_APP_EXIT, ID_LIB_APP_EXIT, &D::OnExit, nullptr},
         {ID_LIB_FILE_NEW, ID_LIB_FILE_NEW, &D::OnFileNew, nullptr},
         {ID_LIB_EDIT_CLEAR, ID_LIB_EDIT_CLEAR, &D::OnEditClear, &D::UpdateListEdit},
+        {ID_LIB_EDIT_COPY, ID_LIB_EDIT_COPY, &D::OnEditCopy, &D::UpdateListEdit},
+        {ID_LIB_EDIT_CUT, ID_LIB_EDIT_CUT, &D::OnEditCut, &D::UpdateListEdit},
+        {ID_LIB_EDIT_PASTE, ID_LIB_EDIT_PASTE, &D::OnEditPaste, &D::UpdatePaste},
+        {ID_LIB_EDIT_PATTERN, ID_LIB_EDIT_PATTERN, &D::OnEditPattern, nullptr},
+        {ID_LIB_LIST_ALL, ID_LIB_LIST_ALL, &D::OnPrintAllLibraries, nullptr},
+        {ID_LIB_LIST_CHOSEN, ID_LIB_LIST_CHOSEN, &D::OnPrintChosenLibraries, nullptr},
         {ID_LIB_RENAME_PART, ID_LIB_RENAME_PART, &D::OnRenamePart, &D::UpdateNeedsSelection},
         {ID_LIB_NEW_ALIAS, ID_LIB_NEW_ALIAS, &D::OnNewAlias, &D::UpdateNeedsSelection},
         {ID_LIB_ATTRIBUTES, ID_LIB_ATTRIBUTES, &D::OnAttributes, &D::UpdateNeedsSelection},
@@ -80,13 +87,6 @@ const CCommandTable<CDvoDlg>& CDvoDlg::Commands() {
         {ID_LIB_APP_ABOUT, ID_LIB_APP_ABOUT, &D::OnAbout, nullptr},
         {ID_LIB_UPDATE_PIN, ID_LIB_UPDATE_PIN, &D::OnUpdatePin, nullptr},
         {ID_LIB_RELOAD_PIN, ID_LIB_RELOAD_PIN, &D::OnReloadPin, nullptr},
-        // The library clipboard, the pattern editor and the library listing have no handler
-        // here yet; their entries stay greyed.
-        {ID_LIB_EDIT_COPY, ID_LIB_EDIT_COPY, nullptr, &D::UpdateLater},
-        {ID_LIB_EDIT_CUT, ID_LIB_EDIT_CUT, nullptr, &D::UpdateLater},
-        {ID_LIB_EDIT_PASTE, ID_LIB_EDIT_PASTE, nullptr, &D::UpdateLater},
-        {ID_LIB_EDIT_PATTERN, ID_LIB_EDIT_PATTERN, nullptr, &D::UpdateLater},
-        {ID_LIB_LIST_ALL, ID_LIB_LIST_CHOSEN, nullptr, &D::UpdateLater},
     };
     return table;
 }
@@ -156,8 +156,8 @@ void CDvoDlg::UpdateListEdit(CCmdUI& ui) {
     ui.Enable(m_List.HasFocus() && m_List.GetCurSel() >= 0);
 }
 
-void CDvoDlg::UpdateLater(CCmdUI& ui) {
-    ui.Enable(false);
+void CDvoDlg::UpdatePaste(CCmdUI& ui) {
+    ui.Enable(m_List.HasFocus() && IsPartOnClipboard());
 }
 
 bool CDvoDlg::OnClose() {
@@ -319,4 +319,16 @@ void CDvoDlg::OnAttributes(int) {
     m_View.SetPartInfo(part);
     ShowFirstPin();
     m_Data.m_bModified = 1;
+}
+
+void CDvoDlg::OnEditPattern(int) {
+    CPartInfo* part = m_View.GetPartInfo();
+    CPtnEd dialog(m_Host, m_Data, m_List, part ? part->m_pPattern : nullptr);
+    Modal([&] {
+        m_Host.RunPatternEditor(dialog);
+        return 0;
+    });
+    if (!dialog.IsModified()) return;
+    m_Data.m_bModified = 1;
+    m_View.Invalidate();
 }

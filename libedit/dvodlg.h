@@ -12,7 +12,8 @@
 // file name. The path of the library and the timed-backup marker live in this object only.
 //
 // Sources are split by topic: dvodlg.cpp (frame, commands, part commands), dvodlgpins.cpp (the
-// pin panel), dvodlgfile.cpp (file commands and the timed backup).
+// pin panel), dvodlgfile.cpp (file commands and the timed backup), dvodlgclip.cpp (the library
+// clipboard), dvodlglisting.cpp (the library listing).
 #pragma once
 
 #include <memory>
@@ -151,6 +152,14 @@ public:
     // True while a modal window of the dialog is open.
     bool IsModalOpen() const { return m_nModal > 0; }
 
+    // --- Library clipboard ----------------------------------------------------------------------
+    // The selected name's part onto the clipboard; false (after a message when the clipboard
+    // refused it) when nothing was copied.
+    bool CopyPart();
+    // The clipboard's part into the library, above the selected name.
+    void PastePart();
+    static bool IsPartOnClipboard();
+
     // --- Operations shared by the commands -----------------------------------------------------
     void HighlightSamePart(int index);
     CPinInfo* FindPin(int side, int pos) const;
@@ -189,6 +198,12 @@ private:
     void OnFileSave(int);
     void OnFileNew(int);
     void OnEditClear(int);
+    void OnEditCopy(int);
+    void OnEditCut(int);
+    void OnEditPaste(int);
+    void OnEditPattern(int);
+    void OnPrintAllLibraries(int);
+    void OnPrintChosenLibraries(int);
     void OnRenamePart(int);
     void OnNewAlias(int);
     void OnAttributes(int);
@@ -200,7 +215,7 @@ private:
     void OnExit(int);
     void UpdateNeedsSelection(CCmdUI& ui);
     void UpdateListEdit(CCmdUI& ui);
-    void UpdateLater(CCmdUI& ui);
+    void UpdatePaste(CCmdUI& ui);
 
     // Notifications of the list and the view.
     void OnListNotify(int code);
@@ -220,6 +235,14 @@ private:
     // The library's form by the path's extension: ".LB3" text, anything else binary.
     static bool IsTextLibrary(std::string_view path);
 
+    // The listing: "work/list.txt" emptied at the start; one library read into the listing
+    // library and added to `text` (false, after the message and with `text` written, when it
+    // cannot be read); the text written and `list` started.
+    bool StartListing();
+    bool WriteListing(const std::string& text);
+    bool ListLibrary(std::string& text, const std::string& valueCp932, bool chosen);
+    void ShowListing(const std::string& text);
+
     // Modal windows, counted so that the timed backup waits for them.
     libedit::EAnswer Ask(std::string_view text, libedit::EButtons buttons, libedit::EIcon icon);
     std::optional<libedit::SFileChoice> AskPath(const libedit::SFileDialog& dialog);
@@ -230,6 +253,7 @@ private:
 
     libedit::CLibEditHost& m_Host;
     CDvoData m_Data;
+    CDvoData m_ListData;  // the listing reads each library into it
     CColList m_List;
     CPartView m_View;
     SPinPanel m_Panel;

@@ -16,12 +16,13 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "libedit/libeditforms.h"
+#include "libedit/ptnedform.h"
 #include "platform/fs/paths.h"
+#include "platform/process/process.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/raster/qtimage.h"
 #include "platform/ui/editrule.h"
@@ -185,35 +186,16 @@ CDvoDlgForm::~CDvoDlgForm() {
 }
 
 void CDvoDlgForm::BuildMenu() {
-    m_pMenuBar = new QMenuBar(this);
-    for (const SLibEditMenuPopup& popup : CDvoDlg::Menu()) {
-        QMenu* menu = m_pMenuBar->addMenu(U(popup.text));
-        for (const SLibEditMenuItem& item : popup.items) {
-            if (item.id == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(U(item.text));
-            const int id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-            m_Actions[id] = action;
-        }
-        connect(menu, &QMenu::aboutToShow, this, &CDvoDlgForm::UpdateMenuState);
-    }
+    m_pMenuBar = BuildMenuBar(
+        this, CDvoDlg::Menu(), [this](int id) { RunCommand(id); }, [this] { UpdateMenuState(); },
+        m_Actions);
 }
 
 void CDvoDlgForm::BuildAccelerators() {
-    for (const SLibEditAccelerator& a : CDvoDlg::Accelerators()) {
-        const QKeySequence keys = a.key ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(a.key))
-                                        : QKeySequence(Qt::Key_Delete);
-        auto* shortcut = new QShortcut(keys, this);
-        const int id = a.id;
-        connect(shortcut, &QShortcut::activated, this, [this, id] {
-            // The pin edits keep their own keys.
-            if (FocusInPinEdits()) return;
-            RunCommand(id);
-        });
-    }
+    AddAccelerators(this, CDvoDlg::Accelerators(), [this](int id) {
+        // The pin edits keep their own keys.
+        if (!FocusInPinEdits()) RunCommand(id);
+    });
 }
 
 QWidget* CDvoDlgForm::BuildPanel() {
@@ -281,6 +263,7 @@ QWidget* CDvoDlgForm::BuildPanel() {
         auto* b = new QPushButton(U(text), panel);
         b->setAutoDefault(false);
         b->setEnabled(m_Dlg.IsCommandEnabled(id));
+        m_ListingButtons[id] = b;
         const int command = id;
         connect(b, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
         listing->addWidget(b);
@@ -302,6 +285,11 @@ QWidget* CDvoDlgForm::BuildPanel() {
     connect(m_pUpdate, &QPushButton::clicked, this, [this] { RunCommand(ID_LIB_UPDATE_PIN); });
     connect(cancel, &QPushButton::clicked, this, [this] { RunCommand(ID_LIB_RELOAD_PIN); });
     return panel;
+}
+
+QPushButton* CDvoDlgForm::ListingButton(int id) const {
+    auto it = m_ListingButtons.find(id);
+    return it == m_ListingButtons.end() ? nullptr : it->second;
 }
 
 QAction* CDvoDlgForm::Action(int id) const {
@@ -361,6 +349,9 @@ void CDvoDlgForm::Invalidate(EWindow window) {
         case EWindow::Preview:
             if (m_pPreviewPane) m_pPreviewPane->ScheduleRefresh();
             break;
+        case EWindow::PatternEditor:
+            if (m_pPtnEdForm) m_pPtnEdForm->EditorPane()->ScheduleRefresh();
+            break;
     }
 }
 
@@ -370,6 +361,8 @@ void CDvoDlgForm::SetFocus(EWindow window) {
         m_pListPane->Area()->setFocus(Qt::OtherFocusReason);
     } else if (window == EWindow::View) {
         m_pViewPane->Area()->setFocus(Qt::OtherFocusReason);
+    } else if (window == EWindow::PatternEditor) {
+        if (m_pPtnEdForm) m_pPtnEdForm->EditorPane()->Area()->setFocus(Qt::OtherFocusReason);
     } else if (m_pPreviewPane) {
         m_pPreviewPane->Area()->setFocus(Qt::OtherFocusReason);
     }
@@ -377,6 +370,8 @@ void CDvoDlgForm::SetFocus(EWindow window) {
 
 void CDvoDlgForm::SetCursor(EWindow window, libedit::ECursor cursor) {
     if (window == EWindow::List) m_pListPane->SetCursorShape(cursor);
+    if (window == EWindow::PatternEditor && m_pPtnEdForm)
+        m_pPtnEdForm->EditorPane()->SetCursorShape(cursor);
 }
 
 void CDvoDlgForm::BeginWaitCursor() {
@@ -408,7 +403,7 @@ EAnswer CDvoDlgForm::Message(std::string_view text, EButtons buttons, EIcon icon
                                  : icon == EIcon::Question    ? platform::ui::Icon::Question
                                  : icon == EIcon::Information ? platform::ui::Icon::Information
                                                               : platform::ui::Icon::None;
-    switch (platform::ui::MessageBox(text, b, i, defaultButton, this)) {
+    switch (platform::ui::MessageBox(text, b, i, defaultButton, ModalParent())) {
         case Answer::Yes:
             return EAnswer::Yes;
         case Answer::No:
@@ -480,6 +475,38 @@ bool CDvoDlgForm::RunAttributes(CDvoAttb& dialog) {
     const bool ok = form.exec() == QDialog::Accepted;
     m_pPreviewPane = nullptr;
     return ok;
+}
+
+void CDvoDlgForm::RunPatternEditor(CPtnEd& dialog) {
+    CPtnEdForm form(dialog, this);
+    m_pPtnEdForm = &form;
+    form.exec();
+    m_pPtnEdForm = nullptr;
+    // A dialog that ended otherwise than by its close box still hands over its changes.
+    if (!dialog.IsClosing()) dialog.OnClose();
+}
+
+bool CDvoDlgForm::RunPatternName(CRnPtn& dialog) {
+    CRnPtnForm form(dialog, *this, ModalParent());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool CDvoDlgForm::RunPatternSize(CPtnSize& dialog) {
+    CPtnSizeForm form(dialog, *this, ModalParent());
+    return form.exec() == QDialog::Accepted;
+}
+
+void CDvoDlgForm::ShowUsedPattern(CUsePtn& dialog) {
+    CUsePtnForm form(dialog, ModalParent());
+    form.exec();
+}
+
+bool CDvoDlgForm::StartProgram(const std::string& name) {
+    return platform::process::StartInProgramFolder(name);
+}
+
+QWidget* CDvoDlgForm::ModalParent() {
+    return m_pPtnEdForm ? static_cast<QWidget*>(m_pPtnEdForm) : this;
 }
 
 void CDvoDlgForm::ShowAbout() {

@@ -17,6 +17,7 @@
 #include "libedit/libedithost.h"
 #include "libedit/rasterpane.h"
 
+class CPtnEdForm;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -49,6 +50,9 @@ public:
     QCheckBox* HideBox() const { return m_pHide; }
     QButtonGroup* Shapes() const { return m_pShapes; }
     QPushButton* UpdateButton() const { return m_pUpdate; }
+    QPushButton* ListingButton(int id) const;
+    // The pattern dialog while it is open.
+    CPtnEdForm* PatternForm() const { return m_pPtnEdForm; }
     // Runs the menu's state rules now (Qt runs them when a menu opens).
     void UpdateMenuState();
 
@@ -59,6 +63,11 @@ public:
     bool RunRename(CRename& dialog) override;
     bool RunRename1(CRename1& dialog) override;
     bool RunAttributes(CDvoAttb& dialog) override;
+    void RunPatternEditor(CPtnEd& dialog) override;
+    bool RunPatternName(CRnPtn& dialog) override;
+    bool RunPatternSize(CPtnSize& dialog) override;
+    void ShowUsedPattern(CUsePtn& dialog) override;
+    bool StartProgram(const std::string& name) override;
     void ShowAbout() override;
     void RequestClose() override;
     void SetTimer(int id, int milliseconds) override;
@@ -83,6 +92,8 @@ private:
     QWidget* BuildPanel();
     void RunCommand(int id);
     bool FocusInPinEdits() const;
+    // The window a modal window opens over: the pattern dialog while it is open.
+    QWidget* ModalParent();
 
     CDvoDlg m_Dlg;
     std::unique_ptr<CRasterClient> m_pListClient;
@@ -92,6 +103,8 @@ private:
     CRasterPane* m_pListPane = nullptr;
     CRasterPane* m_pViewPane = nullptr;
     CRasterPane* m_pPreviewPane = nullptr;  // while the attribute dialog is open
+    CPtnEdForm* m_pPtnEdForm = nullptr;     // while the pattern dialog is open
+    std::map<int, QPushButton*> m_ListingButtons;
     QLineEdit* m_pNameField = nullptr;
     QLabel* m_pPinNameLabel = nullptr;
     QLineEdit* m_pPinName = nullptr;

@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/ui/editrule.h"
@@ -30,6 +33,40 @@ QDialogButtonBox* OkCancel(QDialog* dialog, const char* cancel) {
 }
 
 }  // namespace
+
+// --- Menus and keys ------------------------------------------------------------------------------
+
+QMenuBar* BuildMenuBar(QWidget* owner, const std::vector<SLibEditMenuPopup>& popups,
+                       const std::function<void(int)>& run, const std::function<void()>& update,
+                       std::map<int, QAction*>& actions) {
+    auto* bar = new QMenuBar(owner);
+    for (const SLibEditMenuPopup& popup : popups) {
+        QMenu* menu = bar->addMenu(U(popup.text));
+        for (const SLibEditMenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(U(item.text));
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, owner, [run, id] { run(id); });
+            actions[id] = action;
+        }
+        QObject::connect(menu, &QMenu::aboutToShow, owner, update);
+    }
+    return bar;
+}
+
+void AddAccelerators(QWidget* owner, const std::vector<SLibEditAccelerator>& table,
+                     const std::function<void(int)>& run) {
+    for (const SLibEditAccelerator& a : table) {
+        const QKeySequence keys = a.key ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(a.key))
+                                        : QKeySequence(Qt::Key_Delete);
+        auto* shortcut = new QShortcut(keys, owner);
+        const int id = a.id;
+        QObject::connect(shortcut, &QShortcut::activated, owner, [run, id] { run(id); });
+    }
+}
 
 // --- Name dialogs --------------------------------------------------------------------------------
 
@@ -148,4 +185,79 @@ void CDvoAttbForm::accept() {
     m_Model.m_strEditPrefix = EditTextCp932(m_pPrefix);
     m_Model.m_strEditBlocks = EditTextCp932(m_pBlocks);
     if (m_Model.OnOK(m_Host)) QDialog::accept();
+}
+
+// --- Pattern name, size and use ------------------------------------------------------------------
+
+CRnPtnForm::CRnPtnForm(CRnPtn& model, libedit::CLibEditHost& host, QWidget* parent)
+    : QDialog(parent), m_Model(model), m_Host(host) {
+    setWindowTitle(QString::fromStdString(model.Caption()));
+    model.OnInitDialog();
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(U("パターン名(&N):"), this);
+    m_pEdit = new QLineEdit(QStringFromCp932(model.m_strName), this);
+    InstallEditRule(m_pEdit, &CRnPtn::EditText);
+    m_pEdit->setMinimumWidth(200);
+    m_pEdit->selectAll();
+    label->setBuddy(m_pEdit);
+    layout->addWidget(label);
+    layout->addWidget(m_pEdit);
+    layout->addSpacing(6);
+    layout->addWidget(OkCancel(this, "キャンセル"));
+}
+
+void CRnPtnForm::accept() {
+    m_Model.m_strName = EditTextCp932(m_pEdit);
+    if (m_Model.OnOK(m_Host)) QDialog::accept();
+}
+
+CPtnSizeForm::CPtnSizeForm(CPtnSize& model, libedit::CLibEditHost& host, QWidget* parent)
+    : QDialog(parent), m_Model(model), m_Host(host) {
+    setWindowTitle(U("パターンのサイズ"));
+    model.OnInitDialog();
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QFormLayout;
+    auto edit = [this, fields](const char* label, const std::string& text) {
+        auto* e = new QLineEdit(QStringFromCp932(text), this);
+        InstallEditRule(e, &CPtnSize::EditText);
+        e->setMaximumWidth(60);
+        fields->addRow(U(label), e);
+        return e;
+    };
+    m_pX = edit("&X:", model.m_strEditX);
+    m_pY = edit("&Y:", model.m_strEditY);
+    layout->addLayout(fields);
+    auto* unit = new QLabel(U("（グリッド単位）"), this);
+    unit->setEnabled(false);
+    layout->addWidget(unit);
+    layout->addSpacing(6);
+    layout->addWidget(OkCancel(this, "キャンセル"));
+    m_pX->selectAll();
+}
+
+void CPtnSizeForm::accept() {
+    m_Model.m_strEditX = EditTextCp932(m_pX);
+    m_Model.m_strEditY = EditTextCp932(m_pY);
+    if (m_Model.OnOK(m_Host)) QDialog::accept();
+}
+
+CUsePtnForm::CUsePtnForm(const CUsePtn& model, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(U("パターンの削除"));
+    auto* layout = new QVBoxLayout(this);
+    auto* message = new QLabel(U("使用中のパターンは削除できません"), this);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    layout->addWidget(message);
+    layout->addWidget(new QLabel(U("このパターンを使用して\nいる部品"), this));
+    m_pList = new QListWidget(this);
+    m_pList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pList->setFocusPolicy(Qt::NoFocus);
+    for (const std::string& name : model.SortedNames()) m_pList->addItem(QStringFromCp932(name));
+    layout->addWidget(m_pList);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    box->button(QDialogButtonBox::Ok)->setText(U("OK"));
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(box);
+    resize(300, 280);
 }

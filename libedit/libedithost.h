@@ -14,6 +14,10 @@
 class CRename;
 class CRename1;
 class CDvoAttb;
+class CPtnEd;
+class CRnPtn;
+class CPtnSize;
+class CUsePtn;
 
 namespace libedit {
 
@@ -21,8 +25,9 @@ enum class EButtons { Ok, YesNo, YesNoCancel };
 enum class EIcon { None, Exclamation, Question, Information };
 enum class EAnswer { Ok, Cancel, Yes, No };
 
-// The windows of the main dialog whose pictures the logic keeps.
-enum class EWindow { List, View, Preview };
+// The windows whose pictures the logic keeps: the main dialog's list and part view, the
+// attribute dialog's pattern preview and the pattern dialog's editor.
+enum class EWindow { List, View, Preview, PatternEditor };
 
 // The keys the list and the part view act on.
 enum class EKey { Left, Up, Right, Down, PageUp, PageDown, Other };
@@ -30,7 +35,10 @@ enum class EKey { Left, Up, Right, Down, PageUp, PageDown, Other };
 // Scroll-bar requests, as the bar reports them.
 enum class EScroll { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Other };
 
-enum class ECursor { Arrow, UpDown, NoEntry };
+enum class ECursor { Arrow, UpDown, NoEntry, Move };
+
+// The mouse buttons the windows tell apart.
+enum class EButton { Left, Right };
 
 // The library file types of the file dialogs, in the order of their filter.
 enum ELibType { kTypeLb3 = 0, kTypeLib = 1 };
@@ -67,10 +75,23 @@ public:
     virtual bool RunRename(CRename& dialog) = 0;
     virtual bool RunRename1(CRename1& dialog) = 0;
     virtual bool RunAttributes(CDvoAttb& dialog) = 0;
+    // The pattern dialog; it ends only by its close box (CPtnEd::OnClose), and the caller then
+    // reads what it changed.
+    virtual void RunPatternEditor(CPtnEd& dialog) = 0;
+    // The pattern dialog's own small dialogs: true when closed with OK.
+    virtual bool RunPatternName(CRnPtn& dialog) = 0;
+    virtual bool RunPatternSize(CPtnSize& dialog) = 0;
+    // Shows which parts use a pattern (OK only).
+    virtual void ShowUsedPattern(CUsePtn& dialog) = 0;
     virtual void ShowAbout() {}
     // The exit command: close the main dialog as its close box does (the dialog then asks
     // CDvoDlg::OnClose).
     virtual void RequestClose() {}
+
+    // --- Programs ----------------------------------------------------------------------------
+    // Starts a program of the program folder by name ("list"), without arguments and without
+    // waiting for it; false when it could not be started.
+    virtual bool StartProgram(const std::string& name) = 0;
 
     // --- Timers -------------------------------------------------------------------------------
     // Numbered one-shot timers: arms timer `id` to fire once after `milliseconds` (the program

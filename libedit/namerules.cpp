@@ -2,6 +2,7 @@
 
 #include "libedit/collist.h"
 #include "libstore/dvodata.h"
+#include "platform/text/cp932.h"
 
 namespace {
 
@@ -52,4 +53,16 @@ std::string MakeNewPartName(const CColList& list) {
 
 std::string MakeNewPatternName(const CDvoData& library) {
     return FirstFree("NEW_", [&](const std::string& n) { return !IsPatternNameFree(library, n); });
+}
+
+std::string NameMessage(std::string_view text, std::initializer_list<std::string_view> cp932Names) {
+    std::string out(text);
+    int n = 1;
+    for (std::string_view name : cp932Names) {
+        const std::string mark = "%" + std::to_string(n++);
+        const auto at = out.find(mark);
+        if (at != std::string::npos)
+            out.replace(at, mark.size(), platform::text::Cp932ToUtf8(name));
+    }
+    return out;
 }

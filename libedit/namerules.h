@@ -2,6 +2,7 @@
 // and pattern names (the pattern dialogs). Names are CP932 bytes; comparisons are exact.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,3 +22,7 @@ bool IsPatternNameFree(const CDvoData& library, std::string_view name);
 std::string MakeNewPartName(const CColList& list);
 // The first of "NEW_0", "NEW_1" ... that no pattern of the library has.
 std::string MakeNewPatternName(const CDvoData& library);
+
+// A message of the name rules (UTF-8) with %1, %2 ... replaced by names (CP932, converted to
+// UTF-8).
+std::string NameMessage(std::string_view text, std::initializer_list<std::string_view> cp932Names);

@@ -1,12 +1,15 @@
 #include "libedit/rasterpane.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "platform/raster/qtimage.h"
 
@@ -36,18 +39,34 @@ protected:
         if (auto* pane = qobject_cast<CRasterPane*>(parentWidget())) pane->Refresh();
     }
     void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton) {
-            setFocus(Qt::MouseFocusReason);
+        const QPoint p = e->position().toPoint();
+        if (e->button() == Qt::LeftButton) {
+            m_Client.MousePress(p.x(), p.y());
             return;
         }
-        m_Client.MousePress(e->position().toPoint().x(), e->position().toPoint().y());
+        setFocus(Qt::MouseFocusReason);
+        if (e->button() == Qt::RightButton) m_Client.RightPress(p.x(), p.y());
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         m_Client.MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            m_Client.MouseRelease(e->position().toPoint().x(), e->position().toPoint().y());
+        const QPoint p = e->position().toPoint();
+        if (e->button() == Qt::LeftButton) m_Client.MouseRelease(p.x(), p.y());
+        if (e->button() == Qt::RightButton) m_Client.RightRelease(p.x(), p.y());
+    }
+    // The wheel scrolls by lines, as many a notch as the desktop says: up and down, or sideways
+    // with Shift or a sideways wheel.
+    void wheelEvent(QWheelEvent* e) override {
+        QPoint steps = e->angleDelta() / 120 * QApplication::wheelScrollLines();
+        if (e->modifiers() & Qt::ShiftModifier) steps = {steps.y(), steps.x()};
+        auto* pane = qobject_cast<CRasterPane*>(parentWidget());
+        if (!pane || steps.isNull()) {
+            QWidget::wheelEvent(e);
+            return;
+        }
+        pane->WheelSteps(steps.x(), steps.y());
+        e->accept();
     }
     void keyPressEvent(QKeyEvent* e) override {
         EKey key = EKey::Other;
@@ -177,8 +196,21 @@ void CRasterPane::OnBarAction(QScrollBar* bar, bool horizontal, int action) {
     m_pArea->update();
 }
 
+void CRasterPane::WheelSteps(int horizontal, int vertical) {
+    auto scroll = [this](bool h, int steps) {
+        for (int i = 0; i < std::abs(steps); ++i)
+            m_Client.Scroll(h, steps > 0 ? EScroll::LineUp : EScroll::LineDown, 0);
+    };
+    if (m_pHBar) scroll(true, horizontal);
+    if (m_pVBar) scroll(false, vertical);
+    Refresh();
+}
+
 void CRasterPane::SetCursorShape(libedit::ECursor cursor) {
     switch (cursor) {
+        case libedit::ECursor::Move:
+            m_pArea->setCursor(Qt::SizeAllCursor);
+            break;
         case libedit::ECursor::UpDown:
             m_pArea->setCursor(Qt::SizeVerCursor);
             break;

@@ -1,6 +1,7 @@
 // The Qt side of the library editor's drawn windows (the part-name list, the part view, the
-// pattern preview): a frame with a drawing area and scroll bars. The window's logic keeps the
-// picture; the area only copies it out when Qt paints, and hands the logic the user's input.
+// pattern preview, the pattern editor): a frame with a drawing area and scroll bars. The window's
+// logic keeps the picture; the area only copies it out when Qt paints, and hands the logic the
+// user's input.
 #pragma once
 
 #include <QFrame>
@@ -28,9 +29,13 @@ public:
     virtual const platform::raster::PixelBuffer& Screen() const = 0;
     virtual SBar Bar(bool horizontal) const = 0;
     virtual void Scroll(bool horizontal, libedit::EScroll code, int pos) = 0;
+    // The left button.
     virtual void MousePress(int /*x*/, int /*y*/) {}
     virtual void MouseMove(int /*x*/, int /*y*/) {}
     virtual void MouseRelease(int /*x*/, int /*y*/) {}
+    // The right button (the window has taken the focus already).
+    virtual void RightPress(int /*x*/, int /*y*/) {}
+    virtual void RightRelease(int /*x*/, int /*y*/) {}
     // True when the logic used the key.
     virtual bool Key(libedit::EKey /*key*/) { return false; }
     virtual void FocusIn() {}
@@ -73,6 +78,8 @@ public:
     // At once: the picture brought up to date, the bars set, the area shown anew.
     void Refresh();
     void SetCursorShape(libedit::ECursor cursor);
+    // The mouse wheel: whole line steps each way (positive: up or left).
+    void WheelSteps(int horizontal, int vertical);
 
 private:
     void SyncBar(QScrollBar* bar, bool horizontal);

@@ -3,17 +3,6 @@
 #include "libedit/namerules.h"
 #include "platform/text/cp932.h"
 
-namespace {
-
-std::string WithName(std::string_view text, std::string_view cp932Name) {
-    std::string out(text);
-    const auto at = out.find("%1");
-    if (at != std::string::npos) out.replace(at, 2, platform::text::Cp932ToUtf8(cp932Name));
-    return out;
-}
-
-}  // namespace
-
 std::optional<std::string> CNameDialog::EditText(std::string_view, std::string_view proposed) {
     std::string upper = platform::text::ToUpper(proposed);
     if (upper.size() > kMaxBytes) return std::nullopt;
@@ -24,12 +13,12 @@ bool CNameDialog::OnOK(libedit::CLibEditHost& host) const {
     using libedit::EButtons;
     using libedit::EIcon;
     if (!IsValidPartName(m_strName)) {
-        host.Message(WithName("%1 は有効な部品名ではありません", m_strName), EButtons::Ok,
+        host.Message(NameMessage("%1 は有効な部品名ではありません", {m_strName}), EButtons::Ok,
                      EIcon::Exclamation);
         return false;
     }
     if (m_strName != m_strInitial && m_pList && !IsPartNameFree(*m_pList, m_strName)) {
-        host.Message(WithName("部品名 %1 は既に存在しています", m_strName), EButtons::Ok,
+        host.Message(NameMessage("部品名 %1 は既に存在しています", {m_strName}), EButtons::Ok,
                      EIcon::Exclamation);
         return false;
     }

@@ -507,6 +507,28 @@ private:
     std::string m_strError;
 };
 
+// What of the library the reader would refuse, as the text of the writer's error; empty when
+// everything can be written. A binary library may hold such data (sizes of 0, empty names);
+// written as text it would make the whole file unreadable.
+std::string WhatTextCannotHold(const CDvoData& library) {
+    for (const auto& p : library.m_Patterns) {
+        if (p->m_strName.empty() || p->m_nWidth < 1 || p->m_nHeight < 1 ||
+            p->m_nWidth > kLb3MaxPatternSide || p->m_nHeight > kLb3MaxPatternSide)
+            return "パターン \"" + platform::text::Cp932ToUtf8(p->m_strName) +
+                   "\" は名前か大きさが不正なため、書き込めません";
+    }
+    for (const auto& e : library.m_Names) {
+        if (e->m_strName.empty()) return "名前のない部品は書き込めません";
+        const CPartInfo* part = e->m_pPart;
+        if (part && (part->m_nX < 1 || part->m_nY < 1 || part->m_nX > kLb3MaxBodySize ||
+                     part->m_nY > kLb3MaxBodySize || part->m_nBlocks < 1 ||
+                     part->m_nBlocks > kLb3MaxBlocks))
+            return "部品 \"" + platform::text::Cp932ToUtf8(e->m_strName) +
+                   "\" は X:, Y:, B: のいずれかが不正なため、書き込めません";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool CDvoData::ReadLb3(const std::string& path) {
@@ -521,6 +543,7 @@ bool CDvoData::ReadLb3(const std::string& path) {
 
 bool CDvoData::WriteLb3(const std::string& path) {
     m_strLastError.clear();
+    if (std::string why = WhatTextCannotHold(*this); !why.empty()) return Fail(why);
     std::string text;
     Lb3Writer writer(&text);
     if (!writer.Write(*this)) return Fail(writer.Error());

@@ -1,6 +1,6 @@
 // `compress`: packs "POST" into the ".cmp" file named in "cmpname.txt".
 #include "smalltools/archive/archive.h"
-#include "smalltools/archive/oneshot.h"
+#include "smalltools/common/oneshot.h"
 
 int main(int argc, char** argv) {
     return smalltools::RunOneShot(argc, argv, "compress", smalltools::PackDrawing);

@@ -1,6 +1,6 @@
 // `uncompress`: unpacks the ".cmp" file named in "cmpname.txt" into "DRW".
 #include "smalltools/archive/archive.h"
-#include "smalltools/archive/oneshot.h"
+#include "smalltools/common/oneshot.h"
 
 int main(int argc, char** argv) {
     return smalltools::RunOneShot(argc, argv, "uncompress", smalltools::UnpackDrawing);

@@ -2,8 +2,8 @@
 // folder, through the text viewer.
 #include "platform/fs/paths.h"
 #include "platform/ui/messagebox.h"
-#include "smalltools/reports/hostform.h"
-#include "smalltools/reports/wpad.h"
+#include "smalltools/common/hostform.h"
+#include "smalltools/postproc/wpad.h"
 
 int main(int argc, char** argv) {
     return smalltools::CHostForm::Run(argc, argv, "danglist", [] {

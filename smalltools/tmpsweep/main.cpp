@@ -1,5 +1,5 @@
 // `tmpsweep`: removes the editor's "*.tmpf" work files at its start-up.
-#include "smalltools/archive/oneshot.h"
+#include "smalltools/common/oneshot.h"
 #include "smalltools/tmpsweep/tmpsweep.h"
 
 int main(int argc, char** argv) {

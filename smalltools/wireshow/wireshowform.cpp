@@ -10,7 +10,7 @@
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/messagebox.h"
-#include "smalltools/report/reportview.h"
+#include "smalltools/textviewer/reportview.h"
 
 namespace smalltools {
 

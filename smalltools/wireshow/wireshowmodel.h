@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "smalltools/report/charprinter.h"
+#include "smalltools/common/charprinter.h"
 
 namespace smalltools {
 

@@ -6,6 +6,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/objfactory.h"
 #include "drawing/qarncmnt.h"
+#include "drawing/qarnfile.h"
 #include "drawing/qarnfont.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarntag.h"
@@ -378,6 +379,66 @@ TEST(Comment, AreaOfANeverDrawnCommentThenOfItsDrawnText) {
     // The text's bottom edge lies on y − 2.
     EXPECT_LT(texttest::InkBox(b).bottom, 98);
     EXPECT_GE(texttest::InkBox(b).top, 98 - e.cy);
+}
+
+// A comment of a damaged drawing found by fuzzing: 60 "W" whose suffix asks for a 2000-pixel
+// font. Its exclusive-or image, redrawn on every mouse move, used to be rendered whole.
+TEST(Comment, ExclusiveOrImageOfAHugeTextRendersOnlyWhatTheClipShowsAtABoundedHeight) {
+    // The record as the drawing holds it (new layout): type 16, layer word 0, x 20, y 50, four
+    // bytes without meaning, record length 15 + 81, style 1 (the suffix font), text length 81.
+    std::vector<std::uint8_t> record = {0x10, 0x00, 0x00, 0x14, 0x00, 0x32, 0x00, 0x00,
+                                        0x00, 0x00, 0x00, 0x60, 0x00, 0x01, 0x51};
+    const std::string text = std::string(60, 'W') + "&!:2000:400:0:128:0:X";
+    record.insert(record.end(), text.begin(), text.end());
+    CQarnFile file(record);
+    std::uint8_t type = 0;
+    ASSERT_TRUE(file.ReadByte(type));
+    CQarnComment c;
+    ASSERT_TRUE(c.ReadQX2(file, type, nullptr));
+    ASSERT_EQ(*c.GetText(), text);
+
+    // The view shows logical (100, -400) to (500, -100), well inside the text; it redraws the
+    // area (120, -380) to (460, -120).
+    const Rect clip{120, -380, 460, -120};
+    auto draw = [&](PixelBuffer& b, DrawMode mode, bool clipped) {
+        DeviceContext dc(b);
+        dc.SetWindowOrigin(Point{100, -400});
+        if (clipped) dc.SetClipRect(clip);
+        c.Draw(dc, mode, 1, 1, nullptr);
+    };
+    PixelBuffer xorImage(400, 300);
+    draw(xorImage, DRAW_XOR, true);
+    // The text is drawn as tall as the comment-font dialog allows, not 2000 pixels.
+    EXPECT_EQ(c.GetExtent().cy, kMaxCommentFontHeight);
+    // The work bitmap holds no more than the clip shows.
+    EXPECT_LE(theQarnFont.GetWinFontBitmapSize().cx, clip.Width());
+    EXPECT_LE(theQarnFont.GetWinFontBitmapSize().cy, clip.Height());
+
+    // Inside the clip: the pixels of the whole image drawn without a clip, and the shape of the
+    // text drawn straight on the screen; outside it nothing.
+    PixelBuffer whole(400, 300);
+    draw(whole, DRAW_XOR, false);
+    PixelBuffer onScreen(400, 300);
+    draw(onScreen, DRAW_SCREEN, true);
+    const Rect inView = clip.Offset(-100, 400);
+    int ink = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const ColorRef p = xorImage.Pixel(x, y);
+            if (!inView.Contains(x, y)) {
+                ASSERT_EQ(p, 0u) << x << "," << y;
+                continue;
+            }
+            ASSERT_EQ(p, whole.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(p == kRed, onScreen.Pixel(x, y) == kCyan) << x << "," << y;
+            ink += p == kRed;
+        }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(ink, inView.Width() * inView.Height());
+    // Drawn again, the image is gone.
+    draw(xorImage, DRAW_XOR, true);
+    EXPECT_EQ(texttest::InkBox(xorImage), texttest::Box{});
 }
 
 TEST(Comment, BitmapFontCommentScalesItsPositionLikeEveryObject) {

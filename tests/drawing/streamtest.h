@@ -29,42 +29,17 @@
 #include "drawing/qarnwire.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/hextext.h"
 #include "tests/common/tempfolder.h"
+#include "tests/drawing/objectmakers.h"
 
 namespace streamtest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Hex text: two hex digits a byte, "XX*N" repeats a byte N times, "..." is ASCII text, '#'
-// comments to the end of the line.
+// Hex text (tests/common/hextext.h).
 inline Bytes Hex(std::string_view text) {
-    Bytes out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == '#') {
-            while (i < text.size() && text[i] != '\n') ++i;
-        } else if (c == '"') {
-            const std::size_t end = text.find('"', i + 1);
-            for (std::size_t k = i + 1; k < end; ++k)
-                out.push_back(static_cast<std::uint8_t>(text[k]));
-            i = end + 1;
-        } else {
-            const int value = std::stoi(std::string(text.substr(i, 2)), nullptr, 16);
-            i += 2;
-            int count = 1;
-            if (i < text.size() && text[i] == '*') {
-                std::size_t used = 0;
-                count = std::stoi(std::string(text.substr(i + 1)), &used);
-                i += 1 + used;
-            }
-            out.insert(out.end(), static_cast<std::size_t>(count),
-                       static_cast<std::uint8_t>(value));
-        }
-    }
-    return out;
+    return ParseHexText(text);
 }
 
 inline Bytes Fixture(const std::string& name) {
@@ -126,23 +101,8 @@ inline std::vector<std::string> Describe(const CQarnObjList& list) {
     return out;
 }
 
-template <class T>
-std::unique_ptr<T> Line(CPoint a, CPoint b, int layer) {
-    auto line = std::make_unique<T>();
-    line->SetP1(a);
-    line->SetP2(b);
-    line->SetLayer(layer);
-    return line;
-}
-
-template <class T>
-std::unique_ptr<T> At(CPoint p, int layer, int style = 0) {
-    auto obj = std::make_unique<T>();
-    obj->SetP1(p);
-    obj->SetLayer(layer);
-    obj->SetStyle(style);
-    return obj;
-}
+using drawtest::At;
+using drawtest::Line;
 
 struct RecordingSink : CDocMessageSink {
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }

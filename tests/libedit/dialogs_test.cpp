@@ -60,6 +60,13 @@ TEST(NameRules, NewNamesTakeTheFirstFreeNumber) {
     }
     EXPECT_EQ(MakeNewPatternName(library), "NEW_1");
     EXPECT_FALSE(IsPatternNameFree(library, "NEW_2"));
+    // When the first thousand are taken, the count goes on: no name in use is given out.
+    for (int n = 1; n < 1000; ++n) {
+        if (n == 2) continue;
+        library.m_Patterns.push_back(std::make_unique<CPtnData>());
+        library.m_Patterns.back()->m_strName = "NEW_" + std::to_string(n);
+    }
+    EXPECT_EQ(MakeNewPatternName(library), "NEW_1000");
 }
 
 TEST(NameDialogs, OkChecksTheNameAgainstTheRulesAndTheList) {

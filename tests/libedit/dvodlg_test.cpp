@@ -80,15 +80,17 @@ TEST_F(DlgTest, GreyedStates) {
             out += dlg.IsCommandEnabled(id) ? '1' : '0';
         return out;
     };
-    // Nothing selected: the part and pin commands are greyed. The library clipboard, the
-    // pattern editor and the listing are not offered yet.
-    EXPECT_EQ(enabled(), "00000000000011111111");
+    // Nothing selected: the part and pin commands are greyed; pattern editing and the
+    // listings are always offered.
+    EXPECT_EQ(enabled(), "00000000011111111111");
     OpenSmall();
     host.SetFocus(libedit::EWindow::View);
-    EXPECT_EQ(enabled(), "11111000000011111111");
-    // Delete needs the focus in the list.
+    EXPECT_EQ(enabled(), "11111000011111111111");
+    // Delete, copy and cut need the focus in the list; paste also a part on the clipboard.
     host.SetFocus(libedit::EWindow::List);
-    EXPECT_EQ(enabled(), "11111100000011111111");
+    EXPECT_EQ(enabled(), "11111111011111111111");
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_COPY));
+    EXPECT_EQ(enabled(), "11111111111111111111");
     // A greyed command gives nothing, by menu or key.
     dlg.List().SetCurSel(-1);
     EXPECT_FALSE(dlg.OnCommand(ID_LIB_EDIT_CLEAR));

@@ -1,5 +1,6 @@
 // End to end: a part made in the library editor, saved in both forms, reads the same in the
-// schematic editor's library reader and in the net tools' loader.
+// schematic editor's library reader and in the net tools' loader; a pattern drawn in the pattern
+// editor is what the schematic editor draws for the part.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,7 +8,10 @@
 
 #include "drawing/partlib.h"
 #include "libedit/dvodlg.h"
+#include "libedit/ptned.h"
+#include "libstore/pattern.h"
 #include "nettools/core/partlib.h"
+#include "platform/raster/devicecontext.h"
 #include "tests/libedit/libedittest.h"
 
 using libedit::EKey;
@@ -156,6 +160,136 @@ TEST_F(EndToEnd, TwoBlockPartReadsTheSameEverywhere) {
     EXPECT_EQ(DrawingDump(lib), expected);
     EXPECT_EQ(NetToolsDump(lb3), expected);
     EXPECT_EQ(NetToolsDump(lib), expected);
+}
+
+// The rows of BODY, 21 x 21 dots: a line along row 10 and the circle of radius 5 round dot
+// (10, 10), its octant from the table for radius 5 (x = 5, 5, 5, 4 for y = 0 .. 3).
+constexpr const char* kBody[21] = {
+    ".....................", ".....................", ".....................",
+    ".....................", ".....................", "........#####........",
+    ".......#.....#.......", "......#.......#......", ".....#.........#.....",
+    ".....#.........#.....", "#####################", ".....#.........#.....",
+    ".....#.........#.....", "......#.......#......", ".......#.....#.......",
+    "........#####........", ".....................", ".....................",
+    ".....................", ".....................", "....................."};
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> out;
+    for (int v : values) out.push_back(static_cast<std::uint8_t>(v));
+    return out;
+}
+
+TEST_F(EndToEnd, APatternDrawnForAPartIsWhatTheSchematicEditorDraws) {
+    host.names = {"P1", "BODY"};
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_NEW_PART));
+    host.patternEditor = [](CPtnEd& d) {
+        ASSERT_TRUE(d.OnCommand(ID_PTN_NEW));
+        CPEditor& ed = d.Editor();
+        ed.OnSize(400, 400);
+        // Dot (i, j) has its centre at (22 + 5i, 22 + 5j).
+        auto drag = [&ed](int x1, int y1, int x2, int y2) {
+            ed.OnButtonDown(libedit::EButton::Left, 22 + 5 * x1, 22 + 5 * y1);
+            ed.OnMouseMove(22 + 5 * x2, 22 + 5 * y2);
+            ed.OnButtonUp(libedit::EButton::Left, 22 + 5 * x2, 22 + 5 * y2);
+        };
+        ASSERT_TRUE(d.OnCommand(ID_PTN_TOOL_LINE));
+        drag(0, 10, 20, 10);
+        ASSERT_TRUE(d.OnCommand(ID_PTN_TOOL_CIRCLE));
+        drag(5, 5, 15, 15);
+    };
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_PATTERN));
+    ASSERT_EQ(dlg.Library().m_Patterns.size(), 1u);
+    const CPtnData& body = *dlg.Library().m_Patterns[0];
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x)
+            ASSERT_EQ(body.GetDot(x, y), kBody[y][x] == '#') << x << "," << y;
+    // The part takes it in its attributes (the first 2 x 2 pattern).
+    host.attributes = [](CDvoAttb& d) { d.OnUsePattern(true); };
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_ATTRIBUTES));
+    ASSERT_EQ(dlg.View().GetPartInfo()->m_pPattern, &body);
+
+    host.paths = {SFileChoice{folder / "LIB/e2e", libedit::kTypeLb3},
+                  SFileChoice{folder / "LIB/e2e", libedit::kTypeLib}};
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE_AS));
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE_AS));
+
+    // ".LB3": each row's three bytes as six characters, a nibble n as the character 0x40 + n:
+    // row 5 is 00 F8 00, row 6 01 04 00, row 7 02 02 00, rows 8, 9, 11, 12 04 01 00, row 10
+    // FF FF F8 (dots 16 to 20 of the third byte), and back up.
+    const std::string lb3 =
+        "+QARN3_LIB_V.1.0\r\n+PTN,N:BODY,X:21,Y:21\r\n+BMP\r\n"
+        "@@@@@@\r\n@@@@@@\r\n@@@@@@\r\n@@@@@@\r\n@@@@@@\r\n"
+        "@@OH@@\r\n@A@D@@\r\n@B@B@@\r\n@D@A@@\r\n@D@A@@\r\n"
+        "OOOOOH\r\n"
+        "@D@A@@\r\n@D@A@@\r\n@B@B@@\r\n@A@D@@\r\n@@OH@@\r\n"
+        "@@@@@@\r\n@@@@@@\r\n@@@@@@\r\n@@@@@@\r\n@@@@@@\r\n"
+        "-BMP\r\n-PTN\r\n+COMP,N:P1\r\nD:0,X:2,Y:2,B:1\r\nR:U\r\nP:BODY\r\n-COMP\r\n"
+        "-QARN3_LIB_V.1.0\r\n";
+    EXPECT_EQ(folder.Read("LIB/e2e.LB3"), lb3);
+
+    // ".LIB": one name, one part without pins, one pattern at three scales.
+    std::vector<std::uint8_t> lib = Bytes({
+        'L', 'I', 'B', ' ', 'F', 'O', 'R', ' ', 'Q', 'X', '0', '0', '0', 0x1A, 0, 0, 1,
+        0,                                               // one name
+        54, 0, 0, 0,                                     // name table
+        58, 0, 0, 0,                                     // part-offset table: 54 + 4
+        60, 0, 0, 0,                                     // part records: 54 + 6
+        72, 0, 0, 0,                                     // pattern table: 60 + 12
+        80, 0, 0, 0,                                     // pattern data: 72 + 8
+        182, 0, 0, 0,                                    // string pool: 80 + 67 + 26 + 9
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0,  // "P1" in the
+                                                         // pool
+        0, 0,                                            // its part record
+        2, 2, 1, 0, 0, 0,                                // X, Y, B
+        5, 0,                                            // prefix "U"
+        0, 0,                                            // pattern 0
+        0, 0,                                            // no pins
+        0, 0, 67, 0, 93, 0,                              // the three records of BODY
+        0, 0,                                            // "BODY" in the pool
+        21, 0, 21, 0,                                    // full scale: rows of 3 bytes
+    });
+    const int fullRows[21][3] = {{0, 0, 0},          {0, 0, 0},          {0, 0, 0},
+                                 {0, 0, 0},          {0, 0, 0},          {0x00, 0xF8, 0x00},
+                                 {0x01, 0x04, 0x00}, {0x02, 0x02, 0x00}, {0x04, 0x01, 0x00},
+                                 {0x04, 0x01, 0x00}, {0xFF, 0xFF, 0xF8}, {0x04, 0x01, 0x00},
+                                 {0x04, 0x01, 0x00}, {0x02, 0x02, 0x00}, {0x01, 0x04, 0x00},
+                                 {0x00, 0xF8, 0x00}, {0, 0, 0},          {0, 0, 0},
+                                 {0, 0, 0},          {0, 0, 0},          {0, 0, 0}};
+    for (const auto& row : fullRows)
+        for (int b : row) lib.push_back(static_cast<std::uint8_t>(b));
+    // Half scale, 11 x 11, rows of 2 bytes: row i ORs rows 2i and 2i + 1, dot j dots 2j, 2j + 1.
+    for (int v : {11, 0,    11,   0,    0, 0,    0, 0, 0x0E, 0, 0x13, 0, 0x21,
+                  0,  0xFF, 0xE0, 0x31, 0, 0x1E, 0, 0, 0,    0, 0,    0, 0})
+        lib.push_back(static_cast<std::uint8_t>(v));
+    // Fifth scale, 5 x 5: rows 5 to 9 hold dots 5 to 15 (1 to 3), rows 10 to 14 the line,
+    // rows 15 to 19 dots 8 to 12 (1, 2).
+    for (int v : {5, 0, 5, 0, 0x00, 0x70, 0xF8, 0x60, 0x00})
+        lib.push_back(static_cast<std::uint8_t>(v));
+    for (char c : std::string("BODY\0U\0P1\0", 10)) lib.push_back(static_cast<std::uint8_t>(c));
+    const std::string written = folder.Read("LIB/e2e.LIB");
+    EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), lib);
+
+    // The schematic editor reads both files and its renderer draws the same dots.
+    for (const char* name : {"LIB/e2e.LB3", "LIB/e2e.LIB"}) {
+        CPartLib library;
+        ASSERT_EQ(library.ReadLibraryName(folder / name, true), 1) << name;
+        ASSERT_EQ(library.GetCount(), 1);
+        const PatternBitmap* bitmap = library.GetPartIndex(0)->GetPattern();
+        ASSERT_TRUE(bitmap) << name;
+        platform::raster::PixelBuffer sheet(25, 25, platform::raster::kWhite);
+        platform::raster::DeviceContext dc(sheet);
+        g_Pattern.PutPtn(
+            dc, 2, 2,
+            std::string_view(reinterpret_cast<const char*>(bitmap->data()), bitmap->size()),
+            platform::raster::kBlack, CPattern::kModeErase, 0, false, 1, 1);
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 25; ++x) {
+                const bool ink = x >= 2 && y >= 2 && x < 23 && y < 23 && kBody[y - 2][x - 2] == '#';
+                EXPECT_EQ(sheet.Pixel(x, y),
+                          ink ? platform::raster::kBlack : platform::raster::kWhite)
+                    << name << " " << x << "," << y;
+            }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -17,12 +18,17 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
+#include "drawing/qarnclip.h"
 #include "libedit/dvodlgform.h"
 #include "libedit/libeditforms.h"
+#include "libedit/ptnedform.h"
 #include "platform/raster/qtimage.h"
+#include "platform/ui/qtclipboard.h"
 #include "tests/libedit/libedittest.h"
 
+using libedit::test::AddPattern;
 using libedit::test::CEditorFolder;
 using libedit::test::Fixture;
 using libedit::test::ListText;
@@ -72,8 +78,8 @@ TEST_F(FormsTest, MenuEntriesAndTheirGreyedStates) {
     form.UpdateMenuState();
     EXPECT_TRUE(form.Action(32771)->isEnabled());
     EXPECT_TRUE(form.Action(57632)->isEnabled());  // the list has the focus after opening
-    EXPECT_FALSE(form.Action(57634)->isEnabled());
-    EXPECT_FALSE(form.Action(32787)->isEnabled());
+    EXPECT_TRUE(form.Action(57634)->isEnabled());
+    EXPECT_TRUE(form.Action(32787)->isEnabled());
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : small.LB3"));
     EXPECT_EQ(form.NameField()->text(), "IC1");
     Shot(form, "main");
@@ -177,12 +183,7 @@ TEST_F(FormsTest, NameFormRefusesUntilTheNameIsGood) {
 TEST_F(FormsTest, AttributeFormWithItsPreview) {
     CDvoDlgForm form;
     CDvoData& library = form.Logic().Library();
-    library.m_Patterns.push_back(std::make_unique<CPtnData>());
-    CPtnData& p = *library.m_Patterns.back();
-    p.m_strName = "AND";
-    p.m_nWidth = 31;
-    p.m_nHeight = 21;
-    p.Allocate();
+    CPtnData& p = AddPattern(library, "AND", 31, 21);
     for (int i = 0; i < 21; ++i) p.SetDot(i, i, true);
     CDvoAttb dialog(form);
     dialog.m_nX = 3;
@@ -215,6 +216,147 @@ TEST_F(FormsTest, TimedBackupOnARealTimer) {
     const std::string backup = folder / "Back/LIB/back_small.LB3";
     EXPECT_TRUE(QTest::qWaitFor([&] { return platform::fs::Exists(backup); }, 10000));
     EXPECT_EQ(platform::fs::ReadFile(backup), platform::fs::ReadFile(Fixture("small.LB3")));
+}
+
+// The pattern dialog as the menu opens it: drawing with the mouse, the tool bar, zoom, the
+// clipboard through the desktop's, and the close box.
+TEST_F(FormsTest, PatternDialogDrawsWithTheMouse) {
+    CQtClipboard desktop;
+    SetQarnClipboard(&desktop);
+    CDvoDlgForm form;
+    ShowActive(form);
+    OpenSmall(form);
+    CDvoData& library = form.Logic().Library();
+    CPtnData& p = AddPattern(library, "NAND", 31, 21);
+    form.Logic().List().GetItemData(0)->m_pPattern = &p;
+    library.m_bModified = 0;
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        CPtnEdForm* dialog = form.PatternForm();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("パターンの編集"));
+        EXPECT_EQ(dialog->Patterns()->currentText(), "3x2  NAND");
+        QWidget* area = dialog->EditorPane()->Area();
+        auto at = [](int i, int j) { return QPoint(22 + 5 * i, 22 + 5 * j); };
+        // A frame with the line tool, the right button taking one dot out again.
+        dialog->Action(ID_PTN_TOOL_LINE)->trigger();
+        EXPECT_TRUE(dialog->Action(ID_PTN_TOOL_LINE)->isChecked());
+        for (auto [a, b] : {std::pair{at(2, 2), at(28, 2)},
+                            {at(28, 2), at(28, 18)},
+                            {at(28, 18), at(2, 18)},
+                            {at(2, 18), at(2, 2)}}) {
+            QTest::mousePress(area, Qt::LeftButton, {}, a);
+            QTest::mouseMove(area, b);
+            QTest::mouseRelease(area, Qt::LeftButton, {}, b);
+        }
+        QTest::mousePress(area, Qt::RightButton, {}, at(15, 2));
+        QTest::mouseRelease(area, Qt::RightButton, {}, at(15, 2));
+        dialog->Action(ID_PTN_TOOL_CIRCLE)->trigger();
+        QTest::mousePress(area, Qt::LeftButton, {}, at(8, 5));
+        QTest::mouseMove(area, at(22, 15));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, at(22, 15));
+        EXPECT_TRUE(p.GetDot(2, 2));
+        EXPECT_TRUE(p.GetDot(28, 18));
+        EXPECT_FALSE(p.GetDot(15, 2));
+        EXPECT_TRUE(p.GetDot(8, 10));  // the ellipse's left end
+        dialog->Action(ID_PTN_GUIDE)->trigger();
+        EXPECT_FALSE(dialog->Action(ID_PTN_GUIDE)->isChecked());
+        Shot(*dialog, "pattern-zoom5");
+        dialog->Action(ID_PTN_ZOOM_OUT)->trigger();
+        EXPECT_EQ(dialog->Model().Editor().GetZoom(), 1);
+        Shot(*dialog, "pattern-zoom1");
+        dialog->Action(ID_PTN_ZOOM_IN)->trigger();
+
+        // Select the top-left corner, copy it with Ctrl+C and paste it back with Ctrl+V.
+        dialog->Action(ID_PTN_TOOL_SELECT)->trigger();
+        QTest::mousePress(area, Qt::LeftButton, {}, at(0, 0));
+        QTest::mouseMove(area, at(5, 5));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, at(5, 5));
+        ASSERT_TRUE(dialog->Model().Editor().HasFloating());
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(desktop.IsFormatAvailable(kClipFormatDib));
+        dialog->Action(ID_PTN_TOOL_PEN)->trigger();  // merges the selection
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(dialog->Action(ID_PTN_TOOL_SELECT)->isChecked());
+        const CPtnData* pasted = dialog->Model().Editor().Floating();
+        ASSERT_TRUE(pasted);
+        EXPECT_EQ(pasted->m_nWidth, 6);
+        EXPECT_TRUE(pasted->GetDot(2, 2));
+        EXPECT_FALSE(pasted->GetDot(1, 1));
+        Shot(*dialog, "pattern-pasted");
+        // Esc keeps the dialog; the close box ends it.
+        QTest::keyClick(area, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->close();
+        ran = true;
+    });
+    form.Action(ID_LIB_EDIT_PATTERN)->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(form.PatternForm(), nullptr);
+    EXPECT_EQ(library.m_bModified, 1);
+    SetQarnClipboard(nullptr);
+}
+
+TEST_F(FormsTest, PatternNameSizeAndUseForms) {
+    CDvoData library;
+    CDvoDlgForm host;
+    CRnPtn name(library);
+    name.m_strCaption = "新しいパターン";
+    CRnPtnForm nameForm(name, host);
+    EXPECT_EQ(nameForm.windowTitle(), QString::fromUtf8("新しいパターン"));
+    EXPECT_EQ(nameForm.NameEdit()->text(), "NEW_0");
+    nameForm.NameEdit()->clear();
+    QTest::keyClicks(nameForm.NameEdit(), "ABCDEFGHIJ");  // eight at most
+    EXPECT_EQ(nameForm.NameEdit()->text(), "ABCDEFGH");
+    Shot(nameForm, "pattern-name");
+    nameForm.NameEdit()->setText("A B");
+    nameForm.accept();
+    EXPECT_EQ(nameForm.result(), QDialog::Rejected);
+    nameForm.NameEdit()->setText("DIP");
+    nameForm.accept();
+    EXPECT_EQ(nameForm.result(), QDialog::Accepted);
+    EXPECT_EQ(name.m_strName, "DIP");
+
+    CPtnSize size;
+    size.m_nWidth = 31;
+    size.m_nHeight = 21;
+    CPtnSizeForm sizeForm(size, host);
+    EXPECT_EQ(sizeForm.XEdit()->text(), "3");
+    EXPECT_EQ(sizeForm.YEdit()->text(), "2");
+    Shot(sizeForm, "pattern-size");
+    sizeForm.XEdit()->clear();
+    QTest::keyClicks(sizeForm.XEdit(), "-1");
+    sizeForm.accept();
+    EXPECT_EQ(sizeForm.result(), QDialog::Rejected);
+    sizeForm.XEdit()->setText("4");
+    sizeForm.accept();
+    EXPECT_EQ(sizeForm.result(), QDialog::Accepted);
+    EXPECT_EQ(size.m_nWidth, 41);
+
+    CUsePtn use;
+    use.m_Names = {"LS00", "IC2", "ic1"};
+    CUsePtnForm useForm(use);
+    ASSERT_EQ(useForm.Names()->count(), 3);
+    EXPECT_EQ(useForm.Names()->item(0)->text(), "ic1");
+    EXPECT_EQ(useForm.Names()->item(2)->text(), "LS00");
+    Shot(useForm, "pattern-in-use");
+}
+
+// The listing button writes the listing; without a `list` program beside it the failed start
+// is reported.
+TEST_F(FormsTest, ListingButtonReportsAFailedStart) {
+    CDvoDlgForm form;
+    ShowActive(form);
+    ASSERT_TRUE(form.ListingButton(1049));
+    EXPECT_TRUE(form.ListingButton(1049)->isEnabled());
+    ::testing::internal::CaptureStderr();
+    form.ListingButton(1049)->click();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("message: ｼｪﾙ処理ができません。(list)"), std::string::npos) << err;
+    EXPECT_TRUE(platform::fs::Exists(folder / "work/list.txt"));
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "drawing/qarnclip.h"
 #include "libedit/dvoattb.h"
 #include "libedit/dvodlg.h"
 #include "libedit/libedithost.h"
+#include "libedit/ptndialogs.h"
+#include "libedit/ptned.h"
 #include "libedit/rename.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -35,12 +38,22 @@ public:
     int halfPitch = 0;  // the half-pitch box of CRename
     // Fills the attribute dialog's edits before OK; none: the dialog is cancelled.
     std::function<void(CDvoAttb&)> attributes;
+    // Works in the pattern dialog (opened, then closed by its close box afterwards).
+    std::function<void(CPtnEd&)> patternEditor;
+    // Sizes typed into the next size dialogs (X, Y), one per press of OK; none left: cancelled.
+    std::deque<std::pair<std::string, std::string>> sizes;
+    // Whether `list` starts.
+    bool startSucceeds = true;
 
     // --- Record ----------------------------------------------------------------------------
     std::vector<std::string> messages;  // UTF-8 texts of the boxes shown
     std::vector<SFileDialog> dialogs;
     std::vector<std::string> captions;  // of the name dialogs
-    std::map<int, int> timers;          // armed one-shot timers: id -> milliseconds
+    std::vector<std::string> started;   // programs started
+    // The names shown by each "which parts use the pattern" dialog, in its sorted order.
+    std::vector<std::vector<std::string>> usedPatterns;
+    int captures = 0;           // mouse captures taken and not yet released
+    std::map<int, int> timers;  // armed one-shot timers: id -> milliseconds
     int closeRequests = 0;
     // The dialog whose windows take the focus (set by the test).
     CDvoDlg* dlg = nullptr;
@@ -65,7 +78,9 @@ public:
         paths.pop_front();
         return p;
     }
-    bool RunName(CNameDialog& dialog) {
+    // A name dialog (CRename, CRename1, CRnPtn) typed into from `names`.
+    template <class D>
+    bool RunName(D& dialog) {
         captions.push_back(dialog.Caption());
         dialog.OnInitDialog();
         while (!names.empty()) {
@@ -86,6 +101,30 @@ public:
         attributes(dialog);
         return dialog.OnOK(*this);
     }
+    void RunPatternEditor(CPtnEd& dialog) override {
+        dialog.OnInitDialog();
+        if (patternEditor) patternEditor(dialog);
+        // Esc does not close it; the close box does.
+        EXPECT_FALSE(dialog.OnCancel());
+        dialog.OnClose();
+    }
+    bool RunPatternName(CRnPtn& dialog) override { return RunName(dialog); }
+    bool RunPatternSize(CPtnSize& dialog) override {
+        dialog.OnInitDialog();
+        while (!sizes.empty()) {
+            dialog.m_strEditX = sizes.front().first;
+            dialog.m_strEditY = sizes.front().second;
+            sizes.pop_front();
+            if (dialog.OnOK(*this)) return true;
+        }
+        return false;
+    }
+    void ShowUsedPattern(CUsePtn& dialog) override { usedPatterns.push_back(dialog.SortedNames()); }
+    bool StartProgram(const std::string& name) override {
+        started.push_back(name);
+        return startSucceeds;
+    }
+    void CaptureMouse(EWindow, bool capture) override { captures += capture ? 1 : -1; }
     void RequestClose() override { ++closeRequests; }
     void SetTimer(int id, int ms) override {
         if (ms > 0) {
@@ -97,7 +136,7 @@ public:
     void KillTimer(int id) override { timers.erase(id); }
     void Invalidate(EWindow) override {}
     void SetFocus(EWindow window) override {
-        if (!dlg || window == EWindow::Preview) return;
+        if (!dlg || window == EWindow::Preview || window == EWindow::PatternEditor) return;
         if (window == EWindow::List) {
             dlg->View().OnKillFocus();
             dlg->List().OnSetFocus();
@@ -117,6 +156,18 @@ public:
     }
 };
 
+// A pattern of `width` x `height` dots, all clear, appended to the library as a reader would.
+inline CPtnData& AddPattern(CDvoData& library, const std::string& name, int width = 21,
+                            int height = 21) {
+    auto p = std::make_unique<CPtnData>();
+    p->m_strName = name;
+    p->m_nWidth = width;
+    p->m_nHeight = height;
+    p->Allocate();
+    library.m_Patterns.push_back(std::move(p));
+    return *library.m_Patterns.back();
+}
+
 inline std::string Fixture(const std::string& name) {
     return std::string(TEBRIX_FIXTURES) + "/libedit/" + name;
 }
@@ -126,6 +177,8 @@ inline std::string Fixture(const std::string& name) {
 class CDlgFixture : public ::testing::Test {
 protected:
     CDlgFixture() : dlg(host) {
+        // A clipboard of the test's own.
+        SetQarnClipboard(&clipboard);
         host.dlg = &dlg;
         dlg.OnInitDialog();
         dlg.List().OnSize(150, 300);
@@ -137,7 +190,10 @@ protected:
         ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/small.LB3"));
     }
 
+    ~CDlgFixture() override { SetQarnClipboard(nullptr); }
+
     CEditorFolder folder;
+    CMemoryClipboard clipboard;
     CScriptHost host;
     CDvoDlg dlg;
 };

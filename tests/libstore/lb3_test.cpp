@@ -3,6 +3,7 @@
 #include "libstore/dvodata.h"
 #include "libtest.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 
 using libtest::Bytes;
 using libtest::Dump;
@@ -173,6 +174,41 @@ TEST_F(Lb3, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(d.WriteLb3(Path("missing/lib.LB3")));
     ASSERT_TRUE(d.WriteLb3(Path("lib.LB3")));
     EXPECT_EQ(Bytes(Path("lib.LB3")), Bytes(Fixture("sample.LB3")));
+}
+
+// A binary library may hold what the text form cannot: a pattern without a name or rows, a
+// part of size 0 or without blocks, a nameless entry. Written as text, the reader would refuse
+// the file from there on, so the writer refuses the library and writes nothing.
+TEST_F(Lb3, WhatTheTextFormCannotHoldIsRefused) {
+    struct Case {
+        const char* what;
+        std::size_t offset;  // into small.LIB (see small.LIB.txt)
+        char value;
+        const char* named;  // in the error text
+    } cases[] = {
+        {"pattern height 0", 134, 0, "パターン"},  // full-scale record of DIP: height word
+        {"pattern width 0", 132, 0, "パターン"},   // width word
+        {"nameless pattern", 130, 3, "パターン"},  // pattern-name table: the empty text at 3
+        {"part width 0", 72, 0, "IC1"},            // part record of IC1 and IC2: X
+        {"part height 0", 73, 0, "IC1"},           // Y
+        {"nameless part", 54, 3, "名前"},          // name table: IC1's name
+    };
+    for (const Case& c : cases) {
+        std::string lib = Bytes(Fixture("small.LIB"));
+        lib[c.offset] = c.value;
+        platform::fs::WriteFile(Path("in.LIB"), lib);
+        CDvoData d;
+        ASSERT_TRUE(d.ReadQxLibrary(Path("in.LIB"))) << c.what;
+        EXPECT_FALSE(d.WriteLb3(Path("out.LB3"))) << c.what;
+        EXPECT_NE(d.GetLastError().find(c.named), std::string::npos) << c.what;
+        EXPECT_FALSE(platform::fs::Exists(Path("out.LB3"))) << c.what;
+    }
+    // The library as it is writes and reads back.
+    CDvoData d;
+    ASSERT_TRUE(d.ReadQxLibrary(Fixture("small.LIB")));
+    ASSERT_TRUE(d.WriteLb3(Path("out.LB3")));
+    CDvoData back;
+    EXPECT_TRUE(back.ReadLb3(Path("out.LB3"))) << back.GetLastError();
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// The main dialog's listing buttons: "全ﾗｲﾌﾞﾗﾘ印刷" lists every library of the schematic editor's
+// settings file, "指定ﾗｲﾌﾞﾗﾘ印刷" one library chosen in a file dialog; both write
+// "work/list.txt" (libedit/liblisting.h) and start `list`, which shows it. Each library is read
+// into the listing library, so the library being edited is not touched.
+#include "libedit/dvodlg.h"
+#include "libedit/liblisting.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp932.h"
+
+using libedit::EButtons;
+using libedit::EIcon;
+
+namespace {
+
+constexpr char kListProgram[] = "list";
+
+}  // namespace
+
+bool CDvoDlg::StartListing() {
+    // The listing file starts empty, whatever happens next.
+    const std::string path = platform::fs::InProgramFolder(libedit::kListingFile);
+    platform::fs::MakeFolders(platform::fs::FolderOf(path));
+    platform::fs::RemoveFile(path);
+    if (!platform::fs::WriteFile(path, "")) {
+        Ask("ファイル work/list.txt を作れません。", EButtons::Ok, EIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool CDvoDlg::WriteListing(const std::string& text) {
+    if (platform::fs::WriteFile(platform::fs::InProgramFolder(libedit::kListingFile), text))
+        return true;
+    Ask("ファイル work/list.txt に書き込めません。", EButtons::Ok, EIcon::Exclamation);
+    return false;
+}
+
+void CDvoDlg::ShowListing(const std::string& text) {
+    m_ListData.RemoveAll();
+    if (!WriteListing(text)) return;
+    if (!m_Host.StartProgram(kListProgram))
+        Ask("ｼｪﾙ処理ができません。(list)", EButtons::Ok, EIcon::Exclamation);
+}
+
+bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chosen) {
+    const auto path = libedit::LibraryPath(value);
+    const std::string shown = path ? platform::fs::ToFilePath(*path).value_or(value) : value;
+    text += libedit::ListingLibraryHead(shown, chosen);
+    bool read = false;
+    if (path) {
+        const std::string file = platform::fs::ResolveCase(*path);
+        read = IsTextLibrary(file) ? m_ListData.ReadLb3(file) : m_ListData.ReadQxLibrary(file);
+    }
+    if (!read) {
+        // What was listed so far stays in the file; `list` is not started.
+        m_ListData.RemoveAll();
+        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + platform::text::Cp932ToUtf8(shown) + "  ", EButtons::Ok,
+            EIcon::Exclamation);
+        WriteListing(text);
+        return false;
+    }
+    text += libedit::ListingLibraryBody(m_ListData);
+    return true;
+}
+
+void CDvoDlg::OnPrintAllLibraries(int) {
+    if (!StartListing()) return;
+    // A missing settings file lists nothing (and is not created).
+    const std::string settingsPath = platform::fs::InProgramFolder(libedit::kSettingsFile);
+    std::string settings;
+    if (platform::fs::Exists(settingsPath)) {
+        auto bytes = platform::fs::ReadFile(settingsPath);
+        if (!bytes) {
+            Ask("ファイル " + std::string(libedit::kSettingsFile) + " を読めません。", EButtons::Ok,
+                EIcon::Exclamation);
+            return;
+        }
+        settings = std::move(*bytes);
+    }
+    std::string text;
+    if (const auto values = libedit::LibraryValues(settings)) {
+        text = libedit::ListingTitle();
+        for (const std::string& value : *values)
+            if (!ListLibrary(text, value, false)) return;
+    }
+    ShowListing(text);
+}
+
+void CDvoDlg::OnPrintChosenLibraries(int) {
+    if (!StartListing()) return;
+    libedit::SFileDialog dialog;
+    dialog.folder = platform::fs::InProgramFolder("LIB");
+    dialog.fileName = "*.LB3";
+    const auto choice = AskPath(dialog);
+    if (!choice) return;
+    const auto value = platform::fs::ToFilePath(choice->path);
+    if (!value) {
+        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + choice->path + "  ", EButtons::Ok, EIcon::Exclamation);
+        return;
+    }
+    std::string text = libedit::ListingTitle();
+    if (!ListLibrary(text, *value, true)) return;
+    ShowListing(text);
+}

@@ -1,0 +1,17 @@
+// The frame of the one-shot programs `compress`, `uncompress` and `tmpsweep`: the job runs at
+// start (in the host form's frame) and the program ends. When it fails, its message is shown
+// and the small form "ネットリスト表示" stays until the user closes it (unattended, the program
+// ends at once).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace smalltools {
+
+// Runs the job ("" = done, else the message). Returns the exit code: 0 done, 1 failed.
+int RunOneShot(int& argc, char** argv, std::string_view caption,
+               const std::function<std::string()>& job);
+
+}  // namespace smalltools

@@ -1,0 +1,23 @@
+// `report`: the text viewer that every program of the suite starts with one file path.
+#include <QApplication>
+#include <memory>
+
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+#include "smalltools/textviewer/reportview.h"
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "report");
+    if (argc < 2) {
+        platform::ui::MessageBox("表示するファイルが指定されていません。");
+        return 1;
+    }
+    smalltools::CReportDoc doc;
+    if (!doc.Load(argv[1])) {
+        platform::ui::MessageBox(std::string("ファイル ") + argv[1] + " を開けません。");
+        return 1;
+    }
+    smalltools::CReportView view(std::move(doc));
+    view.show();
+    return app->exec();
+}

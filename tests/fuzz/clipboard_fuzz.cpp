@@ -1,0 +1,67 @@
+// The clipboard as the editor pastes it: the bytes as a block of the private drawing format and
+// as plain text, pasted as comments, labels and tags. What a paste of drawing data floats is
+// drawn, copied and pasted again: the copy must paste back undamaged.
+#include <cstdint>
+#include <vector>
+
+#include "drawing/qarnclip.h"
+#include "tests/fuzz/fuzzdrawing.h"
+
+namespace {
+
+CMemoryClipboard& Clipboard() {
+    static CMemoryClipboard clipboard;
+    return clipboard;
+}
+
+// What the paste command does around CQarnDoc::Paste.
+bool PasteCommand(CQarnDoc& doc, int kind) {
+    g_bClipStream = true;
+    const bool ok = doc.Paste(CPoint{200, 100}, kind);
+    g_bClipStream = false;
+    return ok;
+}
+
+bool CopyCommand(CQarnDoc& doc) {
+    g_bClipStream = g_bCopyVersion = true;
+    const bool ok = doc.Copy(0);
+    g_bClipStream = g_bCopyVersion = false;
+    return ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::SetUpEditor();
+    SetQarnClipboard(&Clipboard());
+    RegisterQarnClipboardFormat();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    fuzz::ResetEditorState();
+    {
+        Clipboard().Empty();
+        Clipboard().SetData(GetQarnClipboardFormat(), bytes);
+        CQarnDoc doc;
+        if (PasteCommand(doc, 0)) {
+            fuzz::DrawAll(doc.GetTmpList());
+            if (CopyCommand(doc)) {
+                CQarnDoc again;
+                fuzz::QuietSink().m_strLast.clear();
+                PasteCommand(again, 0);
+                if (!fuzz::QuietSink().m_strLast.empty())
+                    fuzz::Fail("a copy of pasted data does not paste back: " +
+                               fuzz::QuietSink().m_strLast);
+            }
+        }
+    }
+    for (const int kind : {0, 4, 5}) {
+        Clipboard().Empty();
+        Clipboard().SetData(kClipFormatText, bytes);
+        CQarnDoc doc;
+        if (PasteCommand(doc, kind)) fuzz::DrawAll(doc.GetTmpList());
+    }
+    return 0;
+}

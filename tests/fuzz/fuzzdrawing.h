@@ -1,0 +1,76 @@
+// The editor's side of the drawing harnesses: a program folder with the library of the fixtures
+// loaded into the editor's library table, the placed part registered as record type 8, quiet
+// stand-ins for the messages and questions, the stream state of a fresh drawing window, and
+// drawing what was read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "drawing/docmessage.h"
+#include "drawing/editorglobals.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarndoc.h"
+#include "parts/partquestions.h"
+#include "parts/qarnpart.h"
+#include "platform/profile/profile.h"
+#include "platform/raster/bitmaps.h"
+#include "platform/raster/devicecontext.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+namespace fuzz {
+
+// Keeps the last message; a save that would leave out missing parts goes ahead.
+class CQuietSink : public CDocMessageSink, public CPartQuestions {
+public:
+    void ShowMessage(std::string_view text) override { m_strLast = text; }
+    bool AskSaveWithoutMissingParts(const std::string&) override { return true; }
+    std::string m_strLast;
+};
+
+inline CQuietSink& QuietSink() {
+    static CQuietSink sink;
+    return sink;
+}
+
+// The library whose parts (IC1, IC2, R) the seeds place: the fixtures' small text library.
+inline std::string LibraryPath() {
+    return std::string(TEBRIX_FIXTURES) + "/libstore/small.LB3";
+}
+
+// Once per run: the program folder, the library table and the part kind.
+inline void SetUpEditor() {
+    const std::string& folder = ProgramFolder();
+    SetDocMessageSink(&QuietSink());
+    SetPartQuestions(&QuietSink());
+    RegisterPartKind();
+    PutFile("libdone.lib", "");
+    PutFile("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + LibraryPath() + "\r\n");
+    platform::Profile profile(folder + "Tebrix_Drafter.INI");
+    if (LoadLibraries(true, profile) != 1) Fail("the fixture library does not load");
+}
+
+// Before each input: the stream state of a fresh drawing window.
+inline void ResetEditorState() {
+    g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
+    g_bKeepPinTable = g_bAutoBackup = g_bMissingParts = false;
+    g_bNewFrame = true;
+}
+
+// Draws every object of the list as the view does: on screen at full size and zoomed out, and
+// as the exclusive-or image, into a small surface whose clip takes in part of the sheet.
+inline void DrawAll(CQarnObjList& list) {
+    using namespace platform::raster;
+    PixelBuffer screen(160, 120);
+    DeviceContext dc(screen);
+    dc.SetWindowOrigin(Point{-20, -20});
+    const CRect clip{0, 0, 140, 100};
+    for (const auto& [mode, mul, div] :
+         {std::tuple{DRAW_SCREEN, 1, 1}, std::tuple{DRAW_XOR, 1, 1}, std::tuple{DRAW_SCREEN, 1, 4},
+          std::tuple{DRAW_XOR, 2, 1}}) {
+        for (const auto& obj : list)
+            if (!obj->IsDeleted()) obj->Draw(dc, mode, mul, div, &clip);
+    }
+}
+
+}  // namespace fuzz

@@ -1,0 +1,11 @@
+// The library editor's ".LIB" binary library reader, and the round trip of what it read.
+#include <cstdint>
+
+#include "tests/fuzz/fuzzlibstore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::PutFile("fuzz.LIB", fuzz::AsText({data, size}));
+    CDvoData library;
+    if (library.ReadQxLibrary(path)) fuzz::LibraryRoundTrip(library);
+    return 0;
+}
