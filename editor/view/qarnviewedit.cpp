@@ -81,15 +81,33 @@ void CQarnView::OnUpdateEditUndo(CCmdUI& ui) {
     ui.Enable(m_doc.CanUndo());
 }
 
-void CQarnView::OnEditDelete(int) {
+namespace {
+
+// Delete and cut: the floating data is erased from the screen (drawn in black) and its cached
+// image dropped before `take` removes it; `take` returns false when it stays, and it is then
+// shown again.
+template <class Take>
+void TakeFloating(CQarnView& view, CQarnDoc& doc, Take take) {
     g_bSuppressBody = false;
-    CClientDC dc(*this);
-    DrawCrossCursor(dc, false);
-    DrawSelectFrame(dc, &m_doc, false);
-    DrawTmp(dc, &m_doc, DRAW_BLACK, false);
-    m_pBmpTmpCache.reset();
-    m_doc.DelTmpData();
-    DrawCrossCursor(dc, true);
+    CQarnView::CClientDC dc(view);
+    view.DrawCrossCursor(dc, false);
+    view.DrawSelectFrame(dc, &doc, false);
+    view.DrawTmp(dc, &doc, DRAW_BLACK, false);
+    view.m_pBmpTmpCache.reset();
+    if (!take()) {
+        view.DrawTmp(dc, &doc, DRAW_XOR, true);
+        view.DrawSelectFrame(dc, &doc, true);
+    }
+    view.DrawCrossCursor(dc, true);
+}
+
+}  // namespace
+
+void CQarnView::OnEditDelete(int) {
+    TakeFloating(*this, m_doc, [this] {
+        m_doc.DelTmpData();
+        return true;
+    });
 }
 
 void CQarnView::OnUpdateEditDelete(CCmdUI& ui) {
@@ -106,18 +124,8 @@ void CQarnView::OnEditCopy(int) {
 
 void CQarnView::OnEditCut(int) {
     CClipStreamScope clip;
-    g_bSuppressBody = false;
-    CClientDC dc(*this);
-    DrawCrossCursor(dc, false);
-    DrawSelectFrame(dc, &m_doc, false);
-    DrawTmp(dc, &m_doc, DRAW_BLACK, false);
-    m_pBmpTmpCache.reset();
-    if (!m_doc.Cut()) {
-        // Nothing reached the clipboard: the data stays and floats as before.
-        DrawTmp(dc, &m_doc, DRAW_XOR, true);
-        DrawSelectFrame(dc, &m_doc, true);
-    }
-    DrawCrossCursor(dc, true);
+    // When nothing reached the clipboard the data stays and floats as before.
+    TakeFloating(*this, m_doc, [this] { return m_doc.Cut(); });
 }
 
 void CQarnView::OnEditBitmapCopy(int) {
