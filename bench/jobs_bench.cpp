@@ -6,10 +6,15 @@
 //                                       default: -rows 12, -repeat 3, pages 4 8 15 30
 //
 // Each figure is the least of R runs. Message boxes answer at once and the prescribed pauses
-// (the parts-list jobs wait 1.5 s before they end) cost nothing here. The jobs: the Mentor-style
-// netlist (Tebrix_WireA2), the Telesis netlist and its CSV form (Tebrix_WireT2), the parts list
-// at once (Tebrix_Bom2) and sorted (Tebrix_Bom); the last columns are the ratios to the Mentor
-// job.
+// (the parts-list jobs wait 1.5 s before they end, the native job and the check 1 s) cost
+// nothing here. The jobs: the Mentor-style netlist (Tebrix_WireA2), the Telesis netlist and its
+// CSV form (Tebrix_WireT2), the native binary netlist (Tebrix_WireB2), the drawing check
+// (Tebrix_Verify's Execute), the parts list at once (Tebrix_Bom2) and sorted (Tebrix_Bom); the
+// last columns are the ratios to the Mentor job.
+//
+// The native netlist holds at most 8,999 pin lines: from 30 pages of the default rows on (10,080
+// pins) the native job refuses its netlist with a message, after the build, the split of the
+// work file and the power classes; its figure there is that run, the records not written.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +23,10 @@
 #include <vector>
 
 #include "bench/benchdrawing.h"
+#include "nettools/check/checkjob.h"
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/native/nativejob.h"
 #include "nettools/partslist/partslistjob.h"
 #include "nettools/telesis/telesisjob.h"
 #include "platform/fs/files.h"
@@ -96,22 +103,35 @@ int main(int argc, char** argv) {
         }
     };
 
-    std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %5s %5s\n", "pages", "parts", "power",
-                "wires", "Mentor", "Telesis", "CSV", "Bom2", "Bom", "T/M", "B2/M");
+    const CNetBuildSettings native{ECodeGeneration::B, ELibraryFailure::KeepEmpty, true};
+    auto checkJob = [&] {
+        CNetToolDlgState state;
+        state.usePwrSym = true;
+        RunCheckJob(state, host);
+    };
+
+    std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s %8s %8s | %5s %5s %5s %5s\n", "pages",
+                "parts", "power", "wires", "Mentor", "Telesis", "CSV", "Native", "Check", "Bom2",
+                "Bom", "T/M", "N/M", "C/M", "B2/M");
     for (int pages : pageCounts) {
         bench::CSize size;
         platform::fs::WriteFile(folder + "tmp.drw", bench::MakeDrawing(pages, rows, size));
         const double m = Least(repeat, [&] { netJob(false, false); });
         const double t = Least(repeat, [&] { netJob(true, false); });
         const double c = Least(repeat, [&] { netJob(true, true); });
+        const double n = Least(repeat, [&] { RunNativeJobAtOnce(native, host); });
+        const double v = Least(repeat, checkJob);
         const double b2 = Least(repeat, [&] { RunPartsListAtOnce(partsList, host); });
         const double b = Least(repeat, [&] {
             CNetToolDlgState state;
             state.output.text = "list";
             RunPartsListJob(state, partsList, host);
         });
-        std::printf("%6d %6d %6d %7d | %8.3f %8.3f %8.3f %8.3f %8.3f | %5.2f %5.2f\n", pages,
-                    size.parts, size.powerParts, size.wires, m, t, c, b2, b, t / m, b2 / m);
+        std::printf(
+            "%6d %6d %6d %7d | %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f | %5.2f %5.2f %5.2f "
+            "%5.2f\n",
+            pages, size.parts, size.powerParts, size.wires, m, t, c, n, v, b2, b, t / m, n / m,
+            v / m, b2 / m);
         std::fflush(stdout);
     }
     platform::fs::SetProgramFolderForTesting("");

@@ -33,6 +33,12 @@ public:
     // Applies this target's update rule for ui.m_nID; true when it has one (the chain then
     // stops). A command that some target handles but none updates stays enabled.
     virtual bool OnUpdateCommand(CCmdUI& ui) = 0;
+    // True when this target would run `id` (asked without running it). A menu item or button
+    // whose command no target of the chain handles is shown disabled.
+    virtual bool HasHandler(int id) const {
+        (void)id;
+        return false;
+    }
 };
 
 // A target's command table as data: command id (or an inclusive id range) -> handler and
@@ -63,6 +69,10 @@ public:
         (target.*(e->m_pfnCommand))(id);
         return true;
     }
+    bool Has(int id) const {
+        const Entry* e = Find(id);
+        return e && e->m_pfnCommand;
+    }
     bool Update(T& target, CCmdUI& ui) const {
         const Entry* e = Find(ui.m_nID);
         if (!e || !e->m_pfnUpdate) return false;
@@ -85,4 +95,10 @@ inline bool RouteCommand(std::initializer_list<CCommandTarget*> chain, int id) {
 inline void RouteUpdate(std::initializer_list<CCommandTarget*> chain, CCmdUI& ui) {
     for (CCommandTarget* t : chain)
         if (t && t->OnUpdateCommand(ui)) return;
+}
+// True when some target of the chain handles `id`.
+inline bool RouteHasHandler(std::initializer_list<CCommandTarget*> chain, int id) {
+    for (CCommandTarget* t : chain)
+        if (t && t->HasHandler(id)) return true;
+    return false;
 }

@@ -156,9 +156,7 @@ std::vector<CEntryEnds> FirstEntryAtEachPoint(const CObList<CQarnEntry>& entries
     for (const auto& entry : entries) {
         const CPoint e = entry->GetP1();
         if (!seen.insert(PointKey(e)).second) continue;
-        const int direction = entry->GetStyle();
-        const CPoint o = (direction == 0 || direction == 2) ? CPoint{e.x + 10, e.y - 10}
-                                                            : CPoint{e.x - 10, e.y - 10};
+        const CPoint o = entry->GetFarEnd();
         ends.push_back({e, o, PageOf(o.y)});
     }
     return ends;

@@ -40,6 +40,14 @@ const CReportTexts& ReportTexts() {
     return texts;
 }
 
+std::string ReportPinName(const CQarnPart& part, int pin) {
+    const std::string* name = part.GetPinName(pin);
+    if (!name || name->empty()) return ReportTexts().noPinName;
+    std::string masked = *name;
+    for (char& c : masked) c = static_cast<char>(c & 0x7F);
+    return masked;
+}
+
 void CCheckReport::Rewrite(const std::string& text) const {
     platform::fs::WriteFile(m_path, platform::fs::ToCrLf(text));
 }
@@ -59,7 +67,11 @@ std::string CCheckReport::Page(int y) {
 std::string CCheckReport::HeadingOnce(CCheckFlags& flags) {
     if (flags.heading) return {};
     flags.heading = 1;
-    return ReportTexts().heading;
+    return flags.blankLineBeforeHeading ? "\n" + ReportTexts().heading : ReportTexts().heading;
+}
+
+void CCheckReport::AppendAllClearUnlessFound(const CCheckFlags& flags) const {
+    if (flags.finding == 0) Append("\n" + ReportTexts().allClear);
 }
 
 }  // namespace nettools

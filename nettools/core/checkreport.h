@@ -14,11 +14,14 @@
 
 namespace nettools {
 
-// The three integers a driver keeps for a whole job.
+// The three integers a driver keeps for a whole job, and the form of the report's heading.
 struct CCheckFlags {
     int ok = 1;       // cleared by data errors that forbid the netlist
     int finding = 0;  // set by every report line
     int heading = 0;  // set once the heading has been written
+    // The drawing check's report writes an empty line before the heading: there the list
+    // follows the check's own sections.
+    bool blankLineBeforeHeading = false;
 };
 
 // A two-pin part whose pin 0 is named "VCC", "GND", "V+" or "V-" (exact letter case): it takes
@@ -42,6 +45,10 @@ struct CReportTexts {
 };
 const CReportTexts& ReportTexts();
 
+// A pin's name as the report prints it: every byte masked to 7 bits, or "ﾋﾟﾝ名なし" when the pin
+// has no name.
+std::string ReportPinName(const CQarnPart& part, int pin);
+
 class CCheckReport {
 public:
     explicit CCheckReport(std::string path) : m_path(std::move(path)) {}
@@ -54,6 +61,8 @@ public:
     static std::string Page(int y);
     // The heading when it has not been written yet.
     static std::string HeadingOnce(CCheckFlags& flags);
+    // The driver's closing line: a line end and "データチェック結果 OK.", when nothing was found.
+    void AppendAllClearUnlessFound(const CCheckFlags& flags) const;
 
 private:
     std::string m_path;

@@ -48,27 +48,32 @@ std::vector<const CQarnPart*> PairedParts(const CObList<CQarnPart>& parts) {
 
 void WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport& report, CCheckFlags& flags) {
     CTextFileWriter out(report.Path(), CTextFileWriter::EMode::Rewrite);
-    WritePinsWithoutNumber(asDrawn.m_parts, out, flags);
+    WriteDataErrorEntries(asDrawn, out, flags, false);
+    out.Write("\n");
+}
+
+void WriteDataErrorEntries(const CQarnData& asDrawn, CTextFileWriter& out, CCheckFlags& flags,
+                           bool partsWithoutPins) {
+    WritePinsWithoutNumber(asDrawn.m_parts, out, flags, partsWithoutPins);
     out.Write("\n\n");
     WriteSameReferenceDifferentNames(asDrawn.m_parts, out, flags);
     WriteSamePartTwice(asDrawn.m_parts, out, flags);
     WriteUnnamedBusWires(asDrawn, out, flags);
-    out.Write("\n");
 }
 
 void WritePinsWithoutNumber(const CObList<CQarnPart>& parts, CTextFileWriter& out,
-                            CCheckFlags& flags) {
+                            CCheckFlags& flags, bool partsWithoutPins) {
     const CReportTexts& texts = ReportTexts();
     for (const auto& part : parts) {
+        if (partsWithoutPins && part->GetNodeCount() == 0) {
+            Finding(out, flags, true);
+            out.Write(texts.pinWithoutNumber + part->GetName() + texts.reference + part->GetRef() +
+                      "\n");
+        }
         for (int i = 0; i < part->GetNodeCount(); ++i) {
             if (part->GetPinNumText(i, part->GetBlock())) continue;
             Finding(out, flags, true);
-            // The pin name with bit 7 of every byte cleared.
-            std::string pinName = texts.noPinName;
-            if (const std::string* name = part->GetPinName(i); name && !name->empty()) {
-                pinName = *name;
-                for (char& c : pinName) c = static_cast<char>(c & 0x7F);
-            }
+            const std::string pinName = ReportPinName(*part, i);
             CPoint q = part->GetP1();
             part->GetNode(i, q);
             out.Write(texts.pinWithoutNumber + part->GetName() + texts.reference + part->GetRef() +

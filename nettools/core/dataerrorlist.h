@@ -25,11 +25,17 @@ namespace nettools {
 
 // Rewrites the report with the data-error list of `asDrawn`.
 void WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport& report, CCheckFlags& flags);
+// The list without its closing empty line, written to `out`. With `partsWithoutPins` (the
+// drawing check's form) a part that has no pins at all gets the line
+//   ●ピン番がありません [部品名] name [参照名] ref
+// in the place of its pins' entries.
+void WriteDataErrorEntries(const CQarnData& asDrawn, platform::fs::CTextFileWriter& out,
+                           CCheckFlags& flags, bool partsWithoutPins);
 
 // The entries of each kind, written to `out`. Each clears the ok flag as the entry asks (not the
 // bus entry) and sets the finding flag.
 void WritePinsWithoutNumber(const CObList<CQarnPart>& parts, platform::fs::CTextFileWriter& out,
-                            CCheckFlags& flags);
+                            CCheckFlags& flags, bool partsWithoutPins = false);
 void WriteSameReferenceDifferentNames(const CObList<CQarnPart>& parts,
                                       platform::fs::CTextFileWriter& out, CCheckFlags& flags);
 void WriteSamePartTwice(const CObList<CQarnPart>& parts, platform::fs::CTextFileWriter& out,

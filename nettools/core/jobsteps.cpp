@@ -1,6 +1,47 @@
 #include "nettools/core/jobsteps.h"
 
+#include "platform/fs/paths.h"
+
 namespace nettools {
+
+namespace fs = platform::fs;
+
+std::string NetOutputName(const std::string& text) {
+    std::string name = text;
+    if (name.find_first_of("/\\") == std::string::npos) name = fs::InProgramFolder("OUT/" + name);
+    name = fs::Slashes(name);
+    const bool endsInNet = name.size() >= 4 &&
+                           fs::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".net");
+    if (!endsInNet) name += ".net";
+    return name;
+}
+
+void StartProgramOrSay(CNetToolHost& host, const std::string& program) {
+    if (!host.StartProgram(program)) {
+        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
+    }
+}
+
+EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove) {
+    host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
+    StartProgramOrSay(host, "list");
+    for (const std::string& path : remove) fs::RemoveFile(path);
+    return EJobEnd::DataError;
+}
+
+std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
+                                         const std::string& work, EOutputFile outputFile,
+                                         CWaitCursor& wait, CNetToolHost& host) {
+    if (built && ok) return std::nullopt;
+    wait.End();
+    if (!built) {
+        // The builder has said what went wrong; there is no netlist to show.
+        fs::RemoveFile(work);
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(output);
+        return EJobEnd::BuilderFailed;
+    }
+    return EndWithDataError(host, {output, work});
+}
 
 EOutputFile PrepareOutputFile(const std::string& path, CNetToolHost& host) {
     switch (platform::fs::CreateExclusive(path)) {

@@ -2,6 +2,8 @@
 // written, and scope guards for what a job must undo on every way out, early stops included.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,6 +11,26 @@
 #include "platform/fs/files.h"
 
 namespace nettools {
+
+// How a job ended.
+enum class EJobEnd {
+    Stopped,        // stopped before building (no output name, overwriting declined)
+    BuilderFailed,  // the builder or the writer showed its message
+    DataError,      // the report lists errors that forbid the output
+    Completed,
+};
+
+// The output name of a net-output job from the text of its output combo: a name without a
+// folder goes into "OUT/", and ".net" is appended unless the name ends in ".net" in any letter
+// case.
+std::string NetOutputName(const std::string& text);
+
+// Starts a program of the program folder; a start that fails says so ("ｼｪﾙ処理ができません。").
+void StartProgramOrSay(CNetToolHost& host, const std::string& program);
+
+// The end of a job after a data error: the message, `list` on the report, and `remove` (the
+// output and the job's work files) deleted.
+EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove);
 
 enum class EOutputFile {
     Created,   // it did not exist and is now there, empty
@@ -35,6 +57,13 @@ public:
 private:
     CNetToolHost* m_host;
 };
+
+// The end of a job whose net builder gave no netlist to write; nothing when it gave one. After
+// the builder's own failure (its message shown) the work file is removed, and the output when
+// the existence test created it; after a data error, EndWithDataError with both.
+std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
+                                         const std::string& work, EOutputFile outputFile,
+                                         CWaitCursor& wait, CNetToolHost& host);
 
 // Deletes a file when the scope ends: a marker or a temporary file of the job.
 class CRemoveOnExit {

@@ -10,8 +10,7 @@ std::string CLibraryTable::SettingsFileFor(const std::string& drawingPath) {
     return platform::fs::InProgramFolder("Tebrix_Drafter.INI");
 }
 
-bool CLibraryTable::LoadLibraries(const std::string& drawingPath, bool usePwrSym,
-                                  CNetToolHost& host) {
+std::vector<std::string> CLibraryTable::ReadLibraryList(const std::string& drawingPath) {
     const platform::Profile settings(SettingsFileFor(drawingPath));
     std::vector<std::string> values;
     for (int i = 0; i < kSlots; ++i) {
@@ -19,7 +18,12 @@ bool CLibraryTable::LoadLibraries(const std::string& drawingPath, bool usePwrSym
         if (value.empty()) break;
         values.push_back(std::move(value));
     }
-    return LoadLibraryList(values, usePwrSym, host);
+    return values;
+}
+
+bool CLibraryTable::LoadLibraries(const std::string& drawingPath, bool usePwrSym,
+                                  CNetToolHost& host) {
+    return LoadLibraryList(ReadLibraryList(drawingPath), usePwrSym, host);
 }
 
 }  // namespace nettools

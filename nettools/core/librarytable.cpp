@@ -31,8 +31,7 @@ bool CLibraryTable::LoadLibraryList(const std::vector<std::string>& values, bool
             if (m_failure == ELibraryFailure::Stop) return false;
             continue;  // the library stays in its slot, empty
         }
-        if (usePwrSym &&
-            platform::fs::EqualsNoCase(platform::fs::SplitPath(*path).name, "PWRSYM")) {
+        if (usePwrSym && IsPowerSymbolLibrary(*path)) {
             const CPartLib& lib = *m_slots[i];
             for (int e = 0; e < lib.GetCount(); ++e) {
                 const std::string& name = lib.GetPartIndex(e)->GetName();
@@ -44,6 +43,10 @@ bool CLibraryTable::LoadLibraryList(const std::vector<std::string>& values, bool
         }
     }
     return true;
+}
+
+bool CLibraryTable::IsPowerSymbolLibrary(const std::string& path) {
+    return platform::fs::EqualsNoCase(platform::fs::SplitPath(path).name, "PWRSYM");
 }
 
 void CLibraryTable::FreeLibraries() {

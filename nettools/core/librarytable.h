@@ -45,6 +45,12 @@ public:
 
     // Where the library list is read from (a file-system path).
     static std::string SettingsFileFor(const std::string& drawingPath);
+    // True for the power-symbol library: a file named "PWRSYM" in any letter case, in any
+    // folder and with any extension (a file-system path).
+    static bool IsPowerSymbolLibrary(const std::string& path);
+    // The values of the keys LIB0 to LIB50 of that file, up to the first empty one (CP932, as
+    // the file holds them).
+    static std::vector<std::string> ReadLibraryList(const std::string& drawingPath);
 
 private:
     ECodeGeneration m_generation;

@@ -28,12 +28,6 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
-void Start(CNetToolHost& host, const std::string& program) {
-    if (!host.StartProgram(program)) {
-        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
-    }
-}
-
 }  // namespace
 
 void SortNetLines(std::vector<std::string>& lines) {
@@ -132,7 +126,7 @@ EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost&
     host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
     fs::RemoveFile(files.parts);
     WriteSortedMentorNet(std::move(sections.nets), files.output, files.second, host);
-    Start(host, "netlist");
+    StartProgramOrSay(host, "netlist");
     host.Pause(1000);
     return EJobEnd::Completed;
 }
@@ -169,20 +163,9 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     state.input.text = files.input;
     state.output.PushFront(files.output);
 
-    if (!built) {
-        // The builder has said what went wrong; there is no netlist to show.
-        wait.End();
-        fs::RemoveFile(files.work);
-        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
-        return EJobEnd::BuilderFailed;
-    }
-    if (!ok) {
-        wait.End();
-        host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
-        Start(host, "list");
-        fs::RemoveFile(files.output);
-        fs::RemoveFile(files.work);
-        return EJobEnd::DataError;
+    if (const auto end =
+            EndWithoutNetlist(built, ok, files.output, files.work, outputFile, wait, host)) {
+        return *end;
     }
     return CompleteNetlist(files, wait, host);
 }

@@ -13,18 +13,12 @@
 #include <vector>
 
 #include "nettools/core/dialogstate.h"
+#include "nettools/core/jobsteps.h"
 #include "nettools/core/netlistbuilder.h"
 
 namespace nettools {
 
 class CNetToolHost;
-
-enum class EJobEnd {
-    Stopped,        // stopped before building (no output name, overwriting declined)
-    BuilderFailed,  // the builder showed its message
-    DataError,      // the report lists errors that forbid the netlist
-    Completed,
-};
 
 // Sorts lines ascending by bytes; equal lines keep their order.
 void SortNetLines(std::vector<std::string>& lines);

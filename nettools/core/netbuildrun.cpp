@@ -52,16 +52,21 @@ bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& 
     return true;
 }
 
-void CNetBuildRun::PrepareWires() {
+void CNetBuildRun::JoinWires() {
     s_JointWire(m_drawing.m_wires);
     TraceCount("JOINT WIRE-", m_drawing.m_wires.size());
+}
+
+void CNetBuildRun::PrepareWires() {
+    JoinWires();
     DivideWires(m_drawing.m_wires, m_drawing, m_settings.divideAtPowerPins);
     TraceCount("DIVIDE WIRE-", m_drawing.m_wires.size());
 }
 
-void CNetBuildRun::NameNets() {
+void CNetBuildRun::NameNets(bool powerNamesAlongWires) {
     MakePinNodes(m_drawing.m_parts, m_drawing.m_pinNodes);
-    NameFromPowerPart(m_drawing.m_wires, m_drawing.m_pinNodes, m_drawing.m_powerParts);
+    NameFromPowerPart(m_drawing.m_wires, m_drawing.m_pinNodes, m_drawing.m_powerParts,
+                      powerNamesAlongWires);
     NameFromTag(m_drawing.m_wires, m_drawing.m_pinNodes, m_drawing.m_tags);
     NameFromLabel(m_drawing.m_wires, m_drawing.m_labels);
 }
@@ -88,7 +93,7 @@ void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const N
         write(name, tracer.m_currentNetPins);
     }
     tracer.ResetNetLists();
-    if (flags.finding == 0) report.Append("\n" + ReportTexts().allClear);
+    report.AppendAllClearUnlessFound(flags);
 }
 
 void AppendTelesisNet(std::string& out, const std::string& name, const std::vector<NetPin>& pins) {

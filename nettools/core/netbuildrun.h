@@ -40,13 +40,19 @@ public:
     // Loads the libraries and reads the drawing (a file-system path). False after the message
     // of the failure has been shown: 107 for the libraries, see ShowReadFailure for the drawing.
     [[nodiscard]] bool Open(const std::string& input, bool usePwrSym, CNetToolHost& host);
+    // JoinWires, then the cuts at junctions and pins.
     void PrepareWires();
-    void NameNets();
+    void JoinWires();
+    // With `powerNamesAlongWires` false a power part names only the wires that end at its pins.
+    void NameNets(bool powerNamesAlongWires = true);
     // Traces every net. `okFlag` receives the tracer's ok flag after every tracing call. When
     // nothing was reported, the report gets a line end and "データチェック結果 OK." at its end.
     void TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write);
 
     const CQarnData& Drawing() const { return m_drawing; }
+    // The drawing being prepared and traced, and the drawing as read.
+    CQarnData& Drawing() { return m_drawing; }
+    const CQarnData& AsDrawn() const { return m_asDrawn; }
 
 private:
     CNetBuildSettings m_settings;

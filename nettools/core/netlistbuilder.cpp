@@ -7,12 +7,12 @@
 
 namespace nettools {
 
-void CPinNumberTable::Replace(const std::string& ref, std::string& pin) {
+bool CPinNumberTable::Replace(const std::string& ref, std::string& pin) {
     if (!m_text) {
         using platform::fs::CreateResult;
         // Opened with create-if-missing: a missing table is left behind empty and replaces
         // nothing.
-        if (platform::fs::CreateExclusive(m_path) == CreateResult::AlreadyThere) {
+        if (!m_create || platform::fs::CreateExclusive(m_path) == CreateResult::AlreadyThere) {
             m_text = platform::fs::ReadFile(m_path).value_or(std::string());
         } else {
             m_text = std::string();
@@ -21,7 +21,7 @@ void CPinNumberTable::Replace(const std::string& ref, std::string& pin) {
     std::string_view rest = *m_text;
     for (;;) {
         const std::size_t cr = rest.find('\r');
-        if (cr == 0 || cr == std::string_view::npos) return;
+        if (cr == 0 || cr == std::string_view::npos) return false;
         const std::string_view line = rest.substr(0, cr);
         rest = cr + 2 <= rest.size() ? rest.substr(cr + 2) : std::string_view();
         const std::size_t blank1 = line.find(' ');
@@ -30,7 +30,7 @@ void CPinNumberTable::Replace(const std::string& ref, std::string& pin) {
         if (blank2 == std::string_view::npos) continue;
         if (line.substr(0, blank1) == ref && line.substr(blank1 + 1, blank2 - blank1 - 1) == pin) {
             pin.assign(line.substr(blank2 + 1));
-            return;
+            return true;
         }
     }
 }

@@ -31,16 +31,20 @@ struct CNetBuildSettings {
     bool divideAtPowerPins = true;  // the Telesis programs leave wires whole at power pins
 };
 
-// The pin-number changes of "tmp.pto99" in the program folder: lines "REF PIN NEWPIN" ended by
-// CR LF (a last line without line end is not used). A missing table is created empty.
+// A table of pin-number changes such as "tmp.pto99" in the program folder: lines
+// "REF PIN NEWPIN" ended by CR LF (the replacement is the rest of the line); an empty line ends
+// the table and a last line without line end is not used. The net builder creates a missing
+// table empty; the drawing check only reads (`createWhenMissing` false).
 class CPinNumberTable {
 public:
-    explicit CPinNumberTable(std::string path) : m_path(std::move(path)) {}
-    // Replaces `pin` by the first matching line's replacement.
-    void Replace(const std::string& ref, std::string& pin);
+    explicit CPinNumberTable(std::string path, bool createWhenMissing = true)
+        : m_path(std::move(path)), m_create(createWhenMissing) {}
+    // Replaces `pin` by the first matching line's replacement; true when a line matched.
+    bool Replace(const std::string& ref, std::string& pin);
 
 private:
     std::string m_path;
+    bool m_create;
     std::optional<std::string> m_text;  // read once, on first use
 };
 

@@ -44,7 +44,7 @@ std::string PowerPartName(const CQarnPart& part) {
 // over the whole lists would.
 
 void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
-                       const CObList<CQarnPart>& powerParts) {
+                       const CObList<CQarnPart>& powerParts, bool alongWires) {
     const CWireLookup lookup(wires);
     const CPinNodeLookup pins(pinNodes);
     for (const auto& part : powerParts) {
@@ -57,8 +57,10 @@ void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
                  CWireLookup::Merge({lookup.Ends(q), lookup.RowAt(q), lookup.ColumnAt(q)})) {
                 CQarnWire& wire = *item.wire;
                 const CPoint a = wire.GetP1(), b = wire.GetP2();
-                if (q == a || q == b || (a.x == q.x && b.x == q.x && Inside(q.y, a.y, b.y)) ||
-                    (a.y == q.y && b.y == q.y && Inside(q.x, a.x, b.x))) {
+                const bool along =
+                    alongWires && ((a.x == q.x && b.x == q.x && Inside(q.y, a.y, b.y)) ||
+                                   (a.y == q.y && b.y == q.y && Inside(q.x, a.x, b.x)));
+                if (q == a || q == b || along) {
                     wire.m_names.push_back(name);
                     TraceNamed("NameFromPowerPart", name);
                 }

@@ -11,8 +11,10 @@ namespace nettools {
 // The power part's part-name text, or its library entry's name when that text is empty.
 std::string PowerPartName(const CQarnPart& part);
 
+// A power part names the wires that end at one of its pins and, with `alongWires`, those that
+// run over it (the drawing check names only at wire ends).
 void NameFromPowerPart(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
-                       const CObList<CQarnPart>& powerParts);
+                       const CObList<CQarnPart>& powerParts, bool alongWires = true);
 void NameFromTag(CObList<CQarnWire>& wires, CObList<PinNode>& pinNodes,
                  const CObList<CQarnTag>& tags);
 void NameFromLabel(CObList<CQarnWire>& wires, const CObList<CQarnLabel>& labels);

@@ -1,6 +1,7 @@
 #include "nettools/core/nettracer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <span>
 
@@ -16,6 +17,15 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// v lies between a and b, ends included, in either order.
+bool Between(int v, int a, int b) {
+    return (a <= v && v <= b) || (b <= v && v <= a);
+}
+
+int Distance(CPoint a, CPoint b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+}
+
 }  // namespace
 
 // Lookups into the wire and pin-node lists being traced. Objects are numbered in list order;
@@ -26,23 +36,18 @@ public:
     using PinIt = CObList<PinNode>::iterator;
     using WireIt = CObList<CQarnWire>::iterator;
 
-    CTraceIndex(CQarnData& drawing, const CQarnData& asDrawn) : m_drawing(&drawing) {
-        m_pinRows.Reserve(drawing.m_pinNodes.size());
-        m_pinColumns.Reserve(drawing.m_pinNodes.size());
+    CTraceIndex(CQarnData& drawing, const CQarnData& asDrawn, bool wiresOverPoints)
+        : m_drawing(&drawing) {
+        m_pinLines.Reserve(drawing.m_pinNodes.size());
         m_wiresByEnd.Reserve(2 * drawing.m_wires.size());
         for (auto it = drawing.m_pinNodes.begin(); it != drawing.m_pinNodes.end(); ++it) {
             const std::size_t seq = m_pins.size();
             m_pins.push_back(it);
             m_pinAlive.push_back(1);
-            const CPoint p = (*it)->m_pos;
-            m_pinRows.File(LineKey(p.y), {p.x, seq});
-            m_pinColumns.File(LineKey(p.x), {p.y, seq});
+            m_pinLines.Add((*it)->m_pos);
             AddNames(m_pinsByName, (*it)->m_names, seq);
         }
-        for (CGroupedItems<Along>* lines : {&m_pinRows, &m_pinColumns}) {
-            lines->Seal();
-            lines->SortEachGroup(std::less<Along>());
-        }
+        m_pinLines.Seal();
         for (auto it = drawing.m_wires.begin(); it != drawing.m_wires.end(); ++it) {
             const std::size_t seq = m_wires.size();
             m_wires.push_back(it);
@@ -53,6 +58,7 @@ public:
             AddNames(m_wiresByName, (*it)->m_names, seq);
         }
         m_wiresByEnd.Seal();
+        if (wiresOverPoints) m_wireLines = std::make_unique<CWireLookup>(drawing.m_wires);
         for (const auto& part : asDrawn.m_powerParts) m_powerNames.insert(part->GetName());
     }
 
@@ -70,8 +76,9 @@ public:
     // Live pin nodes on the segment from s to e (ends included), in list order.
     std::vector<std::size_t> PinsOn(CPoint s, CPoint e) const {
         std::vector<std::size_t> found;
-        if (s.y == e.y) Range(m_pinRows, s.y, s.x, e.x, found);
-        if (s.x == e.x) Range(m_pinColumns, s.x, s.y, e.y, found);
+        if (s.y == e.y) m_pinLines.InRow(s.y, s.x, e.x, found);
+        if (s.x == e.x) m_pinLines.InColumn(s.x, s.y, e.y, found);
+        std::erase_if(found, [this](std::size_t seq) { return !m_pinAlive[seq]; });
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         return found;
@@ -82,6 +89,25 @@ public:
         for (std::size_t seq : m_wiresByEnd.Find(PointKey(p))) {
             if (m_wireAlive[seq]) found.push_back(seq);
         }
+        return found;
+    }
+    // Live wires with an end at p or, when the index was made for it, running over p
+    // (horizontal or vertical, ends included), in list order.
+    std::vector<std::size_t> WiresAt(CPoint p) const {
+        std::vector<std::size_t> found = WiresEndingAt(p);
+        if (!m_wireLines) return found;
+        // The lookup numbers the wires in list order from the same list, as this index does.
+        for (const CWireLookup::Item& item :
+             CWireLookup::Merge({m_wireLines->RowAt(p), m_wireLines->ColumnAt(p)})) {
+            if (!m_wireAlive[item.seq]) continue;
+            const CPoint a = (*m_wires[item.seq])->GetP1(), b = (*m_wires[item.seq])->GetP2();
+            if ((a.y == p.y && b.y == p.y && Between(p.x, a.x, b.x)) ||
+                (a.x == p.x && b.x == p.x && Between(p.y, a.y, b.y))) {
+                found.push_back(item.seq);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
         return found;
     }
     bool IsPowerPartName(const std::string& name) const { return m_powerNames.count(name) != 0; }
@@ -104,9 +130,6 @@ public:
 
 private:
     using ByName = std::unordered_map<std::string, std::vector<std::size_t>>;
-    // A pin's place along its row or column, and its number.
-    using Along = std::pair<int, std::size_t>;
-    static std::uint64_t LineKey(int line) { return static_cast<std::uint32_t>(line); }
 
     static void AddNames(ByName& map, const std::vector<std::string>& names, std::size_t seq) {
         for (const std::string& name : names) {
@@ -123,15 +146,6 @@ private:
             if (alive[seq]) take(seq);
         }
     }
-    void Range(const CGroupedItems<Along>& lines, int line, int a, int b,
-               std::vector<std::size_t>& out) const {
-        const std::span<const Along> row = lines.Find(LineKey(line));
-        const int lo = std::min(a, b), hi = std::max(a, b);
-        for (auto at = std::lower_bound(row.begin(), row.end(), Along{lo, 0});
-             at != row.end() && at->first <= hi; ++at) {
-            if (m_pinAlive[at->second]) out.push_back(at->second);
-        }
-    }
 
     CQarnData* m_drawing;
     std::vector<PinIt> m_pins;
@@ -139,13 +153,14 @@ private:
     std::vector<WireIt> m_wires;
     std::vector<char> m_wireAlive;
     ByName m_pinsByName, m_wiresByName;
-    CGroupedItems<Along> m_pinRows, m_pinColumns;  // sorted along the line
+    CPointLines m_pinLines;  // the pins' positions, numbered as m_pins
     CGroupedItems<std::size_t> m_wiresByEnd;
+    std::unique_ptr<CWireLookup> m_wireLines;  // wires by line, when followed over points
     std::unordered_set<std::string> m_powerNames;
     mutable std::size_t m_front = 0;
 };
 
-CNetTracer::CNetTracer() = default;
+CNetTracer::CNetTracer(CTraceRules rules) : m_rules(rules) {}
 CNetTracer::~CNetTracer() = default;
 
 void CNetTracer::ResetNetLists() {
@@ -208,8 +223,13 @@ void CNetTracer::TakePinNode(std::size_t seq, bool markVisited, CCheckFlags& fla
 bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
                             const CCheckReport& report, CCheckFlags& flags) {
     if (firstCall) WriteDataErrorList(asDrawn, report, flags);
+    return TraceNet(drawing, asDrawn, firstCall, report, flags);
+}
+
+bool CNetTracer::TraceNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
+                          const CCheckReport& report, CCheckFlags& flags) {
     if (firstCall || !m_index || !m_index->Serves(drawing)) {
-        m_index = std::make_unique<CTraceIndex>(drawing, asDrawn);
+        m_index = std::make_unique<CTraceIndex>(drawing, asDrawn, m_rules.followWiresOverPoints);
     }
     if (drawing.m_pinNodes.empty()) return false;
 
@@ -244,7 +264,9 @@ bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool f
                 m_index->EraseWire(seq);
             });
         }
-        // Segments: pins on the stretch, wires that end at its start.
+        // Segments: pins on the stretch, wires that end at its start (or run over it). A wire
+        // is taken from its end nearer to the start (the first end on a tie); its far end is
+        // followed on, over the whole wire.
         while (!m_segmentQueue.empty()) {
             took = true;
             const auto [s, e] = m_segmentQueue.front();
@@ -252,10 +274,15 @@ bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool f
             if (--m_queuedStarts[PointKey(s)] == 0) m_queuedStarts.erase(PointKey(s));
             Visit(s);
             for (std::size_t seq : m_index->PinsOn(s, e)) TakePinNode(seq, false, flags, report);
-            for (std::size_t seq : m_index->WiresEndingAt(s)) {
+            for (std::size_t seq : m_index->WiresAt(s)) {
                 CQarnWire& wire = m_index->Wire(seq);
-                const CPoint f = wire.GetP1() == s ? wire.GetP2() : wire.GetP1();
-                if (IsNewPoint(f)) Queue(f, s);
+                const CPoint a = wire.GetP1(), b = wire.GetP2();
+                CPoint near = s, far = a == s ? b : a;
+                if (!(a == s) && !(b == s)) {
+                    near = Distance(s, a) <= Distance(s, b) ? a : b;
+                    far = near == a ? b : a;
+                }
+                if (IsNewPoint(far)) Queue(far, near);
                 TakeNames(wire.m_names, flags, report);
                 m_index->EraseWire(seq);
             }
@@ -265,7 +292,7 @@ bool CNetTracer::ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool f
     // A net of one pin that carries a name other than a power part's is reported.
     std::string text;
     if (m_currentNetPins.size() < 2 && !m_netNames.empty() &&
-        !m_index->IsPowerPartName(m_netNames.front())) {
+        !(m_rules.exemptPowerPartNames && m_index->IsPowerPartName(m_netNames.front()))) {
         text += CCheckReport::HeadingOnce(flags);
         flags.finding = 1;
         const NetPin& pin = m_currentNetPins.front();

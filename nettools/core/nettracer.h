@@ -27,9 +27,18 @@ struct NetPin {
 
 class CTraceIndex;
 
+// Where the drawing check traces otherwise than the net builder.
+struct CTraceRules {
+    // A point is followed into every wire that runs over it, not only into the wires that end
+    // there: a wire end that meets another wire's span is connected to it.
+    bool followWiresOverPoints = false;
+    // A one-pin net whose name is a power part's part name is not reported.
+    bool exemptPowerPartNames = true;
+};
+
 class CNetTracer {
 public:
-    CNetTracer();
+    explicit CNetTracer(CTraceRules rules = {});
     ~CNetTracer();
 
     // The builder's lists for the net being traced, in the order taken.
@@ -56,6 +65,10 @@ public:
     // objects in list order, as a walk over the lists would.
     bool ExtractNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
                     const CCheckReport& report, CCheckFlags& flags);
+    // The same without the data-error list: the tracing alone. `firstCall` makes the lookups
+    // anew from the lists as they are now.
+    bool TraceNet(CQarnData& drawing, const CQarnData& asDrawn, bool firstCall,
+                  const CCheckReport& report, CCheckFlags& flags);
 
     // The data-error list of the first call (dataerrorlist.h).
     void WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport& report,
@@ -71,6 +84,7 @@ private:
     void Visit(CPoint p);
     void Queue(CPoint start, CPoint end);
 
+    CTraceRules m_rules;
     std::unique_ptr<CTraceIndex> m_index;
     // The same points as m_visitedPoints and the starts of m_segmentQueue, for IsNewPoint.
     std::unordered_set<std::uint64_t> m_visitedSet;

@@ -78,6 +78,12 @@ public:
 class CQarnEntry final : public CQarnObj {
 public:
     int GetType() const override { return kEntry; }
+    // The entry's other end, one grid step up and to the side: (x + 10, y - 10) for the
+    // directions 0 and 2, else (x - 10, y - 10).
+    CPoint GetFarEnd() const {
+        const int dx = (m_style == 0 || m_style == 2) ? 10 : -10;
+        return CPoint{m_p1.x + dx, m_p1.y - 10};
+    }
 };
 
 class CQarnBus final : public CQarnLine {

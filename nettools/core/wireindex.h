@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <unordered_map>
@@ -134,6 +135,58 @@ private:
 
     CTable m_rows, m_columns, m_ends;
     std::size_t m_next = 0;
+};
+
+// Points by their row (y) and by their column (x), sorted along the line and numbered in the
+// order added: the points of a row or column within a stretch are found without a walk over
+// all points. Filled once, then sealed.
+class CPointLines {
+public:
+    void Reserve(std::size_t n) {
+        m_points.reserve(n);
+        m_rows.Reserve(n);
+        m_columns.Reserve(n);
+    }
+    // The point gets the next number (0, 1, ...).
+    void Add(CPoint p) {
+        const std::size_t seq = m_points.size();
+        m_points.push_back(p);
+        m_rows.File(LineKey(p.y), {p.x, seq});
+        m_columns.File(LineKey(p.x), {p.y, seq});
+    }
+    void Seal() {
+        for (CGroupedItems<Along>* lines : {&m_rows, &m_columns}) {
+            lines->Seal();
+            lines->SortEachGroup(std::less<Along>());
+        }
+    }
+    CPoint At(std::size_t seq) const { return m_points[seq]; }
+    std::size_t Size() const { return m_points.size(); }
+    // Appends the numbers of the points of row y with x between a and b (ends included, either
+    // order), in their order along the row; likewise for column x.
+    void InRow(int y, int a, int b, std::vector<std::size_t>& out) const {
+        Range(m_rows, y, a, b, out);
+    }
+    void InColumn(int x, int a, int b, std::vector<std::size_t>& out) const {
+        Range(m_columns, x, a, b, out);
+    }
+
+private:
+    // A point's place along its row or column, and its number.
+    using Along = std::pair<int, std::size_t>;
+    static std::uint64_t LineKey(int line) { return static_cast<std::uint32_t>(line); }
+    static void Range(const CGroupedItems<Along>& lines, int line, int a, int b,
+                      std::vector<std::size_t>& out) {
+        const std::span<const Along> row = lines.Find(LineKey(line));
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        for (auto at = std::lower_bound(row.begin(), row.end(), Along{lo, 0});
+             at != row.end() && at->first <= hi; ++at) {
+            out.push_back(at->second);
+        }
+    }
+
+    std::vector<CPoint> m_points;
+    CGroupedItems<Along> m_rows, m_columns;
 };
 
 // Pin nodes by position, in list order.

@@ -1,5 +1,6 @@
 #include "nettools/shell/dialoginit.h"
 
+#include "nettools/core/mentorjob.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -27,16 +28,25 @@ std::string ProposedOutputName(const std::string& extension) {
     return fs::FromFilePath(text).value_or(std::string());
 }
 
+namespace {
+
+// The entries of a history section, up to the first empty key.
+std::vector<std::string> History(const platform::Profile& settings, const char* section) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 4; ++i) {
+        const std::string value = settings.GetString(section, "File" + std::to_string(i), "");
+        if (value.empty()) break;
+        entries.push_back(fs::FromFilePath(value).value_or(value));
+    }
+    return entries;
+}
+
+}  // namespace
+
 void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
                      const std::string& workExtension, const std::string& outputExtension,
-                     bool pwrSymFromSettings) {
-    state.input.entries.clear();
-    for (int i = 0; i < 4; ++i) {
-        const std::string value =
-            settings.GetString("Recent File List", "File" + std::to_string(i), "");
-        if (value.empty()) break;
-        state.input.entries.push_back(fs::FromFilePath(value).value_or(value));
-    }
+                     bool pwrSymFromSettings, bool outputFromHistory) {
+    state.input.entries = History(settings, "Recent File List");
     auto setText = [&state](CComboState& combo) {
         if (!state.commandLineFile.empty()) {
             combo.text = state.commandLineFile;
@@ -51,7 +61,12 @@ void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
     state.workName = DeriveWorkName(state.input.text, state.csvMode, workExtension);
 
     state.output.entries.clear();
-    if (const std::string proposed = ProposedOutputName(outputExtension); !proposed.empty()) {
+    if (outputFromHistory) {
+        for (const std::string& entry : History(settings, "Recent File List2")) {
+            state.output.entries.push_back(ReplaceExtension(entry, outputExtension));
+        }
+    } else if (const std::string proposed = ProposedOutputName(outputExtension);
+               !proposed.empty()) {
         state.output.entries.push_back(proposed);
     }
     setText(state.output);

@@ -20,10 +20,12 @@ std::string ProposedOutputName(const std::string& extension = ".net");
 
 // Fills the dialog's state at a manual start: input history from "Recent File List", the
 // output proposed with `outputExtension`, the options ("CSVMODE" from the settings; "UsePWRSYM"
-// too with `pwrSymFromSettings`, else always ticked).
+// too with `pwrSymFromSettings`, else always ticked). With `outputFromHistory` the output combo
+// shows the history of "Recent File List2" instead, each name with its extension replaced by
+// `outputExtension`.
 void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
                      const std::string& workExtension, const std::string& outputExtension = ".net",
-                     bool pwrSymFromSettings = false);
+                     bool pwrSymFromSettings = false, bool outputFromHistory = false);
 
 // Writes the list entries of both combos as "File0" to "File3" of "Recent File List" (input)
 // and "Recent File List2" (output); missing entries as empty strings.

@@ -22,6 +22,9 @@ struct CNetToolProgram {
     std::string outputFilter = "Tebrix_net Files(*.net)";
     // Check box 1004 from "UsePWRSYM" of the settings at a manual start; else always ticked.
     bool pwrSymFromSettings = false;
+    // The output combo shows the output history (with `outputExtension`) rather than the name
+    // proposed from "cmpname.txt".
+    bool outputFromHistory = false;
     // Dialog 102: the label of the output combo 1006 and the caption of its browse button 1007;
     // an empty label hides both.
     std::string outputLabel;

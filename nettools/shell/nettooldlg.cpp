@@ -165,7 +165,7 @@ void CNetToolDlg::ToState() {
     m_state.workName = S(m_workName->text());
     m_state.usePwrSym = m_usePwrSym->isChecked();
     m_state.csvMode = m_csvMode->isChecked();
-    m_state.twoLayer = m_twoLayer->isChecked();
+    m_state.twoLayer = !m_multiLayer->isChecked();  // neither button checked: two-layer
 }
 
 void CNetToolDlg::FromState() {
@@ -187,7 +187,7 @@ bool CNetToolDlg::Start() {
 
 void CNetToolDlg::OnInitDialog() {
     InitManualStart(m_state, m_settings, m_program.workExtension, m_program.outputExtension,
-                    m_program.pwrSymFromSettings);
+                    m_program.pwrSymFromSettings, m_program.outputFromHistory);
     FromState();
 }
 

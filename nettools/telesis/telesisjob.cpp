@@ -11,28 +11,6 @@ namespace nettools {
 
 namespace fs = platform::fs;
 
-namespace {
-
-// The combo's text as an output name: in "OUT/" without a folder, ".net" appended unless it
-// ends in ".net" in any letter case.
-std::string OutputName(const std::string& text) {
-    std::string name = text;
-    if (name.find_first_of("/\\") == std::string::npos) name = fs::InProgramFolder("OUT/" + name);
-    name = fs::Slashes(name);
-    const bool endsInNet = name.size() >= 4 &&
-                           fs::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".net");
-    if (!endsInNet) name += ".net";
-    return name;
-}
-
-void Start(CNetToolHost& host, const std::string& program) {
-    if (!host.StartProgram(program)) {
-        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
-    }
-}
-
-}  // namespace
-
 std::string TelesisOutputFile(const std::string& outputName) {
     return ReplaceExtension(outputName, ".net");
 }
@@ -46,7 +24,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     const CRemoveOnExit removeMarker(marker);
 
     if (state.output.text.empty()) return EJobEnd::Stopped;
-    const std::string outputName = OutputName(state.output.text);
+    const std::string outputName = NetOutputName(state.output.text);
     const std::string output = TelesisOutputFile(outputName);
 
     const EOutputFile outputFile = PrepareOutputFile(output, host);
@@ -74,12 +52,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
         if (outputFile == EOutputFile::Created) fs::RemoveFile(output);
         return EJobEnd::BuilderFailed;
     }
-    if (!ok) {
-        host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
-        Start(host, "list");
-        fs::RemoveFile(output);
-        return EJobEnd::DataError;
-    }
+    if (!ok) return EndWithDataError(host, {output});
     const std::string handOverPath = fs::InProgramFolder("buhind.tmp");
     const auto handOver = fs::ToFilePath(outputName);
     if (!handOver || !fs::WriteFile(handOverPath, *handOver + "\r\n")) {
@@ -88,7 +61,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
-    Start(host, "viewtel");
+    StartProgramOrSay(host, "viewtel");
     return EJobEnd::Completed;
 }
 

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/dialoganswers.h"
 
 namespace platform::ui {
 
@@ -76,6 +78,45 @@ bool CannotShow() {
     return IsUnattended() || QApplication::instance() == nullptr;
 }
 
+// The answer line of a question as a button of the set; the default when it names none.
+Answer AnswerOfLine(const std::string& line, const std::vector<Answer>& order, Answer fallback) {
+    static const struct {
+        const char* word;
+        Answer answer;
+    } kWords[] = {
+        {"yes", Answer::Yes}, {"no", Answer::No}, {"ok", Answer::Ok}, {"cancel", Answer::Cancel}};
+    for (const auto& w : kWords)
+        if (platform::fs::EqualsNoCase(line, w.word))
+            for (Answer a : order)
+                if (a == w.answer) return a;
+    return fallback;
+}
+
+// An answered path: relative paths start in the dialog's folder.
+std::string AnsweredPath(const std::string& line, std::string_view folder) {
+    if (line.empty() || line.front() == '/' || folder.empty()) return line;
+    std::string base(folder);
+    if (base.back() != '/') base += '/';
+    return base + line;
+}
+
+// The file dialogs' answers: nullopt when a dialog may be shown, else the paths (empty for
+// Cancel).
+std::optional<std::vector<std::string>> AnsweredPaths(std::string_view folder) {
+    std::vector<std::string> paths;
+    if (std::optional<std::string> line = TakeDialogAnswer()) {
+        std::size_t start = 0;
+        while (start < line->size()) {
+            std::size_t tab = line->find('\t', start);
+            if (tab == std::string::npos) tab = line->size();
+            if (tab > start)
+                paths.push_back(AnsweredPath(line->substr(start, tab - start), folder));
+            start = tab + 1;
+        }
+    }
+    return paths;
+}
+
 }  // namespace
 
 bool IsUnattended() {
@@ -96,6 +137,9 @@ Answer MessageBox(std::string_view text, Buttons buttons, Icon icon, int default
     Answer fallback = order[index];
     if (CannotShow()) {
         platform::trace::WriteMessageLine(text);
+        if (order.size() > 1)
+            if (std::optional<std::string> line = TakeDialogAnswer())
+                return AnswerOfLine(*line, order, fallback);
         return fallback;
     }
     QMessageBox::StandardButtons set;
@@ -124,15 +168,33 @@ Answer MessageBox(std::string_view text, Buttons buttons, Icon icon, int default
 
 std::optional<std::string> OpenFileDialog(std::string_view title, std::string_view folder,
                                           std::string_view filter, QWidget* parent) {
-    if (CannotShow()) return std::nullopt;
+    if (CannotShow()) {
+        std::vector<std::string> paths = *AnsweredPaths(folder);
+        if (paths.empty()) return std::nullopt;
+        return paths.front();
+    }
     QString chosen = QFileDialog::getOpenFileName(parent, Q(title), Q(folder), Q(filter));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }
 
+std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_view folder,
+                                         std::string_view filter, QWidget* parent) {
+    if (CannotShow()) return *AnsweredPaths(folder);
+    std::vector<std::string> paths;
+    for (const QString& chosen :
+         QFileDialog::getOpenFileNames(parent, Q(title), Q(folder), Q(filter)))
+        paths.push_back(chosen.toStdString());
+    return paths;
+}
+
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
                                           std::string_view filter, QWidget* parent) {
-    if (CannotShow()) return std::nullopt;
+    if (CannotShow()) {
+        std::vector<std::string> paths = *AnsweredPaths(platform::fs::FolderOf(initialPath));
+        if (paths.empty()) return std::nullopt;
+        return paths.front();
+    }
     QString chosen = QFileDialog::getSaveFileName(parent, Q(title), Q(initialPath), Q(filter));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();

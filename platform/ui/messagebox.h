@@ -2,7 +2,9 @@
 //
 // With TEBRIX_UNATTENDED=1 no box is shown: its text goes to standard error as one line
 // "message: " + text (UTF-8) and the default button is returned; file dialogs return Cancel
-// (nullopt). A line break inside the text is written as the two characters "\n" (a CR as
+// (nullopt). With TEBRIX_DIALOG_ANSWERS as well, questions and file dialogs take their answers
+// from that file (dialoganswers.h). A line break inside the text is written as the two characters
+// "\n" (a CR as
 // "\r"), so that every box stays one line. A program without a QApplication behaves the same
 // way. Texts are UTF-8; convert CP932 texts from files with platform::text::Cp932ToUtf8.
 #pragma once
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -31,6 +34,9 @@ Answer MessageBox(std::string_view text, Buttons buttons = Buttons::Ok, Icon ico
 // File dialogs. `filter` in Qt's form ("Drawings (*.drw)"). The result is a UTF-8 path.
 std::optional<std::string> OpenFileDialog(std::string_view title, std::string_view folder,
                                           std::string_view filter, QWidget* parent = nullptr);
+// Several existing files at once; empty for Cancel.
+std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_view folder,
+                                         std::string_view filter, QWidget* parent = nullptr);
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
                                           std::string_view filter, QWidget* parent = nullptr);
 

@@ -85,13 +85,6 @@ std::vector<std::string> UnpackArguments() {
     return {"x", "-tzip", "-oPOST", kWorkCopy, "-y"};
 }
 
-std::optional<std::string> UnpackedDrawingName(std::string_view archivePath) {
-    std::string name = fs::FileName(archivePath);
-    std::size_t dot = name.find('.');
-    if (dot == std::string::npos) return std::nullopt;
-    return name.substr(0, dot) + ".drw";
-}
-
 std::string PackDrawing() {
     std::string message;
     const std::string target = ArchivePath(message);

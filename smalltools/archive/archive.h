@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "smalltools/archive/unpackedname.h"
+
 namespace smalltools {
 
 // The archiver: "7z" in the program folder when it is there, else on the search path.
@@ -24,11 +26,6 @@ std::string FindArchiver();
 std::vector<std::string> PackArguments();
 // "x -tzip -oPOST SSS.ZIP -y": extract with folders into "POST", overwriting.
 std::vector<std::string> UnpackArguments();
-
-// The name under which an unpacked drawing goes into "DRW": the archive's file name cut before
-// its first "." with ".drw" appended (plan.rev.cmp -> plan.drw). nullopt when the file name
-// holds no ".".
-std::optional<std::string> UnpackedDrawingName(std::string_view archivePath);
 
 // The jobs. "" on success, else the message for the user.
 std::string PackDrawing();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
+#include "nettools/check/datacheckdlg.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
 #include "platform/profile/profile.h"
@@ -169,20 +171,12 @@ TEST_F(SampleDrawingTest, GivesTheTelesisNetlist) {
     EXPECT_EQ(folder.Read("OUT/sample.net"), Golden("sample-telesis.net"));
 }
 
-// --- Waiting for the programs that are not built yet --------------------------------------
-// These run once the program is in the build's program folder and are skipped until then.
-
-bool Built(const std::string& program) {
-    return platform::fs::Exists(std::string(TEBRIX_PROGRAM_FOLDER) + program);
-}
-
 // Tebrix_WireB2 on the sample: the text companion "OUT/abc.nxt" holds the intermediate net
 // section, one line per pin in the order traced (the Telesis netlist's order); the native
 // netlist "OUT/abc.net" one 96-byte record per line of it after a header record, the power
 // class from the net name (no "netoption.txt": multilayer codes, 10 for +12V and +5V, which
 // the power-symbol library names with "+" and "V", 40 for GND, 0 for the rest).
 TEST_F(SampleDrawingTest, GivesTheNativeNetlist) {
-    if (!Built("Tebrix_WireB2")) GTEST_SKIP() << "waits for Tebrix_WireB2";
     RunNetProgram("Tebrix_WireB2", "wireshow");
     const std::string nxt = folder.Read("OUT/abc.nxt");
     EXPECT_EQ(nxt, Golden("sample-native.nxt"));
@@ -204,17 +198,33 @@ TEST_F(SampleDrawingTest, GivesTheNativeNetlist) {
     }
 }
 
-// Tebrix_Verify on the sample: nothing found. The report of a clean check is the empty lines
-// of its first tracing call (its opening line, the line after the free-pin section, the two
-// and the one of the data-error list, the closing one) and the driver's empty line before
-// "データチェック結果 OK.".
+// Tebrix_Verify on the sample, its dialog offscreen and unattended as the program shows it:
+// Execute checks the hand-over file and finds nothing. The report of a clean check is the empty
+// lines of its first tracing call (its opening line, the line after the free-pin section, the
+// data-error list's two and the line that closes the list) and the driver's empty line before
+// "データチェック結果 OK."; then `list` shows it and the program ends.
 TEST_F(SampleDrawingTest, PassesTheDrawingCheck) {
-    if (!Built("Tebrix_Verify")) GTEST_SKIP() << "waits for Tebrix_Verify";
     WriteHandOver();
-    const std::string clean = CrLf("\n\n\n\n\n\n\n" + Sjis("データチェック結果 OK."));
-    FAIL() << "Tebrix_Verify is built: run its check on this hand-over file here and expect "
-              "work/list.txt to be "
-           << clean.size() << " bytes: seven CR LF and the OK line";
+    nettools::test::InstallStandIn(folder, "list");
+    platform::Profile settings(folder / "Tebrix_PartNet.INI");
+    nettools::CDataCheckDlg dialog(nettools::g_Verify, settings);
+    ASSERT_FALSE(dialog.Start());  // it waits for Execute
+    auto* execute = dialog.findChild<QPushButton*>("1");
+    ASSERT_NE(execute, nullptr);
+    testing::internal::CaptureStderr();
+    execute->click();
+    std::string messages;  // the message boxes, one "message: " line each
+    for (const std::string& line :
+         platform::fs::SplitLines(testing::internal::GetCapturedStderr())) {
+        if (line.rfind("message: ", 0) == 0) messages += line + "\n";
+    }
+    EXPECT_EQ(messages,
+              "message: ﾃﾞｰﾀﾁｪｯｸ処理が終了しました。\\n\\nﾃﾞｰﾀﾁｪｯｸ結果ﾘｽﾄ　を表示します。   \n");
+    EXPECT_TRUE(dialog.Ended());
+    EXPECT_EQ(dialog.ExitCode(), 0);
+    EXPECT_EQ(folder.Read("work/list.txt"), CrLf("\n\n\n\n\n\n" + Sjis("データチェック結果 OK.")));
+    EXPECT_EQ(nettools::test::StartedRecord(folder), "list\n");
+    EXPECT_EQ(folder.Read("watch.wch"), "<missing>");
 }
 
 }  // namespace

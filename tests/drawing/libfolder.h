@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing/docmessage.h"
 #include "drawing/partlib.h"
@@ -35,6 +36,15 @@ protected:
         std::string path = m_folder + name;
         EXPECT_TRUE(platform::fs::WriteFile(path, bytes));
         return path;
+    }
+    // [Library] with these values for LIB0, LIB1, ...; the marker is made so that the
+    // first-run list does not replace them.
+    void PutList(const std::vector<std::string>& values) {
+        std::string ini = "[Library]\r\n";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ini += "LIB" + std::to_string(i) + "=" + values[i] + "\r\n";
+        Put("Tebrix_Drafter.INI", ini);
+        Put("libdone.lib", "");
     }
     std::string Read(const std::string& name) {
         return platform::fs::ReadFile(m_folder + name).value_or("<missing>");

@@ -21,15 +21,6 @@ protected:
     std::string PutPart(const std::string& file, const std::string& part) {
         return Put("LIB/" + file, Lb3("+COMP,N:" + part + ",X:1,Y:1,B:1,-COMP\r\n"));
     }
-    // [Library] with these values for LIB0, LIB1, ...; the marker is made so that the
-    // first-run list does not replace them.
-    void PutList(const std::vector<std::string>& values) {
-        std::string ini = "[Library]\r\n";
-        for (std::size_t i = 0; i < values.size(); ++i)
-            ini += "LIB" + std::to_string(i) + "=" + values[i] + "\r\n";
-        Put("Tebrix_Drafter.INI", ini);
-        Put("libdone.lib", "");
-    }
     int Load(bool quiet) {
         platform::Profile profile(Ini());
         return LoadLibraries(quiet, profile);

@@ -1,0 +1,88 @@
+#include "editor/childframe.h"
+
+#include <QCloseEvent>
+
+#include "editor/artwork.h"
+#include "editor/mainwindow.h"
+#include "editor/settingsforms.h"
+#include "editor/shell/editordoc.h"
+#include "platform/ui/messagebox.h"
+
+CChildFrame::CChildFrame(CMainWindow& main, CEditorDoc& doc)
+    : m_main(main),
+      m_pDoc(&doc),
+      m_pane(MakeViewPane(doc, *this)),
+      m_sheet(std::make_unique<CSheetCommands>(static_cast<CSheetCommandHost&>(*this),
+                                               main.App().Profile())),
+      m_docCommands(std::make_unique<CDocCommands>(main.App(), doc)) {
+    setWidget(m_pane->Widget());
+    setWindowIcon(ProgramIcon());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumSize(240, 160);
+    resize(900, 620);
+    doc.SetViewUpdater([this] { m_pane->Update(); });
+}
+
+CChildFrame::~CChildFrame() {
+    if (m_pDoc) m_pDoc->SetViewUpdater({});
+    // The view goes before the drawing it shows.
+    delete widget();
+}
+
+void CChildFrame::AdoptDocument(std::unique_ptr<CEditorDoc> doc) {
+    doc->SetViewUpdater({});
+    m_closedDoc = std::move(doc);
+    m_pDoc = nullptr;
+}
+
+void CChildFrame::InitialUpdate() {
+    UpdateTitle();
+    m_pane->InitialUpdate();
+}
+
+void CChildFrame::UpdateTitle() {
+    if (m_pDoc) setWindowTitle(QString::fromStdString(m_pDoc->GetTitle()));
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    // The window goes with its drawing: the application asks about changes and, when the
+    // drawing is closed, destroys this window itself.
+    event->ignore();
+    if (m_pDoc) m_main.App().CloseDocument(*m_pDoc);
+}
+
+void CChildFrame::SetStatusPosition(CPoint units) {
+    if (m_main.Frame()) m_main.Frame()->SetStatusPosition(units);
+}
+
+void CChildFrame::RouteCommand(int id) {
+    m_main.RouteCommand(id);
+}
+
+void CChildFrame::UpdateAllDocuments() {
+    m_main.App().UpdateAllDocuments();
+}
+
+EShellAnswer CChildFrame::Message(std::string_view text, EShellButtons buttons, EShellIcon icon) {
+    return ShowShellMessage(text, buttons, icon, &m_main);
+}
+
+bool CChildFrame::RefuseWhilePlacementConflict() {
+    return m_pane->RefusedByConflict();
+}
+
+void CChildFrame::OpenDrawing(const std::string& path) {
+    m_main.App().OpenDocumentFile(path);
+}
+
+void CChildFrame::RunFrameCreationDialog() {
+    if (platform::ui::IsUnattended()) return;
+    CFrameCreationForm form([this](int id) { m_main.RouteCommand(id); }, &m_main);
+    form.exec();
+}
+
+bool CChildFrame::RunSheetSizeDialog(CSetFSize& dialog) {
+    if (platform::ui::IsUnattended()) return false;
+    CSetFSizeForm form(dialog, &m_main);
+    return form.exec() == QDialog::Accepted;
+}

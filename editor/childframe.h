@@ -1,0 +1,59 @@
+// A drawing window: one drawing in its editing view inside the main window's multi-document
+// area. Its command chain (after the view) holds the view's sheet commands and the drawing's
+// document commands; commands it does not handle go on to the main frame and the application.
+#pragma once
+
+#include <QMdiSubWindow>
+#include <memory>
+
+#include "editor/shell/doccommands.h"
+#include "editor/shell/sheetcommands.h"
+#include "editor/viewpane.h"
+
+class CEditorDoc;
+class CMainWindow;
+
+class CChildFrame : public QMdiSubWindow, private CViewPaneShell, private CSheetCommandHost {
+    Q_OBJECT
+public:
+    CChildFrame(CMainWindow& main, CEditorDoc& doc);
+    ~CChildFrame() override;
+
+    // The drawing; null once it has been closed (the window goes soon after).
+    CEditorDoc* Doc() const { return m_pDoc; }
+    // The drawing has been closed: the window keeps it until the window itself goes, since
+    // its view may still reach it.
+    void AdoptDocument(std::unique_ptr<CEditorDoc> doc);
+
+    CCommandTarget& ViewCommands() { return m_pane->Commands(); }
+    CCommandTarget& SheetCommands() { return *m_sheet; }
+    CCommandTarget& DocCommands() { return *m_docCommands; }
+    CViewPane& Pane() { return *m_pane; }
+
+    // The view's first update, once the window is shown.
+    void InitialUpdate();
+    void UpdateTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // CViewPaneShell
+    void SetStatusPosition(CPoint units) override;
+    void RouteCommand(int id) override;
+    void UpdateAllDocuments() override;
+    // CSheetCommandHost
+    EShellAnswer Message(std::string_view text, EShellButtons buttons, EShellIcon icon) override;
+    bool RefuseWhilePlacementConflict() override;
+    CEditorDoc& Document() override { return *m_pDoc; }
+    void OpenDrawing(const std::string& path) override;
+    void RunFrameCreationDialog() override;
+    bool RunSheetSizeDialog(CSetFSize& dialog) override;
+
+    CMainWindow& m_main;
+    CEditorDoc* m_pDoc;
+    std::unique_ptr<CViewPane> m_pane;
+    std::unique_ptr<CSheetCommands> m_sheet;
+    std::unique_ptr<CDocCommands> m_docCommands;
+    std::unique_ptr<CEditorDoc> m_closedDoc;
+};

@@ -1,0 +1,272 @@
+#include "editor/shell/qarnapp.h"
+
+#include "drawing/editorglobals.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarnclip.h"
+#include "drawing/qarnfont.h"
+#include "editor/shell/commandids.h"
+#include "editor/shell/editorstate.h"
+#include "editor/view/viewglobals.h"
+#include "parts/pinnumbertable.h"
+#include "parts/qarnpart.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
+#include "smalltools/archive/unpackedname.h"
+
+namespace fs = platform::fs;
+
+namespace {
+
+constexpr char kSweeper[] = "tmpsweep";
+constexpr char kUnpacker[] = "uncompress";
+constexpr char kHandOverFile[] = "cmpname.txt";
+constexpr char kDrawingFolder[] = "DRW";
+
+constexpr std::string_view kAskOverwriteUnpacked =
+    "解凍ファイル名は既に存在します。上書きしてよろしいですか？      ";
+constexpr std::string_view kUnpackCancelled = "解凍処理は、途中で中止されました。     ";
+constexpr std::string_view kUnpackerStartFailed = "ｼｪﾙ処理(uncompress)ができません。";
+
+std::string Replace(std::string_view text, std::string_view arg) {
+    std::string out(text);
+    if (std::size_t at = out.find("%1"); at != std::string::npos) out.replace(at, 2, arg);
+    return out;
+}
+
+}  // namespace
+
+CQarnApp::CQarnApp(CAppHost& host, CFrameHost& frames)
+    : m_host(host),
+      m_profile(platform::ChooseSettingsFile(kEditorSettingsFile)),
+      m_template(frames),
+      m_recent(m_profile),
+      m_printer(m_profile, host) {
+    m_template.SetRecentFileSink([this](const std::string& path) { m_recent.Add(path); });
+}
+
+CQarnApp::~CQarnApp() {
+    m_template.CloseAllDocuments();
+    FreeLibraries();
+}
+
+bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
+    // Drawings with parts can be read from here on.
+    RegisterPartKind();
+    HalfGridFlag = false;
+
+    LoadCommentFont(m_profile, CommentFontSettings);
+    CommentFontSettings.lfHeight = std::abs(CommentFontSettings.lfHeight);
+
+    fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+
+    // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
+    // first drawing is drawn, so it is waited for.
+    if (m_host.RunProgram(kSweeper) < 0) m_host.Message(kShellStartFailed);
+
+    fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
+    ResetEditorStateAtStartUp();
+    m_recent.Load();
+    LoadLibraries(true, m_profile);
+    RegisterQarnClipboardFormat();
+
+    if (!m_host.CreateMainFrame()) return false;
+    UsePreviewFlag = GetUsePreviewOption(m_profile);
+    SnapFlag = true;
+
+    // A file that cannot be opened is reported by the opening; the editor then starts with
+    // the sheet frame as it does without a file.
+    if (files.empty())
+        m_template.OpenNewDocument();
+    else
+        for (const std::string& file : files) OpenDocumentFile(file);
+
+    m_host.ShowMainFrameMaximised();
+
+    if (g_strLastOpenedName.empty()) {
+        m_template.CloseAllDocuments();
+        m_template.ResetUntitledCount();
+        OpenDocumentFile(fs::InProgramFolder(kA3FrameTemplate));
+    }
+    return true;
+}
+
+std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& archivePath) {
+    const std::optional<std::string> name = smalltools::UnpackedDrawingName(archivePath);
+    const std::optional<std::string> stored = fs::ToFilePath(archivePath);
+    if (!name || !stored) {
+        m_host.Message("圧縮ファイル名 " + archivePath + " は使えません。", EShellButtons::Ok,
+                       EShellIcon::Exclamation);
+        return std::nullopt;
+    }
+    const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder));
+    const std::string target = folder + "/" + *name;
+
+    // The hand-over to the unpacker: exactly the path's bytes, no line end.
+    if (!fs::WriteFile(fs::InProgramFolder(kHandOverFile), *stored)) {
+        m_host.Message("ファイル " + fs::InProgramFolder(kHandOverFile) + " に書き込めません。",
+                       EShellButtons::Ok, EShellIcon::Exclamation);
+        return std::nullopt;
+    }
+    fs::MakeFolders(folder);
+    if (fs::Exists(target) && m_host.Message(kAskOverwriteUnpacked, EShellButtons::YesNo,
+                                             EShellIcon::Question) != EShellAnswer::Yes) {
+        m_host.Message(kUnpackCancelled, EShellButtons::Ok, EShellIcon::Information);
+        return std::nullopt;
+    }
+
+    m_host.BeginWaitCursor();
+    const int exitCode = m_host.RunProgram(kUnpacker);
+    m_host.EndWaitCursor();
+    if (exitCode < 0) {
+        m_host.Message(kUnpackerStartFailed);
+        return std::nullopt;
+    }
+    // A failing unpacker has shown its own message.
+    if (exitCode != 0) return std::nullopt;
+    if (!fs::Exists(target)) {
+        m_host.Message("解凍した回路図 " + target + " がありません。", EShellButtons::Ok,
+                       EShellIcon::Exclamation);
+        return std::nullopt;
+    }
+    return target;
+}
+
+CEditorDoc* CQarnApp::OpenDocumentFile(const std::string& given) {
+    std::string path = given;
+    if (fs::HasExtension(path, ".cmp")) {
+        std::optional<std::string> unpacked = UnpackCompressedDrawing(path);
+        if (!unpacked) return nullptr;
+        path = *unpacked;
+    }
+    platform::trace::TraceRaw("OpenDocument(" + given + ")\n");
+    return m_template.OpenDocumentFile(fs::ResolveCase(path));
+}
+
+void CQarnApp::UpdateAllDocuments() {
+    for (const auto& doc : m_template.Documents()) doc->UpdateAllViews();
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving and closing
+
+bool CQarnApp::DoFileSaveAs(CEditorDoc& doc) {
+    std::string initial = doc.GetPathName();
+    if (initial.empty()) {
+        std::string title = doc.GetTitle();
+        if (!fs::HasExtension(title, ".drw")) title += ".drw";
+        initial = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder)) + "/" + title;
+    }
+    const std::optional<std::string> path =
+        m_host.SaveFileDialog("名前を付けて保存", initial, kDrawingFilter);
+    if (!path) return false;
+    if (!doc.OnSaveDocument(*path)) return false;
+    doc.SetPathName(*path);
+    return true;
+}
+
+bool CQarnApp::DoFileSave(CEditorDoc& doc) {
+    if (doc.GetPathName().empty()) return DoFileSaveAs(doc);
+    return doc.OnSaveDocument(doc.GetPathName());
+}
+
+bool CQarnApp::SaveModified(CEditorDoc& doc) {
+    if (!doc.IsModified()) return true;
+    switch (m_host.Message(Replace("%1 への変更を保存しますか?", doc.GetTitle()),
+                           EShellButtons::YesNoCancel, EShellIcon::Exclamation)) {
+        case EShellAnswer::Yes:
+            return DoFileSave(doc);
+        case EShellAnswer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CQarnApp::SaveAllModified() {
+    for (const auto& doc : m_template.Documents())
+        if (!SaveModified(*doc)) return false;
+    return true;
+}
+
+bool CQarnApp::CloseDocument(CEditorDoc& doc) {
+    if (!SaveModified(doc)) return false;
+    m_template.CloseDocument(doc);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+const CCommandTable<CQarnApp>& CQarnApp::Table() {
+    static const CCommandTable<CQarnApp> table{
+        {ids::ID_APP_ABOUT, ids::ID_APP_ABOUT, &CQarnApp::OnAppAbout, nullptr},
+        {ids::ID_FILE_PRINT_SETUP, ids::ID_FILE_PRINT_SETUP, &CQarnApp::OnFilePrintSetup, nullptr},
+        {ids::ID_FILE_NEW, ids::ID_FILE_NEW, &CQarnApp::OnFileNew, nullptr},
+        {ids::ID_FILE_OPEN, ids::ID_FILE_OPEN, &CQarnApp::OnFileOpen, nullptr},
+        {ids::ID_FILE_MRU_FILE1, ids::ID_FILE_MRU_LAST, &CQarnApp::OnOpenRecentFile,
+         &CQarnApp::OnUpdateRecentFile},
+        {ids::ID_APP_EXIT, ids::ID_APP_EXIT, &CQarnApp::OnAppExit, nullptr},
+    };
+    return table;
+}
+
+bool CQarnApp::OnCommand(int id) {
+    return Table().Dispatch(*this, id);
+}
+
+bool CQarnApp::OnUpdateCommand(CCmdUI& ui) {
+    return Table().Update(*this, ui);
+}
+
+bool CQarnApp::HasHandler(int id) const {
+    return Table().Has(id);
+}
+
+void CQarnApp::OnAppAbout(int) {
+    m_host.ShowAboutBox();
+}
+
+void CQarnApp::OnFilePrintSetup(int) {
+    m_printer.RestorePrinterSetup(false);
+    CPrinterSetup setup = m_printer.Current();
+    if (m_host.RunPrinterSetupDialog(setup)) m_printer.SetCurrent(setup);
+    // OK or Cancel: the choice now held is what the settings keep.
+    m_printer.SavePrinterSetup();
+}
+
+void CQarnApp::OnFileNew(int) {
+    m_template.OpenNewDocument();
+}
+
+void CQarnApp::OnFileOpen(int) {
+    const std::optional<std::string> path = m_host.OpenFileDialog(
+        "開く", fs::ResolveCase(fs::InProgramFolder(kDrawingFolder)) + "/", kDrawingFilter);
+    if (path) OpenDocumentFile(*path);
+}
+
+void CQarnApp::OnOpenRecentFile(int id) {
+    const int index = id - ids::ID_FILE_MRU_FILE1;
+    if (index >= static_cast<int>(m_recent.Paths().size())) return;
+    const std::string path = m_recent.Paths()[index];
+    // A file that is gone leaves the list.
+    if (!fs::Exists(path) && !fs::HasExtension(path, ".cmp")) {
+        m_host.Message("ファイル " + path + " が見つかりません。", EShellButtons::Ok,
+                       EShellIcon::Exclamation);
+        m_recent.Remove(index);
+        return;
+    }
+    if (!OpenDocumentFile(path) && !fs::Exists(path)) m_recent.Remove(index);
+}
+
+void CQarnApp::OnUpdateRecentFile(CCmdUI& ui) {
+    // The placeholder item stands for the list; it is greyed while the list is empty.
+    const int index = ui.m_nID - ids::ID_FILE_MRU_FILE1;
+    ui.Enable(index < static_cast<int>(m_recent.Paths().size()));
+}
+
+void CQarnApp::OnAppExit(int) {
+    if (!SaveAllModified()) return;
+    m_template.CloseAllDocuments();
+    m_host.Quit();
+}

@@ -1,0 +1,117 @@
+// The editor application: its settings file, the start-up of the program folder, the drawing
+// template, the opening of drawings (compressed ".cmp" drawings through `uncompress`), the
+// printer choice and the application's own commands.
+//
+// Start-up order (InitInstance), each step relying on the ones before it:
+//  1. the half grid off;  2. the comment font from [CommentFont];  3. the pin-number table of
+//  the previous run "tmp.pto99" deleted;  4. `tmpsweep` run and waited for (it deletes the old
+//  "*.tmpf" files);  5. "allpattern.vec" deleted (the library load writes it anew);  6. the
+//  editor-wide state reset;  7. the recent-file list read;  8. the libraries of [Library]
+//  loaded without messages (on the first run, without "libdone.lib", the default list of ten
+//  is written first);  9. the clipboard format registered;  10. the main frame made (a failure
+//  ends the program);  11. the part-preview option read and snapping on;  12. the drawings of
+//  the command line opened (none: a new untitled drawing);  13. the main frame shown
+//  maximised;  14. when no drawing file was read, the A3 sheet frame "図面枠/A3図面枠.drw"
+//  opened in place of whatever is open.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/commandtarget.h"
+#include "editor/shell/doctemplate.h"
+#include "editor/shell/printersetup.h"
+#include "editor/shell/recentfiles.h"
+#include "editor/shell/shellhost.h"
+#include "platform/profile/profile.h"
+
+// What the application asks of the program around it.
+class CAppHost : public CMessageHost, public CPrinterHost {
+public:
+    // Runs a program of the program folder without arguments and waits for its end; its exit
+    // code, -1 when it could not be started.
+    virtual int RunProgram(const std::string& name) = 0;
+    // Makes the main frame (not shown yet); false when it cannot.
+    virtual bool CreateMainFrame() = 0;
+    virtual void ShowMainFrameMaximised() = 0;
+    virtual std::optional<std::string> OpenFileDialog(std::string_view title,
+                                                      const std::string& folder,
+                                                      std::string_view filter) = 0;
+    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
+                                                      const std::string& initialPath,
+                                                      std::string_view filter) = 0;
+    virtual void ShowAboutBox() = 0;
+    // Runs the printer setup on `setup`; true for OK.
+    virtual bool RunPrinterSetupDialog(CPrinterSetup& setup) = 0;
+    // Ends the program (the drawings have been closed).
+    virtual void Quit() = 0;
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+};
+
+// The editor's settings file name and the sheet frame opened at start-up.
+inline constexpr std::string_view kA3FrameTemplate = "図面枠/A3図面枠.drw";
+// The filter of the drawing dialogs of the application.
+inline constexpr std::string_view kDrawingFilter =
+    "Tebrix_ｻｰｷｯﾄ Files (*.drw) (*.drw);;すべてのﾌｧｲﾙ (*.*) (*)";
+
+class CQarnApp : public CCommandTarget {
+public:
+    // Chooses the settings file: "Tebrix_Drafter.INI" of the current folder when it can be
+    // read there, else the one of the program folder (made by the first write).
+    CQarnApp(CAppHost& host, CFrameHost& frames);
+    ~CQarnApp() override;
+
+    // Start-up; false ends the program.
+    bool InitInstance(const std::vector<std::string>& files);
+
+    // Opens a drawing by path: a ".cmp" file (by its extension, any case) is unpacked into
+    // "DRW" first and the result opened; a path is taken as the file system spells it. Null
+    // when nothing was opened.
+    CEditorDoc* OpenDocumentFile(const std::string& path);
+    // Unpacks a compressed drawing with `uncompress` and waits for it; the path of the
+    // unpacked drawing, or nullopt when the user declined or unpacking failed (said so).
+    std::optional<std::string> UnpackCompressedDrawing(const std::string& archivePath);
+
+    // Every open drawing redraws its views.
+    void UpdateAllDocuments();
+
+    // Asks whether to save a changed drawing: Yes saves (Save As when it has no file), No
+    // drops the changes. False when the user cancelled or the save failed.
+    bool SaveModified(CEditorDoc& doc);
+    // Saves the drawing to its file, or asks for one when it has none. True when saved.
+    bool DoFileSave(CEditorDoc& doc);
+    bool DoFileSaveAs(CEditorDoc& doc);
+    // Asks for every changed drawing; false when one was cancelled.
+    bool SaveAllModified();
+    // Closes a drawing after asking about its changes; false when the user cancelled.
+    bool CloseDocument(CEditorDoc& doc);
+
+    platform::Profile& Profile() { return m_profile; }
+    CDrawingTemplate& Template() { return m_template; }
+    CRecentFileList& RecentFiles() { return m_recent; }
+    CPrinterChoice& Printer() { return m_printer; }
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(CCmdUI& ui) override;
+    bool HasHandler(int id) const override;
+
+private:
+    void OnAppAbout(int);
+    void OnFilePrintSetup(int);
+    void OnFileNew(int);
+    void OnFileOpen(int);
+    void OnOpenRecentFile(int id);
+    void OnUpdateRecentFile(CCmdUI& ui);
+    void OnAppExit(int);
+
+    static const CCommandTable<CQarnApp>& Table();
+
+    CAppHost& m_host;
+    platform::Profile m_profile;
+    CDrawingTemplate m_template;
+    CRecentFileList m_recent;
+    CPrinterChoice m_printer;
+};

@@ -1,0 +1,86 @@
+// The library settings dialog's model: the list of part libraries the editor searches, in
+// search order, as [Library] LIB0 ... LIB99 of the editor's settings hold it. The user moves
+// entries, adds library files and removes entries; "更新" writes the list back and loads every
+// library anew (rebuilding "allpattern.vec").
+//
+// Entries are the settings' own text (CP932 paths). A text library's name is the text between
+// the last folder separator before ".LB3" (or, failing that, ".lb3") and that extension;
+// other paths have no name. Adding a library replaces every entry of the same name (also from
+// another folder); a default library goes to the end of the list, any other to the top, so
+// the user's own libraries are searched first.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/shell/shellhost.h"
+
+namespace platform {
+class Profile;
+}
+
+class CSetLibHost : public CMessageHost {
+public:
+    // The file dialog for new libraries (several at once); UTF-8 paths, empty for Cancel.
+    virtual std::vector<std::string> ChooseLibraryFiles() = 0;
+};
+
+class CSetLib {
+public:
+    // Controls of the dialog.
+    enum {
+        IDOK = 1,
+        IDCANCEL = 2,
+        IDC_LIBLIST = 1006,
+        IDC_UP = 1007,
+        IDC_DOWN = 1008,
+        IDC_ADD = 1009,
+        IDC_DELETE = 1010
+    };
+    // The list as read from the settings holds at most this many entries; adding stops at
+    // kAddLimit.
+    static constexpr int kReadLimit = 100;
+    static constexpr int kAddLimit = 99;
+
+    CSetLib(platform::Profile& profile, CSetLibHost& host) : m_profile(profile), m_host(host) {}
+
+    // Reads the list, selects its last entry.
+    void OnInitDialog();
+    void OnSelchangeLibList(int index);
+    void OnUp();
+    void OnDown();
+    void OnAdd();
+    void OnDelete();
+    // "更新": false while the list is empty (the dialog stays open). Either way the libraries
+    // are loaded anew from the settings.
+    bool OnOK();
+
+    const std::vector<std::string>& Entries() const { return m_entries; }
+    // The selected entry, -1 for none.
+    int Selection() const { return m_nSelection; }
+    bool IsEnabled(int control) const;
+    // The control that has the keyboard focus (a button disabled while it had it hands the
+    // focus to "更新").
+    int Focus() const { return m_nFocus; }
+    void SetFocus(int control) { m_nFocus = control; }
+
+    // The library name of a list entry or a chosen path; nullopt when it has none.
+    static std::optional<std::string> LibraryName(std::string_view path);
+    // True for the ten libraries delivered with the system (compared exactly).
+    static bool IsDefaultLibrary(std::string_view name);
+
+private:
+    void Enable(int control, bool enable);
+    // The selection rule: "下へ" above the last entry, "上へ" below the first.
+    void UpdateMoveButtons();
+    void Select(int index);
+
+    platform::Profile& m_profile;
+    CSetLibHost& m_host;
+    std::vector<std::string> m_entries;
+    int m_nSelection = -1;
+    bool m_bUp = true, m_bDown = true, m_bAdd = true, m_bDelete = true;
+    int m_nFocus = IDC_LIBLIST;
+};

@@ -1,0 +1,55 @@
+#include "nettools/check/checkjob.h"
+
+#include "nettools/check/checknet.h"
+#include "nettools/core/nettoolhost.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
+
+namespace nettools {
+
+namespace fs = platform::fs;
+
+namespace {
+
+constexpr std::string_view kCheckCompleted =
+    "ﾃﾞｰﾀﾁｪｯｸ処理が終了しました。\n\nﾃﾞｰﾀﾁｪｯｸ結果ﾘｽﾄ　を表示します。   ";
+
+}  // namespace
+
+EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
+    platform::trace::TraceRaw("OnOK()\n");
+    // The check always reads "tmp.drw"; the input combo only keeps the history.
+    const std::string input = fs::InProgramFolder("tmp.drw");
+    const std::string marker = fs::InProgramFolder("watch.wch");
+    fs::CreateExclusive(marker);
+    const CRemoveOnExit removeMarker(marker);
+
+    const std::string outputEntry = state.output.text;
+    state.input.RemoveAll(input);
+    state.output.RemoveAll(outputEntry);
+    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
+    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
+    CWaitCursor wait(host);
+
+    fs::MakeFolders(fs::InProgramFolder("work"));
+    const std::string report = fs::InProgramFolder("work/list.txt");
+    int ok = 1;  // the check reports what it finds; the flag decides nothing here
+    const bool checked = CheckDrawing(input, state.usePwrSym, report, ok, host);
+
+    state.input.PushFront(input);
+    state.input.text = input;
+    state.output.PushFront(outputEntry);
+    state.output.text = outputEntry;
+    wait.End();
+    if (!checked) {
+        fs::RemoveFile(report);
+        return EJobEnd::BuilderFailed;
+    }
+    host.Message(kCheckCompleted, EIcon::Information, EButtons::Ok);
+    StartProgramOrSay(host, "list");
+    host.Pause(1000);
+    return EJobEnd::Completed;
+}
+
+}  // namespace nettools

@@ -1,0 +1,45 @@
+#include "nettools/native/binarynetdlg.h"
+
+#include "nettools/shell/shellhost.h"
+
+namespace nettools {
+
+namespace {
+
+CNetToolProgram NativeProgram(const char* name, const char* version, bool runsAtOnce) {
+    CNetToolProgram program;
+    program.name = name;
+    program.caption = "ネット 出力";
+    program.aboutVersion = version;
+    program.build.generation = ECodeGeneration::B;
+    program.build.libraryFailure = ELibraryFailure::KeepEmpty;
+    program.build.divideAtPowerPins = true;
+    program.outputLabel = "出力Tebrix_NET";
+    program.showLayerChoice = true;
+    program.shownTexts = {"ﾊﾞｲﾅﾘ形式のﾃﾞｰﾀを　．ｎｅｔ　に出力します。"};
+    program.runsAtOnce = runsAtOnce;
+    return program;
+}
+
+}  // namespace
+
+const CNetToolProgram g_WireB2 = NativeProgram("Tebrix_WireB2", "5.1.6", true);
+const CNetToolProgram g_WireB = NativeProgram("Tebrix_WireB", "4.41", false);
+
+void CBinaryNetDlg::OnInitDialog() {
+    if (!m_program.runsAtOnce) {
+        CNetToolDlg::OnInitDialog();
+        return;
+    }
+    CShellHost host(m_settings, this);
+    EndAtOnce(RunNativeJobAtOnce(m_program.build, host));
+}
+
+void CBinaryNetDlg::OnOK() {
+    ToState();
+    CShellHost host(m_settings, this);
+    RunNativeJob(m_state, m_program.build, host);
+    FromState();
+}
+
+}  // namespace nettools

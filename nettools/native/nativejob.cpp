@@ -1,0 +1,162 @@
+#include "nettools/native/nativejob.h"
+
+#include <fstream>
+#include <vector>
+
+#include "nettools/core/mentorjob.h"
+#include "nettools/core/nettoolhost.h"
+#include "nettools/core/worksplit.h"
+#include "nettools/native/netrecord.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
+
+namespace nettools {
+
+namespace fs = platform::fs;
+
+namespace {
+
+// The files of one run, from the output name.
+struct CNativeFiles {
+    explicit CNativeFiles(const std::string& outputName)
+        : output(outputName),
+          work(ReplaceExtension(outputName, ".f")),
+          parts(outputName + "part"),
+          companion(ReplaceExtension(outputName, ".nxt")) {}
+
+    std::string input = fs::InProgramFolder("tmp.drw");
+    std::string output, work, parts, companion;
+    std::string report = fs::InProgramFolder("work/list.txt");
+};
+
+// What a run uses besides its files.
+struct CNativeRun {
+    CNativeFiles files;
+    const CNetBuildSettings& settings;
+    bool usePwrSym;
+    CPowerCodes codes;
+};
+
+bool WriteOrSay(const std::string& path, const std::string& bytes, CNetToolHost& host) {
+    if (fs::WriteFile(path, bytes)) return true;
+    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+    return false;
+}
+
+// Splits the intermediate file into the parts file and the companion and writes the binary
+// netlist. False after a message: a netlist the format cannot hold (nothing is written, the
+// output is removed) or a file that cannot be written.
+bool Convert(const CNativeRun& run, CNetToolHost& host) {
+    const CNativeFiles& files = run.files;
+    CWorkSections sections =
+        SplitWorkFile(fs::ReadLines(files.work).value_or(std::vector<std::string>()));
+    fs::RemoveFile(files.work);
+
+    CPowerNetClass powerClass(files.input, run.usePwrSym, run.settings.generation, host);
+    std::vector<NetRecord> records;
+    records.reserve(sections.nets.size());
+    for (const std::string& line : sections.nets) {
+        NetRecord record = SplitNetLine(line);
+        record.m_powerClass = powerClass.Code(record.m_netName, run.codes);
+        records.push_back(std::move(record));
+    }
+    if (const std::string refusal = NetRecordsRefusal(records); !refusal.empty()) {
+        host.Message(refusal, EIcon::Exclamation, EButtons::Ok);
+        fs::RemoveFile(files.output);
+        return false;
+    }
+
+    std::string bytes = EncodeHeaderRecord(records.size());
+    bytes.reserve(kNetRecordSize * (records.size() + 1));
+    for (const NetRecord& record : records) bytes += EncodeNetRecord(record);
+    return WriteOrSay(files.parts, JoinCrLfLines(sections.parts), host) &&
+           WriteOrSay(files.companion, JoinCrLfLines(sections.nets), host) &&
+           WriteOrSay(files.output, bytes, host);
+}
+
+// After a converted netlist: the hand-over, the completion message and the viewer.
+EJobEnd Finish(const CNativeFiles& files, CWaitCursor& wait, CNetToolHost& host) {
+    const std::string handOverPath = fs::InProgramFolder("buhind.tmp");
+    const auto handOver = fs::ToFilePath(files.companion);
+    const bool handedOver = handOver && fs::WriteFile(handOverPath, *handOver + "\r\n");
+    wait.End();
+    if (!handedOver) {
+        host.Message(msg::Format(msg::kWriteFailed, handOverPath), EIcon::Exclamation,
+                     EButtons::Ok);
+        return EJobEnd::BuilderFailed;
+    }
+    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    fs::RemoveFile(files.parts);
+    StartProgramOrSay(host, "wireshow");
+    host.Pause(1000);
+    return EJobEnd::Completed;
+}
+
+// Builds, then ends by the builder's result and the ok flag.
+EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, EOutputFile outputFile,
+                        CNetToolDlgState* state, CNetToolHost& host) {
+    const CNativeFiles& files = run.files;
+    CWaitCursor wait(host);
+    fs::MakeFolders(fs::InProgramFolder("work"));
+    int ok = 1;
+    const bool built = BuildNetList(files.input, files.work, run.settings, run.usePwrSym, csvMode,
+                                    files.report, ok, host);
+    if (state) {
+        state->input.PushFront(files.input);
+        state->input.text = files.input;
+        state->output.PushFront(files.output);
+    }
+    if (const auto end =
+            EndWithoutNetlist(built, ok, files.output, files.work, outputFile, wait, host)) {
+        return *end;
+    }
+    if (!Convert(run, host)) return EJobEnd::BuilderFailed;
+    return Finish(files, wait, host);
+}
+
+}  // namespace
+
+EBoardKind BoardKindFromOptionFile() {
+    const std::string path = fs::InProgramFolder("netoption.txt");
+    if (fs::CreateExclusive(path) != fs::CreateResult::AlreadyThere) return EBoardKind::Multilayer;
+    // Only the first character counts.
+    std::ifstream in(path, std::ios::binary);
+    char first = 0;
+    return in.get(first) && first == '1' ? EBoardKind::TwoLayer : EBoardKind::Multilayer;
+}
+
+EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
+    platform::trace::TraceRaw("OnOK()\n");
+    const CPowerCodes codes =
+        BoardKindFromOptionFile() == EBoardKind::TwoLayer ? kTwoLayerCodes : kMultilayerAtOnceCodes;
+    const CNativeRun run{CNativeFiles(fs::InProgramFolder("OUT/abc.net")), settings, true, codes};
+    // The output is written anew without a question; an earlier one is not removed by a run
+    // that stops before its netlist.
+    return BuildAndConvert(run, false, EOutputFile::Existing, nullptr, host);
+}
+
+EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
+                     CNetToolHost& host) {
+    platform::trace::TraceRaw("OnOK()\n");
+    const std::string input = fs::InProgramFolder("tmp.drw");
+    state.input.text = input;
+    const std::string marker = fs::InProgramFolder("watch.wch");
+    fs::CreateExclusive(marker);
+    const CRemoveOnExit removeMarker(marker);
+
+    if (state.output.text.empty()) return EJobEnd::Stopped;
+    const std::string outputName = NetOutputName(state.output.text);
+    const EOutputFile outputFile = PrepareOutputFile(outputName, host);
+    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
+
+    state.input.RemoveAll(input);
+    state.output.RemoveAll(outputName);
+    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
+    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
+    const CNativeRun run{CNativeFiles(outputName), settings, state.usePwrSym,
+                         state.twoLayer ? kTwoLayerCodes : kMultilayerExecuteCodes};
+    return BuildAndConvert(run, state.csvMode, outputFile, &state, host);
+}
+
+}  // namespace nettools

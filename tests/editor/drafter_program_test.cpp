@@ -1,0 +1,137 @@
+// End to end: `Tebrix_Drafter` as a process in a fresh temporary program folder, unattended on
+// the offscreen platform: its first start, and a second start that hands its drawing over.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "drawing/qarndoc.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/process/process.h"
+#include "tests/smalltools/testfolder.h"
+
+extern char** environ;
+
+namespace {
+
+using smalltools::test::CTestFolder;
+
+// Waits (up to a minute, for slow builds) until the condition holds.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 3000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+class DrafterProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder.AddProgram("Tebrix_Drafter");
+        m_folder.AddRecorder("tmpsweep");
+        std::filesystem::create_directory(m_folder / "LIB");
+        std::filesystem::copy(std::string(TEBRIX_DATA) + "図面枠", m_folder / "図面枠");
+        std::filesystem::create_directory(m_scratch.Path() + "cwd");
+        // The drawings this test writes count themselves in a program folder of its own.
+        std::filesystem::create_directory(m_scratch.Path() + "self");
+        platform::fs::SetProgramFolderForTesting(m_scratch.Path() + "self/");
+    }
+    void TearDown() override {
+        platform::fs::SetProgramFolderForTesting("");
+        if (m_editor > 0) {
+            ::kill(m_editor, SIGKILL);
+            ::waitpid(m_editor, nullptr, 0);
+        }
+    }
+    // Starts the editor of the folder with these arguments; returns its process id.
+    pid_t Start(const std::vector<std::string>& args) {
+        const std::string program = m_folder / "Tebrix_Drafter";
+        const std::string cwd = m_scratch.Path() + "cwd";
+        const std::string errors = m_scratch.Path() + "editor" + std::to_string(++m_runs) + ".err";
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("TEBRIX_UNATTENDED", "1", 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+            if (!std::freopen(errors.c_str(), "w", stderr) ||
+                !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "r", stdin))
+                ::_exit(126);
+            std::vector<char*> raw;
+            for (std::string& a : argv) raw.push_back(a.data());
+            raw.push_back(nullptr);
+            ::execve(program.c_str(), raw.data(), environ);
+            ::_exit(127);
+        }
+        return pid;
+    }
+    // Waits for a process to end; its exit code, -1 when it did not end normally in a minute.
+    int Wait(pid_t pid) {
+        int status = 0;
+        if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // "openf.opn": how many drawings the editor has loaded and not closed (one digit).
+    std::string OpenCount() const { return m_folder.Read("openf.opn"); }
+
+    CTestFolder m_folder;
+    CTempFolder m_scratch{"tebrix-drafter-run"};
+    pid_t m_editor = -1;
+    int m_runs = 0;
+};
+
+TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
+    m_editor = Start({});
+    // The A3 frame is the first drawing loaded.
+    ASSERT_TRUE(WaitFor([&] { return OpenCount() == "1"; })) << OpenCount();
+    EXPECT_TRUE(m_folder.Has("libdone.lib"));
+    const std::string ini = m_folder.Read("Tebrix_Drafter.INI");
+    EXPECT_NE(ini.find("[Library]\r\nLIB0=" + (m_folder / "LIB/Logic74.lb3") + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(ini.find("LIB9=" + (m_folder / "LIB/P-COM002.LB3") + "\r\n"), std::string::npos);
+    bool swept = false;
+    EXPECT_TRUE(m_folder.RecordedArgs("tmpsweep", &swept).empty());
+    EXPECT_TRUE(swept);
+
+    CQarnDoc drawing;
+    ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
+    const pid_t second = Start({m_folder / "DRW/x.drw"});
+    EXPECT_EQ(Wait(second), 0);
+    // The running editor opened it.
+    EXPECT_TRUE(WaitFor([&] { return OpenCount() == "2"; })) << OpenCount();
+    EXPECT_EQ(::waitpid(m_editor, nullptr, WNOHANG), 0);  // still running
+}
+
+// The desktop learns once, from the script, that drawings open in the folder's editor.
+TEST_F(DrafterProgram, InstallDesktopRegistersDrawings) {
+    const std::string data = m_scratch.Path() + "xdg";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const int rc = platform::process::RunAndWait(
+        std::string(TEBRIX_SOURCE) + "scripts/install-desktop", {m_folder.Path()});
+    ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(rc, 0);
+    const std::string entry =
+        platform::fs::ReadFile(data + "/applications/tebrix-drafter.desktop").value_or("");
+    EXPECT_NE(entry.find("\nExec=\"" + (m_folder / "Tebrix_Drafter") + "\" %F\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-tebrix-drawing;\n"), std::string::npos);
+    const std::string type =
+        platform::fs::ReadFile(data + "/mime/packages/tebrix-drawing.xml").value_or("");
+    EXPECT_NE(type.find("<mime-type type=\"application/x-tebrix-drawing\">"), std::string::npos);
+    EXPECT_NE(type.find("<glob pattern=\"*.drw\"/>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The library settings dialog's model: list rules, button states, writing the list and
+// loading the libraries again.
+#include "editor/shell/setlib.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/editorglobals.h"
+#include "drawing/partlib.h"
+#include "platform/profile/profile.h"
+#include "shelltest.h"
+#include "tests/drawing/libfolder.h"
+
+namespace {
+
+class SetLibHost : public shelltest::CRecordingMessages<CSetLibHost> {
+public:
+    std::vector<std::vector<std::string>> choices;  // one per file dialog
+    int dialogs = 0;
+    std::vector<std::string> ChooseLibraryFiles() override {
+        ++dialogs;
+        if (choices.empty()) return {};
+        std::vector<std::string> next = choices.front();
+        choices.erase(choices.begin());
+        return next;
+    }
+};
+
+class SetLibTest : public LibFolderTest {
+protected:
+    void SetUp() override {
+        LibFolderTest::SetUp();
+        m_profile = std::make_unique<platform::Profile>(m_folder + "Tebrix_Drafter.INI");
+        m_dialog = std::make_unique<CSetLib>(*m_profile, m_host);
+    }
+    CSetLib& Open() {
+        m_dialog->OnInitDialog();
+        return *m_dialog;
+    }
+    SetLibHost m_host;
+    std::unique_ptr<platform::Profile> m_profile;
+    std::unique_ptr<CSetLib> m_dialog;
+};
+
+TEST(SetLibName, TakenBeforeTheTextLibraryExtension) {
+    struct Case {
+        std::string path;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"C:\\x\\MYLIB.LB3", "MYLIB"},
+        {"/prog/LIB/Analog.lb3", "Analog"},
+        {"MYLIB.LB3", "MYLIB"},
+        {"C:\\x\\OLD.LIB", std::nullopt},
+        {"C:\\x\\mixed.Lb3", std::nullopt},
+        // ".LB3" is looked for before ".lb3".
+        {"/a.lb3/b.LB3", "b"},
+        // 0x5C as the trail byte of 表 (0x95 0x5C) is no folder separator.
+        {"D:\\\x95\x5C\\MY.LB3", "MY"},
+        {"D:\\\x95\x5CMY.LB3", "\x95\x5CMY"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CSetLib::LibraryName(c.path), c.name) << c.path;
+    EXPECT_TRUE(CSetLib::IsDefaultLibrary("ANALOG"));
+    EXPECT_FALSE(CSetLib::IsDefaultLibrary("Analog"));
+}
+
+TEST_F(SetLibTest, OpeningSelectsTheLastEntry) {
+    PutList({"/a/A.LB3", "/b/B.LB3"});
+    CSetLib& dlg = Open();
+    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/a/A.LB3", "/b/B.LB3"}));
+    EXPECT_EQ(dlg.Selection(), 1);
+    EXPECT_TRUE(dlg.IsEnabled(CSetLib::IDC_UP));
+    EXPECT_FALSE(dlg.IsEnabled(CSetLib::IDC_DOWN));
+    EXPECT_TRUE(dlg.IsEnabled(CSetLib::IDC_ADD));
+
+    PutList({});
+    CSetLib& empty = Open();
+    EXPECT_EQ(empty.Selection(), -1);
+    EXPECT_FALSE(empty.IsEnabled(CSetLib::IDC_UP));
+    EXPECT_FALSE(empty.IsEnabled(CSetLib::IDC_DELETE));
+}
+
+TEST_F(SetLibTest, MovingStopsAtTheEndsAndFollowsTheSelection) {
+    PutList({"/a/A.LB3", "/b/B.LB3", "/c/C.LB3"});
+    CSetLib& dlg = Open();
+    dlg.OnDown();  // the last entry stays last
+    EXPECT_EQ(dlg.Entries()[2], "/c/C.LB3");
+    dlg.OnUp();
+    dlg.OnUp();
+    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/c/C.LB3", "/a/A.LB3", "/b/B.LB3"}));
+    EXPECT_EQ(dlg.Selection(), 0);
+    EXPECT_FALSE(dlg.IsEnabled(CSetLib::IDC_UP));
+    EXPECT_TRUE(dlg.IsEnabled(CSetLib::IDC_DOWN));
+    dlg.OnUp();  // the first entry stays first
+    EXPECT_EQ(dlg.Entries()[0], "/c/C.LB3");
+}
+
+TEST_F(SetLibTest, ADisabledButtonHandsTheFocusToUpdate) {
+    PutList({"/a/A.LB3", "/b/B.LB3"});
+    CSetLib& dlg = Open();
+    dlg.SetFocus(CSetLib::IDC_UP);
+    dlg.OnUp();
+    EXPECT_FALSE(dlg.IsEnabled(CSetLib::IDC_UP));
+    EXPECT_EQ(dlg.Focus(), CSetLib::IDOK);
+}
+
+TEST_F(SetLibTest, DeletingMovesTheSelectionToTheNextOrNewLastEntry) {
+    PutList({"/a/A.LB3", "/b/B.LB3", "/c/C.LB3"});
+    CSetLib& dlg = Open();
+    dlg.OnSelchangeLibList(1);
+    dlg.OnDelete();
+    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/a/A.LB3", "/c/C.LB3"}));
+    EXPECT_EQ(dlg.Selection(), 1);
+    dlg.OnDelete();
+    EXPECT_EQ(dlg.Selection(), 0);
+    dlg.OnDelete();
+    EXPECT_TRUE(dlg.Entries().empty());
+    EXPECT_FALSE(dlg.IsEnabled(CSetLib::IDC_DELETE));
+}
+
+// A library chosen again replaces its entry from any folder; defaults go last, the rest
+// first; a binary library never replaces anything.
+TEST_F(SetLibTest, AddingReplacesByNameAndKeepsDefaultsLast) {
+    PutList({"D:\\y\\MYLIB.LB3", "/prog/LIB/ANALOG.LB3", "/prog/LIB/OLD.LIB"});
+    CSetLib& dlg = Open();
+    m_host.choices = {{"/x/MYLIB.LB3"}, {"/x/ANALOG.LB3", "/x/Analog.lb3"}, {"/x/OLD.LIB"}};
+    dlg.OnAdd();
+    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/x/MYLIB.LB3", "/prog/LIB/ANALOG.LB3",
+                                                       "/prog/LIB/OLD.LIB"}));
+    EXPECT_EQ(dlg.Selection(), 0);
+    dlg.OnAdd();
+    // ANALOG is a default library and goes last; "Analog" is not (exact comparison).
+    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/x/Analog.lb3", "/x/MYLIB.LB3",
+                                                       "/prog/LIB/OLD.LIB", "/x/ANALOG.LB3"}));
+    EXPECT_EQ(dlg.Selection(), 0);
+    dlg.OnAdd();
+    EXPECT_EQ(dlg.Entries().front(), "/x/OLD.LIB");
+    EXPECT_EQ(dlg.Entries().size(), 5u);
+}
+
+TEST_F(SetLibTest, NinetyNineEntriesTakeNoMore) {
+    std::vector<std::string> list;
+    for (int i = 0; i < 99; ++i) list.push_back("/l/L" + std::to_string(i) + ".LB3");
+    PutList(list);
+    CSetLib& dlg = Open();
+    EXPECT_FALSE(dlg.IsEnabled(CSetLib::IDC_ADD));
+    m_host.choices = {{"/n/NEW.LB3"}};
+    dlg.OnAdd();
+    EXPECT_EQ(m_host.dialogs, 0);
+    EXPECT_EQ(dlg.Entries().size(), 99u);
+
+    dlg.OnDelete();
+    EXPECT_TRUE(dlg.IsEnabled(CSetLib::IDC_ADD));
+    // Several chosen at once: adding stops when the list is full again.
+    m_host.choices = {{"/n/NEW.LB3", "/n/MORE.LB3"}};
+    dlg.OnAdd();
+    EXPECT_EQ(dlg.Entries().size(), 99u);
+    EXPECT_EQ(dlg.Entries().front(), "/n/NEW.LB3");
+    EXPECT_FALSE(dlg.IsEnabled(CSetLib::IDC_ADD));
+}
+
+TEST_F(SetLibTest, UpdateWritesTheListAndEmptiesTheKeysAfterIt) {
+    PutList({"/a/A.LB3", "/b/B.LB3", "/c/C.LB3"});
+    CSetLib& dlg = Open();
+    dlg.OnDelete();
+    dlg.OnSelchangeLibList(0);
+    dlg.OnDown();
+    m_messages.clear();
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(Read("Tebrix_Drafter.INI"),
+              "[Library]\r\nLIB0=/b/B.LB3\r\nLIB1=/a/A.LB3\r\nLIB2=\r\n");
+}
+
+TEST_F(SetLibTest, UpdateWithAnEmptyListWritesNothingButReloads) {
+    const std::string lib = Put("LIB/a.LB3", Lb3("+COMP,N:X,X:1,Y:1,B:1,-COMP\r\n"));
+    PutList({lib});
+    CSetLib& dlg = Open();
+    dlg.OnDelete();
+    const std::string before = Read("Tebrix_Drafter.INI");
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_EQ(m_host.messages,
+              std::vector<std::string>{"ライブラリの設定がありません。設定してください。"});
+    EXPECT_EQ(Read("Tebrix_Drafter.INI"), before);
+    EXPECT_EQ(g_nPartLib, 1);
+}
+
+// The reload after "更新" reports a library that fails, keeps those before it and counts
+// them, and closes the footprint file.
+TEST_F(SetLibTest, AMissingThirdLibraryLeavesTwoLoaded) {
+    const std::string a = Put("LIB/a.LB3", Lb3("+COMP,N:A,X:1,Y:1,B:1,-COMP\r\n"));
+    const std::string b = Put("LIB/b.LB3", Lb3("+COMP,N:B,X:1,Y:1,B:1,-COMP\r\n"));
+    const std::string missing = m_folder + "LIB/gone.LB3";
+    PutList({a, b, missing});
+    CSetLib& dlg = Open();
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(m_messages,
+              std::vector<std::string>{"ﾌｧｲﾙ \"" + missing + "\" の読み込みに失敗しました"});
+    EXPECT_EQ(g_nPartLib, 2);
+    EXPECT_EQ(g_hVecFile, nullptr);
+    EXPECT_TRUE(platform::fs::Exists(m_folder + "allpattern.vec"));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The dialog-answers seam: under the unattended switch, questions and file dialogs take their
+// answers line by line from the file named by TEBRIX_DIALOG_ANSWERS.
+#include "platform/ui/dialoganswers.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+
+#include "platform/fs/files.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+#include "tests/common/tempfolder.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+class DialogAnswersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "Tebrix_Drafter";
+        static char* argv[] = {name, nullptr};
+        app_ = ui::MakeApplication(argc, argv, "Tebrix_Drafter");
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+    void SetUp() override {
+        setenv("TEBRIX_UNATTENDED", "1", 1);
+        setenv("TEBRIX_DIALOG_ANSWERS", answers_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TEBRIX_UNATTENDED");
+        unsetenv("TEBRIX_DIALOG_ANSWERS");
+    }
+    void Answers(const std::string& text) { ASSERT_TRUE(platform::fs::WriteFile(answers_, text)); }
+    std::string Left() const { return platform::fs::ReadFile(answers_).value_or("<missing>"); }
+
+    static std::unique_ptr<QApplication> app_;
+    CTempFolder folder_{"tebrix-answers"};
+    std::string answers_ = folder_.Path() + "answers.txt";
+};
+std::unique_ptr<QApplication> DialogAnswersTest::app_;
+
+// One script answers a sequence of dialogs in order; an OK-only box takes no line, and each
+// line taken is gone from the file.
+TEST_F(DialogAnswersTest, DialogsTakeTheirLinesInOrder) {
+    Answers("No\r\nDRW/x.drw\n/abs/y.drw\n\ncancel\nmaybe\nLIB/a.LB3\tLIB/b.LB3\n");
+    testing::internal::CaptureStderr();
+
+    EXPECT_EQ(ui::MessageBox("上書きしますか", ui::Buttons::YesNo), ui::Answer::No);
+    EXPECT_EQ(ui::MessageBox("完了", ui::Buttons::Ok), ui::Answer::Ok);  // takes no line
+    EXPECT_EQ(ui::OpenFileDialog("開く", "/prog/", "*.drw"), "/prog/DRW/x.drw");
+    EXPECT_EQ(ui::SaveFileDialog("保存", "/prog/DRW/draw1.drw", "*.drw"), "/abs/y.drw");
+    EXPECT_EQ(ui::OpenFileDialog("開く", "/prog/", "*.drw"), std::nullopt);  // empty line
+    EXPECT_EQ(ui::MessageBox("続けますか", ui::Buttons::YesNoCancel, ui::Icon::Question, 0),
+              ui::Answer::Cancel);
+    // A word that names no button of the set gives the default button.
+    EXPECT_EQ(ui::MessageBox("続けますか", ui::Buttons::YesNo, ui::Icon::Question, 1),
+              ui::Answer::No);
+    EXPECT_EQ(ui::OpenFilesDialog("追加", "/prog/", "*.LB3"),
+              (std::vector<std::string>{"/prog/LIB/a.LB3", "/prog/LIB/b.LB3"}));
+    EXPECT_EQ(Left(), "");
+    // With no line left, dialogs behave as unattended.
+    EXPECT_EQ(ui::OpenFileDialog("開く", "/prog/", "*.drw"), std::nullopt);
+    EXPECT_EQ(ui::MessageBox("続けますか", ui::Buttons::YesNo), ui::Answer::Yes);
+
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Every box still writes its message line.
+    EXPECT_NE(err.find("message: 上書きしますか\n"), std::string::npos);
+    EXPECT_NE(err.find("message: 完了\n"), std::string::npos);
+}
+
+TEST_F(DialogAnswersTest, OnlyTheUnattendedSwitchReadsTheFile) {
+    Answers("yes\n");
+    unsetenv("TEBRIX_UNATTENDED");
+    EXPECT_EQ(ui::TakeDialogAnswer(), std::nullopt);
+    EXPECT_EQ(Left(), "yes\n");
+    setenv("TEBRIX_UNATTENDED", "1", 1);
+    EXPECT_EQ(ui::TakeDialogAnswer(), "yes");
+    unsetenv("TEBRIX_DIALOG_ANSWERS");
+    Answers("yes\n");
+    EXPECT_EQ(ui::TakeDialogAnswer(), std::nullopt);
+}
+
+TEST(PrintDialogAnswer, CancelOrEmptyCancelsEverythingElseAccepts) {
+    EXPECT_FALSE(ui::AcceptsPrintDialog(""));
+    EXPECT_FALSE(ui::AcceptsPrintDialog("Cancel"));
+    EXPECT_TRUE(ui::AcceptsPrintDialog("ok"));
+    EXPECT_TRUE(ui::AcceptsPrintDialog("/tmp/out.pdf"));
+}
+
+}  // namespace
