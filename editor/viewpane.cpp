@@ -22,6 +22,9 @@ public:
     bool RefusedByConflict() override { return m_pWidget->View().RefusedByConflict(); }
     // The page dialog belongs to the active view: it closes when its view is left.
     void Deactivated() override { m_pWidget->View().OnActivateView(false); }
+    EPrintResult PrintDirect(const CPrintTarget& target) override {
+        return m_pWidget->View().OnFilePrintDirect(target);
+    }
 
 private:
     // CViewShell: the drawing has this one view.

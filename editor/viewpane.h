@@ -8,6 +8,7 @@
 
 #include "drawing/geometry.h"
 #include "editor/commandtarget.h"
+#include "editor/view/printservice.h"
 
 class CEditorDoc;
 
@@ -38,6 +39,8 @@ public:
     virtual bool RefusedByConflict() = 0;
     // Another drawing window became the active one.
     virtual void Deactivated() {}
+    // The shell's print request: the drawing printed on the target without a dialog.
+    virtual EPrintResult PrintDirect(const CPrintTarget& target) = 0;
 };
 
 std::unique_ptr<CViewPane> MakeViewPane(CEditorDoc& doc, CViewPaneShell& shell);

@@ -57,6 +57,11 @@ const CCommandTable<CQarnView>& CQarnView::GetCommandTable() {
         // Without update rules: always enabled.
         {ID_EDIT_SETLAYER, ID_EDIT_SETLAYER, &CQarnView::OnEditSetLayer, nullptr},
         {ID_VIEW_JUMP, ID_VIEW_JUMP, &CQarnView::OnViewJump, nullptr},
+        {ID_FILE_PRINT, ID_FILE_PRINT, &CQarnView::OnFilePrint, nullptr},
+        {ID_FILE_PRINT_ALL, ID_FILE_PRINT_ALL, &CQarnView::OnFilePrintAll, nullptr},
+        {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &CQarnView::OnFilePrintPreview, nullptr},
+        {ID_PRINT_OPTIONS, ID_PRINT_OPTIONS, &CQarnView::OnPrintOptions, nullptr},
+        {ID_EXPORT_BMP, ID_EXPORT_BMP, &CQarnView::OnExportBmp, nullptr},
     };
     return table;
 }

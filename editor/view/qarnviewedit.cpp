@@ -129,8 +129,11 @@ void CQarnView::OnEditCut(int) {
 }
 
 void CQarnView::OnEditBitmapCopy(int) {
-    // The picture is drawn as printed: the DIB writer applies the output settings.
+    // The picture is drawn as printed: 1:1, no grid and no part frames, the print options'
+    // texts; the screen's settings come back afterwards.
+    LoadPrintOptions();
     (void)m_doc.Copy(1);
+    RestorePrintOptions();
 }
 
 void CQarnView::OnUpdateEditCopy(CCmdUI& ui) {
