@@ -193,6 +193,19 @@ TEST_F(EditTest, CutTakesTheSelectionAwayAndPastesItBack) {
     ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
 }
 
+// The bitmap copy puts a picture on the clipboard, drawn at 1:1; the view keeps its zoom.
+TEST_F(EditTest, BitmapCopyKeepsTheScreenSettings) {
+    CQarnView& view = MakeView(400, 300, 1);
+    AddWire({100, 100}, {200, 100});
+    Select({150, 100});
+    ASSERT_TRUE(Enabled(32829));
+    view.OnCommand(32829);
+    EXPECT_TRUE(Clipboard().IsFormatAvailable(kClipFormatDib));
+    EXPECT_EQ(view.m_nZoomLevel, 1);
+    EXPECT_EQ(view.m_nZoomMul * 2, view.m_nZoomDiv);
+    EXPECT_TRUE(g_bDisplayGrid);
+}
+
 // Where a paste lands: the pointer's snapped point, or the centre of what is visible.
 TEST_F(EditTest, PastePointFollowsThePointerWithinTheSheet) {
     CSize size{640, 400};
