@@ -74,12 +74,15 @@ protected:
         return count;
     }
 
+    // The drawings outlive the windows that show them (TearDown closes the windows first).
+    CQarnDoc m_docA;
+    CQarnDoc m_docB;
     std::unique_ptr<QWidget> m_window;
     int m_nextX = 0;
 };
 
 TEST_F(ViewDialogsTest, JumpDialogJumpsUntilClosed) {
-    CQarnDoc doc;
+    CQarnDoc& doc = m_docA;
     CQarnViewWidget& widget = Show(doc);
     bool stayedOpen = false;
     WhenShown<CJumpDlgForm>([&](CJumpDlgForm& form) {
@@ -128,7 +131,7 @@ TEST_F(ViewDialogsTest, PlainTextPastesAsComments) {
     CQtClipboard clipboard;
     SetQarnClipboard(&clipboard);
     RegisterQarnClipboardFormat();
-    CQarnDoc doc;
+    CQarnDoc& doc = m_docA;
     CQarnViewWidget& widget = Show(doc);
     QGuiApplication::clipboard()->setText(QString::fromUtf8("抵抗\nR1"));
     WhenShown<CPtTypeForm>([](CPtTypeForm& form) {
@@ -153,8 +156,8 @@ TEST_F(ViewDialogsTest, SecondViewPastesThePartThroughTheClipboard) {
     CQtClipboard clipboard;
     SetQarnClipboard(&clipboard);
     RegisterQarnClipboardFormat();
-    CQarnDoc first;
-    CQarnDoc second;
+    CQarnDoc& first = m_docA;
+    CQarnDoc& second = m_docB;
     CQarnViewWidget& from = Show(first);
     CQarnViewWidget& to = Show(second);
     auto part = MakePart("LEFT", {200, 200});
@@ -183,7 +186,7 @@ TEST_F(ViewDialogsTest, SecondViewPastesThePartThroughTheClipboard) {
 }
 
 TEST_F(ViewDialogsTest, PageDialogIsModelessAndReopensOnTheLastPage) {
-    CQarnDoc doc;
+    CQarnDoc& doc = m_docA;
     CQarnViewWidget& widget = Show(doc);
     doc.m_nEditLayer = 4;
     widget.View().OnCommand(32822);
