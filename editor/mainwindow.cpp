@@ -439,6 +439,7 @@ CChildFrame* CMainWindow::FrameOf(const CEditorDoc& doc) const {
 
 void CMainWindow::SetActiveFrame(CChildFrame* frame) {
     if (m_pActive == frame) return;
+    if (m_pActive) m_pActive->Pane().Deactivated();
     m_pActive = frame;
     UpdateTitle();
     MarkCommandUiDirty();

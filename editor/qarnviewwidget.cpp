@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +18,12 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "drawing/qarndoc.h"
+#include "editor/jumpdlgform.h"
+#include "editor/pttypeform.h"
+#include "editor/selpartform.h"
+#include "editor/setlayerform.h"
+#include "parts/partnumbering.h"
+#include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/singleshottimers.h"
@@ -130,6 +135,8 @@ CQarnViewWidget::CQarnViewWidget(CQarnDoc* doc, QWidget* parent)
 }
 
 CQarnViewWidget::~CQarnViewWidget() {
+    // The page dialog's form works on the view's dialog object: it goes first.
+    delete m_pPageDialog;
     m_view.reset();
 }
 
@@ -387,22 +394,46 @@ bool CQarnViewWidget::SelectPart(CPartChoice& choice) {
     if (m_shell) {
         if (const std::optional<bool> chosen = m_shell->SelectPart(choice)) return *chosen;
     }
-    // Without the shell's dialog: a name from the library shown first, or typed.
-    QStringList names;
-    if (choice.m_nLib >= 0 && choice.m_nLib < kPartLibSlots && g_pPartLib[choice.m_nLib]) {
-        const CPartLib& lib = *g_pPartLib[choice.m_nLib];
-        for (int i = 0; i < lib.GetCount(); ++i)
-            if (const CPartIndex* entry = lib.GetPartIndex(i))
-                names << QString::fromStdString(platform::text::Cp932ToUtf8(entry->GetName()));
-    }
-    bool ok = false;
-    const QString name = QInputDialog::getItem(this, QStringLiteral("部品配置"),
-                                               QStringLiteral("部品名"), names, 0, true, &ok);
-    if (!ok) return false;
-    const std::optional<std::string> bytes = platform::text::Utf8ToCp932(name.toStdString());
-    choice.m_strPartName = bytes.value_or(std::string{});
-    choice.m_strPrefix.clear();
+    CSelPart model(PartNumbering(m_doc));
+    model.m_nLib = choice.m_nLib;
+    CSelPartForm form(model, this);
+    if (form.exec() != QDialog::Accepted) return false;
+    choice.m_nLib = model.m_nLib;
+    choice.m_strPartName = model.m_strPartName;
+    choice.m_strPrefix = model.m_strRefPrefix;
     return true;
+}
+
+bool CQarnViewWidget::AskPasteKind(CPtType& dlg) {
+    CPtTypeForm form(
+        dlg, [this](int id) { RunCommand(id); }, this);
+    return form.exec() == QDialog::Accepted;
+}
+
+void CQarnViewWidget::RunJumpDialog(CJumpDlg& dlg) {
+    CJumpDlgForm form(dlg, this);
+    form.exec();
+}
+
+void CQarnViewWidget::OpenPageDialog(CSetLayer& dlg) {
+    if (m_pPageDialog) return;
+    m_pPageDialog = new CSetLayerForm(dlg, this);
+    m_pPageDialog->show();
+}
+
+void CQarnViewWidget::ClosePageDialog() {
+    if (!m_pPageDialog) return;
+    m_pPageDialog->hide();
+    m_pPageDialog->deleteLater();
+    m_pPageDialog = nullptr;
+}
+
+bool CQarnViewWidget::IsPageDialogOpen() const {
+    return m_pPageDialog != nullptr;
+}
+
+bool CQarnViewWidget::OpenWithDesktop(const std::string& path) {
+    return platform::process::OpenDocument(path);
 }
 
 void CQarnViewWidget::ShowContextMenu(CPoint client) {

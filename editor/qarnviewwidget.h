@@ -27,6 +27,7 @@
 #include "editor/view/viewhost.h"
 
 class CQarnDoc;
+class CSetLayerForm;
 
 namespace platform::ui {
 class SingleShotTimers;
@@ -43,6 +44,8 @@ public:
     // The view logic: the shell routes the view's commands to it (it is a CCommandTarget).
     CQarnView& View() { return *m_view; }
     CQarnDoc& Document() { return m_doc; }
+    // The page dialog's window while it is open, else null.
+    CSetLayerForm* PageDialog() const { return m_pPageDialog; }
 
     // The shell's services; null stands alone. Not owned.
     void SetShell(CViewShell* shell) { m_shell = shell; }
@@ -87,6 +90,12 @@ private:
                                     platform::ui::Icon icon) override;
     CAttributeDialogs& AttributeDialogs() override { return m_dialogs; }
     bool SelectPart(CPartChoice& choice) override;
+    bool AskPasteKind(CPtType& dlg) override;
+    void RunJumpDialog(CJumpDlg& dlg) override;
+    void OpenPageDialog(CSetLayer& dlg) override;
+    void ClosePageDialog() override;
+    bool IsPageDialogOpen() const override;
+    bool OpenWithDesktop(const std::string& path) override;
     void ShowContextMenu(CPoint client) override;
     void PostCommand(int id) override;
     void Post(std::function<void()> task) override;
@@ -119,4 +128,5 @@ private:
     bool m_bSettingBars = false;
     bool m_bFlushPosted = false;
     bool m_bInitialised = false;
+    CSetLayerForm* m_pPageDialog = nullptr;  // a child window of this widget
 };

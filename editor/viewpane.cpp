@@ -21,6 +21,8 @@ public:
     void Update() override { m_pWidget->View().OnUpdate(); }
     bool RefusedByConflict() override { return m_pWidget->View().RefusedByConflict(); }
     CQarnView& View() override { return m_pWidget->View(); }
+    // The page dialog belongs to the active view: it closes when its view is left.
+    void Deactivated() override { m_pWidget->View().OnActivateView(false); }
     EPrintResult PrintDirect(const CPrintTarget& target) override {
         return m_pWidget->View().OnFilePrintDirect(target);
     }

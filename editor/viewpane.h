@@ -40,6 +40,8 @@ public:
     virtual bool RefusedByConflict() = 0;
     // The view's logic, for the window's commands that act on it.
     virtual CQarnView& View() = 0;
+    // Another drawing window became the active one.
+    virtual void Deactivated() {}
     // The shell's print request: the drawing printed on the target without a dialog.
     virtual EPrintResult PrintDirect(const CPrintTarget& target) = 0;
 };

@@ -5,12 +5,16 @@
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/backupinterval.h"
+#include "editor/view/setlayer.h"
 #include "editor/view/viewglobals.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
 CQarnView::CQarnView(CQarnDoc& doc, CViewHost& host, CTimerService& timers)
     : m_doc(doc), m_host(host), m_timers(timers) {
+    // The page dialog's messages reach the view after the event that sent them.
+    m_pSetLayerDlg = std::make_unique<CSetLayer>(
+        [this](int wParam) { m_host.Post([this, wParam] { OnSetLayerMsg(wParam); }); });
     SetZoom(0);
     // A new view starts with the part body as what rotate turns and no text frame.
     g_nPartRotateSelector = 1;

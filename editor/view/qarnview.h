@@ -46,6 +46,7 @@ struct CPrintLayout;
 struct CPrintPage;
 class CQarnPart;
 class CPartIndex;
+class CSetLayer;
 
 // Command ids of the tools; the current tool is one of them.
 enum : int {
@@ -100,9 +101,25 @@ enum : int {
     ID_EXPORT_BMP = 32809,
 };
 
-// Command ids the view sends itself: the attribute command of a double click.
+// Command ids of the Edit menu and the view's other edit commands.
 enum : int {
-    ID_EDIT_ATTRIBUTE = 32793,
+    ID_EDIT_MIRROR = 32805,
+    ID_EDIT_ROTATE = 32806,
+    ID_EDIT_DELETE = 32807,
+    ID_EDIT_ATTRIBUTE = 32793,  // also the double click
+    ID_EDIT_LAYER0 = 32814,     // move to page 0 .. 7: 32814 .. 32821
+    ID_EDIT_LAYER7 = 32821,
+    ID_EDIT_SETLAYER = 32822,  // the page dialog
+    ID_EDIT_BITMAPCOPY = 32829,
+    ID_VIEW_CROSSCURSOR = 32830,
+    ID_EDIT_ALTERNATE = 32831,  // logic inversion
+    ID_VIEW_JUMP = 32832,
+    ID_FILE_OPEN_COMMENTFILE = 32833,
+    ID_EDIT_DELETE_BUTTON = 32856,  // the tool bar's delete
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
 };
 
 // State of the mouse buttons and modifier keys that comes with a mouse event.
@@ -270,6 +287,55 @@ public:
     void OnUpdateViewPartFrame(CCmdUI& ui);
     void OnViewGrid(int id);
     void OnUpdateViewGrid(CCmdUI& ui);
+
+    // --- Edit commands (qarnviewedit.cpp) ---
+    // Each acts on the floating data and keeps the screen right around the change: the
+    // overlays are erased before it and drawn again after it.
+    void OnEditUndo(int id);
+    void OnUpdateEditUndo(CCmdUI& ui);
+    void OnEditDelete(int id);
+    void OnUpdateEditDelete(CCmdUI& ui);
+    void OnEditCopy(int id);
+    void OnEditCut(int id);
+    void OnEditBitmapCopy(int id);
+    // Copy, cut and bitmap copy: a selection or new objects float under a selecting or a
+    // floating-placement tool.
+    void OnUpdateEditCopy(CCmdUI& ui);
+    // At the pointer when it is over the view (not within 20 units of the sheet's right or
+    // bottom edge), else at the centre of the visible sheet; plain text asks its kind first.
+    void OnEditPaste(int id);
+    void OnUpdateEditPaste(CCmdUI& ui);
+    // With an entry tool both switch the tool's slant and move its marker.
+    void OnEditRotate(int id);
+    void OnUpdateEditRotate(CCmdUI& ui);
+    void OnEditMirror(int id);
+    void OnUpdateEditMirror(CCmdUI& ui);
+    void OnEditAttribute(int id);
+    void OnUpdateEditAttribute(CCmdUI& ui);
+    void OnEditAlternate(int id);
+    void OnUpdateEditAlternate(CCmdUI& ui);
+    void OnViewCrossCursor(int id);
+    void OnUpdateViewCrossCursor(CCmdUI& ui);
+    // Opens the file that the single floating comment names, relative to the drawing's folder.
+    void OnFileOpenCommentFile(int id);
+    void OnUpdateFileOpenCommentFile(CCmdUI& ui);
+
+    // --- Pages and jumps (qarnviewpages.cpp) ---
+    // Move the floating selection to page 0 .. 7 (commands 32814 .. 32821).
+    void OnEditMoveToLayer(int id);
+    void OnUpdateEditMoveToLayer(CCmdUI& ui);
+    bool CanMoveToLayer(int layer);
+    void MoveToLayer(int layer);
+    // The modeless page dialog, and its message: CSetLayer::kApply copies its state into the
+    // drawing, 1 or CSetLayer::kClose closes its window (after fixing nothing).
+    void OnEditSetLayer(int id);
+    void OnSetLayerMsg(int wParam);
+    CSetLayer& SetLayerDialog() { return *m_pSetLayerDlg; }
+    // Another drawing window became the active one: the page dialog's window closes (its
+    // object stays for the next opening). The shell calls it when the active view changes.
+    void OnActivateView(bool activate);
+    // The jump dialog; the pointer follows the view when it jumped.
+    void OnViewJump(int id);
 
     // --- Zoom, scaling, grid and snap (qarnviewzoom.cpp) ---
     // Level -2 .. 2: the ratio 30/10, 20/10, 10/10, 5/10, 5/20 and its process-wide copies.
@@ -464,7 +530,9 @@ private:
     void StopAutoScroll();
     // Fixes the floating data: drawn in its final form, the numbering committed, a new
     // generation opened.
-    void FixFloating(platform::raster::DeviceContext& dc);
+    void FixFloating(platform::raster::DeviceContext& dc, DrawMode finalMode = DRAW_SCREEN);
+    // The mouse pointer onto the cursor position (after a jump).
+    void MovePointerToCursor();
     // A new object on the edit page, fixed at once and drawn in its final form; false when it
     // could not be made.
     bool FixNewObject(platform::raster::DeviceContext& dc, std::unique_ptr<CQarnObj> obj,
@@ -483,6 +551,7 @@ private:
     CSize m_sizeTotal{100, 100};
     CSize m_sizePage{200, 200};
     CSize m_sizeLine{50, 50};
+    std::unique_ptr<CSetLayer> m_pSetLayerDlg;
     // The display state that LoadPrintOptions keeps.
     struct CSavedDisplay {
         int zoomMul = 10;

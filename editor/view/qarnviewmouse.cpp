@@ -293,11 +293,11 @@ bool CQarnView::EndDrag(platform::raster::DeviceContext& dc) {
     return false;
 }
 
-void CQarnView::FixFloating(platform::raster::DeviceContext& dc) {
+void CQarnView::FixFloating(platform::raster::DeviceContext& dc, DrawMode finalMode) {
     DrawSelectFrame(dc, &m_doc, false);
     DrawTmp(dc, &m_doc, DRAW_XOR, false);
     RequestNumberingCommit();
-    DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
+    DrawTmp(dc, &m_doc, finalMode, true);
     CommitNumberingOnFix();
     m_nLastFixTool = m_nTool;
     m_doc.FixTmpData();

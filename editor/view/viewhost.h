@@ -17,6 +17,9 @@
 #include "platform/ui/messagebox.h"  // the button, icon and answer kinds only; no Qt here
 
 class CQarnDoc;
+class CJumpDlg;
+class CPtType;
+class CSetLayer;
 
 // Cursor shapes the view asks for; the numbers are the program's cursor resources.
 enum class EViewCursor {
@@ -94,6 +97,26 @@ public:
     // The view's context menu at the client point; its commands come back through the
     // command routing. A host without menus shows none.
     virtual void ShowContextMenu(CPoint client) { (void)client; }
+    // The paste-kind dialog, preset with dlg.m_nType; false on Cancel (a host without the
+    // dialog cancels).
+    virtual bool AskPasteKind(CPtType& dlg) {
+        (void)dlg;
+        return false;
+    }
+    // The jump dialog, modal, until the user closes it (dlg.m_bJumped then says whether it
+    // moved the view). A host without the dialog shows none.
+    virtual void RunJumpDialog(CJumpDlg& dlg) { (void)dlg; }
+    // The modeless page dialog: opens a window on the dialog object (which outlives it),
+    // closes it, and says whether it is open. Its choices reach the view through the object.
+    virtual void OpenPageDialog(CSetLayer& dlg) { (void)dlg; }
+    virtual void ClosePageDialog() {}
+    virtual bool IsPageDialogOpen() const { return false; }
+    // Opens an existing file (UTF-8 path) with the desktop's handler for its type, with an
+    // argument vector; false when no handler could be started.
+    virtual bool OpenWithDesktop(const std::string& path) {
+        (void)path;
+        return false;
+    }
 
     // --- Commands and the other windows ---
     // Sends the command id to this view after the current event.

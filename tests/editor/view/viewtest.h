@@ -18,8 +18,11 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarnwire.h"
+#include "editor/view/jumpdlg.h"
 #include "editor/view/placementmemory.h"
+#include "editor/view/pttype.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/setlayer.h"
 #include "editor/view/viewglobals.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
@@ -109,6 +112,27 @@ public:
         return true;
     }
     void ShowContextMenu(CPoint p) override { menus.push_back(p); }
+    bool AskPasteKind(CPtType& dlg) override {
+        kindPresets.push_back(dlg.m_nType);
+        if (kindAnswers.empty()) return false;
+        dlg.m_nType = kindAnswers.front();
+        kindAnswers.pop_front();
+        return true;
+    }
+    void RunJumpDialog(CJumpDlg& dlg) override {
+        if (jumpDialog) jumpDialog(dlg);
+    }
+    void OpenPageDialog(CSetLayer& dlg) override {
+        pageDialog = &dlg;
+        ++pageDialogOpens;
+        dlg.OnInitDialog();
+    }
+    void ClosePageDialog() override { pageDialog = nullptr; }
+    bool IsPageDialogOpen() const override { return pageDialog != nullptr; }
+    bool OpenWithDesktop(const std::string& p) override {
+        opened.push_back(p);
+        return true;
+    }
     void PostCommand(int id) override { posted.push_back(id); }
     void Post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
     // Runs the posted tasks (and those they post) in order.
@@ -163,6 +187,12 @@ public:
     std::vector<int> partPresets;         // the library each part dialog opened with
     std::vector<CPoint> menus;
     std::deque<std::function<void()>> tasks;
+    std::deque<int> kindAnswers;  // paste kinds chosen; empty: Cancel
+    std::vector<int> kindPresets;
+    std::function<void(CJumpDlg&)> jumpDialog;  // what the user does in the jump dialog
+    CSetLayer* pageDialog = nullptr;            // the open page dialog
+    int pageDialogOpens = 0;
+    std::vector<std::string> opened;  // files handed to the desktop
 };
 
 // Parts of one library entry made for the tests: a body of 3 x 2 grid units (31 x 21 units)
@@ -206,7 +236,9 @@ inline void ResetViewGlobals() {
     g_bPastePending = false;
     g_bPasteDrawing = false;
     g_bPageSwitched = false;
+    g_bMouseMoved = false;
     g_bLayerMoving = false;
+    g_bClipStream = false;
     g_ptLastClick = {};
     g_nFrameTarget = 0;
     g_nBackupInterval = 0;
