@@ -90,6 +90,11 @@ enum : int {
     ID_EDIT_ATTRIBUTE = 32793,
 };
 
+// The find command (Ctrl+F).
+enum : int {
+    ID_EDIT_FIND = 57636,
+};
+
 // State of the mouse buttons and modifier keys that comes with a mouse event.
 enum : unsigned {
     MOUSEKEY_LEFT = 0x1,  // the primary button
@@ -242,6 +247,9 @@ public:
     void OnUpdateViewPartFrame(CCmdUI& ui);
     void OnViewGrid(int id);
     void OnUpdateViewGrid(CCmdUI& ui);
+    // Find (qarnviewfind.cpp): the floating data is fixed, the find dialog runs, and after a
+    // jump the pointer goes to the object jumped to.
+    void OnEditFind(int id);
 
     // --- Zoom, scaling, grid and snap (qarnviewzoom.cpp) ---
     // Level -2 .. 2: the ratio 30/10, 20/10, 10/10, 5/10, 5/20 and its process-wide copies.

@@ -33,6 +33,7 @@ const CCommandTable<CQarnView>& CQarnView::GetCommandTable() {
          &CQarnView::OnUpdateViewPartFrame},
         {ID_VIEW_GRID, ID_VIEW_GRID, &CQarnView::OnViewGrid, &CQarnView::OnUpdateViewGrid},
         {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &CQarnView::OnViewRefresh, nullptr},
+        {ID_EDIT_FIND, ID_EDIT_FIND, &CQarnView::OnEditFind, nullptr},
     };
     return table;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/messagebox.h"  // the button, icon and answer kinds only; no Qt here
 
 class CQarnDoc;
+class CFind;
 
 // Cursor shapes the view asks for; the numbers are the program's cursor resources.
 enum class EViewCursor {
@@ -89,6 +90,9 @@ public:
     // The view's context menu at the client point; its commands come back through the
     // command routing. A host without menus shows none.
     virtual void ShowContextMenu(CPoint client) { (void)client; }
+    // The find dialog, modal, until the user closes it (dlg.m_bJumped then says whether it
+    // moved the view). A host without the dialog shows none.
+    virtual void RunFindDialog(CFind& dlg) { (void)dlg; }
 
     // --- Commands and the other windows ---
     // Sends the command id to this view after the current event.
