@@ -19,6 +19,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "drawing/qarndoc.h"
+#include "editor/findform.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/singleshottimers.h"
@@ -373,6 +374,12 @@ void CQarnViewWidget::PostCommand(int id) {
 
 void CQarnViewWidget::Post(std::function<void()> task) {
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void CQarnViewWidget::RunFindDialog(CFind& dlg) {
+    if (platform::ui::IsUnattended()) return;
+    CFindForm form(dlg, this);
+    form.exec();
 }
 
 bool CQarnViewWidget::SelectPart(CPartChoice& choice) {

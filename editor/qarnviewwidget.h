@@ -85,6 +85,7 @@ private:
                                     platform::ui::Icon icon) override;
     CAttributeDialogs& AttributeDialogs() override { return m_dialogs; }
     bool SelectPart(CPartChoice& choice) override;
+    void RunFindDialog(CFind& dlg) override;
     void ShowContextMenu(CPoint client) override;
     void PostCommand(int id) override;
     void Post(std::function<void()> task) override;

@@ -76,6 +76,7 @@ public:
     void SortByColumn(int column);
 
     const std::vector<CFindResult>& Rows() const { return m_listResult; }
+    void ClearRows() { m_listResult.clear(); }
 
     // The test of one text: with `complete` the text must equal the pattern, else contain it.
     static bool Matches(std::string_view text, std::string_view pattern, bool complete);
