@@ -6,6 +6,8 @@
 #include "editor/mainwindow.h"
 #include "editor/settingsforms.h"
 #include "editor/shell/editordoc.h"
+#include "editor/view/qarnview.h"
+#include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
 
 CChildFrame::CChildFrame(CMainWindow& main, CEditorDoc& doc)
@@ -14,7 +16,9 @@ CChildFrame::CChildFrame(CMainWindow& main, CEditorDoc& doc)
       m_pane(MakeViewPane(doc, *this)),
       m_sheet(std::make_unique<CSheetCommands>(static_cast<CSheetCommandHost&>(*this),
                                                main.App().Profile())),
-      m_docCommands(std::make_unique<CDocCommands>(main.App(), doc)) {
+      m_docCommands(std::make_unique<CDocCommands>(main.App(), doc)),
+      m_wholeDrawing(
+          std::make_unique<CWholeDrawingCommands>(static_cast<CWholeDrawingHost&>(*this))) {
     setWidget(m_pane->Widget());
     setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -85,4 +89,28 @@ bool CChildFrame::RunSheetSizeDialog(CSetFSize& dialog) {
     if (platform::ui::IsUnattended()) return false;
     CSetFSizeForm form(dialog, &m_main);
     return form.exec() == QDialog::Accepted;
+}
+
+platform::ui::Answer CChildFrame::Ask(std::string_view text, platform::ui::Buttons buttons,
+                                      platform::ui::Icon icon) {
+    return platform::ui::MessageBox(text, buttons, icon, 0, &m_main);
+}
+
+void CChildFrame::EndFloating() {
+    CQarnView& view = m_pane->View();
+    if (view.GetDocument()->GetTmpFlags()) view.FinishOperation(view.m_nTool, view.m_nTool);
+}
+
+bool CChildFrame::StartProgram(const std::string& name) {
+    return platform::process::StartInProgramFolder(name);
+}
+
+void CChildFrame::Pause(int milliseconds) {
+    platform::process::Pause(milliseconds);
+}
+
+std::optional<std::string> CChildFrame::OpenFileDialog(std::string_view title,
+                                                       const std::string& folder,
+                                                       std::string_view filter) {
+    return m_main.OpenFileDialog(title, folder, filter);
 }

@@ -8,12 +8,16 @@
 
 #include "editor/shell/doccommands.h"
 #include "editor/shell/sheetcommands.h"
+#include "editor/shell/wholedrawingcommands.h"
 #include "editor/viewpane.h"
 
 class CEditorDoc;
 class CMainWindow;
 
-class CChildFrame : public QMdiSubWindow, private CViewPaneShell, private CSheetCommandHost {
+class CChildFrame : public QMdiSubWindow,
+                    private CViewPaneShell,
+                    private CSheetCommandHost,
+                    private CWholeDrawingHost {
     Q_OBJECT
 public:
     CChildFrame(CMainWindow& main, CEditorDoc& doc);
@@ -28,6 +32,7 @@ public:
     CCommandTarget& ViewCommands() { return m_pane->Commands(); }
     CCommandTarget& SheetCommands() { return *m_sheet; }
     CCommandTarget& DocCommands() { return *m_docCommands; }
+    CCommandTarget& WholeDrawingCommands() { return *m_wholeDrawing; }
     CViewPane& Pane() { return *m_pane; }
 
     // The view's first update, once the window is shown.
@@ -49,11 +54,20 @@ private:
     void OpenDrawing(const std::string& path) override;
     void RunFrameCreationDialog() override;
     bool RunSheetSizeDialog(CSetFSize& dialog) override;
+    // CWholeDrawingHost
+    platform::ui::Answer Ask(std::string_view text, platform::ui::Buttons buttons,
+                             platform::ui::Icon icon) override;
+    void EndFloating() override;
+    bool StartProgram(const std::string& name) override;
+    void Pause(int milliseconds) override;
+    std::optional<std::string> OpenFileDialog(std::string_view title, const std::string& folder,
+                                              std::string_view filter) override;
 
     CMainWindow& m_main;
     CEditorDoc* m_pDoc;
     std::unique_ptr<CViewPane> m_pane;
     std::unique_ptr<CSheetCommands> m_sheet;
     std::unique_ptr<CDocCommands> m_docCommands;
+    std::unique_ptr<CWholeDrawingCommands> m_wholeDrawing;
     std::unique_ptr<CEditorDoc> m_closedDoc;
 };

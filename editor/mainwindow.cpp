@@ -362,9 +362,10 @@ void CMainWindow::RouteCommand(int id) {
     if (!m_pApp) return;
     CChildFrame* frame = m_pActive;
     if (frame && frame->Doc())
-        ::RouteCommand({&frame->ViewCommands(), &frame->SheetCommands(), &frame->DocCommands(),
-                        m_frame.get(), m_pApp},
-                       id);
+        ::RouteCommand(
+            {&frame->ViewCommands(), &frame->SheetCommands(), &frame->WholeDrawingCommands(),
+             &frame->DocCommands(), m_frame.get(), m_pApp},
+            id);
     else
         ::RouteCommand({m_frame.get(), m_pApp}, id);
     MarkCommandUiDirty();
@@ -376,7 +377,7 @@ CCmdUI CMainWindow::CommandState(int id) {
     std::vector<CCommandTarget*> chain;
     if (m_pActive && m_pActive->Doc())
         chain = {&m_pActive->ViewCommands(), &m_pActive->SheetCommands(),
-                 &m_pActive->DocCommands()};
+                 &m_pActive->WholeDrawingCommands(), &m_pActive->DocCommands()};
     chain.push_back(m_frame.get());
     chain.push_back(m_pApp);
     for (CCommandTarget* target : chain)

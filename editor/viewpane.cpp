@@ -20,6 +20,7 @@ public:
     void InitialUpdate() override { m_pWidget->InitialUpdate(); }
     void Update() override { m_pWidget->View().OnUpdate(); }
     bool RefusedByConflict() override { return m_pWidget->View().RefusedByConflict(); }
+    CQarnView& View() override { return m_pWidget->View(); }
 
 private:
     // CViewShell: the drawing has this one view.

@@ -10,6 +10,7 @@
 #include "editor/commandtarget.h"
 
 class CEditorDoc;
+class CQarnView;
 
 // What the view needs of the drawing window around it.
 class CViewPaneShell {
@@ -36,6 +37,8 @@ public:
     // Under the view's placement-conflict lock: shows the refusal (unless the conflict is a
     // silent one) and returns true.
     virtual bool RefusedByConflict() = 0;
+    // The view's logic, for the window's commands that act on it.
+    virtual CQarnView& View() = 0;
 };
 
 std::unique_ptr<CViewPane> MakeViewPane(CEditorDoc& doc, CViewPaneShell& shell);
