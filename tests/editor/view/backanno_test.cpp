@@ -105,3 +105,19 @@ TEST(BackAnno, RefusalMessagesNameTheReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// U1 renamed to U7 with a swap of its pins 3 and 5: the change list "tmp.bac", worked by hand:
+// each reference padded to its 15-byte field, a blank, "9999", a blank.
+TEST(BackAnno, ChangeListOfARenameAndASwap) {
+    const std::string record =
+        std::string(" ") + "U1" + std::string(13, ' ') + "U7" + std::string(13, ' ');
+    EXPECT_EQ(
+        MergeBackAnnotation(RefRecordsToChangeLines(record), ParseSwapFile("p U1,3,5\r\n")).Text(),
+        "U1              9999 U7              9999\r\n"
+        "U7 3 U7 5\r\n"
+        "U7 5 U7 3\r\n");
+}
+
+}  // namespace
