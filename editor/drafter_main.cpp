@@ -1,8 +1,18 @@
 // `Tebrix_Drafter`: the schematic editor. A start on a program folder whose editor is already
 // running hands its drawings to that editor and ends.
+//
+//   Tebrix_Drafter [drawing ...]
+//   Tebrix_Drafter --print drawing ...               print on the printer of the settings
+//   Tebrix_Drafter --print-to <printer> drawing ...  print on that printer ("x.pdf": a PDF file)
+//
+// The print forms print every drawing without a dialog, show no window and end (exit code 0
+// when everything was printed, 1 otherwise); they run in their own process even while an
+// editor runs on the program folder.
 #include <QApplication>
 #include <QFileInfo>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "editor/mainwindow.h"
 #include "editor/singleinstance.h"
@@ -13,19 +23,35 @@ int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter");
     QStringList files;
     const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) files << QFileInfo(args[i]).absoluteFilePath();
+    std::optional<CPrintTarget> print;
+    qsizetype first = 1;
+    if (args.size() > 1 && args[1] == "--print") {
+        print = CPrintTarget{CPrintTarget::EKind::Default, {}};
+        first = 2;
+    } else if (args.size() > 2 && args[1] == "--print-to") {
+        print = CPrintTarget{CPrintTarget::EKind::Named, args[2].toStdString()};
+        first = 3;
+    } else if (args.size() > 1 && args[1].startsWith("--print")) {
+        std::fprintf(stderr, "usage: Tebrix_Drafter [--print | --print-to <printer>] drawing...\n");
+        return 2;
+    }
+    for (qsizetype i = first; i < args.size(); ++i) files << QFileInfo(args[i]).absoluteFilePath();
 
     const QString server = CSingleInstance::ServerName(platform::fs::ProgramFolder());
-    if (CSingleInstance::HandOver(server, files)) return 0;
+    if (!print && CSingleInstance::HandOver(server, files)) return 0;
 
     CMainWindow window;
     CQarnApp editor(window, window);
     window.Attach(editor);
-    CSingleInstance instance;
-    instance.Listen(server, [&window](const QStringList& paths) { window.OpenFiles(paths); });
-
     std::vector<std::string> paths;
     for (const QString& file : files) paths.push_back(file.toStdString());
+    if (print) {
+        editor.InitInstance(paths, &*print);
+        return editor.ShellPrintExitCode();
+    }
+
+    CSingleInstance instance;
+    instance.Listen(server, [&window](const QStringList& paths) { window.OpenFiles(paths); });
     if (!editor.InitInstance(paths)) return 1;
     return app->exec();
 }

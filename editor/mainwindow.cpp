@@ -22,6 +22,7 @@
 #include "editor/artwork.h"
 #include "editor/attributedialogsqt.h"
 #include "editor/childframe.h"
+#include "editor/qtprintservice.h"
 #include "editor/settingsforms.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/menus.h"
@@ -210,6 +211,7 @@ CMainWindow::CMainWindow()
 
 CMainWindow::~CMainWindow() {
     qApp->removeEventFilter(this);
+    if (m_printService && PrintService() == m_printService.get()) SetPrintService(nullptr);
     SetAttributeDialogs(nullptr);
     SetPartQuestions(nullptr);
     SetDocMessageSink(nullptr);
@@ -221,6 +223,8 @@ CMainWindow::~CMainWindow() {
 
 bool CMainWindow::CreateMainFrame() {
     m_frame = std::make_unique<CMainFrame>(*this, m_pApp->Profile());
+    m_printService = std::make_unique<CQtPrintService>(this, &m_pApp->Printer());
+    SetPrintService(m_printService.get());
     BuildMenus();
     BuildToolBar();
     BuildAccelerators();
@@ -589,6 +593,11 @@ CPrinterSetup CMainWindow::DefaultPrinter() {
     setup.m_nPaperSize =
         PaperCodeOfPageSize(printer.isNull() ? QPageSize::A4 : printer.defaultPageSize().id());
     return setup;
+}
+
+EPrintResult CMainWindow::PrintDocumentDirect(CEditorDoc& doc, const CPrintTarget& target) {
+    CChildFrame* frame = FrameOf(doc);
+    return frame ? frame->Pane().PrintDirect(target) : EPrintResult::NoPrinter;
 }
 
 bool CMainWindow::PrinterExists(const std::string& device) {

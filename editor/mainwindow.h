@@ -25,6 +25,7 @@ class QToolBar;
 class CChildFrame;
 class CQtClipboard;
 class CQtAttributeDialogs;
+class CQtPrintService;
 struct CDocMessageBoxSink;
 struct CPartQuestionBoxes;
 
@@ -76,6 +77,7 @@ public:
     void EndWaitCursor() override;
     CPrinterSetup DefaultPrinter() override;
     bool PrinterExists(const std::string& device) override;
+    EPrintResult PrintDocumentDirect(CEditorDoc& doc, const CPrintTarget& target) override;
 
     // --- CFrameHost ---
     bool CreateFrame(CEditorDoc& doc) override;
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<CQtAttributeDialogs> m_attributeDialogs;
     std::unique_ptr<CDocMessageBoxSink> m_docMessages;
     std::unique_ptr<CPartQuestionBoxes> m_partQuestions;
+    std::unique_ptr<CQtPrintService> m_printService;
 };
 
 // A message box of the shell's logic on the desktop (with the unattended switch).

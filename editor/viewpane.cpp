@@ -21,6 +21,9 @@ public:
     void Update() override { m_pWidget->View().OnUpdate(); }
     bool RefusedByConflict() override { return m_pWidget->View().RefusedByConflict(); }
     CQarnView& View() override { return m_pWidget->View(); }
+    EPrintResult PrintDirect(const CPrintTarget& target) override {
+        return m_pWidget->View().OnFilePrintDirect(target);
+    }
 
 private:
     // CViewShell: the drawing has this one view.

@@ -8,6 +8,7 @@
 
 #include "drawing/geometry.h"
 #include "editor/commandtarget.h"
+#include "editor/view/printservice.h"
 
 class CEditorDoc;
 class CQarnView;
@@ -39,6 +40,8 @@ public:
     virtual bool RefusedByConflict() = 0;
     // The view's logic, for the window's commands that act on it.
     virtual CQarnView& View() = 0;
+    // The shell's print request: the drawing printed on the target without a dialog.
+    virtual EPrintResult PrintDirect(const CPrintTarget& target) = 0;
 };
 
 std::unique_ptr<CViewPane> MakeViewPane(CEditorDoc& doc, CViewPaneShell& shell);

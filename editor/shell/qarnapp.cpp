@@ -50,7 +50,8 @@ CQarnApp::~CQarnApp() {
     FreeLibraries();
 }
 
-bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
+bool CQarnApp::InitInstance(const std::vector<std::string>& files,
+                            const CPrintTarget* printRequest) {
     // Drawings with parts can be read from here on.
     RegisterPartKind();
     HalfGridFlag = false;
@@ -73,6 +74,18 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files) {
     if (!m_host.CreateMainFrame()) return false;
     UsePreviewFlag = GetUsePreviewOption(m_profile);
     SnapFlag = true;
+
+    if (printRequest) {
+        // The shell's print: each drawing printed as it opens, no window shown, then the end.
+        m_nShellPrintExitCode = files.empty() ? 1 : 0;
+        for (const std::string& file : files) {
+            CEditorDoc* doc = OpenDocumentFile(file);
+            if (!doc || m_host.PrintDocumentDirect(*doc, *printRequest) != EPrintResult::Printed)
+                m_nShellPrintExitCode = 1;
+        }
+        m_template.CloseAllDocuments();
+        return false;
+    }
 
     // A file that cannot be opened is reported by the opening; the editor then starts with
     // the sheet frame as it does without a file.

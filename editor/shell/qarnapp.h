@@ -25,6 +25,7 @@
 #include "editor/shell/printersetup.h"
 #include "editor/shell/recentfiles.h"
 #include "editor/shell/shellhost.h"
+#include "editor/view/printservice.h"
 #include "platform/profile/profile.h"
 
 // What the application asks of the program around it.
@@ -49,6 +50,11 @@ public:
     virtual void Quit() = 0;
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+    // Prints every printed page of the drawing's current page on the target, without a
+    // dialog (the shell's print request).
+    virtual EPrintResult PrintDocumentDirect(CEditorDoc&, const CPrintTarget&) {
+        return EPrintResult::NoPrinter;
+    }
 };
 
 // The editor's settings file name and the sheet frame opened at start-up.
@@ -64,8 +70,13 @@ public:
     CQarnApp(CAppHost& host, CFrameHost& frames);
     ~CQarnApp() override;
 
-    // Start-up; false ends the program.
-    bool InitInstance(const std::vector<std::string>& files);
+    // Start-up; false ends the program. With a print request (the command line's "--print"
+    // or "--print-to <printer>") the drawings are opened and printed without a dialog, and the
+    // program then ends: InitInstance returns false and ShellPrintExitCode says how it went.
+    bool InitInstance(const std::vector<std::string>& files,
+                      const CPrintTarget* printRequest = nullptr);
+    // 0 when every drawing of the print request was opened and printed, else 1.
+    int ShellPrintExitCode() const { return m_nShellPrintExitCode; }
 
     // Opens a drawing by path: a ".cmp" file (by its extension, any case) is unpacked into
     // "DRW" first and the result opened; a path is taken as the file system spells it. Null
@@ -114,4 +125,5 @@ private:
     CDrawingTemplate m_template;
     CRecentFileList m_recent;
     CPrinterChoice m_printer;
+    int m_nShellPrintExitCode = 0;
 };

@@ -16,9 +16,14 @@ CQarnView::CQarnView(CQarnDoc& doc, CViewHost& host, CTimerService& timers)
     g_nPartRotateSelector = 1;
     g_nFrameTarget = 0;
     g_bTextFrame = false;
+    // The bitmap copy of the document draws its picture through the view.
+    m_doc.SetDibWriter([this](CQarnFile& file, CQarnObjList& list, const CRect& area) {
+        return WriteDib(file, list, area);
+    });
 }
 
 CQarnView::~CQarnView() {
+    m_doc.SetDibWriter({});
     for (int id : {TIMER_REDRAW, TIMER_AUTOSCROLL, TIMER_PANHOLD, TIMER_BACKUP})
         m_timers.KillTimer(id);
 }

@@ -38,6 +38,12 @@
 #include "platform/raster/devicecontext.h"
 
 class CQarnDoc;
+class CQarnFile;
+class CPrintSink;
+struct CPrintTarget;
+enum class EPrintResult;
+struct CPrintLayout;
+struct CPrintPage;
 class CQarnPart;
 class CPartIndex;
 
@@ -83,6 +89,15 @@ enum : int {
     ID_VIEW_PARTFRAME = 32797,
     ID_VIEW_GRID = 32798,
     ID_VIEW_REFRESH = 32808,
+};
+
+// Command ids of the print and export commands.
+enum : int {
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_PRINT_ALL = 32862,
+    ID_PRINT_OPTIONS = 32812,
+    ID_EXPORT_BMP = 32809,
 };
 
 // Command ids the view sends itself: the attribute command of a double click.
@@ -311,6 +326,47 @@ public:
     void DrawCrossCursor(platform::raster::DeviceContext& dc, bool show);
     void DrawLinePreview(platform::raster::DeviceContext& dc, bool show);
 
+    // --- Printing and bitmap export (qarnviewprint.cpp, qarnviewexport.cpp) ---
+    // The print, print-all, preview, print-options and bitmap-export commands.
+    void OnFilePrint(int);
+    void OnFilePrintAll(int);
+    void OnFilePrintPreview(int);
+    void OnPrintOptions(int);
+    void OnExportBmp(int);
+    // The shell's print request: every printed page of the current page on the printer the
+    // target names, without a dialog and without the guards of the print command.
+    EPrintResult OnFilePrintDirect(const CPrintTarget& target);
+    // Ends a floating operation before an output or hand-over command: the floating objects
+    // are drawn once in their final form and the reference numbering is committed (they stay
+    // floating until FinishOperation fixes them). Nothing when nothing floats.
+    void EndFloating();
+    // The output state: zoom 1:1, no grid and no part frames, the sheet frame, references
+    // and part names as the print options say. RestorePrintOptions puts the display back and
+    // turns the three print switches on again.
+    void LoadPrintOptions();
+    void RestorePrintOptions();
+    // Draws every printed page of the drawing's current page onto the sink at the resolution
+    // of the settings (or the printer's default). False after a message when the layout
+    // refuses the device, or when the sink broke the job off.
+    bool PrintTo(CPrintSink& sink);
+    // The sheet area (units) in black on white paper at one pixel per unit, as printed:
+    // the sheet frame when the print options ask for it, the current page's objects.
+    platform::raster::MonoBitmap RenderSheetArea(const CRect& area);
+    // One printed page: the area rendered, then stretched to the page's size in dots (in the
+    // compatible mode the sink stretches it).
+    platform::raster::MonoBitmap RenderPrintPage(const CPrintPage& page);
+    // The whole sheet as a 1-bit ".bmp" file, written through a temporary file. False when
+    // the picture is too large or the file cannot be written (the old file then stays).
+    [[nodiscard]] bool WriteBmpFile(const std::string& path);
+    // The objects of the list within the area (units) as a packed 1-bit picture, drawn in
+    // bands of 500 rows from the bottom up. The caller brackets it with LoadPrintOptions and
+    // RestorePrintOptions. False when the area is empty or too large.
+    [[nodiscard]] bool WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area);
+    // Print options of the current job: the sheet frame, and the compatible print path in
+    // which the printer stretches the page.
+    bool m_bPrintFrame = true;
+    bool m_bPrint058 = false;
+
     // --- State (see the class comment) ---
     std::string m_strFileName;  // the drawing's file name, names its backup
     bool m_bPlacementConflict = false;
@@ -422,6 +478,14 @@ private:
     CSize m_sizeTotal{100, 100};
     CSize m_sizePage{200, 200};
     CSize m_sizeLine{50, 50};
+    // The display state that LoadPrintOptions keeps.
+    struct CSavedDisplay {
+        int zoomMul = 10;
+        int zoomDiv = 10;
+        int zoomLevel = 0;
+        bool grid = false;
+        bool partFrames = false;
+    } m_savedDisplay;
 };
 
 // The refusal shown while the placement-conflict lock holds (UTF-8).

@@ -34,6 +34,11 @@ const CCommandTable<CQarnView>& CQarnView::GetCommandTable() {
         {ID_VIEW_GRID, ID_VIEW_GRID, &CQarnView::OnViewGrid, &CQarnView::OnUpdateViewGrid},
         {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &CQarnView::OnViewRefresh, nullptr},
         {ID_EDIT_FIND, ID_EDIT_FIND, &CQarnView::OnEditFind, nullptr},
+        {ID_FILE_PRINT, ID_FILE_PRINT, &CQarnView::OnFilePrint, nullptr},
+        {ID_FILE_PRINT_ALL, ID_FILE_PRINT_ALL, &CQarnView::OnFilePrintAll, nullptr},
+        {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &CQarnView::OnFilePrintPreview, nullptr},
+        {ID_PRINT_OPTIONS, ID_PRINT_OPTIONS, &CQarnView::OnPrintOptions, nullptr},
+        {ID_EXPORT_BMP, ID_EXPORT_BMP, &CQarnView::OnExportBmp, nullptr},
     };
     return table;
 }

@@ -114,6 +114,27 @@ TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
     EXPECT_EQ(::waitpid(m_editor, nullptr, WNOHANG), 0);  // still running
 }
 
+// The print forms of the command line print without a dialog or a window and end; they do
+// not hand their drawing to a running editor.
+TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
+    CQarnDoc drawing;
+    ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
+    const std::string pdf = m_scratch.Path() + "x.pdf";
+    EXPECT_EQ(Wait(Start({"--print-to", pdf, m_folder / "DRW/x.drw"})), 0);
+    const std::string file = platform::fs::ReadFile(pdf).value_or("");
+    EXPECT_EQ(file.substr(0, 5), "%PDF-");
+    // One page: the 1000 x 750 sheet of a new drawing fits one A4 page at 150 units an inch.
+    EXPECT_NE(file.find("/Count 1"), std::string::npos);
+
+    // A printer the system does not have: said so, exit code 1.
+    EXPECT_EQ(Wait(Start({"--print-to", "no such printer", m_folder / "DRW/x.drw"})), 1);
+    const std::string errors =
+        platform::fs::ReadFile(m_scratch.Path() + "editor2.err").value_or("");
+    EXPECT_NE(errors.find("message: 印刷できるﾌﾟﾘﾝﾀがありません。"), std::string::npos) << errors;
+    // A drawing that cannot be read prints nothing.
+    EXPECT_EQ(Wait(Start({"--print-to", pdf, m_folder / "DRW/missing.drw"})), 1);
+}
+
 // The desktop learns once, from the script, that drawings open in the folder's editor.
 TEST_F(DrafterProgram, InstallDesktopRegistersDrawings) {
     const std::string data = m_scratch.Path() + "xdg";

@@ -406,7 +406,8 @@ TEST_F(MainWindowTest, ItemsFollowTheirUpdateRules) {
     EXPECT_TRUE(state(ids::ID_SETTING_LIBRARY)->isEnabled());
     EXPECT_TRUE(state(ids::ID_CREATE_SHEET_FRAME)->isEnabled());
     EXPECT_FALSE(state(ids::ID_BACK_ANNOTATION)->isChecked());  // the A3 sheet is not 640 x 400
-    EXPECT_FALSE(state(32809)->isEnabled());                    // no handler yet
+    EXPECT_TRUE(state(32809)->isEnabled());                     // the view's bitmap export
+    EXPECT_FALSE(state(32873)->isEnabled());                    // no handler yet
 
     state(ids::ID_VIEW_TOOLBAR)->trigger();
     QApplication::processEvents();

@@ -1,5 +1,7 @@
 // The shipped sheet frames: written by the frame generator from their descriptions, readable
 // by the drawing model, and laid out as the drawing stream's header and records say.
+#include "tools/sheetframes/framedescription.h"
+
 #include <gtest/gtest.h>
 
 #include "drawing/qarncmnt.h"
@@ -9,7 +11,6 @@
 #include "drawing/qarnfile.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
-#include "tools/sheetframes/framedescription.h"
 
 namespace {
 

@@ -1,0 +1,238 @@
+// Printing: the output state, the rendering of printed pages and the print commands.
+//
+// A print renders from the drawing as it stands in memory: the floating operation is ended and
+// fixed first, then the pages are drawn; no file is written and the document's changed flag and
+// undo steps stay as they were.
+#include <string>
+
+#include "drawing/editorglobals.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarndoc.h"
+#include "editor/view/printlayout.h"
+#include "editor/view/printopt.h"
+#include "editor/view/printservice.h"
+#include "editor/view/qarnview.h"
+#include "editor/view/viewglobals.h"
+#include "platform/profile/profile.h"
+#include "platform/trace/trace.h"
+
+namespace {
+
+using platform::raster::DeviceContext;
+using platform::raster::MonoBitmap;
+
+CPrintService* g_pPrintService = nullptr;
+
+platform::Profile OptionsProfile() {
+    return platform::Profile(platform::ChooseSettingsFile(kEditorSettingsFile));
+}
+
+// LoadPrintOptions for the life of the object.
+class CPrintOptionsScope {
+public:
+    explicit CPrintOptionsScope(CQarnView& view) : m_view(view) { m_view.LoadPrintOptions(); }
+    ~CPrintOptionsScope() { m_view.RestorePrintOptions(); }
+    CPrintOptionsScope(const CPrintOptionsScope&) = delete;
+    CPrintOptionsScope& operator=(const CPrintOptionsScope&) = delete;
+
+private:
+    CQarnView& m_view;
+};
+
+// The document's name in the printer's queue: its file name; "draw" for a drawing that has no
+// file yet.
+std::string JobTitle(const CViewHost& host) {
+    const std::string path = host.GetDocumentPath();
+    if (path.empty()) return "draw";
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The start of print and print all: refused while a wire runs through a pin; otherwise the
+// output flag is raised and the floating operation ended and fixed, so that the drawing is
+// printed as it stands. Null when refused or when there is no print service.
+CPrintService* StartPrintCommand(CQarnView& view) {
+    if (view.RefusedByConflict() || !g_pPrintService) return nullptr;
+    g_bPrintingMode = true;
+    view.EndFloating();
+    g_bPrintPreview = false;
+    view.FinishOperation(view.m_nTool, view.m_nTool);
+    return g_pPrintService;
+}
+
+}  // namespace
+
+void SetPrintService(CPrintService* service) {
+    g_pPrintService = service;
+}
+
+CPrintService* PrintService() {
+    return g_pPrintService;
+}
+
+// --- Output state ----------------------------------------------------------------------------
+
+void CQarnView::EndFloating() {
+    if (!m_doc.GetTmpFlags()) return;
+    CClientDC dc(*this);
+    DrawSelectFrame(dc, &m_doc, false);
+    DrawTmp(dc, &m_doc, DRAW_XOR, false);
+    RequestNumberingCommit();
+    DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
+    CommitNumberingOnFix();
+}
+
+void CQarnView::LoadPrintOptions() {
+    m_savedDisplay = {m_nZoomMul, m_nZoomDiv, m_nZoomLevel, g_bDisplayGrid, g_bDisplayPartFrame};
+    // Set directly: the zoom operation would scroll and repaint the window.
+    m_nZoomMul = 1;
+    m_nZoomDiv = 1;
+    m_nZoomLevel = 0;
+    g_bDisplayGrid = false;
+    g_bDisplayPartFrame = false;
+    const platform::Profile profile = OptionsProfile();
+    m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
+    m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
+    PrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
+    PrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
+}
+
+void CQarnView::RestorePrintOptions() {
+    m_nZoomMul = m_savedDisplay.zoomMul;
+    m_nZoomDiv = m_savedDisplay.zoomDiv;
+    m_nZoomLevel = m_savedDisplay.zoomLevel;
+    g_bDisplayGrid = m_savedDisplay.grid;
+    g_bDisplayPartFrame = m_savedDisplay.partFrames;
+    m_bPrintFrame = true;
+    PrintPartNumFlag = true;
+    PrintPartNameFlag = true;
+}
+
+// --- Rendering -------------------------------------------------------------------------------
+
+MonoBitmap CQarnView::RenderSheetArea(const CRect& area) {
+    MonoBitmap bits(area.Width(), area.Height(), true);
+    DeviceContext dc(bits);
+    const CRect savedClip = m_rcPrintArea;
+    m_rcPrintArea = area;
+    dc.SetWindowOrigin({area.left, area.top});
+    if (m_bPrintFrame) DrawSheetFrame(dc, DRAW_BLACK);
+    DrawDocData(dc, &m_doc, DRAW_BLACK);
+    m_rcPrintArea = savedClip;
+    return bits;
+}
+
+MonoBitmap CQarnView::RenderPrintPage(const CPrintPage& page) {
+    MonoBitmap area = RenderSheetArea({page.x0, page.y0, page.x0 + page.w, page.y0 + page.h});
+    if (m_bPrint058) return area;
+    // Drawn at the layout's size and then scaled, so that a resolution above the printer's
+    // shrinks the page instead of cutting it. Shrinking keeps black pixels.
+    MonoBitmap scaled(page.pw, page.ph, true);
+    DeviceContext dc(scaled);
+    dc.StretchBlt(0, 0, page.pw, page.ph, area, 0, 0, page.w, page.h, platform::raster::kSrcCopy);
+    return scaled;
+}
+
+bool CQarnView::PrintTo(CPrintSink& sink) {
+    platform::trace::TraceRaw("\nTRACE:OnBeginPrinting()");
+    const CPrintDevice device = sink.Device();
+    int res = GetPrintRes();
+    if (res == 0) {
+        res = GetDefaultPrintRes(device.dpiX, device.dpiY);
+        platform::trace::TraceRaw("CQarnView::GetDefaultPrintRes(CDC* pDC) " +
+                                  std::to_string(device.dpiX) + "dpi x " +
+                                  std::to_string(device.dpiY) + "dpi\n");
+    }
+    std::string problem;
+    std::optional<CPrintLayout> layout = CalcPrintLayout(device, res, &problem);
+    if (!layout) {
+        m_host.MessageBox(problem, platform::ui::Buttons::Ok, platform::ui::Icon::Exclamation);
+        return false;
+    }
+    CSize sheet;
+    m_doc.GetSheetSize(&sheet);
+    const int count = CountPrintPages(*layout, sheet);
+    CPrintOptionsScope options(*this);
+    for (int index = 0; index < count; ++index) {
+        if (!sink.WantsPage(index + 1)) continue;
+        const CPrintPage page = GetPrintPage(*layout, sheet, index);
+        if (page.pw <= 0 || page.ph <= 0) continue;
+        platform::trace::TraceRaw(m_bPrint058 ? "OnPrint058(pDC,pInfo)\n"
+                                              : "OnPrint078(pDC,pInfo)\n");
+        if (!sink.AddPage(RenderPrintPage(page), layout->marginX, layout->marginY, page.pw,
+                          page.ph))
+            return false;
+    }
+    platform::trace::TraceRaw("\nTRACE:OnEndPrinting()");
+    return true;
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+void CQarnView::OnFilePrint(int) {
+    CPrintService* service = StartPrintCommand(*this);
+    if (!service) return;
+    (void)service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
+                         {});
+    g_bPrintingMode = false;
+}
+
+void CQarnView::OnFilePrintAll(int) {
+    CPrintService* service = StartPrintCommand(*this);
+    if (!service) return;
+    // One job per page that holds objects, lowest first, each named after the title with the
+    // job's number in brackets; the print dialog is shown once, for the first.
+    const std::vector<int> pages = UsedPages(m_doc);
+    const std::string title = JobTitle(m_host);
+    std::vector<CPrintJob> jobs;
+    for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
+        const int page = pages[k];
+        jobs.push_back({PrintAllTitle(title, k), [this, page](CPrintSink& sink) {
+                            g_nPrintPage = page;
+                            return PrintTo(sink);
+                        }});
+    }
+    if (jobs.empty()) return;
+    g_bPrintAllMode = true;
+    // A cancelled dialog prints nothing; the output flag stays set until the next paint of a
+    // preview, a single print or a new drawing window clears it.
+    (void)service->Print(jobs, {});
+    g_bPrintAllMode = false;
+}
+
+EPrintResult CQarnView::OnFilePrintDirect(const CPrintTarget& target) {
+    CPrintService* service = PrintService();
+    if (!service) return EPrintResult::NoPrinter;
+    return service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
+                          target);
+}
+
+void CQarnView::OnFilePrintPreview(int) {
+    if (RefusedByConflict()) return;
+    CPrintService* service = PrintService();
+    if (!service) return;
+    g_bPrintPreview = true;
+    g_bPrintingMode = true;
+    FinishOperation(m_nTool, m_nTool);
+    service->Preview({JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }});
+}
+
+void CQarnView::OnPrintOptions(int) {
+    if (RefusedByConflict()) return;
+    CPrintService* service = PrintService();
+    if (!service) return;
+    CPrintOpt dialog;
+    if (std::optional<int> res = service->DefaultPrinterResolution()) dialog.m_nDefaultRes = *res;
+    platform::Profile profile = OptionsProfile();
+    dialog.m_nPrintRes = GetPrintRes();
+    dialog.m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
+    dialog.m_bPrintPartNum = profile.GetInt("Option", "PrintPartNum", 1) != 0;
+    dialog.m_bPrintPartName = profile.GetInt("Option", "PrintPartName", 1) != 0;
+    dialog.m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
+    if (!service->RunPrintOptions(dialog)) return;
+    (void)profile.WriteInt("Option", "PrintSheetFrame", dialog.m_bPrintFrame ? 1 : 0);
+    (void)profile.WriteInt("Option", "PrintPartNum", dialog.m_bPrintPartNum ? 1 : 0);
+    (void)profile.WriteInt("Option", "PrintPartName", dialog.m_bPrintPartName ? 1 : 0);
+    (void)profile.WriteInt("Option", "Print058", dialog.m_bPrint058 ? 1 : 0);
+    SetPrintRes(dialog.m_nPrintRes);
+}
