@@ -22,7 +22,9 @@ CChildFrame::CChildFrame(CMainWindow& main, CEditorDoc& doc)
                                                main.App().Profile())),
       m_fileCommands(std::make_unique<CFileCommands>(static_cast<CFileCommandHost&>(*this))),
       m_handOver(std::make_unique<CHandOverCommands>(static_cast<CHandOverHost&>(*this))),
-      m_docCommands(std::make_unique<CDocCommands>(main.App(), doc)) {
+      m_docCommands(std::make_unique<CDocCommands>(main.App(), doc)),
+      m_wholeDrawing(
+          std::make_unique<CWholeDrawingCommands>(static_cast<CWholeDrawingHost&>(*this))) {
     setWidget(m_pane->Widget());
     setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -132,6 +134,16 @@ void CChildFrame::BeginWaitCursor() {
 
 void CChildFrame::EndWaitCursor() {
     m_main.EndWaitCursor();
+}
+
+platform::ui::Answer CChildFrame::Ask(std::string_view text, platform::ui::Buttons buttons,
+                                      platform::ui::Icon icon) {
+    return platform::ui::MessageBox(text, buttons, icon, 0, &m_main);
+}
+
+void CChildFrame::EndFloating() {
+    CQarnView& view = m_pane->View();
+    if (view.GetDocument()->GetTmpFlags()) view.FinishOperation(view.m_nTool, view.m_nTool);
 }
 
 bool CChildFrame::StartProgram(const std::string& name) {

@@ -10,6 +10,7 @@
 #include "editor/shell/filecommands.h"
 #include "editor/shell/handovercommands.h"
 #include "editor/shell/sheetcommands.h"
+#include "editor/shell/wholedrawingcommands.h"
 #include "editor/viewpane.h"
 
 class CEditorDoc;
@@ -19,7 +20,8 @@ class CChildFrame : public QMdiSubWindow,
                     private CViewPaneShell,
                     private CSheetCommandHost,
                     private CFileCommandHost,
-                    private CHandOverHost {
+                    private CHandOverHost,
+                    private CWholeDrawingHost {
     Q_OBJECT
 public:
     CChildFrame(CMainWindow& main, CEditorDoc& doc);
@@ -36,6 +38,7 @@ public:
     CCommandTarget& FileCommands() { return *m_fileCommands; }
     CCommandTarget& HandOverCommands() { return *m_handOver; }
     CCommandTarget& DocCommands() { return *m_docCommands; }
+    CCommandTarget& WholeDrawingCommands() { return *m_wholeDrawing; }
     CViewPane& Pane() { return *m_pane; }
 
     // The view's first update, once the window is shown.
@@ -79,6 +82,11 @@ private:
     void PostCommand(int id) override;
     void ArmBackupTimer(int milliseconds) override;
     void SendCommand(int id) override;
+    // CWholeDrawingHost
+    platform::ui::Answer Ask(std::string_view text, platform::ui::Buttons buttons,
+                             platform::ui::Icon icon) override;
+    void EndFloating() override;
+    // StartProgram, Pause and OpenFileDialog serve this host too (declared above).
 
     CMainWindow& m_main;
     CEditorDoc* m_pDoc;
@@ -87,5 +95,6 @@ private:
     std::unique_ptr<CFileCommands> m_fileCommands;
     std::unique_ptr<CHandOverCommands> m_handOver;
     std::unique_ptr<CDocCommands> m_docCommands;
+    std::unique_ptr<CWholeDrawingCommands> m_wholeDrawing;
     std::unique_ptr<CEditorDoc> m_closedDoc;
 };

@@ -367,7 +367,8 @@ void CMainWindow::RouteCommand(int id) {
     CChildFrame* frame = m_pActive;
     if (frame && frame->Doc())
         ::RouteCommand({&frame->ViewCommands(), &frame->SheetCommands(), &frame->FileCommands(),
-                        &frame->HandOverCommands(), &frame->DocCommands(), m_frame.get(), m_pApp},
+                        &frame->HandOverCommands(), &frame->WholeDrawingCommands(),
+                        &frame->DocCommands(), m_frame.get(), m_pApp},
                        id);
     else
         ::RouteCommand({m_frame.get(), m_pApp}, id);
@@ -379,9 +380,9 @@ CCmdUI CMainWindow::CommandState(int id) {
     ui.m_nID = id;
     std::vector<CCommandTarget*> chain;
     if (m_pActive && m_pActive->Doc())
-        chain = {&m_pActive->ViewCommands(), &m_pActive->SheetCommands(),
-                 &m_pActive->FileCommands(), &m_pActive->HandOverCommands(),
-                 &m_pActive->DocCommands()};
+        chain = {&m_pActive->ViewCommands(),         &m_pActive->SheetCommands(),
+                 &m_pActive->FileCommands(),         &m_pActive->HandOverCommands(),
+                 &m_pActive->WholeDrawingCommands(), &m_pActive->DocCommands()};
     chain.push_back(m_frame.get());
     chain.push_back(m_pApp);
     for (CCommandTarget* target : chain)

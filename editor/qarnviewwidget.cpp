@@ -18,6 +18,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "drawing/qarndoc.h"
+#include "editor/findform.h"
 #include "editor/jumpdlgform.h"
 #include "editor/pttypeform.h"
 #include "editor/selpartform.h"
@@ -388,6 +389,12 @@ void CQarnViewWidget::PostCommand(int id) {
 
 void CQarnViewWidget::Post(std::function<void()> task) {
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void CQarnViewWidget::RunFindDialog(CFind& dlg) {
+    if (platform::ui::IsUnattended()) return;
+    CFindForm form(dlg, this);
+    form.exec();
 }
 
 bool CQarnViewWidget::SelectPart(CPartChoice& choice) {

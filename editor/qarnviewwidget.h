@@ -96,6 +96,7 @@ private:
     void ClosePageDialog() override;
     bool IsPageDialogOpen() const override;
     bool OpenWithDesktop(const std::string& path) override;
+    void RunFindDialog(CFind& dlg) override;
     void ShowContextMenu(CPoint client) override;
     void PostCommand(int id) override;
     void Post(std::function<void()> task) override;

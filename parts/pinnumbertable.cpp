@@ -1,5 +1,6 @@
 #include "parts/pinnumbertable.h"
 
+#include <set>
 #include <unordered_set>
 
 std::vector<std::string_view> SplitCrLines(std::string_view text) {
@@ -126,4 +127,23 @@ bool CPinNumberTable::Rename(std::string_view oldRef, std::string_view newRef) {
     if (out == *m_text) return false;
     Set(std::move(out));
     return true;
+}
+
+std::string MergePinTableAfterBackAnnotation(std::string_view changeList,
+                                             std::string_view oldTable) {
+    std::string out = ChangeListToPinTable(changeList);
+    std::set<std::pair<std::string, std::string>> covered;
+    for (std::string_view line : SplitCrLines(changeList)) {
+        const std::vector<std::string> f = SplitFields(line, 4);
+        covered.insert({f[2], f[1]});
+    }
+    for (std::string_view line : WalkPinTableLines(oldTable)) {
+        std::vector<std::string> f = SplitFields(line, 3);
+        if (std::optional<std::string> renamed = FindRenamedReference(changeList, f[0]))
+            f[0] = std::move(*renamed);
+        if (covered.count({f[0], f[1]})) continue;
+        covered.insert({f[0], f[1]});
+        out += f[0] + " " + f[1] + " " + f[2] + "\r\n";
+    }
+    return out;
 }

@@ -29,6 +29,13 @@ std::optional<std::string> FindRenamedReference(std::string_view changeList, std
 // The pin-number table lines of a change list: per line "new-reference pin new-pin" CR LF.
 std::string ChangeListToPinTable(std::string_view changeList);
 
+// The pin-number table after a back annotation: the change list's lines as table lines first,
+// then the lines of the table as it was, their references renamed through the change list, less
+// those whose reference and pin an earlier line already gives. So earlier swaps survive the
+// renames, and a new swap of a pin replaces the old one.
+std::string MergePinTableAfterBackAnnotation(std::string_view changeList,
+                                             std::string_view oldTable);
+
 // The lines of a pin-number table as the part drawing, the attribute command and the net tools
 // walk it: a line ends at its CR and the next starts two bytes later; the walk stops at an
 // empty line and at a rest without CR (a last line without line end is not read).

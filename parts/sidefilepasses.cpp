@@ -104,7 +104,8 @@ std::vector<std::string> PtoPassPayloads() {
     if (g_bBackAnnoPending) {
         const std::string changes =
             platform::fs::ReadFile(g_strBackAnnoFile).value_or(std::string{});
-        table.Set(ChangeListToPinTable(changes));
+        // The swaps the drawing had stay, under the new references; the new ones come first.
+        table.Set(MergePinTableAfterBackAnnotation(changes, table.Text()));
         payloads.push_back(table.Text());
     }
     // The table as it stands, when there was one; a drawing without table gets an empty one,

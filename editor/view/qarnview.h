@@ -122,6 +122,11 @@ enum : int {
     ID_EDIT_UNDO = 57643,
 };
 
+// The find command (Ctrl+F).
+enum : int {
+    ID_EDIT_FIND = 57636,
+};
+
 // State of the mouse buttons and modifier keys that comes with a mouse event.
 enum : unsigned {
     MOUSEKEY_LEFT = 0x1,  // the primary button
@@ -287,6 +292,9 @@ public:
     void OnUpdateViewPartFrame(CCmdUI& ui);
     void OnViewGrid(int id);
     void OnUpdateViewGrid(CCmdUI& ui);
+    // Find (qarnviewfind.cpp): the floating data is fixed, the find dialog runs, and after a
+    // jump the pointer goes to the object jumped to.
+    void OnEditFind(int id);
 
     // --- Edit commands (qarnviewedit.cpp) ---
     // Each acts on the floating data and keeps the screen right around the change: the

@@ -57,6 +57,7 @@ const CCommandTable<CQarnView>& CQarnView::GetCommandTable() {
         // Without update rules: always enabled.
         {ID_EDIT_SETLAYER, ID_EDIT_SETLAYER, &CQarnView::OnEditSetLayer, nullptr},
         {ID_VIEW_JUMP, ID_VIEW_JUMP, &CQarnView::OnViewJump, nullptr},
+        {ID_EDIT_FIND, ID_EDIT_FIND, &CQarnView::OnEditFind, nullptr},
         {ID_FILE_PRINT, ID_FILE_PRINT, &CQarnView::OnFilePrint, nullptr},
         {ID_FILE_PRINT_ALL, ID_FILE_PRINT_ALL, &CQarnView::OnFilePrintAll, nullptr},
         {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &CQarnView::OnFilePrintPreview, nullptr},

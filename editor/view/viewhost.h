@@ -20,6 +20,7 @@ class CQarnDoc;
 class CJumpDlg;
 class CPtType;
 class CSetLayer;
+class CFind;
 
 // Cursor shapes the view asks for; the numbers are the program's cursor resources.
 enum class EViewCursor {
@@ -117,6 +118,9 @@ public:
         (void)path;
         return false;
     }
+    // The find dialog, modal, until the user closes it (dlg.m_bJumped then says whether it
+    // moved the view). A host without the dialog shows none.
+    virtual void RunFindDialog(CFind& dlg) { (void)dlg; }
 
     // --- Commands and the other windows ---
     // Sends the command id to this view after the current event.

@@ -528,8 +528,9 @@ TEST_F(PartStreamTest, PageOutsideTheDrawingIsDamage) {
     }
 }
 
-// A pending back annotation: the change list, longer than 4999 bytes, becomes the pin table
-// (carried twice), and the part renamed in it is saved under its new reference.
+// A pending back annotation: the change list, longer than 4999 bytes, becomes the head of the pin
+// table (carried twice), the drawing's earlier swaps follow under the new references unless a
+// new swap gives the same pin, and the part renamed in it is saved under its new reference.
 TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     std::string changes;
     std::string table;
@@ -539,11 +540,13 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     }
     changes += "U5 7 U6 8\r\n";
     table += "U6 7 8\r\n";
+    // The earlier table: U5's swap of pin 2 goes on under U6, X9's pin 1 gives way to the new one.
+    table += "U6 2 4\r\n";
     g_strBackAnnoFile = Put("tmp.bac", changes);
     g_bBackAnnoPending = true;
 
     CQarnDoc doc;
-    PartNumbering(doc).m_PinTable.Set("old table\r\n");
+    PartNumbering(doc).m_PinTable.Set("U5 2 4\r\nX9 1 3\r\n");
     auto part = MakePart("LEFT", {100, 200});
     part->SetRef("U5");
     CQarnPart* before = part.get();

@@ -47,3 +47,26 @@ TEST(PinNumberTable, RenameKeepsTheOldLinesAndAddsOneCopyEach) {
 }
 
 }  // namespace
+
+TEST(PinNumberTable, BackAnnotationPutsTheNewLinesFirstAndKeepsTheEarlierSwapsRenamed) {
+    // U1 becomes U7 with a new swap of pins 3 and 5; R2 keeps its name.
+    const std::string changes =
+        "U1              9999 U7              9999\r\n"
+        "U7 3 U7 5\r\n"
+        "U7 5 U7 3\r\n";
+    const std::string earlier =
+        "U1 3 4\r\n"  // pin 3 of U1 (now U7) is swapped anew: dropped
+        "U1 1 2\r\n"  // goes on as U7 1 2
+        "R2 1 2\r\n"  // not renamed: stays
+        "\r\n"        // the walk of the table ends here
+        "R3 1 2\r\n";
+    EXPECT_EQ(MergePinTableAfterBackAnnotation(changes, earlier),
+              "U7 9999 9999\r\n"
+              "U7 3 5\r\n"
+              "U7 5 3\r\n"
+              "U7 1 2\r\n"
+              "R2 1 2\r\n");
+    // Without an earlier table the change list alone.
+    EXPECT_EQ(MergePinTableAfterBackAnnotation(changes, ""),
+              "U7 9999 9999\r\nU7 3 5\r\nU7 5 3\r\n");
+}

@@ -1,0 +1,43 @@
+// The thin Qt form of the find dialog "検索": it shows the CFind model's options and rows and
+// passes the user's clicks to it. Modal; it stays open after a search and after every jump.
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+
+#include "editor/view/find.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+class CFindForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit CFindForm(CFind& model, QWidget* parent = nullptr);
+
+    // "検索" (also Enter in the text box).
+    void accept() override;
+    // "閉じる", Escape and the close box: the options are saved.
+    void reject() override;
+
+    QLineEdit* TextEdit() const { return m_pEdit; }
+    QPushButton* SearchButton() const { return m_pSearch; }
+    QTreeWidget* ResultList() const { return m_pList; }
+    QCheckBox* Box(int id) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillRows();
+    void UpdateSearchButton();
+
+    CFind& m_model;
+    QLineEdit* m_pEdit;
+    QPushButton* m_pSearch;
+    QTreeWidget* m_pList;
+    QCheckBox* m_pBoxes[7] = {};
+    bool m_bFilling = false;
+};
