@@ -408,7 +408,7 @@ TEST_F(MainWindowTest, ItemsFollowTheirUpdateRules) {
     EXPECT_FALSE(state(ids::ID_BACK_ANNOTATION)->isChecked());  // the A3 sheet is not 640 x 400
     EXPECT_TRUE(state(32809)->isEnabled());                     // the view's bitmap export
     EXPECT_TRUE(state(32873)->isEnabled());                     // the backup interval
-    EXPECT_FALSE(state(32871)->isEnabled());                    // no handler yet
+    EXPECT_FALSE(state(ids::ID_NEXT_PANE)->isEnabled());  // F6: the drawing window has no panes
 
     state(ids::ID_VIEW_TOOLBAR)->trigger();
     QApplication::processEvents();
