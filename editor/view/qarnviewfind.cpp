@@ -7,5 +7,5 @@ void CQarnView::OnEditFind(int) {
     FinishOperation(m_nTool, m_nTool);
     CFind dlg(this);
     m_host.RunFindDialog(dlg);
-    if (dlg.m_bJumped) m_host.WarpPointer(UnitsToClient(m_ptCursor));
+    if (dlg.m_bJumped) MovePointerToCursor();
 }
