@@ -8,45 +8,37 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 
+#include "platform/fs/diskfaults.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 
 namespace platform::fs {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool WriteWithFlags(const std::string& path, std::string_view bytes, int flags) {
-    int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = detail::OpenForWrite(path, flags);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
+    bool ok = detail::WriteAll(fd, path, bytes);
     if (::close(fd) != 0) ok = false;
     return ok;
+}
+
+bool WriteWhole(const std::string& path, std::string_view bytes, bool sync) {
+    CWholeFileWrite file(path);
+    return file.Write(bytes) && file.Commit(sync);
 }
 
 }  // namespace
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO or a device is refused below instead of waiting
+    // for a writer that never comes; on a regular file the flag changes nothing.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -71,7 +63,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t limit) 
 }
 
 bool WriteFile(const std::string& path, std::string_view bytes) {
-    return WriteWithFlags(path, bytes, O_TRUNC);
+    return WriteWhole(path, bytes, false);
 }
 
 bool AppendFile(const std::string& path, std::string_view bytes) {
@@ -83,22 +75,7 @@ bool OverwriteStart(const std::string& path, std::string_view bytes) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
-    std::string folder = FolderOf(path);
-    std::string tmpl = (folder.empty() ? std::string("./") : folder) + ".tebrix-save-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    std::string tmp(name.data());
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-    // Keep the permissions an ordinary new file would get.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(tmp.c_str());
-    return false;
+    return WriteWhole(path, bytes, true);
 }
 
 std::string ToCrLf(std::string_view text) {
@@ -137,7 +114,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
 }
 
 CreateResult CreateExclusive(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = detail::OpenForWrite(path, O_EXCL);
     if (fd >= 0) {
         ::close(fd);
         return CreateResult::Created;
@@ -146,12 +123,16 @@ CreateResult CreateExclusive(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
+    if (detail::DiskAllows(EDiskStep::Remove, path, 0) == 0) {
+        errno = EACCES;
+        return false;
+    }
     return ::unlink(path.c_str()) == 0;
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
     auto bytes = ReadFile(from);
-    return bytes && WriteFile(to, *bytes);
+    return bytes && ReplaceFile(to, *bytes);
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
@@ -211,8 +192,9 @@ bool MakeFolders(const std::string& path) {
     for (std::size_t i = 1; i <= p.size(); ++i) {
         if (i == p.size() || p[i] == '/') {
             std::string part = p.substr(0, i);
-            if (!IsFolder(part) && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-                return false;
+            if (IsFolder(part)) continue;
+            if (detail::DiskAllows(EDiskStep::MakeFolder, part, 0) == 0) return false;
+            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
         }
     }
     return IsFolder(p);

@@ -1,5 +1,10 @@
 // Files: whole reads, exact writes, Windows text mode, exclusive create, atomic replace,
 // wildcard delete, folders. Paths are UTF-8 file-system paths.
+//
+// A file that is written whole (WriteFile, ReplaceFile, WriteTextFile, CopyFile) is written
+// whole or not at all: through a temporary file beside it and one rename (platform/fs/
+// wholefile.h). Every change these functions make to the disk passes the test seam of
+// platform/fs/diskfaults.h.
 #pragma once
 
 #include <cstddef>
@@ -10,20 +15,22 @@
 
 namespace platform::fs {
 
-// The whole file, or nullopt when it cannot be read. `limit` bounds what is taken: a larger
+// The whole file, or nullopt when it cannot be read or is not a regular file (a folder, a FIFO
+// or a device is refused at once, never waited on). `limit` bounds what is taken: a larger
 // file gives nullopt rather than an unbounded allocation.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit = 256u << 20);
 
-// Writes exactly these bytes (no line end added), replacing the file. False on any failure.
+// Writes exactly these bytes (no line end added), replacing the file whole or not at all.
+// False on any failure; the old file, if any, is then untouched.
 bool WriteFile(const std::string& path, std::string_view bytes);
-// Appends bytes to the file, creating it when missing.
+// Appends bytes to the file, creating it when missing. A failure may leave part of the bytes.
 bool AppendFile(const std::string& path, std::string_view bytes);
 // Writes the bytes over the start of the file, creating it when missing; what a longer file
 // holds after them stays.
 bool OverwriteStart(const std::string& path, std::string_view bytes);
 
-// Saving never loses the old file: the bytes go to a temporary file in the same folder, which
-// is flushed and then renamed over `path`. On failure the old file is untouched.
+// Saving never loses the old file: as WriteFile, and the bytes are flushed to the disk before
+// the rename. For documents and backups. On failure the old file is untouched.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Text mode as on Windows: "\n" is written as CR LF.
@@ -40,6 +47,8 @@ enum class CreateResult { Created, AlreadyThere, Failed };
 CreateResult CreateExclusive(const std::string& path);
 
 bool RemoveFile(const std::string& path);
+// Copies the file's bytes to `to` as ReplaceFile writes them: a stop during the copy leaves
+// `to` as it was.
 bool CopyFile(const std::string& from, const std::string& to);
 // Deletes the files of `folder` whose names match `pattern` ("*.tmpf", "?" and "*"
 // wildcards) without regard to letter case. Returns how many were deleted.

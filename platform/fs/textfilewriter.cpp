@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/fs/wholefile.h"
 
 namespace platform::fs {
 
@@ -13,19 +13,27 @@ constexpr std::size_t kBlock = 1 << 16;
 
 }  // namespace
 
-CTextFileWriter::CTextFileWriter(const std::string& path, EMode mode) {
-    const int flags = mode == EMode::Append ? O_APPEND : O_TRUNC;
-    m_fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    m_failed = m_fd < 0;
-    if (m_fd >= 0) m_buffer.reserve(kBlock + kBlock / 8);
+CTextFileWriter::CTextFileWriter(const std::string& path, EMode mode) : m_path(path) {
+    if (mode == EMode::Rewrite) {
+        m_whole = std::make_unique<CWholeFileWrite>(path);
+        m_failed = !m_whole->IsOpen();
+    } else {
+        m_fd = detail::OpenForWrite(path, O_APPEND);
+        m_failed = m_fd < 0;
+    }
+    if (!m_failed) m_buffer.reserve(kBlock + kBlock / 8);
 }
 
 CTextFileWriter::~CTextFileWriter() {
     (void)Close();
 }
 
+bool CTextFileWriter::IsOpen() const {
+    return !m_closed && (m_whole ? m_whole->IsOpen() : m_fd >= 0);
+}
+
 void CTextFileWriter::Write(std::string_view text) {
-    if (m_fd < 0) return;
+    if (!IsOpen()) return;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t nl = text.find('\n', at);
         const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
@@ -37,26 +45,25 @@ void CTextFileWriter::Write(std::string_view text) {
 }
 
 void CTextFileWriter::Flush() {
-    const char* p = m_buffer.data();
-    std::size_t left = m_buffer.size();
-    while (left > 0 && !m_failed) {
-        const ssize_t n = ::write(m_fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            m_failed = true;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    if (!m_failed && !m_buffer.empty()) {
+        const bool ok =
+            m_whole ? m_whole->Write(m_buffer) : detail::WriteAll(m_fd, m_path, m_buffer);
+        if (!ok) m_failed = true;
     }
     m_buffer.clear();
 }
 
 bool CTextFileWriter::Close() {
-    if (m_fd < 0) return !m_failed;
+    if (m_closed) return !m_failed;
+    m_closed = true;
     Flush();
-    if (::close(m_fd) != 0) m_failed = true;
-    m_fd = -1;
+    if (m_whole) {
+        if (!m_whole->Commit(false)) m_failed = true;
+        m_whole.reset();
+    } else if (m_fd >= 0) {
+        if (::close(m_fd) != 0) m_failed = true;
+        m_fd = -1;
+    }
     return !m_failed;
 }
 

@@ -1,35 +1,46 @@
 // A text file written piece by piece in Windows text mode: every "\n" goes out as CR LF. The
 // bytes are gathered and written in large blocks, so a long report costs about its size, however
 // many pieces it is written in.
+//
+// A rewritten file is written whole or not at all: the pieces go to a temporary file that
+// Close() puts in place (platform/fs/wholefile.h); until then the old file stays as it was.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform::fs {
 
+class CWholeFileWrite;
+
 class CTextFileWriter {
 public:
     enum class EMode { Rewrite, Append };
 
-    // Opens (creating when missing) `path`, a file-system path. A file that cannot be opened
-    // takes no text: IsOpen() is false and Write() does nothing.
+    // Opens `path`, a file-system path: Rewrite starts a new file that replaces it at Close();
+    // Append adds to it (creating it when missing). A file that cannot be opened takes no text:
+    // IsOpen() is false and Write() does nothing.
     CTextFileWriter(const std::string& path, EMode mode);
-    // Writes what is left and closes the file; a failure here is not reported (use Close()).
+    // Closes as Close() does; a failure here is not reported (use Close()).
     ~CTextFileWriter();
     CTextFileWriter(const CTextFileWriter&) = delete;
     CTextFileWriter& operator=(const CTextFileWriter&) = delete;
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const;
     void Write(std::string_view text);
-    // Writes what is left and closes. False when the file could not be opened or a write failed.
+    // Writes what is left and closes; a rewritten file is then put in place. False when the
+    // file could not be opened or a write failed (a rewritten file is then left as it was).
     [[nodiscard]] bool Close();
 
 private:
     void Flush();
 
-    int m_fd = -1;
+    std::string m_path;
+    std::unique_ptr<CWholeFileWrite> m_whole;  // Rewrite
+    int m_fd = -1;                             // Append
     bool m_failed = false;
+    bool m_closed = false;
     std::string m_buffer;
 };
 

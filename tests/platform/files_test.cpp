@@ -1,13 +1,20 @@
 #include "platform/fs/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/fs/paths.h"
+#include "platform/fs/textfilewriter.h"
+#include "platform/fs/wholefile.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
 
 using namespace platform::fs;
@@ -86,6 +93,130 @@ TEST_F(Files, MakesNestedFolders) {
     EXPECT_TRUE(MakeFolders(dir_ + "Back/LIB"));
     ASSERT_TRUE(WriteFile(dir_ + "f", ""));
     EXPECT_FALSE(MakeFolders(dir_ + "f/sub"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every way of writing a file whole, each given the target and its new bytes.
+struct WholeWriter {
+    const char* name;
+    bool (*write)(const std::string& path, const std::string& bytes);
+};
+const WholeWriter kWholeWriters[] = {
+    {"WriteFile", [](const std::string& p, const std::string& b) { return WriteFile(p, b); }},
+    {"ReplaceFile", [](const std::string& p, const std::string& b) { return ReplaceFile(p, b); }},
+    {"CopyFile",
+     [](const std::string& p, const std::string& b) {
+         // The source lies in a folder of its own, which no fault plan of these tests touches.
+         static CTempFolder source("tebrix-copysource");
+         return WriteFile(source.Path() + "src", b) && CopyFile(source.Path() + "src", p);
+     }},
+    {"CTextFileWriter",
+     [](const std::string& p, const std::string& b) {
+         platform::fs::CTextFileWriter out(p, platform::fs::CTextFileWriter::EMode::Rewrite);
+         out.Write(b);
+         return out.Close();
+     }},
+};
+
+class WholeFiles : public ::testing::Test {
+protected:
+    CTempFolder temp_{"tebrix-whole"};
+    std::string dir_ = temp_.Path();
+    const std::string old_ = "old netlist";
+    const std::string new_ = std::string(5000, 'n');  // no line end: the text writer would add CR
+};
+
+// A full disk or a read-only folder: the writer says so and the old file is as it was.
+TEST_F(WholeFiles, AFailedWriteLeavesTheOldFile) {
+    for (const WholeWriter& w : kWholeWriters) {
+        for (std::size_t room : {std::size_t{0}, std::size_t{4096}}) {
+            ASSERT_TRUE(WriteFile(dir_ + "abc.net", old_));
+            CDiskFaultPlan disk;
+            disk.Full(dir_, room);
+            EXPECT_FALSE(w.write(dir_ + "abc.net", new_)) << w.name << " room " << room;
+            EXPECT_EQ(*ReadFile(dir_ + "abc.net"), old_) << w.name << " room " << room;
+            EXPECT_EQ(ListFolder(dir_), std::vector<std::string>{"abc.net"}) << w.name;
+        }
+        {
+            CDiskFaultPlan disk;
+            disk.ReadOnly(dir_);
+            EXPECT_FALSE(w.write(dir_ + "abc.net", new_)) << w.name;
+            EXPECT_EQ(*ReadFile(dir_ + "abc.net"), old_) << w.name;
+        }
+        // A file that did not exist before is not there at all.
+        CDiskFaultPlan disk;
+        disk.Full(dir_, 100);
+        EXPECT_FALSE(w.write(dir_ + "new.net", new_)) << w.name;
+        EXPECT_FALSE(Exists(dir_ + "new.net")) << w.name;
+    }
+}
+
+// A program stopped after any step of a write leaves the old bytes or the new ones under the
+// name, never a part; the temporary it may leave goes at the next write into that folder.
+TEST_F(WholeFiles, AStopAtAnyStepLeavesTheOldFileOrTheNewOne) {
+    for (const WholeWriter& w : kWholeWriters) {
+        std::size_t steps = 0;
+        {
+            ASSERT_TRUE(WriteFile(dir_ + "abc.net", old_));
+            CDiskFaultPlan count;
+            ASSERT_TRUE(w.write(dir_ + "abc.net", new_)) << w.name;
+            steps = count.Steps().size();
+        }
+        ASSERT_GE(steps, 3u) << w.name;  // create, write, rename at least
+        for (std::size_t stop = 0; stop <= steps; ++stop) {
+            ASSERT_TRUE(WriteFile(dir_ + "abc.net", old_));
+            {
+                CDiskFaultPlan disk;
+                disk.StopAfter(stop);
+                (void)w.write(dir_ + "abc.net", new_);
+            }
+            const std::string now = *ReadFile(dir_ + "abc.net");
+            EXPECT_TRUE(now == old_ || now == new_) << w.name << " stopped after " << stop;
+            EXPECT_EQ(now == new_, stop == steps) << w.name << " stopped after " << stop;
+            ASSERT_TRUE(WriteFile(dir_ + "other.txt", "x"));
+            EXPECT_EQ(ListFolder(dir_), (std::vector<std::string>{"abc.net", "other.txt"}))
+                << w.name << " stopped after " << stop;
+            ASSERT_TRUE(RemoveFile(dir_ + "other.txt"));
+        }
+    }
+}
+
+TEST_F(WholeFiles, OnlyStaleTemporariesOfThatExactPatternAreRemoved) {
+    for (const char* n : {".tebrix-save-Ab12Z9", ".tebrix-save-abc", ".tebrix-save-Ab12Z9x",
+                          "tebrix-save-Ab12Z9", "a.drw"})
+        ASSERT_TRUE(WriteFile(dir_ + n, "left"));
+    // A temporary that another write holds open is alive and stays.
+    platform::fs::CWholeFileWrite alive(dir_ + "b.drw");
+    ASSERT_TRUE(alive.IsOpen());
+    ASSERT_TRUE(alive.Write("b"));
+    ASSERT_TRUE(ReplaceFile(dir_ + "a.drw", "a"));
+    std::vector<std::string> names = ListFolder(dir_);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.rfind(".tebrix-save-", 0) == 0; }),
+              3);  // the two of other shapes and the live one
+    EXPECT_FALSE(Exists(dir_ + ".tebrix-save-Ab12Z9"));
+    EXPECT_TRUE(Exists(dir_ + "tebrix-save-Ab12Z9"));
+    ASSERT_TRUE(alive.Commit(false));
+    EXPECT_EQ(*ReadFile(dir_ + "b.drw"), "b");
+}
+
+// A FIFO (or any file that is not a regular one) is refused at once instead of waited on.
+TEST_F(WholeFiles, AFifoIsRefusedAtOnce) {
+    const std::string fifo = dir_ + "tmp.drw";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Should the read wait for a writer, this one comes after two seconds with no bytes, and
+    // the read would then wrongly succeed with an empty file.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    EXPECT_FALSE(ReadFile(fifo));
+    EXPECT_FALSE(ReadLines(fifo));
+    writer.join();
 }
 
 }  // namespace

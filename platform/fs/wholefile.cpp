@@ -1,0 +1,164 @@
+#include "platform/fs/wholefile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/fs/diskfaults.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace platform::fs {
+
+namespace {
+
+constexpr std::string_view kTempPrefix = ".tebrix-save-";
+// mkstemp replaces exactly these six characters.
+constexpr std::size_t kTempSuffixLength = 6;
+
+std::string FolderWithSlash(const std::string& folder) {
+    if (folder.empty()) return "./";
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+bool IsTempName(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempSuffixLength) return false;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
+    for (char c : name.substr(kTempPrefix.size())) {
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+// The permissions an ordinary new file gets (mkstemp makes 0600).
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool WriteAll(int fd, const std::string& path, std::string_view bytes) {
+    const std::size_t room = DiskAllows(EDiskStep::Write, path, bytes.size());
+    const bool cut = room < bytes.size();
+    if (cut) bytes = bytes.substr(0, room);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (cut) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+int OpenForWrite(const std::string& path, int flags) {
+    if (DiskAllows(EDiskStep::Create, path, 0) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+}  // namespace detail
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    const std::string base = FolderWithSlash(folder);
+    int removed = 0;
+    for (const std::string& name : ListFolder(base)) {
+        if (!IsTempName(name)) continue;
+        const std::string path = base + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat st;
+        // A temporary being written is locked by its writer; only an unlocked one is stale.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            RemoveFile(path)) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+CWholeFileWrite::CWholeFileWrite(const std::string& target) : m_target(target) {
+    const std::string base = FolderWithSlash(FolderOf(target));
+    RemoveStaleTemporaries(base);
+    if (detail::DiskAllows(EDiskStep::Create, target, 0) == 0) return;
+    // Another program's clean-up may remove a new temporary in the moment before it is
+    // locked; a temporary found unlinked after locking is made again.
+    for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
+        std::string name = base + std::string(kTempPrefix) + std::string(kTempSuffixLength, 'X');
+        std::vector<char> buffer(name.begin(), name.end());
+        buffer.push_back('\0');
+        const int fd = mkostemp(buffer.data(), O_CLOEXEC);
+        if (fd < 0) return;
+        std::string temp(buffer.data());
+        const int lockFd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (lockFd >= 0 && flock(lockFd, LOCK_EX) == 0 && fstat(lockFd, &st) == 0 &&
+            st.st_nlink > 0) {
+            fchmod(fd, NewFileMode());
+            m_fd = fd;
+            m_lockFd = lockFd;
+            m_temp = std::move(temp);
+            return;
+        }
+        ::close(fd);
+        if (lockFd >= 0) ::close(lockFd);
+        ::unlink(temp.c_str());
+    }
+}
+
+CWholeFileWrite::~CWholeFileWrite() {
+    Discard();
+}
+
+bool CWholeFileWrite::Write(std::string_view bytes) {
+    if (m_fd < 0 || m_failed) return false;
+    if (!detail::WriteAll(m_fd, m_target, bytes)) m_failed = true;
+    return !m_failed;
+}
+
+bool CWholeFileWrite::Commit(bool sync) {
+    if (m_fd < 0) return false;
+    bool ok = !m_failed && (!sync || fsync(m_fd) == 0);
+    if (::close(m_fd) != 0) ok = false;
+    m_fd = -1;
+    ok = ok && detail::DiskAllows(EDiskStep::Rename, m_target, 0) != 0 &&
+         ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    if (ok) m_temp.clear();
+    Discard();
+    return ok;
+}
+
+void CWholeFileWrite::Discard() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    // The temporary goes before its lock is released, so no other program takes it for stale.
+    if (!m_temp.empty() && detail::DiskAllows(EDiskStep::Remove, m_temp, 0) != 0)
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+    if (m_lockFd >= 0) ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+}  // namespace platform::fs
