@@ -53,11 +53,14 @@ struct VecFileCloser {
 }  // namespace
 
 int LoadLibraries(bool quiet, platform::Profile& profile) {
-    g_bVectorPattern = false;
-
     std::string marker = platform::fs::InProgramFolder(kLibDoneMarker);
     if (platform::fs::CreateExclusive(marker) == platform::fs::CreateResult::Created)
         WriteDefaultList(profile);
+    return ReloadLibraries(quiet, profile);
+}
+
+int ReloadLibraries(bool quiet, platform::Profile& profile) {
+    g_bVectorPattern = false;
 
     std::string vecPath = platform::fs::InProgramFolder(kVectorPatternFile);
     platform::fs::RemoveFile(vecPath);

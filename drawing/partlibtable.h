@@ -27,6 +27,9 @@ inline constexpr std::string_view kVectorPatternFile = "allpattern.vec";
 int LoadLibraries(bool quiet, platform::Profile& profile);
 // The same with the editor's settings file (current folder first, else the program folder).
 int LoadLibraries(bool quiet);
+// LoadLibraries without the first-run step: the list is loaded as the settings hold it, whether
+// or not the marker is there (the library settings' reload after the user confirmed a list).
+int ReloadLibraries(bool quiet, platform::Profile& profile);
 
 // Destroys every library and empties the slots.
 void FreeLibraries();

@@ -138,6 +138,8 @@ public:
     // fails with a message; a damaged one opens with what could be read and a message saying
     // how much that was.
     bool OnOpenDocument(const std::string& path);
+    // The last OnOpenDocument found the file damaged and opened only what it could read.
+    bool IsReadInPart() const { return m_bReadInPart; }
     // Writes the drawing to the file (temporary file renamed over it), then empties the
     // document and reads the written bytes back. When the write fails, the document and the
     // old file stay as they were, a message says so, and the result is false.
@@ -277,5 +279,6 @@ private:
     std::size_t m_nReadBytes = 0;
     int m_nReadObjects = 0;
     int m_nMissingParts = 0;
+    bool m_bReadInPart = false;
     CDibWriter m_dibWriter;
 };

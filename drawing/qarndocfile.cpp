@@ -77,6 +77,7 @@ bool CQarnDoc::OnNewDocument() {
 }
 
 bool CQarnDoc::OnOpenDocument(const std::string& path) {
+    m_bReadInPart = false;
     DeleteContents();
     std::optional<CQarnFile> file = CQarnFile::ReadWholeFile(path);
     if (!file) {
@@ -91,6 +92,7 @@ bool CQarnDoc::OnOpenDocument(const std::string& path) {
         return false;
     }
     ReportDamage(*this, path);
+    m_bReadInPart = true;
     return true;
 }
 

@@ -142,8 +142,8 @@ platform::ui::Answer CChildFrame::Ask(std::string_view text, platform::ui::Butto
 }
 
 void CChildFrame::EndFloating() {
-    CQarnView& view = m_pane->View();
-    if (view.GetDocument()->GetTmpFlags()) view.FinishOperation(view.m_nTool, view.m_nTool);
+    // Drawn in final form and numbered; what floats goes on floating.
+    m_pane->View().EndFloating();
 }
 
 bool CChildFrame::StartProgram(const std::string& name) {

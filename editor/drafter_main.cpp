@@ -6,8 +6,9 @@
 //   Tebrix_Drafter --print-to <printer> drawing ...  print on that printer ("x.pdf": a PDF file)
 //
 // The print forms print every drawing without a dialog, show no window and end (exit code 0
-// when everything was printed, 1 otherwise); they run in their own process even while an
-// editor runs on the program folder.
+// when everything was printed, 1 otherwise: a drawing that cannot be opened, a printer that
+// fails, or a damaged drawing, of which what could be read is printed); they run in their own
+// process even while an editor runs on the program folder.
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>

@@ -56,10 +56,12 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files,
 
     if (printRequest) {
         // The shell's print: each drawing printed as it opens, no window shown, then the end.
+        // A damaged drawing prints what could be read of it, but was not printed whole.
         m_nShellPrintExitCode = files.empty() ? 1 : 0;
         for (const std::string& file : files) {
             CEditorDoc* doc = OpenDocumentFile(file);
-            if (!doc || m_host.PrintDocumentDirect(*doc, *printRequest) != EPrintResult::Printed)
+            if (!doc || m_host.PrintDocumentDirect(*doc, *printRequest) != EPrintResult::Printed ||
+                doc->IsReadInPart())
                 m_nShellPrintExitCode = 1;
         }
         m_template.CloseAllDocuments();

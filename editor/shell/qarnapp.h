@@ -69,7 +69,8 @@ public:
     // program then ends: InitInstance returns false and ShellPrintExitCode says how it went.
     bool InitInstance(const std::vector<std::string>& files,
                       const CPrintTarget* printRequest = nullptr);
-    // 0 when every drawing of the print request was opened and printed, else 1.
+    // 0 when every drawing of the print request was opened whole and printed, else 1 (a
+    // damaged drawing prints what could be read of it, and counts as not printed).
     int ShellPrintExitCode() const { return m_nShellPrintExitCode; }
     // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 3 to 5
     // (the program folder's pin-number table, temporary files and footprint file stay), 13

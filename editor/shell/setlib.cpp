@@ -191,7 +191,8 @@ bool CSetLib::OnOK() {
             else if (m_profile.HasKey(kSection, Key(i)))
                 m_profile.WriteString(kSection, Key(i), "");
         }
-    // The libraries are loaded again in either case, from what the settings now hold.
-    LoadLibraries(false, m_profile);
+    // The libraries are loaded again in either case, from what the settings now hold; the
+    // first-run list of the start-up has no place here (it would replace the confirmed list).
+    ReloadLibraries(false, m_profile);
     return write;
 }

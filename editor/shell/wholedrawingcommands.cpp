@@ -1,7 +1,9 @@
 #include "editor/shell/wholedrawingcommands.h"
 
 #include "drawing/editorglobals.h"
+#include "drawing/objfactory.h"
 #include "editor/shell/commandids.h"
+#include "editor/shell/drawingcopy.h"
 #include "editor/shell/editordoc.h"
 #include "editor/shell/handovercopy.h"
 #include "editor/shell/shellhost.h"
@@ -9,9 +11,11 @@
 #include "editor/view/backanno.h"
 #include "editor/view/viewglobals.h"
 #include "parts/pinnumbertable.h"
+#include "parts/refnumbertables.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
+#include "platform/trace/trace.h"
 
 namespace fs = platform::fs;
 using platform::ui::Answer;
@@ -28,7 +32,9 @@ constexpr std::string_view kNoAntennaWires = "アンテナ線はありません�
 constexpr std::string_view kAntennaWiresDeleted =
     "アンテナ線がありました。\r\n\r\n削除した回路図データを [ DRWフォルダ内の 削除.drw ] "
     "に保存します。     ";
-constexpr std::string_view kAntennaTitle = "削除.drw";
+// A copy of the drawing could not be made.
+constexpr std::string_view kNoMemoryForCopy =
+    "メモリが不足しているため、図面の複写を作れません。図面は変更されていません。";
 
 constexpr std::string_view kBackAnnoAskReopened =
     "回路図を全て閉じた後、ﾊﾞｯｸｱﾉﾃｰｼｮﾝする回路図のみを再度開いてください。　\n\n実行しましたか？ "
@@ -44,7 +50,6 @@ constexpr std::string_view kBackAnnoAskRun =
     "]に自動的に保存されます。"
     "　       \n\n\n実行しますか。\n\n";
 constexpr std::string_view kBackAnnoDone = "\n終了しました。         \n\n";
-constexpr std::string_view kBackAnnoTitle = "backano.drw";
 // A sheet-frame template is no drawing to annotate.
 constexpr std::string_view kFrameTemplateName = "図面枠.drw";
 
@@ -60,6 +65,37 @@ std::string Extension(const std::string& path) {
     const std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string{} : name.substr(dot + 1);
 }
+
+// Files beside the program that a save rewrites on its way (the pin-number table, the
+// numbering file of the saved drawing): taken before the save of a copy and put back when that
+// save failed, so that a command that did not come through leaves them as they were.
+class CSideFileSnapshot {
+public:
+    explicit CSideFileSnapshot(std::initializer_list<std::string> paths) {
+        for (const std::string& path : paths)
+            m_files.push_back({path, fs::Exists(path), fs::ReadFile(path)});
+    }
+    void Restore() const {
+        for (const CFile& f : m_files) {
+            bool restored = true;
+            if (f.bytes)
+                restored = fs::WriteFile(f.path, *f.bytes);
+            else if (!f.existed)
+                restored = fs::RemoveFile(f.path) || !fs::Exists(f.path);
+            // A file that existed but could not be read is left as the save left it.
+            if (!restored)
+                platform::trace::Trace("Cannot restore " + f.path, "CWholeDrawingCommands");
+        }
+    }
+
+private:
+    struct CFile {
+        std::string path;
+        bool existed;
+        std::optional<std::string> bytes;
+    };
+    std::vector<CFile> m_files;
+};
 
 }  // namespace
 
@@ -82,6 +118,39 @@ bool CWholeDrawingCommands::HasHandler(int id) const {
     return Table().Has(id);
 }
 
+// --- The copy the commands work on --------------------------------------------------------
+
+std::unique_ptr<CDrawingCopy> CWholeDrawingCommands::MakeCopy() {
+    auto copy = std::make_unique<CDrawingCopy>(m_host.Document());
+    if (copy->IsComplete()) return copy;
+    m_host.Ask(kNoMemoryForCopy, Buttons::Ok, Icon::Exclamation);
+    return nullptr;
+}
+
+bool CWholeDrawingCommands::SaveCopyAndReopen(CDrawingCopy& copy, const char* name) {
+    CEditorDoc& doc = m_host.Document();
+    // The copy leaves out the parts that the drawing's loading could not find in the libraries,
+    // as a save of the drawing would: asked first, as such a save asks.
+    const int missing = doc.GetMissingPartCount();
+    if (missing > 0 && PartKindHooks().ConfirmSaveWithoutMissingParts &&
+        !PartKindHooks().ConfirmSaveWithoutMissingParts(missing))
+        return false;
+    const std::string path = fs::InProgramFolder(name);
+    (void)fs::MakeFolders(fs::FolderOf(path));
+    const CSideFileSnapshot sideFiles{fs::InProgramFolder(kPinTableFile),
+                                      fs::InProgramFolder(PorFileName(fs::FileName(path)))};
+    // A save that fails says so itself; the drawing of the window was never touched.
+    if (!copy.OnSaveDocument(path)) {
+        sideFiles.Restore();
+        return false;
+    }
+    (void)doc.OnOpenDocument(path);
+    // The window now shows the copy: a save goes to the copy, never over the original.
+    doc.SetPathName(path, false);
+    doc.UpdateAllViews();
+    return true;
+}
+
 // --- Data check ----------------------------------------------------------------------------
 
 void CWholeDrawingCommands::OnDataCheck(int) {
@@ -94,14 +163,14 @@ void CWholeDrawingCommands::OnDataCheck(int) {
         (void)fs::RemoveFile(marker);
         return;
     }
+    // What floats is drawn in its final form and numbered, and goes on floating: the user keeps
+    // the selection and its undo step. The check's copy has it fixed where it floats.
     m_host.EndFloating();
-    CEditorDoc& doc = m_host.Document();
-    // Writing the check's copy changes nothing the user would have to save.
-    const bool modified = doc.IsModified();
+    std::unique_ptr<CDrawingCopy> copy = MakeCopy();
+    if (!copy) return;
+    copy->FixTmpData();
     const std::string copyPath = fs::InProgramFolder(kCheckDrawing);
-    const bool written = WriteHandOverCopy(doc, copyPath);
-    doc.SetModifiedFlag(modified);
-    if (!written) {
+    if (!WriteHandOverCopy(*copy, copyPath)) {
         // The check must not run on a stale copy of an earlier hand-over.
         (void)fs::RemoveFile(copyPath);
         m_host.Ask("ファイル " + copyPath + " に書き込めません。", Buttons::Ok, Icon::Exclamation);
@@ -114,27 +183,18 @@ void CWholeDrawingCommands::OnDataCheck(int) {
 
 // --- Antenna wires ---------------------------------------------------------------------------
 
-bool CWholeDrawingCommands::SaveAsCopyAndReopen(const char* name) {
-    CEditorDoc& doc = m_host.Document();
-    const std::string path = fs::InProgramFolder(name);
-    (void)fs::MakeFolders(fs::FolderOf(path));
-    if (!doc.OnSaveDocument(path)) return false;
-    (void)doc.OnOpenDocument(path);
-    // The window now shows the copy: a save goes to the copy, never over the original.
-    doc.SetPathName(path, false);
-    doc.UpdateAllViews();
-    return true;
-}
-
 void CWholeDrawingCommands::OnDeleteAntennaWires(int) {
-    // Floating objects are part of the drawing: fixed first, or wires ending on them would
-    // count as free. While they conflict with pins they cannot be fixed, and nothing runs.
     if (m_host.RefuseWhilePlacementConflict()) return;
+    // The wires are deleted in a copy, and the window takes the drawing saved from it: when the
+    // copy cannot be saved, the drawing of the window stays as it was. Floating objects are part
+    // of the drawing: they are fixed in the copy, or wires ending on them would count as free.
     m_host.EndFloating();
-    CEditorDoc& doc = m_host.Document();
+    std::unique_ptr<CDrawingCopy> copy = MakeCopy();
+    if (!copy) return;
+    copy->FixTmpData();
     const std::string reportPath = fs::InProgramFolder(kAntennaReport);
     (void)fs::RemoveFile(reportPath);
-    const CAntennaScan scan = DeleteAntennaWires(doc);
+    const CAntennaScan scan = DeleteAntennaWires(*copy);
     const std::string savedPath = fs::InProgramFolder(kAntennaDrawing);
     // A report that cannot be written is no reason to keep the wires.
     (void)fs::WriteFile(
@@ -145,8 +205,7 @@ void CWholeDrawingCommands::OnDeleteAntennaWires(int) {
         return;
     }
     m_host.Ask(kAntennaWiresDeleted, Buttons::Ok, Icon::None);
-    doc.SetTitle(std::string(kAntennaTitle));
-    if (!SaveAsCopyAndReopen(kAntennaDrawing)) return;
+    if (!SaveCopyAndReopen(*copy, kAntennaDrawing)) return;
     (void)m_host.StartProgram("danglist");
     m_host.Pause(kPauseAfterList);
 }
@@ -201,15 +260,19 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
                    Icon::Exclamation);
         return;
     }
-    g_strBackAnnoFile = changePath;
-    g_bBackAnnoPending = true;
     // The pin table beside the program exists from here on (the save writes the drawing's).
     const std::string pinTable = fs::InProgramFolder(kPinTableFile);
     if (!fs::Exists(pinTable)) (void)fs::WriteFile(pinTable, "");
 
-    CEditorDoc& doc = m_host.Document();
-    doc.SetTitle(std::string(kBackAnnoTitle));
-    const bool saved = SaveAsCopyAndReopen(kBackAnnoDrawing);
+    // The renames and swaps take effect while the copy is written: the drawing of the window,
+    // its parts and its pin-number table change only by taking the saved file.
+    std::unique_ptr<CDrawingCopy> copy = MakeCopy();
+    bool saved = false;
+    if (copy) {
+        g_strBackAnnoFile = changePath;
+        g_bBackAnnoPending = true;
+        saved = SaveCopyAndReopen(*copy, kBackAnnoDrawing);
+    }
     // The change list is used by that save only.
     g_bBackAnnoPending = false;
     g_strBackAnnoFile.clear();
@@ -217,5 +280,5 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
     if (!saved) return;
     m_host.Ask(kBackAnnoDone, Buttons::Ok, Icon::Information);
     g_bBackAnnotated = true;
-    doc.SetModifiedFlag(false);
+    m_host.Document().SetModifiedFlag(false);
 }

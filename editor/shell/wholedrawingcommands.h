@@ -3,16 +3,21 @@
 // shown by `danglist` from "antena.txt") and back annotation (renames from a ".ref" file and pin
 // swaps from the ".swp" file beside it, applied by saving as "DRW/backano.drw").
 //
-// The deletion and back annotation leave the drawing that was open unchanged: the window then
-// shows the saved copy under that copy's path, so that a later save cannot overwrite the
-// original. One instance per drawing window, routed after the window's view.
+// The deletion and back annotation work on a copy of the drawing (CDrawingCopy) and save that:
+// the window then shows the saved file under its own path, so that a later save cannot
+// overwrite the original. When the copy cannot be saved, the drawing of the window (objects,
+// what floats, undo steps, changed flag, path, pin-number table) stays as it was, as do the
+// side files beside the program. The data check hands over a copy too: what floats stays
+// floating. One instance per drawing window, routed after the window's view.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/commandtarget.h"
+#include "editor/shell/drawingcopy.h"
 #include "platform/ui/messagebox.h"  // the button, icon and answer kinds only
 
 class CEditorDoc;
@@ -26,7 +31,8 @@ public:
     // The view's placement-conflict lock: true when the command must not run (the view has
     // shown its message unless the conflict is a silent one).
     virtual bool RefuseWhilePlacementConflict() = 0;
-    // The view fixes what floats into the drawing (with the numbering commit).
+    // The view ends the floating operation without fixing it: what floats is drawn in its final
+    // form and its reference numbering committed, and it goes on floating.
     virtual void EndFloating() = 0;
     virtual CEditorDoc& Document() = 0;
     // Starts a program of the program folder without arguments and does not wait; false when
@@ -64,9 +70,13 @@ public:
     void OnBackAnnotation(int);
 
 private:
-    // Saves the drawing as the program folder's `name` ("DRW" made when missing), opens the
-    // saved file in its place and gives the window that path. False when the save failed.
-    bool SaveAsCopyAndReopen(const char* name);
+    // A copy of the window's drawing; null, after a message, when it could not be made.
+    std::unique_ptr<CDrawingCopy> MakeCopy();
+    // Saves the copy as the program folder's `name` ("DRW" made when missing), then opens the
+    // saved file into the window's drawing and gives the window that path. False when the save
+    // did not take place (refused, or failed with the save's own message): the window's drawing
+    // and the side files beside the program are then as they were.
+    bool SaveCopyAndReopen(CDrawingCopy& copy, const char* name);
     // The ".ref" file chosen by the user; nullopt for Cancel.
     std::optional<std::string> ChooseRefFile();
 

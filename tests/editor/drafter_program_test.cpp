@@ -135,6 +135,39 @@ TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
     EXPECT_EQ(Wait(Start({"--print-to", pdf, m_folder / "DRW/missing.drw"})), 1);
 }
 
+// A drawing that reads only in part is printed as far as it was read, and the run says so and
+// ends with 1: 0 only when every drawing was printed whole.
+TEST_F(DrafterProgram, PrintToEndsWith1ForADrawingReadOnlyInPart) {
+    // Version byte "h", the header of a standard sheet 1 with pages 0 to 7 shown and edit page
+    // 0, and a wire on page 0 from (20,30) to (120,30).
+    const std::string header = std::string("h") + "\x20QX DATA FILE $0001\x1A" +
+                               std::string(1 + 12, '\0') + "\x01" + std::string(8, '\0') + "\xFF" +
+                               std::string(1 + 2 + 13, '\0');
+    const std::string wire("\x03\x00\x00\x14\x00\x1E\x00\x78\x00\x1E\x00", 11);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int exitCode;
+    } cases[] = {
+        {"whole", header + wire, 0},
+        // A second wire record cut after its first x: the first wire is read, then the file ends.
+        {"cut", header + wire + std::string("\x03\x00\x00\x14\x00", 5), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string drawing = m_folder / ("DRW/" + std::string(c.name) + ".drw");
+        ASSERT_TRUE(platform::fs::WriteFile(drawing, c.bytes));
+        const std::string pdf = m_scratch.Path() + c.name + ".pdf";
+        EXPECT_EQ(Wait(Start({"--print-to", pdf, drawing})), c.exitCode);
+        // What was read is printed in either case.
+        EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5), "%PDF-");
+        const std::string errors =
+            platform::fs::ReadFile(m_scratch.Path() + "editor" + std::to_string(m_runs) + ".err")
+                .value_or("");
+        EXPECT_EQ(errors.find("は壊れています。") != std::string::npos, c.exitCode == 1) << errors;
+    }
+}
+
 // The desktop learns once, from the script, that drawings open in the folder's editor.
 TEST_F(DrafterProgram, InstallDesktopRegistersDrawings) {
     const std::string data = m_scratch.Path() + "xdg";

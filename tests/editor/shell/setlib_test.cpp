@@ -198,4 +198,34 @@ TEST_F(SetLibTest, AMissingThirdLibraryLeavesTwoLoaded) {
     EXPECT_TRUE(platform::fs::Exists(m_folder + "allpattern.vec"));
 }
 
+// "更新" reloads the list the user has just confirmed, also while "libdone.lib" is missing: the
+// reload used to go through the start-up load, whose first-run step wrote the ten default
+// libraries over the confirmed list (in the settings and in the library table).
+TEST_F(SetLibTest, UpdateKeepsTheConfirmedListWithOrWithoutTheFirstRunMarker) {
+    const std::string a = Put("LIB/a.LB3", Lb3("+COMP,N:PA,X:1,Y:1,B:1,-COMP\r\n"));
+    const std::string b = Put("LIB/b.LB3", Lb3("+COMP,N:PB,X:1,Y:1,B:1,-COMP\r\n"));
+    for (bool marker : {true, false}) {
+        SCOPED_TRACE(marker ? "with the marker" : "without the marker");
+        PutList({a});
+        if (!marker) {
+            ASSERT_TRUE(platform::fs::RemoveFile(m_folder + "libdone.lib"));
+        }
+        CSetLib& dlg = Open();
+        m_host.choices = {{b}};
+        dlg.OnAdd();
+        ASSERT_EQ(dlg.Entries(), (std::vector<std::string>{b, a}));
+        m_messages.clear();
+        EXPECT_TRUE(dlg.OnOK());
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(Read("Tebrix_Drafter.INI"), "[Library]\r\nLIB0=" + b + "\r\nLIB1=" + a + "\r\n");
+        ASSERT_EQ(g_nPartLib, 2);
+        int library = -1;
+        ASSERT_NE(FindPart("PB", &library), nullptr);
+        EXPECT_EQ(library, 0);
+        ASSERT_NE(FindPart("PA", &library), nullptr);
+        EXPECT_EQ(library, 1);
+        EXPECT_EQ(g_pPartLib[2], nullptr);
+    }
+}
+
 }  // namespace

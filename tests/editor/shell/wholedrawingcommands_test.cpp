@@ -3,6 +3,7 @@
 #include "editor/shell/wholedrawingcommands.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "drawing/qarnjunc.h"
@@ -10,7 +11,9 @@
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
 #include "editor/view/viewglobals.h"
+#include "parts/refnumbertables.h"
 #include "platform/text/cp932.h"
+#include "tests/common/diskfaults.h"
 #include "tests/parts/partfolder.h"
 
 namespace {
@@ -28,10 +31,9 @@ public:
         return a;
     }
     bool RefuseWhilePlacementConflict() override { return locked; }
-    void EndFloating() override {
-        ++floatingEnded;
-        doc.FixTmpData();
-    }
+    // The view draws what floats in its final form and commits its numbering; nothing of the
+    // document changes.
+    void EndFloating() override { ++floatingEnded; }
     CEditorDoc& Document() override { return doc; }
     bool StartProgram(const std::string& name) override {
         started.push_back(name);
@@ -150,6 +152,39 @@ TEST_F(WholeDrawingTest, DataCheckStopsAtTheBusyMarkerOnceAndSaysWhenTheStartFai
     EXPECT_TRUE(m_host.started.empty());
 }
 
+// What floats goes on floating: the user keeps the moved selection and can still move it on or
+// undo it. The check gets the drawing as it would be with the move fixed.
+TEST_F(WholeDrawingTest, DataCheckKeepsWhatFloatsAndHandsOverTheMoveFixed) {
+    Wire({20, 30}, {120, 30});
+    ASSERT_EQ(m_host.doc.SetSel(CRect{50, 28, 60, 32}), 1);
+    m_host.doc.MoveTmpData(CSize{0, 100});
+    const int flags = m_host.doc.GetTmpFlags();
+
+    m_commands.OnDataCheck(ID_DATA_CHECK);
+
+    EXPECT_EQ(m_host.floatingEnded, 1);
+    EXPECT_EQ(m_host.doc.GetTmpFlags(), flags);
+    EXPECT_EQ(m_host.doc.GetDepth(), 0);
+    ASSERT_EQ(m_host.doc.GetTmpList().size(), 1u);
+    EXPECT_EQ(m_host.doc.GetTmpList().front()->GetP1(), (CPoint{20, 130}));
+    EXPECT_EQ(m_host.doc.GetSelOrgList().size(), 1u);
+    // One section per page, each the version byte "f" and the header of sheet 1, pages 0 to 7
+    // shown, edit page 0; the wire (layer word 0) in the section of page 0.
+    const std::string section = std::string("f") + "\x20QX DATA FILE $0001\x1A" +
+                                std::string(1 + 12, '\0') + "\x01" + std::string(8, '\0') + "\xFF" +
+                                std::string(1 + 2 + 13, '\0');
+    std::string expected =
+        section + std::string("\x03\x00\x00\x14\x00\x82\x00\x78\x00\x82\x00", 11);
+    for (int page = 1; page < 30; ++page) expected += section;
+    EXPECT_EQ(Read("tmp.drw"), expected);
+
+    // The undo step is the user's: the move is thrown away, the wire stands where it stood.
+    m_host.doc.Undo();
+    EXPECT_EQ(m_host.doc.GetTmpFlags(), 0);
+    ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
+    EXPECT_EQ(Live(QARN_WIRE)[0]->GetP1(), (CPoint{20, 30}));
+}
+
 // --- Antenna wires -------------------------------------------------------------------------------
 
 TEST_F(WholeDrawingTest, AntennaDeletionReportsSavesTheCopyAndStartsTheList) {
@@ -196,7 +231,8 @@ TEST_F(WholeDrawingTest, AntennaDeletionWithoutFindingsWritesOnlyTheClosingLines
 }
 
 TEST_F(WholeDrawingTest, AntennaDeletionCountsFloatingObjectsAndMakesTheDrawingFolder) {
-    // The wire ends on a pin and on a junction that still floats: fixed first, nothing dangles.
+    // The wire ends on a pin and on a junction that still floats: it counts as fixed, nothing
+    // dangles, and with nothing to delete the junction goes on floating.
     Part({100, 100}, "R1");
     Wire({100, 100}, {100, 200});
     auto j = std::make_unique<CQarnJunc>();
@@ -204,14 +240,17 @@ TEST_F(WholeDrawingTest, AntennaDeletionCountsFloatingObjectsAndMakesTheDrawingF
     ASSERT_TRUE(m_host.doc.AddData(std::move(j)));
     m_commands.OnDeleteAntennaWires(ID_DELETE_ANTENNA_WIRES);
     EXPECT_EQ(Live(QARN_WIRE).size(), 1u);
-    EXPECT_EQ(Live(QARN_JUNC).size(), 1u);
+    EXPECT_EQ(m_host.doc.GetTmpList().size(), 1u);
+    EXPECT_EQ(m_host.doc.GetTmpFlags(), TMP_NEW | TMP_SINGLE);
 
-    // Now it dangles: the folder "DRW" is made for the copy.
+    // Now it dangles: the folder "DRW" is made for the copy, which has the junction fixed.
     Wire({500, 500}, {600, 500});
     ASSERT_FALSE(Exists("DRW"));
     m_commands.OnDeleteAntennaWires(ID_DELETE_ANTENNA_WIRES);
     EXPECT_TRUE(Exists("DRW/削除.drw"));
     EXPECT_EQ(Live(QARN_WIRE).size(), 1u);
+    EXPECT_EQ(Live(QARN_JUNC).size(), 1u);
+    EXPECT_EQ(m_host.doc.GetTmpFlags(), 0);
 }
 
 // --- Back annotation -----------------------------------------------------------------------------
@@ -291,6 +330,149 @@ TEST_F(WholeDrawingTest, BackAnnotationStopsWithoutADrawingOrWhenCancelled) {
     EXPECT_FALSE(Exists("DRW/backano.drw"));
     EXPECT_FALSE(g_bBackAnnotated);
     EXPECT_EQ(m_host.doc.GetPathName(), m_folder + "DRW/orig.drw");
+}
+
+// --- A copy that cannot be saved ---------------------------------------------------------------
+
+// The whole state of the open drawing that a failed command must leave alone: every object of
+// the generations, of the floating data and of the selection it came from (kind, status, level,
+// ends, reference), the ring, the flags, the path, the title, the numbering tables and the
+// pin-number table.
+std::vector<std::string> DrawingState(CEditorDoc& doc) {
+    auto describe = [](const std::string& where, const CQarnObjList& list,
+                       std::vector<std::string>& out) {
+        for (const auto& obj : list) {
+            std::string d =
+                where + " kind " + std::to_string(obj->GetType()) + " status " +
+                std::to_string(obj->GetStatus()) + " level " + std::to_string(obj->GetLevel()) +
+                " (" + std::to_string(obj->GetP1().x) + "," + std::to_string(obj->GetP1().y) +
+                ")-(" + std::to_string(obj->GetP2().x) + "," + std::to_string(obj->GetP2().y) + ")";
+            if (obj->GetType() == QARN_PART) {
+                const std::string* ref = static_cast<const CQarnPart&>(*obj).GetRef();
+                d += " " + (ref ? *ref : std::string("<none>"));
+            }
+            out.push_back(d);
+        }
+    };
+    std::vector<std::string> state;
+    for (int n = 0; CQarnObjList* list = doc.GetDataList(n); ++n)
+        describe("generation " + std::to_string(n), *list, state);
+    describe("floating", doc.GetTmpList(), state);
+    describe("selected", doc.GetSelOrgList(), state);
+    state.push_back("base " + std::to_string(doc.GetBase()) + " depth " +
+                    std::to_string(doc.GetDepth()) + " flags " + std::to_string(doc.GetTmpFlags()) +
+                    " modified " + std::to_string(doc.IsModified()));
+    state.push_back("path " + doc.GetPathName() + " title " + doc.GetTitle());
+    const CPartNumbering& numbering = PartNumbering(doc);
+    state.push_back("tables " + EncodePorFile(numbering.m_Tables));
+    state.push_back("pin table " + (numbering.m_PinTable.Exists() ? numbering.m_PinTable.Text()
+                                                                  : std::string("<none>")));
+    return state;
+}
+
+// Antenna deletion and back annotation used to change the open drawing first (wires flagged
+// deleted, references renamed, the pin table merged) and keep the change when the copy could
+// not be saved, under the original's path: the next save wrote it into the original. Now the
+// open drawing, what floats in it, its undo step and the side files beside the program stay as
+// they were, the save says so, and a later save writes the original as it was.
+TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
+    struct Command {
+        const char* name;
+        const char* saved;  // below the program folder
+        std::function<void()> run;
+        std::vector<std::string> messages;  // what the command itself says
+    };
+    const std::vector<Command> commands = {
+        {"antenna wires",
+         "DRW/削除.drw",
+         [&] { m_commands.OnCommand(ID_DELETE_ANTENNA_WIRES); },
+         {"アンテナ線がありました。\r\n\r\n削除した回路図データを [ DRWフォルダ内の 削除.drw ] "
+          "に保存します。     "}},
+        {"back annotation",
+         "DRW/backano.drw",
+         [&] {
+             Put("board.ref", RefRecord("U1", "U7"));
+             Put("board.swp", "p U1, 3, 5\r\n");
+             m_host.files = {m_folder + "board.ref"};
+             m_commands.OnCommand(ids::ID_BACK_ANNOTATION);
+         },
+         {"回路図を全て閉じた後、ﾊﾞｯｸｱﾉﾃｰｼｮﾝする回路図のみを再度開いてください。　\n\n実行しました"
+          "か？ "
+          "\n",
+          "       \nﾊﾞｯｸｱﾉﾃｰｼｮﾝ実行した回路図ﾃﾞｰﾀは\n\nDRWフォルダの[ backano.drw ]に自動的に保存さ"
+          "れます。　       \n\n\n実行しますか。\n\n"}},
+    };
+    struct Fault {
+        const char* name;
+        std::function<void(CDiskFaultPlan&, const std::string& drw)> set;
+    };
+    const std::vector<Fault> faults = {
+        {"read-only DRW", [](CDiskFaultPlan& d, const std::string& drw) { d.ReadOnly(drw); }},
+        {"full DRW", [](CDiskFaultPlan& d, const std::string& drw) { d.Full(drw); }},
+        {"DRW full after 300 bytes",
+         [](CDiskFaultPlan& d, const std::string& drw) { d.Full(drw, 300); }},
+    };
+    for (const Command& command : commands) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(command.name) + ", " + fault.name);
+            // U1 with a wire from its pin to nowhere, and a wire free at both ends; saved as the
+            // user's drawing, then a junction placed (one undo step) and moved (floating).
+            m_host.doc.OnNewDocument();
+            Part({100, 100}, "U1");
+            Wire({100, 100}, {100, 200});
+            Wire({300, 300}, {400, 300});
+            const std::string original = SaveOriginal();
+            const std::string originalBytes = Read("DRW/orig.drw");
+            PartNumbering(m_host.doc).m_PinTable.Set("U1 1 2\r\n");
+            Put("tmp.pto99", "U1 1 2\r\n");
+            auto j = std::make_unique<CQarnJunc>();
+            j->SetP1({500, 500});
+            ASSERT_TRUE(m_host.doc.AddData(std::move(j)));
+            m_host.doc.FixTmpData();
+            ASSERT_EQ(m_host.doc.SetSel(CRect{495, 495, 505, 505}), 1);
+            m_host.doc.MoveTmpData(CSize{10, 0});
+            const std::vector<std::string> before = DrawingState(m_host.doc);
+            m_host.messages.clear();
+            m_host.started.clear();
+            m_questions.m_messages.clear();
+            g_bBackAnnotated = false;
+
+            {
+                CDiskFaultPlan disk;
+                fault.set(disk, m_folder + "DRW");
+                command.run();
+            }
+
+            EXPECT_EQ(DrawingState(m_host.doc), before);
+            EXPECT_EQ(m_host.messages, command.messages);
+            const std::string savedName = platform::fs::FileName(command.saved);
+            EXPECT_EQ(m_questions.m_messages,
+                      std::vector<std::string>{"図面ファイル \"" + savedName +
+                                               "\" に保存できませんでした。\n図面はそのまま残り、"
+                                               "元のファイルは変更されていません。"});
+            EXPECT_TRUE(m_host.started.empty());
+            EXPECT_FALSE(g_bBackAnnotated);
+            EXPECT_FALSE(g_bBackAnnoPending);
+            // Beside the program: the pin table as it was, no numbering file of the copy, no
+            // change list; in DRW only the original.
+            EXPECT_EQ(Read("tmp.pto99"), "U1 1 2\r\n");
+            EXPECT_FALSE(Exists(PorFileName(savedName)));
+            EXPECT_FALSE(Exists("tmp.bac"));
+            EXPECT_EQ(platform::fs::ListFolder(m_folder + "DRW"),
+                      std::vector<std::string>{"orig.drw"});
+            EXPECT_EQ(Read("DRW/orig.drw"), originalBytes);
+
+            // The next save writes the drawing as the user has it into the original: both
+            // wires and U1 are still there.
+            m_host.doc.FixTmpData();
+            ASSERT_TRUE(m_host.doc.OnSaveDocument(original));
+            EXPECT_EQ(Live(QARN_WIRE).size(), 2u);
+            ASSERT_EQ(Live(QARN_PART).size(), 1u);
+            EXPECT_EQ(*static_cast<CQarnPart*>(Live(QARN_PART)[0])->GetRef(), "U1");
+            EXPECT_EQ(Live(QARN_JUNC).size(), 1u);
+            platform::fs::RemoveFile(m_folder + "DRW/orig.drw");
+        }
+    }
 }
 
 }  // namespace
