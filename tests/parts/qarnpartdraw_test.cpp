@@ -261,6 +261,11 @@ TEST_F(PartDrawTest, PinMarks) {
     part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
     part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
     EXPECT_EQ(screen, PixelBuffer(61, 61, kBlack));
+
+    // While the view shows the floating image from its bitmap the marks are part of it: no
+    // circle, wedge or stub is drawn live.
+    g_bSuppressBody = true;
+    EXPECT_EQ(Draw(*part, DRAW_XOR, 61, 61), Sketch(61, 61).Rows());
 }
 
 // TXT at P1 (40, 40), name "A" and reference "A". The left pin ends at (10, 30).
@@ -376,6 +381,12 @@ TEST_F(PartDrawTest, FootprintView) {
     h.VLine(30, 21, 40, 'Y');
     for (int y = 34; y <= 38; ++y) h.HLine(y, 34, 38, 'Y');
     EXPECT_EQ(Draw(*half, DRAW_SCREEN, 45, 45), h.Rows());
+
+    // While the view shows the floating image from its bitmap the footprint is part of it:
+    // nothing is drawn live, and not the bitmap either.
+    g_bSuppressBody = true;
+    EXPECT_EQ(Draw(*part, DRAW_XOR, 45, 45), Sketch(45, 45).Rows());
+    g_bSuppressBody = false;
 
     // Outside the footprint view the pattern's bitmap (XXX, one row) is drawn.
     g_bVectorPattern = false;
