@@ -58,6 +58,8 @@ public:
     // CurrentPinTable) and the name and reference texts, as the area bits of the mode ask
     // (all three without any). pClip (drawing units) skips pins outside it. Drawing changes
     // nothing of the part or of the numbering. A part without library entry draws nothing.
+    // While g_bSuppressBody is set the view shows the body from its cached image: frame,
+    // symbol, footprint, pin lines and pin marks are left out, the texts are drawn.
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
               const CRect* pClip) override;
     // The frame, symbol bitmap or footprint of the body.

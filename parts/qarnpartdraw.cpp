@@ -255,6 +255,9 @@ bool CQarnPart::DrawFootprint(DeviceContext& dc, DrawMode mode, int mul, int div
                 platform::trace::TraceRaw("\n不正な描画モード(CQarnPart::DrawBody())");
                 return true;
             }
+            // While the view shows the body from its image the footprint is part of it: drawn
+            // again it would cancel out. It still counts as drawn (no bitmap in its place).
+            if (g_bSuppressBody) return true;
             pen.emplace(dc, colour, ink, mul, div);
         }
         const Point P = place(e.m_nX1, e.m_nY1);
@@ -386,7 +389,9 @@ void CQarnPart::DrawPin(DeviceContext& dc, DrawMode mode, std::uint32_t pinStatu
                 dc.MoveTo(end);
                 dc.LineTo(Scaled(e + kInward[side], mul, div));
             }
-        } else {
+        } else if (!g_bSuppressBody) {
+            // The marks' circle and wedge belong to the body: while the view shows the body from
+            // its image, drawing them again would cancel them out.
             auto at = [&](int dx, int dy) { return Scaled(CPoint{o.x + dx, o.y + dy}, mul, div); };
             dc.SetBrush(Brush::None());
             dc.SetBkMode(BkMode::Transparent);

@@ -396,7 +396,8 @@ public:
     int DrawTmpData(platform::raster::DeviceContext& dc, CQarnObjList& list, DrawMode mode,
                     int filter);
     // The floating objects: mode 4 with show 1 or 0 (XOR image on or off), mode 1 (final form),
-    // mode 2 (erase in black).
+    // mode 2 (erase in black from the screen; what they covered is painted again at the next
+    // flush).
     void DrawTmp(platform::raster::DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool show);
     // The monochrome image of the floating objects for fast moves; true when one was built.
     bool PrepareBmpTmpCache();
@@ -503,6 +504,9 @@ private:
     void SetScrollSizes(CSize total, CSize page, CSize line);
     void RequestFlush();
     void UpdateScrollBars();
+    // Marks out of date the client pixels that drawing the list in `mode` with `filter` paints
+    // on the screen.
+    void InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter);
     // What DrawTmpData does once after objects were drawn: the remembered page and the rotate
     // selector follow the paint.
     void AfterObjectsDrawn();

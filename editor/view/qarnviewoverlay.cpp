@@ -1,6 +1,7 @@
 // The exclusive-or overlays of the view: the floating objects' image (with its cached bitmap),
 // the selection frame, the rubber band, the cross cursor and the line, junction and entry
 // previews. Each routine records in its "shown" flag what it left on the screen.
+#include <algorithm>
 #include <memory>
 
 #include "drawing/docpartdata.h"
@@ -79,8 +80,35 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
         CQarnObjList& list = pDoc->GetTmpList();
         g_bPastePending = false;
         if (DrawTmpData(dc, list, mode, extra) && (mode & DRAW_SCREEN)) AfterObjectsDrawn();
+        // Erased in black, the objects leave black where they covered grid dots, the frame or
+        // other objects: what they covered is painted again at the next flush.
+        if (mode == DRAW_BLACK) InvalidateDrawn(list, mode, extra);
     }
     m_bTmpShown = mode == DRAW_XOR ? show : false;
+}
+
+void CQarnView::InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter) {
+    // The objects are drawn once more onto a scratch copy of the client area prepared as the
+    // screen is; every pixel they change there is one they changed on the screen.
+    constexpr ColorRef kUntouched = RGB(1, 2, 3);  // a colour no drawing mode paints
+    platform::raster::PixelBuffer scratch(m_screen.Width(), m_screen.Height(), kUntouched);
+    DeviceContext dc(scratch);
+    OnPrepareDC(dc);
+    if (DrawTmpData(dc, list, mode, filter) == 0) return;
+    CRect drawn{scratch.Width(), scratch.Height(), 0, 0};
+    for (int y = 0; y < scratch.Height(); ++y) {
+        const ColorRef* row = scratch.Row(y);
+        int first = 0;
+        while (first < scratch.Width() && row[first] == kUntouched) ++first;
+        if (first == scratch.Width()) continue;
+        int last = scratch.Width() - 1;
+        while (row[last] == kUntouched) --last;
+        drawn.left = std::min(drawn.left, first);
+        drawn.right = std::max(drawn.right, last + 1);
+        drawn.top = std::min(drawn.top, y);
+        drawn.bottom = y + 1;
+    }
+    if (drawn.left < drawn.right) Invalidate(drawn);
 }
 
 bool CQarnView::PrepareBmpTmpCache() {

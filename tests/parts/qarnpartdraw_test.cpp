@@ -34,6 +34,9 @@ constexpr ColorRef kRed = 0x0000FF;
 //   HID   TXT with the number hidden
 //   SYM   2 x 2 with the pattern DOT (3 x 2: X.X / .X.), no pins
 //   FOOT  2 x 2 with the pattern FOOTPRNT, whose footprint is a vertical line and a 5 x 5 box
+//   FCIRC, FDISC, FARC5, FARC5H, FQUAD6, FARC7   2 x 2, each a footprint of one circle or arc
+//         element
+//   FTURN 3 x 2 with a footprint line along the top from the top-left corner and a circle
 // Footprint tokens: 2-byte "not used", 8-byte pattern name, 3-byte type, 2-byte group, four
 // 3-byte coordinates (v -> (v - 20) / 5 drawing units from the body's top-left corner).
 constexpr std::string_view kDrawLibrary =
@@ -47,6 +50,23 @@ constexpr std::string_view kDrawLibrary =
     "01,FOOTPRNT,1  ,5 ,030,050,030,030\r\n"
     "01,OTHER   ,2  ,0 ,020,020,120,120\r\n"
     "-VEC\r\n-PTN\r\n"
+    // One element each: circle, filled circle, arc, quarter circle, shifted arc.
+    "+PTN,N:CIRC,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,CIRC    ,3  ,0 ,070,070,085,070\r\n-VEC\r\n-PTN\r\n"
+    "+PTN,N:DISC,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,DISC    ,4  ,0 ,070,070,085,070\r\n-VEC\r\n-PTN\r\n"
+    "+PTN,N:ARC5,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,ARC5    ,5  ,0 ,070,040,070,070\r\n-VEC\r\n-PTN\r\n"
+    "+PTN,N:ARC5H,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,ARC5H   ,5  ,0 ,040,070,070,070\r\n-VEC\r\n-PTN\r\n"
+    "+PTN,N:QUAD6,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,QUAD6   ,6  ,0 ,040,040,070,070\r\n-VEC\r\n-PTN\r\n"
+    "+PTN,N:ARC7,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,ARC7    ,7  ,0 ,070,040,100,070\r\n-VEC\r\n-PTN\r\n"
+    // A line along the top from the top-left corner and a circle below its end.
+    "+PTN,N:TURN,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,TURN    ,2  ,0 ,020,020,070,020\r\n"
+    "01,TURN    ,3  ,0 ,070,070,085,070\r\n-VEC\r\n-PTN\r\n"
     "+COMP,N:SQ,X:2,Y:2,B:1\r\n+PIN,L:L1,-PIN\r\n+PIN,L:T1,-PIN\r\n+PIN,L:R1,-PIN\r\n"
     "+PIN,L:B1,-PIN\r\n-COMP\r\n"
     "+COMP,N:LTOP,X:3,Y:2,B:1\r\n+PIN,L:L1,-PIN\r\n+PIN,L:T2,-PIN\r\n-COMP\r\n"
@@ -56,6 +76,13 @@ constexpr std::string_view kDrawLibrary =
     "+COMP,N:HID,X:2,Y:2,B:1\r\n+PIN,N:A,L:L1,T:m,M:A,-PIN\r\n-COMP\r\n"
     "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n"
     "+COMP,N:FOOT,X:2,Y:2,B:1,P:FOOTPRNT,-COMP\r\n"
+    "+COMP,N:FCIRC,X:2,Y:2,B:1,P:CIRC,-COMP\r\n"
+    "+COMP,N:FDISC,X:2,Y:2,B:1,P:DISC,-COMP\r\n"
+    "+COMP,N:FARC5,X:2,Y:2,B:1,P:ARC5,-COMP\r\n"
+    "+COMP,N:FARC5H,X:2,Y:2,B:1,P:ARC5H,-COMP\r\n"
+    "+COMP,N:FQUAD6,X:2,Y:2,B:1,P:QUAD6,-COMP\r\n"
+    "+COMP,N:FARC7,X:2,Y:2,B:1,P:ARC7,-COMP\r\n"
+    "+COMP,N:FTURN,X:3,Y:2,B:1,P:TURN,-COMP\r\n"
     "-QARN3_LIB_V.1.0\r\n";
 
 // A hand-drawn expected picture.
@@ -261,6 +288,11 @@ TEST_F(PartDrawTest, PinMarks) {
     part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
     part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
     EXPECT_EQ(screen, PixelBuffer(61, 61, kBlack));
+
+    // While the view shows the floating image from its bitmap the marks are part of it: no
+    // circle, wedge or stub is drawn live.
+    g_bSuppressBody = true;
+    EXPECT_EQ(Draw(*part, DRAW_XOR, 61, 61), Sketch(61, 61).Rows());
 }
 
 // TXT at P1 (40, 40), name "A" and reference "A". The left pin ends at (10, 30).
@@ -377,11 +409,149 @@ TEST_F(PartDrawTest, FootprintView) {
     for (int y = 34; y <= 38; ++y) h.HLine(y, 34, 38, 'Y');
     EXPECT_EQ(Draw(*half, DRAW_SCREEN, 45, 45), h.Rows());
 
+    // While the view shows the floating image from its bitmap the footprint is part of it:
+    // nothing is drawn live, and not the bitmap either.
+    g_bSuppressBody = true;
+    EXPECT_EQ(Draw(*part, DRAW_XOR, 45, 45), Sketch(45, 45).Rows());
+    g_bSuppressBody = false;
+
     // Outside the footprint view the pattern's bitmap (XXX, one row) is drawn.
     g_bVectorPattern = false;
     Sketch bitmap(45, 45);
     bitmap.HLine(20, 20, 22, 'Y');
     EXPECT_EQ(Draw(*part, DRAW_SCREEN, 45, 45), bitmap.Rows());
+}
+
+// The circles and arcs of footprints, and footprints turned and mirrored, on 2 x 2 bodies at
+// P1 (40, 40) (body (20, 20)-(40, 40)) and 3 x 2 bodies (31 x 21 unturned). A footprint
+// coordinate v is (v - 20) / 5 units from the body's top-left corner (in directions 1 and 3:
+// the unturned box's). Circles and arcs follow the ellipse rule of the device context: the
+// pixels whose centres lie in the ellipse touching the box's outer edges, the outline those
+// with a neighbour outside; an arc keeps the outline pixels from the start ray
+// counter-clockwise to the end ray, seen from the box's centre.
+TEST_F(PartDrawTest, FootprintCirclesArcsTurnsAndMirror) {
+    // A circle of radius 3 about (x, y): the box (x - 3, y - 3)-(x + 3, y + 3), 6 x 6 pixels
+    // x - 3 .. x + 2, whose rows hold 4, 2, 2, 2, 2 and 4 outline pixels.
+    auto circle = [](Sketch& s, int x, int y) {
+        s.HLine(y - 3, x - 2, x + 1, 'Y').HLine(y + 2, x - 2, x + 1, 'Y');
+        for (int r = y - 2; r <= y + 1; ++r) s.Dot(x - 3, r, 'Y').Dot(x + 2, r, 'Y');
+        return s;
+    };
+    struct Case {
+        const char* entry;
+        int direction;
+        bool mirrored;
+        CPoint p1;
+        Sketch expected;
+        bool arcs = false;  // the drawing notes that it drew footprint arcs
+    };
+    std::vector<Case> cases;
+    {
+        // "3": centre P (30, 30), radius |X1 - X2| = 3 (direction 0), hollow.
+        Sketch s(45, 45);
+        cases.push_back({"FCIRC", 0, false, {40, 40}, circle(s, 30, 30)});
+        // Turned once about the centre (30, 30) (k = 0): (x, y) -> (60 - y, x); Q (33, 30)
+        // becomes (30, 33) and the radius is |Y1 - Y2|. Half a turn: (x, y) -> (60 - x,
+        // 60 - y), Q becomes (27, 30), the radius |X1 - X2|. The same circle either way.
+        cases.push_back({"FCIRC", 1, false, {40, 40}, s});
+        cases.push_back({"FCIRC", 2, false, {40, 40}, s});
+    }
+    {
+        // "4": the same circle filled in the pen's colour.
+        Sketch s(45, 45);
+        circle(s, 30, 30);
+        for (int y = 28; y <= 31; ++y) s.HLine(y, 27, 32, 'Y');
+        cases.push_back({"FDISC", 0, false, {40, 40}, s});
+    }
+    {
+        // "5": P (30, 24), Q (30, 30): a vertical segment (w 0, h 6), the box widened by 3 on
+        // both sides: (27, 24)-(33, 30), centre (29.5, 26.5). Y1 < Y2: from (30, 30) to
+        // (30, 24), the right half: the outline pixels at 281 .. 79 degrees.
+        Sketch s(45, 45);
+        s.HLine(24, 30, 31, 'Y').VLine(32, 25, 28, 'Y').HLine(29, 30, 31, 'Y');
+        cases.push_back({"FARC5", 0, false, {40, 40}, s, true});
+    }
+    {
+        // "5" lying: P (24, 30), Q (30, 30) (w 6, h 0), the box widened by 3 up and down:
+        // (24, 27)-(30, 33), centre (26.5, 29.5). X1 < X2: from (30, 30) to (24, 30), the
+        // upper half down to the end point's own pixel: the outline pixels at 352 .. 191
+        // degrees.
+        Sketch s(45, 45);
+        s.HLine(27, 25, 28, 'Y').VLine(24, 28, 30, 'Y').VLine(29, 28, 29, 'Y');
+        cases.push_back({"FARC5H", 0, false, {40, 40}, s, true});
+    }
+    {
+        // "7": P (30, 24), Q (36, 30): h >= w, so the box is shifted left by h / 2 = 3, not
+        // widened: (27, 24)-(33, 30) again, from (30, 30) to (30, 24): the same right half.
+        Sketch s(45, 45);
+        s.HLine(24, 30, 31, 'Y').VLine(32, 25, 28, 'Y').HLine(29, 30, 31, 'Y');
+        cases.push_back({"FARC7", 0, false, {40, 40}, s, true});
+        // In any other direction "7" draws nothing, and the bitmap is not drawn in its place.
+        cases.push_back({"FARC7", 1, false, {40, 40}, Sketch(45, 45)});
+    }
+    {
+        // "6": P (24, 24), Q (30, 30), X1 < X2 and Y1 < Y2: a quarter circle about (X1, Y2) =
+        // (24, 30) of radius 6 from 0 degrees, counter-clockwise by 90; the line from the
+        // current position (30, 30) to the arc's start (30, 30) draws nothing. The circle's
+        // box is 18 .. 30 by 24 .. 36; its outline from the right to the top:
+        Sketch s(45, 45);
+        s.HLine(24, 24, 26, 'Y').HLine(25, 27, 28, 'Y').VLine(29, 26, 27, 'Y');
+        s.VLine(30, 28, 30, 'Y');
+        cases.push_back({"FQUAD6", 0, false, {40, 40}, s, true});
+    }
+    {
+        // "6" half turned: (x, y) -> (60 - x, 60 - y), P (36, 36), Q (30, 30). The box spanned
+        // by them, shifted left by h / 2 = 3: (27, 30)-(33, 36), centre (29.5, 32.5); from
+        // (X1, Y1) = (36, 36) to (X1, Y2) = (36, 30): the outline pixels at 332 .. 21 degrees.
+        Sketch s(45, 45);
+        s.VLine(32, 32, 33, 'Y');
+        cases.push_back({"FQUAD6", 2, false, {40, 40}, s, true});
+    }
+    {
+        // "6" in direction 3 (k = 0): (x, y) -> (y, 60 - x), P (24, 36), Q (30, 30). The box
+        // (24, 30)-(30, 36), centre (26.5, 32.5), from (X2, Y1) = (30, 36) to (X1, Y1) =
+        // (24, 36): all but the outline pixels between 234 and 315 degrees, the bottom row.
+        Sketch s(45, 45);
+        s.HLine(30, 25, 28, 'Y').VLine(24, 31, 34, 'Y').VLine(29, 31, 34, 'Y');
+        cases.push_back({"FQUAD6", 3, false, {40, 40}, s, true});
+    }
+    {
+        // Direction 3 at P1 (60, 60): turned body 21 x 31, (40, 30)-(60, 60), centre (50, 45);
+        // the unturned box starts at (60 - 31 + 1, 60 - 21 + 1) = (30, 40); k = 31/2 - 21/2 = 5.
+        // (x, y) -> (50 + (y - 45) - 5, 45 - (x - 50) - 5) = (y, 90 - x). The line (30, 40)-
+        // (40, 40) becomes (40, 60)-(40, 50); the circle's P (40, 50) and Q (43, 50) become
+        // (50, 50) and (50, 47): radius |Y1 - Y2| = 3 in this direction.
+        Sketch s(70, 70);
+        s.VLine(40, 51, 60, 'Y');
+        cases.push_back({"FTURN", 3, false, {60, 60}, circle(s, 50, 50)});
+    }
+    {
+        // Mirrored at P1 (60, 50): body (30, 30)-(60, 50), centre x 45; (x, y) -> (91 - x, y).
+        // The line (30, 30)-(40, 30) becomes (61, 30)-(51, 30), leaving out (51, 30); the
+        // circle about (40, 40) becomes one about (51, 40).
+        Sketch s(70, 70);
+        s.HLine(30, 52, 61, 'Y');
+        cases.push_back({"FTURN", 0, true, {60, 50}, circle(s, 51, 40)});
+    }
+    {
+        // Direction 3 and mirrored at P1 (60, 60): turned as above, then (x, y) -> (101 - x, y)
+        // about the body's centre x 50.
+        Sketch s(70, 70);
+        s.VLine(61, 51, 60, 'Y');
+        cases.push_back({"FTURN", 3, true, {60, 60}, circle(s, 51, 50)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " direction " + std::to_string(c.direction) +
+                     (c.mirrored ? " mirrored" : ""));
+        auto part = MakePart(c.entry, c.p1, c.direction, c.mirrored);
+        const auto& rows = c.expected.Rows();
+        g_bFootprintArcsDrawn = false;
+        EXPECT_EQ(Draw(*part, DRAW_SCREEN, static_cast<int>(rows[0].size()),
+                       static_cast<int>(rows.size())),
+                  rows);
+        EXPECT_EQ(g_bFootprintArcsDrawn, c.arcs);
+    }
+    g_bFootprintArcsDrawn = false;
 }
 
 // Drawing changes nothing of the part: not a reference holding ":", not the block.

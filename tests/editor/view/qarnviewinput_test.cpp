@@ -97,6 +97,86 @@ TEST_F(InputTest, DragAtTheEdgeScrollsOneLinePerTimerStep) {
     EXPECT_FALSE(view.m_bTimerAutoScroll);
 }
 
+// A single floating part (P1 (200, 150), body (170, 130)-(200, 150), a pin on the left) is
+// dragged to the window's right edge by its body, its name "RES" (point box (202, 161)-
+// (226, 169)) or its reference "R1" (point box (202, 151)-(218, 159)). Only the body drags the
+// view along: a text moves within what is shown.
+TEST_F(InputTest, TextMovesDoNotScrollAtTheEdge) {
+    struct Case {
+        const char* what;
+        CPoint grab;
+        int moveMode;
+        CPoint scroll;
+    } cases[] = {
+        {"body", {185, 140}, 1, {50, 0}},
+        {"name", {210, 165}, 2, {0, 0}},
+        {"reference", {205, 155}, 4, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDrawing();
+        CQarnPart* part = AddPart({160, 140});
+        part->SetName("RES");
+        part->SetRef("R1");
+        CQarnView& view = MakeView(400, 300);
+        m_host.armed.clear();
+        Click(185, 140);  // point selection of the part
+        ASSERT_EQ(m_doc.GetTmpFlags() & TMP_SINGLE, TMP_SINGLE);
+        auto* floating = dynamic_cast<CQarnPart*>(m_doc.GetTmpObj());
+        ASSERT_NE(floating, nullptr);
+        Down(c.grab.x, c.grab.y);
+        ASSERT_EQ(view.m_nMoveMode, c.moveMode);
+        Move(399, c.grab.y, MOUSEKEY_LEFT);
+        EXPECT_EQ(view.GetScrollPosition(), c.scroll);
+        EXPECT_EQ(m_host.armed.count(TIMER_AUTOSCROLL), c.scroll.x ? 1u : 0u);
+        // A text follows the pointer, unsnapped.
+        if (c.moveMode == 2) {
+            EXPECT_EQ(floating->GetNameOffset(), (CPoint{2 + 189, 20}));
+        } else if (c.moveMode == 4) {
+            EXPECT_EQ(floating->GetRefOffset(), (CPoint{2 + 194, 10}));
+        }
+        Up(399, c.grab.y);
+    }
+}
+
+// The elbow of a wire follows the first move of more than 9 units: along the axis it moved
+// farther on. On the exact diagonal the vertical leg comes first.
+TEST_F(InputTest, WireElbowOnTheDiagonalTakesTheVerticalLegFirst) {
+    struct Case {
+        CPoint to;
+        bool horizontalFirst;
+        CPoint elbow;
+    } cases[] = {
+        {{150, 140}, true, {150, 100}},
+        {{140, 150}, false, {100, 150}},
+        {{150, 150}, false, {100, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
+        NewDrawing();
+        CQarnView& view = MakeView(400, 300);
+        g_bDisplayGrid = false;
+        Repaint();
+        view.OnCommand(ID_TOOL_WIRE);
+        Click(100, 100);
+        Move(c.to.x, c.to.y);
+        EXPECT_EQ(view.m_bHorzFirst, c.horizontalFirst);
+        // The preview runs over the elbow: the leg's middle is red, the other corner's not.
+        const CPoint other = c.horizontalFirst ? CPoint{100, c.to.y} : CPoint{c.to.x, 100};
+        EXPECT_EQ(Px((100 + c.elbow.x) / 2, (100 + c.elbow.y) / 2), kRed);
+        EXPECT_EQ(Px((c.elbow.x + c.to.x) / 2, (c.elbow.y + c.to.y) / 2), kRed);
+        EXPECT_EQ(Px((100 + other.x) / 2, (100 + other.y) / 2), kBlack);
+        Down(c.to.x, c.to.y);
+        Up(c.to.x, c.to.y);
+        const std::vector<CQarnObj*> wires = Live(QARN_WIRE);
+        ASSERT_EQ(wires.size(), 2u);
+        EXPECT_EQ(wires[0]->GetP1(), (CPoint{100, 100}));
+        EXPECT_EQ(wires[0]->GetP2(), c.elbow);
+        EXPECT_EQ(wires[1]->GetP1(), c.elbow);
+        EXPECT_EQ(wires[1]->GetP2(), c.to);
+    }
+}
+
 TEST_F(InputTest, RefusedClickPutsThePointerOnTheConflict) {
     CQarnView& view = MakeView(400, 300);
     SetLevel(-1);  // two pixels per unit

@@ -1,5 +1,6 @@
-// Placed parts in the view: the fix commits the drawing's numbering, and painting shows the
-// pin swaps of the drawing painted.
+// Placed parts in the view: the fix commits the drawing's numbering, painting shows the pin
+// swaps of the drawing painted, and the floating image of several parts shows their marks and
+// footprints.
 #include <gtest/gtest.h>
 
 #include "drawing/partlibtable.h"
@@ -76,6 +77,96 @@ TEST_F(ViewPartsTest, PaintingShowsTheDrawingsOwnPinSwaps) {
     CQarnDoc other;
     PartNumbering(other).m_PinTable.Set("R1 A A\r\n");
     EXPECT_EQ(number(), swapped);
+}
+
+// MARK: 2 x 2 grid units, a clock pin on the left, clock and negation on top, negation on the
+// right, a plain pin at the bottom. FOOT: 2 x 2 with the pattern FP, shown by its footprint: a
+// line, a filled box of four edges and a circle.
+const char kMarkLibrary[] =
+    "+QARN3_LIB_V.1.0\r\n"
+    "+PTN,N:FP,X:3,Y:1\r\n+BMP\r\nO@\r\n-BMP\r\n+VEC\r\n"
+    "01,FP      ,2  ,0 ,070,020,070,120\r\n"
+    "01,FP      ,1  ,5 ,030,030,050,030\r\n"
+    "01,FP      ,1  ,5 ,050,030,050,050\r\n"
+    "01,FP      ,1  ,5 ,050,050,030,050\r\n"
+    "01,FP      ,1  ,5 ,030,050,030,030\r\n"
+    "01,FP      ,3  ,0 ,095,095,110,095\r\n"
+    "-VEC\r\n-PTN\r\n"
+    "+COMP,N:MARK,X:2,Y:2,B:1\r\n+PIN,L:L1,T:C,-PIN\r\n+PIN,L:T1,T:CN,-PIN\r\n"
+    "+PIN,L:R1,T:N,-PIN\r\n+PIN,L:B1,-PIN\r\n-COMP\r\n"
+    "+COMP,N:FOOT,X:2,Y:2,B:1,P:FP,-COMP\r\n"
+    "-QARN3_LIB_V.1.0\r\n";
+
+class ViewMarksTest : public ViewTest {
+protected:
+    void SetUp() override {
+        RegisterPartKind();
+        ViewTest::SetUp();
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "marks.LB3", kMarkLibrary));
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
+        platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
+        ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "marks.LB3"));
+        ASSERT_EQ(LoadLibraries(true, settings), 1);
+        ASSERT_TRUE(g_bVectorPattern);
+    }
+    void TearDown() override {
+        FreeLibraries();
+        g_bVectorPattern = false;
+        ViewTest::TearDown();
+    }
+    CQarnPart* AddEntry(const char* name, CPoint p1) {
+        auto part = std::make_unique<CQarnPart>();
+        part->SetGeometryFromEntry(FindPart(name), 0, false);
+        part->SetP1(p1);
+        return Add(std::move(part));
+    }
+};
+
+// A selection of several parts moves as its cached image, with the bodies left out of the live
+// drawing: the marks and the footprint come from the image alone, so every pixel that the parts
+// show when placed is red in the image (drawn twice they would cancel out).
+TEST_F(ViewMarksTest, FloatingImageOfSeveralPartsShowsTheirMarksAndFootprints) {
+    for (int level : {0, -1}) {
+        SCOPED_TRACE(level);
+        NewDrawing();
+        AddEntry("MARK", {100, 100});
+        AddEntry("FOOT", {200, 100});
+        CQarnView& view = MakeView(500, 300, level);
+        g_bDisplayGrid = false;
+        Repaint();
+
+        // What the parts show when placed.
+        platform::raster::PixelBuffer placed(500, 300, kBlack);
+        {
+            platform::raster::DeviceContext dc(placed);
+            view.OnPrepareDC(dc);
+            view.DrawDocData(dc, &m_doc, DRAW_SCREEN);
+        }
+
+        ASSERT_EQ(m_doc.SetSel(CRect{0, 0, 300, 200}), 2);
+        ASSERT_TRUE(view.PrepareBmpTmpCache());
+        {
+            CQarnView::CClientDC dc(view);
+            view.DrawTmp(dc, &m_doc, DRAW_BLACK, true);
+            view.DrawTmp(dc, &m_doc, DRAW_XOR, true);
+        }
+        view.Flush();
+        // Around the two parts, away from the sheet frame.
+        CRect around{60, 60, 215, 115};
+        view.LogToDevRect(around);
+        int missing = 0;
+        int extra = 0;
+        for (int y = around.top; y < around.bottom; ++y)
+            for (int x = around.left; x < around.right; ++x) {
+                const bool shown = placed.Pixel(x, y) != kBlack;
+                const ColorRef image = Px(x, y);
+                if (shown && image != kRed) ++missing;
+                if (!shown && image != kBlack) ++extra;
+            }
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(extra, 0);
+        EXPECT_FALSE(g_bSuppressBody);
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
         {
             CQarnView::CClientDC dc(*m_view);
             // As a selection does: the selected objects are erased where they stood (grid dots
-            // under them with them, until the next repaint), then they float.
+            // under them with them, until the flush paints that area again), then they float.
             m_view->DrawTmp(dc, &m_doc, DRAW_BLACK, true);
             m_view->DrawTmp(dc, &m_doc, DRAW_XOR, true);
             m_view->DrawSelectFrame(dc, &m_doc, true);
@@ -140,6 +140,90 @@ TEST_F(ScreenTest, ScrollingMovesPixelsAndRepaintsOnlyTheStrip) {
     EXPECT_FALSE(m_view->OnScrollBy({0, -10}));
     EXPECT_TRUE(m_view->OnScrollBy({0, 10}, false));
     EXPECT_EQ(m_view->GetScrollPosition(), (CPoint{0, 0}));
+}
+
+// Where selected objects leave their place (picked up, moved, deleted, mirrored), the screen
+// shows what lies beneath them, as a repaint of the whole window would: grid dots, the wire
+// they crossed, the frame. The window flushes after each event; each step is compared then.
+TEST_F(ScreenTest, WhatSelectedObjectsLeaveShowsWhatLiesBeneath) {
+    enum class Then { Move, Delete, Mirror };
+    struct Case {
+        const char* name;
+        int tool;
+        CPoint from, to;  // rubber band (client pixels); equal points: a click
+        Then then;
+        CPoint grab, drop;  // for a move
+    };
+    // The drawing of AddDrawing at 1:1: a wire along y = 40 crossing the wire along x = 60
+    // at the junction (60, 40), a label at (120, 40), a tag at (300, 40), a wire down x = 200
+    // from y = 300. Every wire covers grid dots.
+    const Case cases[] = {
+        {"one wire moved", ID_TOOL_SELECT, {250, 40}, {250, 40}, Then::Move, {250, 40}, {250, 70}},
+        {"several moved as their image",
+         ID_TOOL_SELECT,
+         {20, 10},
+         {330, 55},
+         Then::Move,
+         {100, 40},
+         {100, 70}},
+        {"a tag dragged with its wire",
+         ID_TOOL_DRAG,
+         {280, 25},
+         {340, 55},
+         Then::Move,
+         {300, 40},
+         {300, 60}},
+        {"several deleted", ID_TOOL_SELECT, {20, 10}, {330, 55}, Then::Delete, {}, {}},
+        {"several mirrored", ID_TOOL_SELECT, {20, 10}, {330, 55}, Then::Mirror, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.OnNewDocument();
+        m_doc.SetSheetSize(1, nullptr);
+        AddDrawing();
+        CQarnView& view = MakeView(400, 300, 0);
+        view.m_nTool = c.tool;
+        auto event = [&](auto handler) {
+            handler();
+            m_host.RunPosted();
+            view.Flush();
+        };
+        auto matchesFullRepaint = [&](const char* step) {
+            const platform::raster::PixelBuffer shown = view.Screen().Pixels();
+            EXPECT_TRUE(shown == FullRepaint()) << step;
+        };
+
+        event([&] { view.OnLButtonDown(c.from, MOUSEKEY_LEFT); });
+        event([&] { view.OnMouseMove(c.to, MOUSEKEY_LEFT); });
+        event([&] { view.OnLButtonUp(c.to, 0); });
+        ASSERT_NE(m_doc.GetTmpFlags(), 0);
+        matchesFullRepaint("picked up");
+
+        switch (c.then) {
+            case Then::Move:
+                event([&] { view.OnLButtonDown(c.grab, MOUSEKEY_LEFT); });
+                ASSERT_EQ(view.m_nMoveMode, 1);
+                event([&] { view.OnMouseMove(c.drop, MOUSEKEY_LEFT); });
+                event([&] { view.OnTimer(TIMER_REDRAW); });
+                event([&] { view.OnLButtonUp(c.drop, 0); });
+                matchesFullRepaint("moved");
+                // Let go where it is: a click beside it fixes it into the drawing.
+                event([&] { view.OnLButtonDown({390, 290}, MOUSEKEY_LEFT); });
+                event([&] { view.OnLButtonUp({390, 290}, 0); });
+                EXPECT_EQ(m_doc.GetTmpFlags(), 0);
+                matchesFullRepaint("fixed");
+                break;
+            case Then::Delete:
+                event([&] { view.OnCommand(ID_EDIT_DELETE); });
+                EXPECT_EQ(m_doc.GetTmpFlags(), 0);
+                matchesFullRepaint("deleted");
+                break;
+            case Then::Mirror:
+                event([&] { view.OnCommand(ID_EDIT_MIRROR); });
+                matchesFullRepaint("mirrored");
+                break;
+        }
+    }
 }
 
 TEST_F(ScreenTest, PaintingArmsOnlyTheBackupTimerFromTheReadInterval) {
