@@ -80,7 +80,9 @@ CSetLibForm::CSetLibForm(CSetLib& model, QWidget* parent) : QDialog(parent), m_m
     side->addStretch();
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(U("検索順のﾗｲﾌﾞﾗﾘ(&L)"), this));
+    auto* listLabel = new QLabel(U("検索順のﾗｲﾌﾞﾗﾘ(&L)"), this);
+    listLabel->setBuddy(m_pList);
+    left->addWidget(listLabel);
     left->addWidget(m_pList);
     layout->addLayout(left, 1);
     layout->addLayout(side);

@@ -74,6 +74,25 @@ QPixmap ShapePicture(int shape) {
     return QPixmap::fromImage(platform::raster::ToQImage(buffer));
 }
 
+// Unattended, a file dialog takes its choice from the dialog answers (platform/ui): a path,
+// a relative one taken from the dialog's starting folder; no answer cancels. The file type is
+// the path's own (".LIB" or ".LB3", any letter case), else the type the dialog shows first.
+std::optional<libedit::SFileChoice> AnsweredChoice(const libedit::SFileDialog& d,
+                                                   const std::string& folder) {
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    const std::optional<std::string> path = d.save
+                                                ? platform::ui::SaveFileDialog(d.title, base, "")
+                                                : platform::ui::OpenFileDialog(d.title, base, "");
+    if (!path) return std::nullopt;
+    libedit::SFileChoice choice;
+    choice.path = *path;
+    choice.type = platform::fs::HasExtension(*path, ".LIB")   ? libedit::kTypeLib
+                  : platform::fs::HasExtension(*path, ".LB3") ? libedit::kTypeLb3
+                                                              : d.type;
+    return choice;
+}
+
 QFrame* Rule(QWidget* parent, QFrame::Shape shape) {
     auto* line = new QFrame(parent);
     line->setFrameShape(shape);
@@ -417,7 +436,13 @@ EAnswer CDvoDlgForm::Message(std::string_view text, EButtons buttons, EIcon icon
 }
 
 std::optional<libedit::SFileChoice> CDvoDlgForm::AskPath(const libedit::SFileDialog& d) {
-    if (platform::ui::IsUnattended()) return std::nullopt;
+    // A whole path starts the dialog in its folder with its name; a pattern or nothing starts
+    // it in the given folder.
+    const std::string start = d.fileName;
+    const bool isPath = !start.empty() && start.find('*') == std::string::npos &&
+                        !platform::fs::FolderOf(start).empty();
+    const std::string folder = isPath ? platform::fs::FolderOf(start) : d.folder;
+    if (platform::ui::IsUnattended()) return AnsweredChoice(d, folder);
     QFileDialog dialog(this, QString::fromStdString(d.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(Filters());
@@ -431,12 +456,7 @@ std::optional<libedit::SFileChoice> CDvoDlgForm::AskPath(const libedit::SFileDia
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    // A whole path starts the dialog in its folder with its name; a pattern or nothing starts
-    // it in the given folder.
-    const std::string start = d.fileName;
-    const bool isPath = !start.empty() && start.find('*') == std::string::npos &&
-                        !platform::fs::FolderOf(start).empty();
-    dialog.setDirectory(QString::fromStdString(isPath ? platform::fs::FolderOf(start) : d.folder));
+    dialog.setDirectory(QString::fromStdString(folder));
     if (isPath) dialog.selectFile(QString::fromStdString(platform::fs::FileName(start)));
     if (d.save && d.followType) {
         connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/editrule.h"
@@ -31,6 +34,69 @@ QDialogButtonBox* OkCancel(QDialog* dialog, const char* cancel) {
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
 }
+
+// The letter that a text marks with "&" (upper case; "&&" is an "&" of its own), or none.
+QChar MnemonicLetter(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
+// In these dialogs Alt with a letter goes to the control whose text marks the letter before it
+// goes to a menu title that marks the same letter ("ピン番(&M):" and "部品の作成/保存(&M)"); the
+// menu is still reached by Alt alone and then the letter. Qt would give the key to the two in
+// turn. Watching the dialog, this takes the menu bar out of the search for the one key whose
+// letter a shown control also marks: shortcuts of a disabled widget do not match. The bar is
+// back before it is painted again.
+class CControlsBeforeMenuTitles : public QObject {
+public:
+    CControlsBeforeMenuTitles(QWidget* dialog, QMenuBar* bar) : QObject(bar), m_pDialog(dialog) {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_pDialog || event->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_A || key->key() > Qt::Key_Z)
+            return false;
+        const QChar letter(static_cast<char16_t>(key->key()));
+        auto* bar = static_cast<QMenuBar*>(parent());
+        if (bar->isEnabled() && TitleMarks(bar, letter) && ControlMarks(letter)) {
+            bar->setUpdatesEnabled(false);
+            bar->setEnabled(false);
+            QTimer::singleShot(0, bar, [bar] {
+                bar->setEnabled(true);
+                bar->setUpdatesEnabled(true);
+            });
+        }
+        return false;
+    }
+
+private:
+    static bool TitleMarks(const QMenuBar* bar, QChar letter) {
+        for (const QAction* title : bar->actions())
+            if (title->isVisible() && MnemonicLetter(title->text()) == letter) return true;
+        return false;
+    }
+    bool ControlMarks(QChar letter) const {
+        auto shown = [this](const QWidget* w) {
+            return w->isVisibleTo(m_pDialog) && w->isEnabled();
+        };
+        for (const QLabel* label : m_pDialog->findChildren<QLabel*>())
+            if (label->buddy() && shown(label) && MnemonicLetter(label->text()) == letter)
+                return true;
+        for (const QAbstractButton* button : m_pDialog->findChildren<QAbstractButton*>())
+            if (shown(button) && MnemonicLetter(button->text()) == letter) return true;
+        for (const QGroupBox* group : m_pDialog->findChildren<QGroupBox*>())
+            if (shown(group) && MnemonicLetter(group->title()) == letter) return true;
+        return false;
+    }
+
+    QWidget* m_pDialog;
+};
 
 }  // namespace
 
@@ -54,6 +120,7 @@ QMenuBar* BuildMenuBar(QWidget* owner, const std::vector<SLibEditMenuPopup>& pop
         }
         QObject::connect(menu, &QMenu::aboutToShow, owner, update);
     }
+    new CControlsBeforeMenuTitles(owner, bar);
     return bar;
 }
 

@@ -91,6 +91,7 @@ CNetToolDlg::CNetToolDlg(const CNetToolProgram& program, platform::Profile& sett
     grid->addWidget(browseInput, 0, 2);
     auto* workLabel = new QLabel(Q("ﾘｽﾄﾌｧｲﾙ(&L)"));
     m_workName = Named(new QLineEdit, "1002");
+    workLabel->setBuddy(m_workName);
     grid->addWidget(workLabel, 1, 0);
     grid->addWidget(m_workName, 1, 1);
     m_usePwrSym = Named(new QCheckBox(Q("\"PWRSYM.LIB\"を電源部品ライブラリとみなす(&P)")), "1004");

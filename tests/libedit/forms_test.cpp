@@ -345,6 +345,46 @@ TEST_F(FormsTest, PatternNameSizeAndUseForms) {
     Shot(useForm, "pattern-in-use");
 }
 
+// Unattended, the file dialogs take their answers line by line from TEBRIX_DIALOG_ANSWERS: a
+// relative path starts in the dialog's folder, a name without extension takes the type the
+// dialog shows first, ".lib" in any case is the binary form, an empty line cancels, and with
+// no line left the dialog cancels.
+TEST_F(FormsTest, FileDialogsTakeTheDialogAnswers) {
+    ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/small.LB3"));
+    const std::string answers = folder / "answers.txt";
+    ASSERT_TRUE(folder.Write("answers.txt",
+                             "small.LB3\ncopy\n\n" + (folder / "OUT/bin.lib") + "\nbin2.LB3\n"));
+    ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    struct CUnset {
+        ~CUnset() { ::unsetenv("TEBRIX_DIALOG_ANSWERS"); }
+    } unset;
+    CDvoDlgForm form;
+    ShowActive(form);
+
+    // Ctrl+O: "small.LB3" in the folder "LIB".
+    QTest::keyClick(form.ListPane()->Area(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : small.LB3"));
+    EXPECT_EQ(ListText(form.Logic().List()), "IC1 IC2= R");
+    // Save as "copy": beside the library, with its type's extension.
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(folder.Read("LIB/copy.LB3").substr(0, 16), "+QARN3_LIB_V.1.0");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : copy.LB3"));
+    // An empty line cancels.
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : copy.LB3"));
+    // A whole path with ".lib" in small letters: the binary form.
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(folder.Read("OUT/bin.lib").substr(0, 13), "LIB FOR QX000");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : bin.lib"));
+    // The next dialog starts in the folder of the library's path.
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(folder.Read("OUT/bin2.LB3").substr(0, 16), "+QARN3_LIB_V.1.0");
+    EXPECT_EQ(folder.Read("answers.txt"), "");
+    // No line left: cancelled.
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : bin2.LB3"));
+}
+
 // The listing button writes the listing; without a `list` program beside it the failed start
 // is reported.
 TEST_F(FormsTest, ListingButtonReportsAFailedStart) {

@@ -175,6 +175,44 @@ TEST_F(PartViewTest, ShortPinWithHiddenNumberBelow) {
             EXPECT_EQ(At(51 + b, 82 + 7 - c) == kRed, GlyphBit('9', b, c)) << b << "," << c;
 }
 
+// The number's colour is block 1's: red when block 1's number is hidden, whatever block is
+// shown and whatever letter the shown block's own number carries.
+TEST_F(PartViewTest, NumberColourFollowsBlockOneWhateverBlockIsShown) {
+    struct Case {
+        std::vector<std::string> numbers;
+        int block;  // shown, 0-based
+        char digit;
+        ColorRef colour;
+    };
+    const Case cases[] = {
+        {{"H1", "D2"}, 1, '2', kRed},
+        {{"D1", "H2"}, 1, '2', kBlue},
+        {{"H1", "D2"}, 0, '1', kRed},
+        {{"D1", "H2"}, 0, '1', kBlue},
+    };
+    for (const Case& c : cases) {
+        CPartInfo shown;
+        shown.m_nX = 3;
+        shown.m_nY = 2;
+        shown.m_nBlocks = 2;
+        // Left pin at position 1: its number ends at x 52, rows 61 to 68, so "1" or "2" covers
+        // x 45 to 52.
+        AddPin(shown, 0, 1, "", 0, c.numbers);
+        view.SetPartInfo(&shown);
+        view.SetBlock(c.block);
+        int set = 0;
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 8; ++col) {
+                if (!GlyphBit(c.digit, r, col)) continue;
+                EXPECT_EQ(At(45 + col, 61 + r), c.colour)
+                    << c.numbers[0] << " " << c.numbers[1] << " block " << c.block;
+                ++set;
+            }
+        EXPECT_GT(set, 0);
+        view.SetPartInfo(nullptr);
+    }
+}
+
 TEST_F(PartViewTest, CursorSquareFilledOnlyWithFocus) {
     view.SetPartInfo(&part);
     // Left position 0: centre (10, 60), square x 6..14, y 56..64.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 
 using libedit::EllipsePoints;
@@ -62,6 +63,45 @@ TEST(PatternShapes, EllipsesStayInTheirBox) {
     }
     EXPECT_TRUE(four.count({0, 1}) && four.count({3, 1}) && four.count({1, 0}) &&
                 four.count({1, 3}));
+}
+
+// Circles and ellipses of radius 3 to 7 take their octant from the small-circle table (x for
+// y = 0, 1, 2 ...: r 3: 3 3 2; r 4: 4 4 4 3; r 5: 5 5 5 4; r 6: 6 6 6 5 4; r 7: 7 7 7 6 5),
+// mirrored into the eight octants round the box's centre and scaled on the shorter axis.
+TEST(PatternShapes, SmallCirclesFollowTheirTable) {
+    struct Case {
+        Point p2;  // the box runs from (0, 0)
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {{6, 6}, {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."}},
+        {{8, 8},
+         {"..#####..", ".#.....#.", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#",
+          ".#.....#.", "..#####.."}},
+        {{10, 10},
+         {"...#####...", "..#.....#..", ".#.......#.", "#.........#", "#.........#", "#.........#",
+          "#.........#", "#.........#", ".#.......#.", "..#.....#..", "...#####..."}},
+        {{12, 12},
+         {"....#####....", "...#.....#...", "..#.......#..", ".#.........#.", "#...........#",
+          "#...........#", "#...........#", "#...........#", "#...........#", ".#.........#.",
+          "..#.......#..", "...#.....#...", "....#####...."}},
+        {{14, 14},
+         {".....#####.....", "....#.....#....", "...#.......#...", "..#.........#..",
+          ".#...........#.", "#.............#", "#.............#", "#.............#",
+          "#.............#", "#.............#", ".#...........#.", "..#.........#..",
+          "...#.......#...", "....#.....#....", ".....#####....."}},
+        // Radius 5 squeezed to half-axes 5 and 2: y scaled by 2/5, truncated.
+        {{10, 4}, {"...#####...", ".##.....##.", "#.........#", ".##.....##.", "...#####..."}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> rows(c.p2.y + 1, std::string(c.p2.x + 1, '.'));
+        for (const Point& p : EllipsePoints({0, 0}, c.p2)) {
+            ASSERT_TRUE(p.x >= 0 && p.x <= c.p2.x && p.y >= 0 && p.y <= c.p2.y)
+                << p.x << "," << p.y;
+            rows[p.y][p.x] = '#';
+        }
+        EXPECT_EQ(rows, c.rows) << "box to " << c.p2.x << "," << c.p2.y;
+    }
 }
 
 TEST(PatternShapes, NoLengthLimit) {
