@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 
 #include "drawing/editorglobals.h"
@@ -335,6 +336,26 @@ TEST_F(MainWindowTest, FirstStartOpensTheA3FrameUntitledAndMaximised) {
     EXPECT_TRUE(m_window->isMaximized());
 }
 
+// The caption names the active drawing from the start, also when the drawing was named on the
+// command line and its window was maximised before the main window showed.
+TEST_F(MainWindowTest, CaptionNamesTheActiveDrawingFromTheStart) {
+    const std::string drawing = WriteDrawing("DRW/sample.drw");
+    Start({drawing});
+    CChildFrame* frame = m_window->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ - [sample.drw]");
+    frame->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ - sample.drw");
+    frame->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ - [sample.drw]");
+    m_app->Template().CloseAllDocuments();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ");
+}
+
 // Ctrl+O sends 57601, whose dialog the answers file answers; the drawing opens maximised like
 // the window before it.
 TEST_F(MainWindowTest, AnsweredOpenShowsTheDrawing) {
@@ -380,6 +401,46 @@ TEST_F(MainWindowTest, ClosingAWindowAsksAboutChanges) {
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(m_app->Template().Documents().empty());
     EXPECT_EQ(m_window->menuBar()->actions().size(), 4);  // menu 128
+}
+
+// Closing the active drawing window brings the next one forward in the state the closed one
+// had: maximised after a maximised window (no window left overlapping with a hidden title
+// bar), as it was after a normal one. The caption follows.
+TEST_F(MainWindowTest, ClosingAMaximisedWindowLeavesTheNextMaximised) {
+    const std::string drawing = WriteDrawing("DRW/a.drw");
+    Start();
+    const struct {
+        const char* name;
+        bool maximised;
+        const char* caption;  // after the close, with draw1 forward
+    } cases[] = {
+        {"maximised", true, "Tebrix_ｻｰｷｯﾄ - [draw1]"},
+        {"normal", false, "Tebrix_ｻｰｷｯﾄ - draw1"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(m_app->OpenDocumentFile(drawing), nullptr) << c.name;
+        QApplication::processEvents();
+        QPointer<CChildFrame> closing = m_window->ActiveFrame();
+        ASSERT_EQ(closing->Doc()->GetTitle(), "a.drw");
+        if (!c.maximised) closing->showNormal();
+        QApplication::processEvents();
+        ASSERT_EQ(closing->isMaximized(), c.maximised) << c.name;
+        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+            m_window->grab().save(QString("%1/close-%2-before.png").arg(dir, c.name));
+
+        closing->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(closing.isNull()) << c.name;
+        const QList<QMdiSubWindow*> left = m_window->MdiArea()->subWindowList();
+        ASSERT_EQ(left.size(), 1) << c.name;
+        EXPECT_EQ(m_window->ActiveFrame(), left[0]) << c.name;
+        EXPECT_EQ(m_window->MdiArea()->activeSubWindow(), left[0]) << c.name;
+        EXPECT_EQ(left[0]->isMaximized(), c.maximised) << c.name;
+        EXPECT_EQ(m_window->windowTitle().toStdString(), c.caption) << c.name;
+        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+            m_window->grab().save(QString("%1/close-%2-after.png").arg(dir, c.name));
+    }
 }
 
 TEST_F(MainWindowTest, StatusPanesShowPositionAndZone) {
