@@ -19,8 +19,10 @@ QString PageCaption(int number) {
 
 }  // namespace
 
-CSetLayerForm::CSetLayerForm(CSetLayer& model, QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_model(model) {
+CSetLayerForm::CSetLayerForm(CSetLayer& model, QWidget* parent) : QDialog(parent), m_model(model) {
+    // A dialog window of its own, not a tool window: keys typed here act on the dialog. The
+    // main window's accelerators stay live in its tool windows, so Delete or Escape would reach
+    // the drawing.
     setWindowTitle(QString::fromUtf8("回路図ﾍﾟｰｼﾞ表示・編集"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setModal(false);

@@ -1,6 +1,6 @@
 // The thin Qt form of the modeless page dialog (CSetLayer): thirty page boxes in three
-// columns of ten and "閉じる". The form is a tool window over the editor; closing it in any
-// way (the button, Escape, the close box) asks the view, which then deletes the form.
+// columns of ten and "閉じる". The form is a modeless dialog window over the editor; closing it
+// in any way (the button, Escape, the close box) asks the view, which then deletes the form.
 #pragma once
 
 #include <QDialog>

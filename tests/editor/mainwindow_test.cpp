@@ -24,7 +24,10 @@
 
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
+#include "drawing/qarnwire.h"
 #include "editor/childframe.h"
+#include "editor/qarnviewwidget.h"
+#include "editor/setlayerform.h"
 #include "editor/shell/commandids.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -440,6 +443,71 @@ TEST_F(MainWindowTest, ClosingAMaximisedWindowLeavesTheNextMaximised) {
         EXPECT_EQ(m_window->windowTitle().toStdString(), c.caption) << c.name;
         if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
             m_window->grab().save(QString("%1/close-%2-after.png").arg(dir, c.name));
+    }
+}
+
+// The wires of a drawing that are not deleted, in its generations and floating.
+int LiveWires(CQarnDoc& doc) {
+    int count = 0;
+    for (int n = 0; CQarnObjList* list = doc.GetDataList(n); ++n)
+        for (auto& obj : *list) count += obj->GetType() == QARN_WIRE && !obj->IsDeleted();
+    for (auto& obj : doc.GetTmpList()) count += obj->GetType() == QARN_WIRE && !obj->IsDeleted();
+    return count;
+}
+
+// Keys typed in a modeless window act on that window and never, through the main window's
+// accelerators, on the drawing: Delete, Ctrl+X, Shift+Delete and Ctrl+Z leave the floating
+// selection as it was; Escape closes the window and leaves the tool as it was.
+TEST_F(MainWindowTest, KeysTypedInAModelessWindowActOnThatWindow) {
+    Start();
+    CChildFrame* frame = m_window->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    CEditorDoc& doc = *frame->Doc();
+    auto* view = static_cast<CQarnViewWidget*>(frame->Pane().Widget());
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;  // the window, open
+        std::function<bool()> isOpen;
+    } const windows[] = {
+        {"page dialog",
+         [&]() -> QWidget* {
+             m_window->RouteCommand(ID_EDIT_SETLAYER);
+             return view->PageDialog();
+         },
+         [&] { return view->PageDialog() != nullptr; }},
+    };
+    for (const Window& w : windows) {
+        m_window->RouteCommand(ids::ID_TOOL_WIRE);
+        auto wire = std::make_unique<CQarnWire>();
+        wire->SetP1({100, 100});
+        wire->SetP2({300, 100});
+        doc.GetDataList(0)->push_back(std::move(wire));
+        ASSERT_EQ(doc.SetSel(CRect{90, 90, 310, 110}), 1) << w.name;
+        const int wires = LiveWires(doc);
+        const std::size_t floating = doc.GetTmpList().size();
+
+        QWidget* window = w.open();
+        ASSERT_NE(window, nullptr) << w.name;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << w.name;
+        auto type = [&](QKeyCombination key) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+            QApplication::processEvents();
+        };
+        for (QKeyCombination key : {QKeyCombination(Qt::Key_Delete), Qt::CTRL | Qt::Key_X,
+                                    Qt::SHIFT | Qt::Key_Delete, Qt::CTRL | Qt::Key_Z}) {
+            type(key);
+            EXPECT_TRUE(w.isOpen()) << w.name << " " << QKeySequence(key).toString().toStdString();
+            EXPECT_NE(doc.GetTmpFlags(), 0) << w.name;
+            EXPECT_EQ(doc.GetTmpList().size(), floating) << w.name;
+            EXPECT_EQ(LiveWires(doc), wires) << w.name;
+        }
+        EXPECT_EQ(frame->Pane().View().m_nTool, ids::ID_TOOL_WIRE) << w.name;
+        type(Qt::Key_Escape);
+        EXPECT_FALSE(w.isOpen()) << w.name;
+        EXPECT_EQ(frame->Pane().View().m_nTool, ids::ID_TOOL_WIRE) << w.name;
+        EXPECT_EQ(LiveWires(doc), wires) << w.name;
     }
 }
 
