@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,4 +74,19 @@ void CSetLayerForm::closeEvent(QCloseEvent* event) {
     // The view closes the window when its message arrives.
     event->ignore();
     m_model.OnCancel();
+}
+
+CDialogPlace& CSetLayerForm::Place() {
+    static CDialogPlace place;
+    return place;
+}
+
+void CSetLayerForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && parentWidget()) Place().Open(*this, *parentWidget());
+    QDialog::showEvent(event);
+}
+
+void CSetLayerForm::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) Place().Close(*this);
+    QDialog::hideEvent(event);
 }
