@@ -488,8 +488,10 @@ TEST_F(MainWindowTest, KeysTypedInAModelessWindowActOnThatWindow) {
 
         QWidget* window = w.open();
         ASSERT_NE(window, nullptr) << w.name;
+        // The window itself active (a transient child counts as active with its parent).
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << w.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+            << w.name;
         auto type = [&](QKeyCombination key) {
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
             QTest::keyClick(target, key.key(), key.keyboardModifiers());
