@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -488,6 +489,11 @@ TEST_F(MainWindowTest, KeysTypedInAModelessWindowActOnThatWindow) {
 
         QWidget* window = w.open();
         ASSERT_NE(window, nullptr) << w.name;
+        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR")) {
+            QApplication::processEvents();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString("%1/modeless-%2.png").arg(dir, w.name));
+        }
         // The window itself active (a transient child counts as active with its parent).
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
