@@ -63,6 +63,7 @@ public:
     void UpdateAllDocuments() override { UpdateAllViews(); }
     void SetStatusPosition(CPoint) override {}
     std::string GetDocumentPath() const override { return {}; }
+    std::string GetDocumentTitle() const override { return "draw1"; }
     bool SetTimer(int, int) override { return true; }
     void KillTimer(int) override {}
     CQarnView* view = nullptr;

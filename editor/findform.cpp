@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -153,11 +154,22 @@ QCheckBox* CFindForm::Box(int id) const {
     return nullptr;
 }
 
+CDialogPlace& CFindForm::Place() {
+    static CDialogPlace place;
+    return place;
+}
+
 void CFindForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && parentWidget()) Place().Open(*this, *parentWidget());
     QDialog::showEvent(event);
     // The width stays as it opens; the height can only grow.
     setFixedWidth(width());
     setMinimumHeight(height());
+}
+
+void CFindForm::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) Place().Close(*this);
+    QDialog::hideEvent(event);
 }
 
 void CFindForm::accept() {

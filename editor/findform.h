@@ -1,10 +1,12 @@
 // The thin Qt form of the find dialog "検索": it shows the CFind model's options and rows and
-// passes the user's clicks to it. Modal; it stays open after a search and after every jump.
+// passes the user's clicks to it. Modal; it stays open after a search and after every jump. It
+// opens beside the view's edge, so that the object a row jumps to is not under it.
 #pragma once
 
 #include <QDialog>
 #include <QSize>
 
+#include "editor/dialogplace.h"
 #include "editor/view/find.h"
 
 class QCheckBox;
@@ -27,8 +29,12 @@ public:
     QTreeWidget* ResultList() const { return m_pList; }
     QCheckBox* Box(int id) const;
 
+    // The dialog's place for the session: beside its parent, the view, until the user moves it.
+    static CDialogPlace& Place();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FillRows();

@@ -455,8 +455,14 @@ void CMainWindow::ChooseMenuBar() {
 }
 
 void CMainWindow::UpdateTitle() {
-    // A maximised drawing window adds " - [title]" itself; a normal one shows its own caption.
-    setWindowTitle(U(kFrameTitle));
+    // The caption names the active drawing: " - [title]" while its window is maximised and
+    // shows no caption of its own, " - title" beside a normal window.
+    QString title = U(kFrameTitle);
+    if (m_pActive && m_pActive->Doc()) {
+        const QString drawing = QString::fromStdString(m_pActive->Doc()->GetTitle());
+        title += m_pActive->isMaximized() ? " - [" + drawing + "]" : " - " + drawing;
+    }
+    if (windowTitle() != title) setWindowTitle(title);
 }
 
 bool CMainWindow::CreateFrame(CEditorDoc& doc) {
@@ -464,6 +470,10 @@ bool CMainWindow::CreateFrame(CEditorDoc& doc) {
     m_frames.push_back(frame);
     m_pMdi->addSubWindow(frame);
     frame->hide();
+    // Maximising or restoring the active window changes the caption.
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this, frame] {
+        if (frame == m_pActive) UpdateTitle();
+    });
     return true;
 }
 
@@ -486,19 +496,24 @@ void CMainWindow::InitialUpdateFrame(CEditorDoc& doc) {
 void CMainWindow::DestroyFrame(std::unique_ptr<CEditorDoc> doc) {
     CChildFrame* frame = FrameOf(*doc);
     if (!frame) return;
+    const bool wasActive = m_pActive == frame;
+    const bool wasMaximised = frame->isMaximized();
     // The window may be destroying itself from one of its own events: it goes (with the
-    // drawing) once that event is done.
+    // drawing) once that event is done. Taking it out of the area may bring the next window
+    // forward already.
     frame->AdoptDocument(std::move(doc));
     std::erase(m_frames, frame);
     m_pMdi->removeSubWindow(frame);
     frame->deleteLater();
-    if (m_pActive == frame) {
-        m_pActive = nullptr;
-        if (!m_frames.empty()) {
-            auto* next = dynamic_cast<CChildFrame*>(m_pMdi->currentSubWindow());
-            SetActiveFrame(next ? next : m_frames.back());
-            m_pMdi->setActiveSubWindow(m_pActive);
-        }
+    if (m_pActive == frame) m_pActive = nullptr;
+    if (wasActive && !m_frames.empty()) {
+        CChildFrame* next = m_pActive;
+        if (!next) next = dynamic_cast<CChildFrame*>(m_pMdi->currentSubWindow());
+        if (!next) next = m_frames.back();
+        // The window that comes forward after a maximised one is maximised too.
+        if (wasMaximised && !next->isMaximized()) next->showMaximized();
+        m_pMdi->setActiveSubWindow(next);
+        SetActiveFrame(next);
     }
     ChooseMenuBar();
     UpdateTitle();

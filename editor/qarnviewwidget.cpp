@@ -24,6 +24,7 @@
 #include "editor/selpartform.h"
 #include "editor/setlayerform.h"
 #include "parts/partnumbering.h"
+#include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/messagebox.h"
@@ -480,6 +481,10 @@ void CQarnViewWidget::SetStatusPosition(CPoint units) {
 
 std::string CQarnViewWidget::GetDocumentPath() const {
     return m_shell ? m_shell->GetDocumentPath(m_doc) : m_strPath;
+}
+
+std::string CQarnViewWidget::GetDocumentTitle() const {
+    return m_shell ? m_shell->GetDocumentTitle(m_doc) : platform::fs::FileName(m_strPath);
 }
 
 // --- CTimerService -------------------------------------------------------------------------------

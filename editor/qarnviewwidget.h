@@ -104,6 +104,7 @@ private:
     void UpdateAllDocuments() override;
     void SetStatusPosition(CPoint units) override;
     std::string GetDocumentPath() const override;
+    std::string GetDocumentTitle() const override;
     // CTimerService
     bool SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;

@@ -104,7 +104,9 @@ std::optional<std::string> CSelPart::OnOK(std::string_view nameEdit, std::string
         // holds it.
         name = m_Parts[static_cast<std::size_t>(m_nPartSel)];
         m_strNameEdit = name;
-        if (m_Libraries[static_cast<std::size_t>(m_nLib)] == "PWRSYM" || IsPowerName(name))
+        // The library's file name as the settings spell it ("Pwrsym.LB3"): any letter case.
+        if (platform::fs::EqualsNoCase(m_Libraries[static_cast<std::size_t>(m_nLib)], "PWRSYM") ||
+            IsPowerName(name))
             return std::string(kPowerPrefixMessage);
     }
     if (std::any_of(prefix.begin(), prefix.end(), [](char c) { return c >= '0' && c <= '9'; }))

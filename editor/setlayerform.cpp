@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,8 +21,10 @@ QString PageCaption(int number) {
 
 }  // namespace
 
-CSetLayerForm::CSetLayerForm(CSetLayer& model, QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_model(model) {
+CSetLayerForm::CSetLayerForm(CSetLayer& model, QWidget* parent) : QDialog(parent), m_model(model) {
+    // A dialog window of its own, not a tool window: keys typed here act on the dialog. The
+    // main window's accelerators stay live in its tool windows, so Delete or Escape would reach
+    // the drawing.
     setWindowTitle(QString::fromUtf8("回路図ﾍﾟｰｼﾞ表示・編集"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setModal(false);
@@ -70,4 +74,19 @@ void CSetLayerForm::closeEvent(QCloseEvent* event) {
     // The view closes the window when its message arrives.
     event->ignore();
     m_model.OnCancel();
+}
+
+CDialogPlace& CSetLayerForm::Place() {
+    static CDialogPlace place;
+    return place;
+}
+
+void CSetLayerForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && parentWidget()) Place().Open(*this, *parentWidget());
+    QDialog::showEvent(event);
+}
+
+void CSetLayerForm::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) Place().Close(*this);
+    QDialog::hideEvent(event);
 }

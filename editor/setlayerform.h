@@ -1,11 +1,13 @@
 // The thin Qt form of the modeless page dialog (CSetLayer): thirty page boxes in three
-// columns of ten and "閉じる". The form is a tool window over the editor; closing it in any
-// way (the button, Escape, the close box) asks the view, which then deletes the form.
+// columns of ten and "閉じる". The form is a modeless dialog window over the editor; closing it
+// in any way (the button, Escape, the close box) asks the view, which then deletes the form.
+// It opens beside the view's edge, clear of the drawing's middle.
 #pragma once
 
 #include <QDialog>
 #include <array>
 
+#include "editor/dialogplace.h"
 #include "editor/view/setlayer.h"
 
 class QCheckBox;
@@ -22,8 +24,13 @@ public:
     void accept() override;
     void reject() override;
 
+    // The dialog's place for the session: beside its parent, the view, until the user moves it.
+    static CDialogPlace& Place();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The boxes as the model has them.

@@ -33,6 +33,7 @@ private:
     void UpdateAllDocuments() override { m_shell.UpdateAllDocuments(); }
     void SetStatusPosition(CPoint units) override { m_shell.SetStatusPosition(units); }
     std::string GetDocumentPath(CQarnDoc&) const override { return m_doc.GetPathName(); }
+    std::string GetDocumentTitle(CQarnDoc&) const override { return m_doc.GetTitle(); }
     void RouteCommand(int id) override { m_shell.RouteCommand(id); }
 
     // CCommandTarget: the view's own commands, and which of them it runs.

@@ -42,8 +42,8 @@ std::optional<std::string> CSetLib::LibraryName(std::string_view path) {
 }
 
 bool CSetLib::IsDefaultLibrary(std::string_view name) {
-    return std::find(std::begin(kDefaultLibraries), std::end(kDefaultLibraries), name) !=
-           std::end(kDefaultLibraries);
+    return std::any_of(std::begin(kDefaultLibraries), std::end(kDefaultLibraries),
+                       [name](std::string_view d) { return platform::fs::EqualsNoCase(d, name); });
 }
 
 bool CSetLib::IsEnabled(int control) const {
@@ -159,7 +159,7 @@ void CSetLib::OnAdd() {
         if (!name) continue;
         std::erase_if(m_entries, [&](const std::string& entry) {
             const std::optional<std::string> own = LibraryName(entry);
-            return own && *own == *name;
+            return own && platform::fs::EqualsNoCase(*own, *name);
         });
     }
     for (const std::string& path : chosen) {

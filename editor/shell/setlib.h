@@ -5,7 +5,8 @@
 //
 // Entries are the settings' own text (CP932 paths). A text library's name is the text between
 // the last folder separator before ".LB3" (or, failing that, ".lb3") and that extension;
-// other paths have no name. Adding a library replaces every entry of the same name (also from
+// other paths have no name. Names are compared without regard to letter case, as the file
+// names they come from. Adding a library replaces every entry of the same name (also from
 // another folder); a default library goes to the end of the list, any other to the top, so
 // the user's own libraries are searched first.
 #pragma once
@@ -68,7 +69,8 @@ public:
 
     // The library name of a list entry or a chosen path; nullopt when it has none.
     static std::optional<std::string> LibraryName(std::string_view path);
-    // True for the ten libraries delivered with the system (compared exactly).
+    // True for the ten libraries delivered with the system, in any letter case (the delivered
+    // files are spelled "Analog.lb3", "Pwrsym.LB3").
     static bool IsDefaultLibrary(std::string_view name);
 
 private:

@@ -26,10 +26,10 @@ constexpr int kDibBandRows = 500;
 constexpr char kBitmapDialogTitle[] = "出力先ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ名の設定";
 constexpr char kBitmapExportFailed[] = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ出力に失敗しました";
 
-// The file name of the path without its extension.
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+// The file name of the title without its extension: "x" for "x.drw", "draw1" for "draw1".
+std::string BaseName(const std::string& title) {
+    const std::size_t slash = title.find_last_of('/');
+    std::string name = slash == std::string::npos ? title : title.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.erase(dot);
     return name;
@@ -79,7 +79,7 @@ void CQarnView::OnExportBmp(int) {
     CPrintService* service = PrintService();
     if (!service) return;
     const std::optional<std::string> path =
-        service->AskBitmapPath(kBitmapDialogTitle, BaseName(m_host.GetDocumentPath()));
+        service->AskBitmapPath(kBitmapDialogTitle, BaseName(m_host.GetDocumentTitle()));
     if (!path) return;
     platform::trace::TraceRaw("\nrBmpName=" + *path);
     LoadPrintOptions();

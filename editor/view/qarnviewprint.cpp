@@ -39,13 +39,10 @@ private:
     CQarnView& m_view;
 };
 
-// The document's name in the printer's queue: its file name; "draw" for a drawing that has no
-// file yet.
+// The document's name in the printer's queue: its title ("draw1" for a drawing that has no
+// file yet).
 std::string JobTitle(const CViewHost& host) {
-    const std::string path = host.GetDocumentPath();
-    if (path.empty()) return "draw";
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return host.GetDocumentTitle();
 }
 
 // The start of print and print all: refused while a wire runs through a pin; otherwise the

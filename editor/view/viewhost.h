@@ -135,6 +135,9 @@ public:
     virtual void SetStatusPosition(CPoint units) = 0;
     // The document's file path (UTF-8), empty for a drawing not yet saved.
     virtual std::string GetDocumentPath() const = 0;
+    // The document's title (UTF-8): the file name, or the name an untitled drawing has in its
+    // caption ("draw1"). Print jobs and the proposed bitmap file take their names from it.
+    virtual std::string GetDocumentTitle() const = 0;
 };
 
 // The editor shell's side of the window services, for a view widget that lives in the shell's
@@ -146,6 +149,7 @@ public:
     virtual void UpdateAllDocuments() = 0;
     virtual void SetStatusPosition(CPoint units) = 0;
     virtual std::string GetDocumentPath(CQarnDoc& doc) const = 0;
+    virtual std::string GetDocumentTitle(CQarnDoc& doc) const = 0;
     // Offers a command id posted by the view to the command chain of the active window.
     virtual void RouteCommand(int id) = 0;
     // The view's context menu at the screen point; false when the shell has none, and the

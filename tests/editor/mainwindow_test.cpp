@@ -15,15 +15,20 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
+#include "drawing/qarnwire.h"
 #include "editor/childframe.h"
+#include "editor/qarnviewwidget.h"
+#include "editor/setlayerform.h"
 #include "editor/shell/commandids.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -335,6 +340,26 @@ TEST_F(MainWindowTest, FirstStartOpensTheA3FrameUntitledAndMaximised) {
     EXPECT_TRUE(m_window->isMaximized());
 }
 
+// The caption names the active drawing from the start, also when the drawing was named on the
+// command line and its window was maximised before the main window showed.
+TEST_F(MainWindowTest, CaptionNamesTheActiveDrawingFromTheStart) {
+    const std::string drawing = WriteDrawing("DRW/sample.drw");
+    Start({drawing});
+    CChildFrame* frame = m_window->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ - [sample.drw]");
+    frame->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ - sample.drw");
+    frame->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ - [sample.drw]");
+    m_app->Template().CloseAllDocuments();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "Tebrix_ｻｰｷｯﾄ");
+}
+
 // Ctrl+O sends 57601, whose dialog the answers file answers; the drawing opens maximised like
 // the window before it.
 TEST_F(MainWindowTest, AnsweredOpenShowsTheDrawing) {
@@ -380,6 +405,118 @@ TEST_F(MainWindowTest, ClosingAWindowAsksAboutChanges) {
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(m_app->Template().Documents().empty());
     EXPECT_EQ(m_window->menuBar()->actions().size(), 4);  // menu 128
+}
+
+// Closing the active drawing window brings the next one forward in the state the closed one
+// had: maximised after a maximised window (no window left overlapping with a hidden title
+// bar), as it was after a normal one. The caption follows.
+TEST_F(MainWindowTest, ClosingAMaximisedWindowLeavesTheNextMaximised) {
+    const std::string drawing = WriteDrawing("DRW/a.drw");
+    Start();
+    const struct {
+        const char* name;
+        bool maximised;
+        const char* caption;  // after the close, with draw1 forward
+    } cases[] = {
+        {"maximised", true, "Tebrix_ｻｰｷｯﾄ - [draw1]"},
+        {"normal", false, "Tebrix_ｻｰｷｯﾄ - draw1"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(m_app->OpenDocumentFile(drawing), nullptr) << c.name;
+        QApplication::processEvents();
+        QPointer<CChildFrame> closing = m_window->ActiveFrame();
+        ASSERT_EQ(closing->Doc()->GetTitle(), "a.drw");
+        if (!c.maximised) closing->showNormal();
+        QApplication::processEvents();
+        ASSERT_EQ(closing->isMaximized(), c.maximised) << c.name;
+        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+            m_window->grab().save(QString("%1/close-%2-before.png").arg(dir, c.name));
+
+        closing->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(closing.isNull()) << c.name;
+        const QList<QMdiSubWindow*> left = m_window->MdiArea()->subWindowList();
+        ASSERT_EQ(left.size(), 1) << c.name;
+        EXPECT_EQ(m_window->ActiveFrame(), left[0]) << c.name;
+        EXPECT_EQ(m_window->MdiArea()->activeSubWindow(), left[0]) << c.name;
+        EXPECT_EQ(left[0]->isMaximized(), c.maximised) << c.name;
+        EXPECT_EQ(m_window->windowTitle().toStdString(), c.caption) << c.name;
+        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+            m_window->grab().save(QString("%1/close-%2-after.png").arg(dir, c.name));
+    }
+}
+
+// The wires of a drawing that are not deleted, in its generations and floating.
+int LiveWires(CQarnDoc& doc) {
+    int count = 0;
+    for (int n = 0; CQarnObjList* list = doc.GetDataList(n); ++n)
+        for (auto& obj : *list) count += obj->GetType() == QARN_WIRE && !obj->IsDeleted();
+    for (auto& obj : doc.GetTmpList()) count += obj->GetType() == QARN_WIRE && !obj->IsDeleted();
+    return count;
+}
+
+// Keys typed in a modeless window act on that window and never, through the main window's
+// accelerators, on the drawing: Delete, Ctrl+X, Shift+Delete and Ctrl+Z leave the floating
+// selection as it was; Escape closes the window and leaves the tool as it was.
+TEST_F(MainWindowTest, KeysTypedInAModelessWindowActOnThatWindow) {
+    Start();
+    CChildFrame* frame = m_window->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    CEditorDoc& doc = *frame->Doc();
+    auto* view = static_cast<CQarnViewWidget*>(frame->Pane().Widget());
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;  // the window, open
+        std::function<bool()> isOpen;
+    } const windows[] = {
+        {"page dialog",
+         [&]() -> QWidget* {
+             m_window->RouteCommand(ID_EDIT_SETLAYER);
+             return view->PageDialog();
+         },
+         [&] { return view->PageDialog() != nullptr; }},
+    };
+    for (const Window& w : windows) {
+        m_window->RouteCommand(ids::ID_TOOL_WIRE);
+        auto wire = std::make_unique<CQarnWire>();
+        wire->SetP1({100, 100});
+        wire->SetP2({300, 100});
+        doc.GetDataList(0)->push_back(std::move(wire));
+        ASSERT_EQ(doc.SetSel(CRect{90, 90, 310, 110}), 1) << w.name;
+        const int wires = LiveWires(doc);
+        const std::size_t floating = doc.GetTmpList().size();
+
+        QWidget* window = w.open();
+        ASSERT_NE(window, nullptr) << w.name;
+        if (const char* dir = std::getenv("TEBRIX_GRAB_DIR")) {
+            QApplication::processEvents();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString("%1/modeless-%2.png").arg(dir, w.name));
+        }
+        // The window itself active (a transient child counts as active with its parent).
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+            << w.name;
+        auto type = [&](QKeyCombination key) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+            QApplication::processEvents();
+        };
+        for (QKeyCombination key : {QKeyCombination(Qt::Key_Delete), Qt::CTRL | Qt::Key_X,
+                                    Qt::SHIFT | Qt::Key_Delete, Qt::CTRL | Qt::Key_Z}) {
+            type(key);
+            EXPECT_TRUE(w.isOpen()) << w.name << " " << QKeySequence(key).toString().toStdString();
+            EXPECT_NE(doc.GetTmpFlags(), 0) << w.name;
+            EXPECT_EQ(doc.GetTmpList().size(), floating) << w.name;
+            EXPECT_EQ(LiveWires(doc), wires) << w.name;
+        }
+        EXPECT_EQ(frame->Pane().View().m_nTool, ids::ID_TOOL_WIRE) << w.name;
+        type(Qt::Key_Escape);
+        EXPECT_FALSE(w.isOpen()) << w.name;
+        EXPECT_EQ(frame->Pane().View().m_nTool, ids::ID_TOOL_WIRE) << w.name;
+        EXPECT_EQ(LiveWires(doc), wires) << w.name;
+    }
 }
 
 TEST_F(MainWindowTest, StatusPanesShowPositionAndZone) {

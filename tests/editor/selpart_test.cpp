@@ -142,6 +142,36 @@ TEST_F(SelPartTest, OkChecksThePrefix) {
     EXPECT_FALSE(Exists("iffile.txt"));
 }
 
+// The power library is recognised by its file name in any letter case, as the shipped list
+// spells it ("Pwrsym.LB3"): none of its parts takes a prefix. Another library's parts do.
+TEST_F(SelPartTest, PowerLibraryIsKnownWhateverTheCaseOfItsName) {
+    const char* const spellings[] = {"PWRSYM.LB3", "Pwrsym.LB3", "pwrsym.lb3", "PwrSym.Lb3"};
+    for (const char* file : spellings) {
+        FreeLibraries();
+        Put(std::string("LIB/") + file,
+            "+QARN3_LIB_V.1.0\r\n+COMP,N:+5V,X:1,Y:1,B:1,-COMP\r\n"
+            "+COMP,N:AGND,X:1,Y:1,B:1,-COMP\r\n-QARN3_LIB_V.1.0\r\n");
+        Put("LIB/Pwrsym2.LB3", "+QARN3_LIB_V.1.0\r\n+COMP,N:+5V,X:1,Y:1,B:1,-COMP\r\n");
+        Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder + "LIB/" + file +
+                                      "\r\nLIB1=" + m_folder + "LIB/Pwrsym2.LB3\r\n");
+        platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
+        ASSERT_EQ(LoadLibraries(true, profile), 1) << file;
+        for (int line : {0, 1}) {
+            CSelPart model(PartNumbering(m_doc));
+            model.OnInitDialog();
+            model.OnPartSelChange(line);
+            EXPECT_EQ(model.OnOK(model.m_strNameEdit, "r"),
+                      std::optional<std::string>(kPowerMessage))
+                << file << " " << model.m_strNameEdit;
+        }
+        CSelPart other(PartNumbering(m_doc));
+        other.m_nLib = 1;
+        other.OnInitDialog();
+        EXPECT_EQ(other.OnOK("+5V", "r"), std::nullopt) << file;
+        EXPECT_EQ(other.m_strRefPrefix, "R");
+    }
+}
+
 // With no library loaded there is no selected part to test: a prefix passes the power test.
 TEST_F(SelPartTest, PrefixWithoutLibrariesSkipsThePowerTest) {
     FreeLibraries();

@@ -300,6 +300,50 @@ TEST_F(FormsTest, PatternDialogDrawsWithTheMouse) {
     SetQarnClipboard(nullptr);
 }
 
+// The library editor has no modeless window; keys typed in its pattern dialog act on that
+// dialog and never through the main dialog's keys on the library: Delete takes the dialog's
+// selection, not the part named in the list; Escape keeps the dialog open, as it should.
+TEST_F(FormsTest, KeysTypedInThePatternDialogActOnIt) {
+    CDvoDlgForm form;
+    ShowActive(form);
+    OpenSmall(form);
+    CDvoData& library = form.Logic().Library();
+    CPtnData& p = AddPattern(library, "NAND", 31, 21);
+    p.SetDot(2, 2, true);
+    form.Logic().List().GetItemData(0)->m_pPattern = &p;
+    const int names = form.Logic().List().GetCount();
+    ASSERT_GT(names, 0);
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        CPtnEdForm* dialog = form.PatternForm();
+        ASSERT_TRUE(dialog);
+        // The dialog itself active (a transient child counts as active with its parent).
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+        QWidget* area = dialog->EditorPane()->Area();
+        auto at = [](int i, int j) { return QPoint(22 + 5 * i, 22 + 5 * j); };
+        dialog->Action(ID_PTN_TOOL_SELECT)->trigger();
+        QTest::mousePress(area, Qt::LeftButton, {}, at(0, 0));
+        QTest::mouseMove(area, at(5, 5));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, at(5, 5));
+        ASSERT_TRUE(dialog->Model().Editor().HasFloating());
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_Delete);
+        EXPECT_FALSE(dialog->Model().Editor().HasFloating());
+        EXPECT_EQ(form.Logic().List().GetCount(), names);
+        QTest::keyClick(area, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(form.Logic().List().GetCount(), names);
+        dialog->close();
+        ran = true;
+    });
+    form.Action(ID_LIB_EDIT_PATTERN)->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(p.GetDot(2, 2));
+    EXPECT_EQ(form.Logic().List().GetCount(), names);
+}
+
 TEST_F(FormsTest, PatternNameSizeAndUseForms) {
     CDvoData library;
     CDvoDlgForm host;

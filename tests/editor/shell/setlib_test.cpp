@@ -58,8 +58,11 @@ TEST(SetLibName, TakenBeforeTheTextLibraryExtension) {
         {"D:\\\x95\x5CMY.LB3", "\x95\x5CMY"},
     };
     for (const Case& c : cases) EXPECT_EQ(CSetLib::LibraryName(c.path), c.name) << c.path;
-    EXPECT_TRUE(CSetLib::IsDefaultLibrary("ANALOG"));
-    EXPECT_FALSE(CSetLib::IsDefaultLibrary("Analog"));
+    // The shipped libraries are spelled "Analog.lb3", "Pwrsym.LB3": letter case does not count.
+    for (const char* name : {"ANALOG", "Analog", "Pwrsym", "p-com001", "USERLIB"})
+        EXPECT_TRUE(CSetLib::IsDefaultLibrary(name)) << name;
+    for (const char* name : {"MYLIB", "ANALOG2", "PWRSY", ""})
+        EXPECT_FALSE(CSetLib::IsDefaultLibrary(name)) << name;
 }
 
 TEST_F(SetLibTest, OpeningSelectsTheLastEntry) {
@@ -116,24 +119,24 @@ TEST_F(SetLibTest, DeletingMovesTheSelectionToTheNextOrNewLastEntry) {
     EXPECT_FALSE(dlg.IsEnabled(CSetLib::IDC_DELETE));
 }
 
-// A library chosen again replaces its entry from any folder; defaults go last, the rest
-// first; a binary library never replaces anything.
+// A library chosen again replaces its entry from any folder, whatever the letter case of its
+// name; defaults go last, the rest first; a binary library never replaces anything.
 TEST_F(SetLibTest, AddingReplacesByNameAndKeepsDefaultsLast) {
-    PutList({"D:\\y\\MYLIB.LB3", "/prog/LIB/ANALOG.LB3", "/prog/LIB/OLD.LIB"});
+    PutList({"D:\\y\\MYLIB.LB3", "/prog/LIB/Analog.lb3", "/prog/LIB/OLD.LIB"});
     CSetLib& dlg = Open();
-    m_host.choices = {{"/x/MYLIB.LB3"}, {"/x/ANALOG.LB3", "/x/Analog.lb3"}, {"/x/OLD.LIB"}};
+    m_host.choices = {{"/x/mylib.LB3"}, {"/x/ANALOG.LB3"}, {"/x/OLD.LIB"}};
     dlg.OnAdd();
-    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/x/MYLIB.LB3", "/prog/LIB/ANALOG.LB3",
+    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/x/mylib.LB3", "/prog/LIB/Analog.lb3",
                                                        "/prog/LIB/OLD.LIB"}));
     EXPECT_EQ(dlg.Selection(), 0);
     dlg.OnAdd();
-    // ANALOG is a default library and goes last; "Analog" is not (exact comparison).
-    EXPECT_EQ(dlg.Entries(), (std::vector<std::string>{"/x/Analog.lb3", "/x/MYLIB.LB3",
-                                                       "/prog/LIB/OLD.LIB", "/x/ANALOG.LB3"}));
-    EXPECT_EQ(dlg.Selection(), 0);
+    // ANALOG replaces Analog and, a default library, goes last.
+    EXPECT_EQ(dlg.Entries(),
+              (std::vector<std::string>{"/x/mylib.LB3", "/prog/LIB/OLD.LIB", "/x/ANALOG.LB3"}));
+    EXPECT_EQ(dlg.Selection(), 2);
     dlg.OnAdd();
     EXPECT_EQ(dlg.Entries().front(), "/x/OLD.LIB");
-    EXPECT_EQ(dlg.Entries().size(), 5u);
+    EXPECT_EQ(dlg.Entries().size(), 4u);
 }
 
 TEST_F(SetLibTest, NinetyNineEntriesTakeNoMore) {

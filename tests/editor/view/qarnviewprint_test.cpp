@@ -37,7 +37,9 @@ public:
         edit(dialog);
         return true;
     }
-    std::optional<std::string> AskBitmapPath(const std::string&, const std::string&) override {
+    std::optional<std::string> AskBitmapPath(const std::string&,
+                                             const std::string& proposed) override {
+        proposals.push_back(proposed);
         return bitmapPath;
     }
 
@@ -50,6 +52,7 @@ public:
     CPrintOpt seen;
     std::function<void(CPrintOpt&)> edit;
     std::optional<std::string> bitmapPath;
+    std::vector<std::string> proposals;
 };
 
 class PrintTest : public ViewTest {
@@ -58,6 +61,7 @@ protected:
         ViewTest::SetUp();
         SetPrintService(&m_service);
         m_host.path = "/drawings/x.drw";
+        m_host.title = "x.drw";
     }
     void TearDown() override {
         SetPrintService(nullptr);
@@ -247,6 +251,37 @@ TEST_F(PrintTest, PrintAllPrintsTheUsedPagesLowestFirst) {
     m_service.titles.clear();
     m_view->OnCommand(ID_FILE_PRINT_ALL);
     EXPECT_TRUE(m_service.titles.empty());
+}
+
+// Print jobs are named after the drawing's title, print-all's with the job's number in
+// brackets before the first ".drw" (else in front); the bitmap export proposes the title
+// without its extension. An untitled drawing has a title too.
+TEST_F(PrintTest, JobsAndTheBitmapNameFollowTheTitle) {
+    SetOption("PrintSheetFrame", 0);
+    MakeView(400, 300);
+    AddWire({100, 100}, {200, 100}, 3);
+    AddWire({100, 500}, {200, 500}, 0);
+    const struct {
+        const char* path;
+        const char* title;
+        std::vector<std::string> jobs;  // print, then print all
+        const char* proposal;
+    } cases[] = {
+        {"", "draw1", {"draw1", "(1)draw1", "(2)draw1"}, "draw1"},
+        {"/drawings/x.drw", "x.drw", {"x.drw", "x(1).drw", "x(2).drw"}, "x"},
+        {"/drawings/a.b.drw", "a.b.drw", {"a.b.drw", "a.b(1).drw", "a.b(2).drw"}, "a.b"},
+    };
+    for (const auto& c : cases) {
+        m_host.path = c.path;
+        m_host.title = c.title;
+        m_service.titles.clear();
+        m_service.proposals.clear();
+        m_view->OnCommand(ID_FILE_PRINT);
+        m_view->OnCommand(ID_FILE_PRINT_ALL);
+        m_view->OnCommand(ID_EXPORT_BMP);
+        EXPECT_EQ(m_service.titles, c.jobs) << c.title;
+        EXPECT_EQ(m_service.proposals, std::vector<std::string>{c.proposal}) << c.title;
+    }
 }
 
 TEST_F(PrintTest, PreviewRendersWithoutTheDialogAndTheNextPaintEndsIt) {

@@ -153,6 +153,7 @@ public:
     }
     void SetStatusPosition(CPoint) override {}
     std::string GetDocumentPath() const override { return path; }
+    std::string GetDocumentTitle() const override { return title; }
     bool SetTimer(int id, int ms) override {
         ++timerSets;
         if (ms <= 0) {
@@ -180,6 +181,7 @@ public:
     int allViews = 0;
     int allDocuments = 0;
     std::string path;
+    std::string title = "draw1";
     int timerSets = 0;
     std::map<int, int> armed;  // id -> interval
     CScriptedDialogs dialogs;
