@@ -40,15 +40,16 @@ bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& 
     }
     // The drawing is read once; the report's view of it as drawn is parsed from the same bytes,
     // so both always agree.
-    const auto bytes = platform::fs::ReadFile(input);
-    const int read = bytes ? m_drawing.ReadQX2Bytes(*bytes, m_libraries) : kReadCannotOpen;
+    std::string bytes;
+    int read = ReadDrawingFile(input, bytes);
+    if (read == kReadOk) read = m_drawing.ReadQX2Bytes(bytes, m_libraries);
     if (read != kReadOk) {
         ShowReadFailure(read, input, host);
         m_drawing.DeleteAll();
         m_libraries.FreeLibraries();
         return false;
     }
-    m_asDrawn.ReadQX2Bytes(*bytes, m_libraries);
+    m_asDrawn.ReadQX2Bytes(bytes, m_libraries);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "nettools/native/nativejob.h"
 
-#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "nettools/core/mentorjob.h"
@@ -120,10 +120,11 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, EOutputFile outputF
 EBoardKind BoardKindFromOptionFile() {
     const std::string path = fs::InProgramFolder("netoption.txt");
     if (fs::CreateExclusive(path) != fs::CreateResult::AlreadyThere) return EBoardKind::Multilayer;
-    // Only the first character counts.
-    std::ifstream in(path, std::ios::binary);
-    char first = 0;
-    return in.get(first) && first == '1' ? EBoardKind::TwoLayer : EBoardKind::Multilayer;
+    // Only the first character counts. A file that is not a regular one (a FIFO) is refused
+    // at once rather than waited on, and counts as unreadable.
+    const std::optional<std::string> text = fs::ReadFile(path, 1u << 20);
+    return text && !text->empty() && (*text)[0] == '1' ? EBoardKind::TwoLayer
+                                                       : EBoardKind::Multilayer;
 }
 
 EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
