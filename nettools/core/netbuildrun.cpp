@@ -30,6 +30,12 @@ void ShowReadFailure(int result, const std::string& input, CNetToolHost& host) {
     }
 }
 
+bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host) {
+    if (report.Close()) return true;
+    host.Message(msg::Format(msg::kWriteFailed, report.Path()), EIcon::Exclamation, EButtons::Ok);
+    return false;
+}
+
 CNetBuildRun::CNetBuildRun(const CNetBuildSettings& settings)
     : m_settings(settings), m_libraries(settings.generation, settings.libraryFailure) {}
 
@@ -72,7 +78,8 @@ void CNetBuildRun::NameNets(bool powerNamesAlongWires) {
     NameFromLabel(m_drawing.m_wires, m_drawing.m_labels);
 }
 
-void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write) {
+bool CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write,
+                             CNetToolHost& host) {
     const CCheckReport report(reportPath);
     CCheckFlags flags;
     CNetTracer tracer;
@@ -95,6 +102,7 @@ void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const N
     }
     tracer.ResetNetLists();
     report.AppendAllClearUnlessFound(flags);
+    return CloseReportOrSay(report, host);
 }
 
 void AppendTelesisNet(std::string& out, const std::string& name, const std::vector<NetPin>& pins) {
