@@ -22,7 +22,7 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
     // The check always reads "tmp.drw"; the input combo only keeps the history.
     const std::string input = fs::InProgramFolder("tmp.drw");
     const std::string marker = fs::InProgramFolder("watch.wch");
-    fs::CreateExclusive(marker);
+    if (!MakeMarkerOrSay(marker, host)) return EJobEnd::BuilderFailed;
     const CRemoveOnExit removeMarker(marker);
 
     const std::string outputEntry = state.output.text;

@@ -1,10 +1,11 @@
 // The drawing check's job on Execute: the check of "tmp.drw" into "work/list.txt", then `list`
 // shows the report. While it runs the busy marker "watch.wch" stands in the program folder; it
-// is removed on every way out.
+// is removed on every way out, and a marker that cannot be made stops the job with the
+// open-failure message naming it.
 //
-// A check that cannot run (libraries or drawing unreadable) ends after the failure's message
-// with no report at all: the previous run's report is removed, so that nothing shows an old
-// report as if it were this drawing's, and `list` is not started.
+// A check that cannot run (libraries or drawing unreadable, or a report that cannot be written)
+// ends after the failure's message with no report at all: the previous run's report is removed,
+// so that nothing shows an old report as if it were this drawing's, and `list` is not started.
 #pragma once
 
 #include "nettools/core/dialogstate.h"

@@ -11,9 +11,7 @@ namespace nettools {
 bool CheckNet(CQarnData& drawing, const CQarnData& asDrawn, CNetTracer& tracer, bool firstCall,
               const CCheckReport& report, CCheckFlags& flags) {
     if (firstCall) {
-        // Written whole and closed before the tracing appends to the report.
-        platform::fs::CTextFileWriter out(report.Path(),
-                                          platform::fs::CTextFileWriter::EMode::Rewrite);
+        platform::fs::CTextFileWriter& out = report.Rewrite();
         out.Write("\n");
         if (drawing.m_pinNodes.empty()) return false;
         CPinNumberChanges changes;
@@ -47,7 +45,7 @@ bool CheckDrawing(const std::string& input, bool usePwrSym, const std::string& r
     }
     tracer.ResetNetLists();
     report.AppendAllClearUnlessFound(flags);
-    return true;
+    return CloseReportOrSay(report, host);
 }
 
 }  // namespace nettools

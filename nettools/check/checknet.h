@@ -43,8 +43,9 @@ bool CheckNet(CQarnData& drawing, const CQarnData& asDrawn, CNetTracer& tracer, 
               const CCheckReport& report, CCheckFlags& flags);
 
 // Checks the drawing `input` (a file-system path) into the report. False after the message of
-// a failure (107 for the libraries, 104, 102 or 106 for the drawing); the report is then not
-// touched. `okFlag` receives the tracer's ok flag after every call.
+// a failure (107 for the libraries, 104, 102 or 106 for the drawing, 105 for a report that could
+// not be written); the report is then not touched. `okFlag` receives the tracer's ok flag after
+// every call.
 bool CheckDrawing(const std::string& input, bool usePwrSym, const std::string& reportPath,
                   int& okFlag, CNetToolHost& host);
 

@@ -1,10 +1,12 @@
 #include "nettools/core/checkreport.h"
 
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 
 namespace nettools {
 
+using platform::fs::CTextFileWriter;
 using platform::text::Sjis;
 
 bool IsSupplyPart(const CQarnPart& part) {
@@ -48,12 +50,31 @@ std::string ReportPinName(const CQarnPart& part, int pin) {
     return masked;
 }
 
-void CCheckReport::Rewrite(const std::string& text) const {
-    platform::fs::WriteFile(m_path, platform::fs::ToCrLf(text));
+CCheckReport::CCheckReport(std::string path) : m_path(std::move(path)) {}
+
+CCheckReport::~CCheckReport() = default;
+
+platform::fs::CTextFileWriter& CCheckReport::Rewrite() const {
+    // What this run wrote before is replaced, as when the file was opened anew.
+    if (m_out) m_out.reset();
+    m_out = std::make_unique<CTextFileWriter>(m_path, CTextFileWriter::EMode::Rewrite);
+    return *m_out;
 }
 
 void CCheckReport::Append(const std::string& text) const {
-    platform::fs::AppendFile(m_path, platform::fs::ToCrLf(text));
+    if (!m_out) {
+        platform::fs::MakeFolders(platform::fs::FolderOf(m_path));
+        m_out = std::make_unique<CTextFileWriter>(m_path, CTextFileWriter::EMode::Append);
+    }
+    m_out->Write(text);
+}
+
+bool CCheckReport::Close() const {
+    if (m_out) {
+        if (!m_out->Close()) m_failed = true;
+        m_out.reset();
+    }
+    return !m_failed;
 }
 
 std::string CCheckReport::Position(CPoint p) {

@@ -4,13 +4,19 @@
 // steps append the signal-name and single-name lines; the driver closes it with
 // "データチェック結果 OK." when nothing was found. Positions are written as "[XY座標] x y'" and
 // "[ページ] p", where p is the page of the drawing y (pages 5000 units apart) and y' the y on
-// that page. A report that cannot be opened loses its lines; the job goes on.
+// that page.
+//
+// The report of a run is written whole or not at all: a rewritten report goes to a temporary
+// beside "list.txt", which Close() puts in place, so a run that fails or stops half-way leaves
+// the earlier report as it was. Close() says whether everything reached the disk.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "nettools/core/qarndata.h"
+#include "platform/fs/textfilewriter.h"
 
 namespace nettools {
 
@@ -49,13 +55,25 @@ const CReportTexts& ReportTexts();
 // has no name.
 std::string ReportPinName(const CQarnPart& part, int pin);
 
+// The writing is not part of the report's value: a report passed as const takes lines.
 class CCheckReport {
 public:
-    explicit CCheckReport(std::string path) : m_path(std::move(path)) {}
+    explicit CCheckReport(std::string path);
+    // Closes as Close() does; a failure here is not reported (use Close()).
+    ~CCheckReport();
+    CCheckReport(const CCheckReport&) = delete;
+    CCheckReport& operator=(const CCheckReport&) = delete;
+
     const std::string& Path() const { return m_path; }
-    // Text is CP932 with "\n", written as CR LF.
-    void Rewrite(const std::string& text) const;
+    // Starts the report anew (the first tracing call); its text follows on the writer. Text is
+    // CP932 with "\n", written as CR LF.
+    platform::fs::CTextFileWriter& Rewrite() const;
+    // Adds text after what this run wrote; without a rewrite first, after the file's bytes
+    // (its folder is made when missing).
     void Append(const std::string& text) const;
+    // Puts the report in place. False when any of its text did not reach the disk: a
+    // rewritten report is then left as it was before the run.
+    [[nodiscard]] bool Close() const;
     // "[XY座標] x y'" and "[ページ] p" for a drawing point.
     static std::string Position(CPoint p);
     static std::string Page(int y);
@@ -66,6 +84,8 @@ public:
 
 private:
     std::string m_path;
+    mutable std::unique_ptr<platform::fs::CTextFileWriter> m_out;
+    mutable bool m_failed = false;
 };
 
 }  // namespace nettools

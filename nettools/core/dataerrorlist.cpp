@@ -47,7 +47,7 @@ std::vector<const CQarnPart*> PairedParts(const CObList<CQarnPart>& parts) {
 }  // namespace
 
 void WriteDataErrorList(const CQarnData& asDrawn, const CCheckReport& report, CCheckFlags& flags) {
-    CTextFileWriter out(report.Path(), CTextFileWriter::EMode::Rewrite);
+    CTextFileWriter& out = report.Rewrite();
     WriteDataErrorEntries(asDrawn, out, flags, false);
     out.Write("\n");
 }

@@ -43,6 +43,18 @@ std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& 
     return EndWithDataError(host, {output, work});
 }
 
+bool MakeMarkerOrSay(const std::string& marker, CNetToolHost& host) {
+    if (fs::CreateExclusive(marker) != fs::CreateResult::Failed) return true;
+    host.Message(msg::Format(msg::kOpenFailed, marker), EIcon::Exclamation, EButtons::Ok);
+    return false;
+}
+
+std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetToolHost& host) {
+    if (const auto lines = fs::ReadLines(work)) return SplitWorkFile(*lines);
+    host.Message(msg::Format(msg::kReadFailed, work), EIcon::Exclamation, EButtons::Ok);
+    return std::nullopt;
+}
+
 EOutputFile PrepareOutputFile(const std::string& path, CNetToolHost& host) {
     switch (platform::fs::CreateExclusive(path)) {
         case platform::fs::CreateResult::Created:

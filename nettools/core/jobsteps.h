@@ -1,5 +1,6 @@
-// Steps that several jobs take alike: the existence test of the output before anything is
-// written, and scope guards for what a job must undo on every way out, early stops included.
+// Steps that several jobs take alike: the busy marker, the existence test of the output before
+// anything is written, the reading of the work file, and scope guards for what a job must undo
+// on every way out, early stops included.
 #pragma once
 
 #include <initializer_list>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
 
 namespace nettools {
@@ -31,6 +33,15 @@ void StartProgramOrSay(CNetToolHost& host, const std::string& program);
 // The end of a job after a data error: the message, `list` on the report, and `remove` (the
 // output and the job's work files) deleted.
 EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove);
+
+// Makes the busy marker "watch.wch" (a file-system path) when it is missing; one that is there
+// already is kept. False after the open-failure message (104) when it cannot be made: the job
+// must not run without it.
+[[nodiscard]] bool MakeMarkerOrSay(const std::string& marker, CNetToolHost& host);
+
+// The sections of the work file that the builder has just written. None after the read-failure
+// message (102) naming it when it cannot be read.
+std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetToolHost& host);
 
 enum class EOutputFile {
     Created,   // it did not exist and is now there, empty

@@ -5,6 +5,7 @@
 
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/outputfiles.h"
 #include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -91,31 +92,33 @@ bool WriteHandOver(const std::string& output) {
     return handOver && fs::WriteFile(fs::InProgramFolder("buhind.tmp"), *handOver + "-mentor\r\n");
 }
 
-// O gets the nets section sorted by bytes, then its Mentor form by way of the second file.
-void WriteSortedMentorNet(std::vector<std::string> nets, const std::string& output,
-                          const std::string& second, CNetToolHost& host) {
-    SortNetLines(nets);
-    fs::WriteFile(output, JoinCrLfLines(nets));
-    fs::WriteFile(second, JoinCrLfLines(WriteMentorNet(nets)));
-    fs::RemoveFile(output);
-    if (!fs::CopyFile(second, output)) {
-        host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
-    }
-    fs::RemoveFile(second);
-}
-
 // The job's files, from O.
 struct CJobFiles {
-    std::string input, output, work, parts, second, report;
+    std::string input, output, work, parts, report;
 };
 
-// After a build without data errors: the netlist in O, the hand-over and the viewer.
-EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost& host) {
-    CWorkSections sections =
-        SplitWorkFile(fs::ReadLines(files.work).value_or(std::vector<std::string>()));
-    fs::WriteFile(files.parts, JoinCrLfLines(sections.parts));
-    fs::WriteFile(files.output, JoinCrLfLines(sections.nets));
+// After a build without data errors: the netlist in O, the hand-over and the viewer. The nets
+// section is sorted and converted in memory and O is written once, whole, together with the
+// parts file: O holds the earlier netlist or the complete new one, never the unsorted or
+// unconverted lines of the steps between.
+EJobEnd CompleteNetlist(const CJobFiles& files, EOutputFile outputFile, CWaitCursor& wait,
+                        CNetToolHost& host) {
+    const std::optional<CWorkSections> sections = ReadWorkFileOrSay(files.work, host);
+    bool written = false;
+    if (sections) {
+        std::vector<std::string> nets = sections->nets;
+        SortNetLines(nets);
+        written = PutInPlaceTogether({{files.parts, JoinCrLfLines(sections->parts)},
+                                      {files.output, JoinCrLfLines(WriteMentorNet(nets))}},
+                                     host);
+    }
     fs::RemoveFile(files.work);
+    fs::RemoveFile(files.parts);
+    if (!written) {
+        wait.End();
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
+        return EJobEnd::BuilderFailed;
+    }
     const bool handedOver = WriteHandOver(files.output);
     wait.End();
     if (!handedOver) {
@@ -124,8 +127,6 @@ EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost&
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
-    fs::RemoveFile(files.parts);
-    WriteSortedMentorNet(std::move(sections.nets), files.output, files.second, host);
     StartProgramOrSay(host, "netlist");
     host.Pause(1000);
     return EJobEnd::Completed;
@@ -145,7 +146,6 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     files.output = *output;
     files.work = ReplaceExtension(files.output, ".f");
     files.parts = files.output + "part";
-    files.second = files.output + "2";
 
     state.input.RemoveAll(files.input);
     state.output.RemoveAll(files.output);
@@ -167,7 +167,7 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
             EndWithoutNetlist(built, ok, files.output, files.work, outputFile, wait, host)) {
         return *end;
     }
-    return CompleteNetlist(files, wait, host);
+    return CompleteNetlist(files, outputFile, wait, host);
 }
 
 }  // namespace nettools

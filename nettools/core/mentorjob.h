@@ -1,12 +1,16 @@
 // The Mentor-style netlist job: the net builder writes the intermediate netlist (work file "O"
-// with the extension ".f"), its nets section is split off into the output O, sorted by bytes and
-// converted into lines
+// with the extension ".f"), whose parts section goes to the parts file (O + "part", removed at
+// the end) and whose nets section is sorted by bytes and converted into the lines of O
 //
 //   NET 'NAME' U1-3 R2-1 ...        at most five pin items a line
 //
 // A net with more than five pins goes on in further lines with the same head; a net whose pin
 // count is a multiple of five ends with a line holding only the head. The output's path
 // followed by "-mentor" goes to "buhind.tmp" for the viewer `netlist`. Text is CP932, CR LF.
+//
+// O is written once, whole, when the netlist is complete: a failure or a stop leaves the earlier
+// netlist under its name, never the unsorted or unconverted lines. A file that cannot be written
+// ends the job after the write-failure message naming it, with no closing message and no viewer.
 #pragma once
 
 #include <string>

@@ -30,6 +30,12 @@ void ShowReadFailure(int result, const std::string& input, CNetToolHost& host) {
     }
 }
 
+bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host) {
+    if (report.Close()) return true;
+    host.Message(msg::Format(msg::kWriteFailed, report.Path()), EIcon::Exclamation, EButtons::Ok);
+    return false;
+}
+
 CNetBuildRun::CNetBuildRun(const CNetBuildSettings& settings)
     : m_settings(settings), m_libraries(settings.generation, settings.libraryFailure) {}
 
@@ -40,15 +46,16 @@ bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& 
     }
     // The drawing is read once; the report's view of it as drawn is parsed from the same bytes,
     // so both always agree.
-    const auto bytes = platform::fs::ReadFile(input);
-    const int read = bytes ? m_drawing.ReadQX2Bytes(*bytes, m_libraries) : kReadCannotOpen;
+    std::string bytes;
+    int read = ReadDrawingFile(input, bytes);
+    if (read == kReadOk) read = m_drawing.ReadQX2Bytes(bytes, m_libraries);
     if (read != kReadOk) {
         ShowReadFailure(read, input, host);
         m_drawing.DeleteAll();
         m_libraries.FreeLibraries();
         return false;
     }
-    m_asDrawn.ReadQX2Bytes(*bytes, m_libraries);
+    m_asDrawn.ReadQX2Bytes(bytes, m_libraries);
     return true;
 }
 
@@ -71,7 +78,8 @@ void CNetBuildRun::NameNets(bool powerNamesAlongWires) {
     NameFromLabel(m_drawing.m_wires, m_drawing.m_labels);
 }
 
-void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write) {
+bool CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write,
+                             CNetToolHost& host) {
     const CCheckReport report(reportPath);
     CCheckFlags flags;
     CNetTracer tracer;
@@ -94,6 +102,7 @@ void CNetBuildRun::TraceNets(const std::string& reportPath, int& okFlag, const N
     }
     tracer.ResetNetLists();
     report.AppendAllClearUnlessFound(flags);
+    return CloseReportOrSay(report, host);
 }
 
 void AppendTelesisNet(std::string& out, const std::string& name, const std::vector<NetPin>& pins) {

@@ -28,6 +28,9 @@ class CNetToolHost;
 // drawing, 106 when a part's library entry is missing.
 void ShowReadFailure(int result, const std::string& input, CNetToolHost& host);
 
+// Puts the report of a run in place; false after the write-failure message (105) naming it.
+[[nodiscard]] bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host);
+
 class CNetBuildRun {
 public:
     // Called for every net of two or more pins, in the order traced, with its name (the first
@@ -47,7 +50,10 @@ public:
     void NameNets(bool powerNamesAlongWires = true);
     // Traces every net. `okFlag` receives the tracer's ok flag after every tracing call. When
     // nothing was reported, the report gets a line end and "データチェック結果 OK." at its end.
-    void TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write);
+    // False after the write-failure message (105) when the report could not be written whole;
+    // the earlier report then stays as it was.
+    [[nodiscard]] bool TraceNets(const std::string& reportPath, int& okFlag, const NetWriter& write,
+                                 CNetToolHost& host);
 
     const CQarnData& Drawing() const { return m_drawing; }
     // The drawing being prepared and traced, and the drawing as read.

@@ -4,6 +4,7 @@
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 
 namespace nettools {
 
@@ -60,7 +61,10 @@ bool BuildNetList(const std::string& input, const std::string& output,
                   const std::string& reportPath, int& okFlag, CNetToolHost& host) {
     CNetBuildRun run(settings);
     if (!run.Open(input, usePwrSym, host)) return false;
-    if (!platform::fs::WriteFile(output, "")) {
+    // Opened before the work starts, so that an output that cannot be made stops the run
+    // before anything is traced or reported; its bytes replace the file at the end.
+    platform::fs::CWholeFileWrite file(output);
+    if (!file.IsOpen()) {
         host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
         return false;
     }
@@ -75,19 +79,26 @@ bool BuildNetList(const std::string& input, const std::string& output,
 
     // In direct mode the nets take the Telesis line form, with the pin numbers as they are.
     CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
-    run.TraceNets(reportPath, okFlag, [&](const std::string& name, std::vector<NetPin>& pins) {
-        if (directMode) {
-            AppendTelesisNet(out, name, pins);
-        } else {
-            WriteNetLines(name, pins, pinTable, out);
-        }
-    });
+    const bool reported = run.TraceNets(
+        reportPath, okFlag,
+        [&](const std::string& name, std::vector<NetPin>& pins) {
+            if (directMode) {
+                AppendTelesisNet(out, name, pins);
+            } else {
+                WriteNetLines(name, pins, pinTable, out);
+            }
+        },
+        host);
+    if (!reported) return false;
     if (!directMode) out += "$END\n";
-    if (!platform::fs::WriteFile(output, platform::fs::ToCrLf(out))) {
-        host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
-        return false;
-    }
-    return true;
+    return PutInPlaceOrSay(file, output, platform::fs::ToCrLf(out), host);
+}
+
+bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& path,
+                     std::string_view bytes, CNetToolHost& host) {
+    if (file.Write(bytes) && file.Commit(false)) return true;
+    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+    return false;
 }
 
 }  // namespace nettools

@@ -15,10 +15,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "nettools/core/librarytable.h"
 #include "nettools/core/nettracer.h"
 #include "nettools/core/qarndata.h"
+
+namespace platform::fs {
+class CWholeFileWrite;
+}
 
 namespace nettools {
 
@@ -51,11 +56,19 @@ private:
 // Writes the part lines of the parts section.
 void WritePackages(const CObList<CQarnPart>& parts, std::string& out);
 
-// Returns true after a completed run, false when the libraries, the drawing or the output file
-// were unusable (the message has been shown through `host`). `okFlag` receives the tracer's ok
-// flag after every tracing call and is left unchanged on failure. Paths are file-system paths.
+// Returns true after a completed run, false when the libraries, the drawing, the output file or
+// the report were unusable (the message has been shown through `host`: 104 for an output that
+// cannot be made, 105 for an output or report that cannot be written). The output is written
+// whole or not at all: on any failure an earlier file of its name stays as it was. `okFlag`
+// receives the tracer's ok flag after every tracing call and is left unchanged on failure. Paths
+// are file-system paths.
 bool BuildNetList(const std::string& input, const std::string& output,
                   const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
                   const std::string& reportPath, int& okFlag, CNetToolHost& host);
+
+// Writes `bytes` to a file opened at the start of a run and puts it in place under `path`. False
+// after the write-failure message (105) naming `path`; an earlier file of that name then stays.
+[[nodiscard]] bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& path,
+                                   std::string_view bytes, CNetToolHost& host);
 
 }  // namespace nettools

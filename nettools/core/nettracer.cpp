@@ -6,8 +6,6 @@
 #include <span>
 
 #include "nettools/core/wireindex.h"
-#include "platform/fs/files.h"
-#include "platform/fs/paths.h"
 
 namespace nettools {
 
@@ -196,7 +194,6 @@ bool CNetTracer::CheckSignalName(const std::string& name, CCheckFlags& flags,
     for (const std::string& pending : m_pendingNames) {
         if (pending == name) return false;
         flags.finding = 1;
-        platform::fs::MakeFolders(platform::fs::FolderOf(report.Path()));
         const CReportTexts& texts = ReportTexts();
         report.Append(CCheckReport::HeadingOnce(flags) + texts.signalName1 + name +
                       texts.signalName2 + pending + "\n\n");

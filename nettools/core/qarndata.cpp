@@ -31,6 +31,7 @@
 #include "nettools/core/qarndata.h"
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "libstore/byteview.h"
@@ -308,11 +309,27 @@ void CQarnData::DeleteAll() {
     m_entries.clear();
 }
 
+int ReadDrawingFile(const std::string& path, std::string& bytes) {
+    // Far above any drawing of 30 pages; a larger file is not one.
+    constexpr std::size_t kLimit = 256u << 20;
+    if (auto read = platform::fs::ReadFile(path, kLimit)) {
+        bytes = std::move(*read);
+        return kReadOk;
+    }
+    namespace stdfs = std::filesystem;
+    std::error_code error;
+    const stdfs::file_status status = stdfs::status(path, error);
+    if (error || !stdfs::exists(status)) return kReadCannotOpen;
+    if (!stdfs::is_regular_file(status)) return kReadBadData;
+    const std::uintmax_t size = stdfs::file_size(path, error);
+    return !error && size > kLimit ? kReadBadData : kReadCannotOpen;
+}
+
 int CQarnData::ReadQX2(const std::string& path, const CLibraryTable& libraries) {
     DeleteAll();
-    auto bytes = platform::fs::ReadFile(path);
-    if (!bytes) return kReadCannotOpen;
-    return ReadQX2Bytes(*bytes, libraries);
+    std::string bytes;
+    if (const int read = ReadDrawingFile(path, bytes); read != kReadOk) return read;
+    return ReadQX2Bytes(bytes, libraries);
 }
 
 int CQarnData::ReadQX2Bytes(std::string_view bytes, const CLibraryTable& libraries) {

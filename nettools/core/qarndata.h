@@ -49,11 +49,18 @@ public:
     CObList<CQarnEntry> m_entries;
 
     void DeleteAll();
-    // Empties the container and reads the drawing file (a file-system path).
+    // Empties the container and reads the drawing file (a file-system path); a file that
+    // ReadDrawingFile refuses gives its result.
     int ReadQX2(const std::string& path, const CLibraryTable& libraries);
     // The same from the file's bytes.
     int ReadQX2Bytes(std::string_view bytes, const CLibraryTable& libraries);
 };
+
+// The bytes of the drawing file `path` (a file-system path) into `bytes`: kReadOk, or
+// kReadCannotOpen when there is no such file or it cannot be opened, or kReadBadData when it is
+// there but is no regular file (a FIFO, a device or a folder, refused at once and never waited
+// on) or too large to be a drawing.
+int ReadDrawingFile(const std::string& path, std::string& bytes);
 
 // Page of a drawing y: 1 for y <= 5000, else the page p with 5000(p-1) < y <= 5000p.
 int PageOf(int y);

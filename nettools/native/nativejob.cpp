@@ -1,10 +1,11 @@
 #include "nettools/native/nativejob.h"
 
-#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/outputfiles.h"
 #include "nettools/core/worksplit.h"
 #include "nettools/native/netrecord.h"
 #include "platform/fs/files.h"
@@ -38,25 +39,20 @@ struct CNativeRun {
     CPowerCodes codes;
 };
 
-bool WriteOrSay(const std::string& path, const std::string& bytes, CNetToolHost& host) {
-    if (fs::WriteFile(path, bytes)) return true;
-    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
-    return false;
-}
-
 // Splits the intermediate file into the parts file and the companion and writes the binary
-// netlist. False after a message: a netlist the format cannot hold (nothing is written, the
-// output is removed) or a file that cannot be written.
+// netlist; the three are put in place together, once all are written. False after a message: a
+// netlist the format cannot hold (nothing is written, the output is removed) or a file that
+// cannot be read or written (the earlier files stay as they were).
 bool Convert(const CNativeRun& run, CNetToolHost& host) {
     const CNativeFiles& files = run.files;
-    CWorkSections sections =
-        SplitWorkFile(fs::ReadLines(files.work).value_or(std::vector<std::string>()));
+    const std::optional<CWorkSections> sections = ReadWorkFileOrSay(files.work, host);
     fs::RemoveFile(files.work);
+    if (!sections) return false;
 
     CPowerNetClass powerClass(files.input, run.usePwrSym, run.settings.generation, host);
     std::vector<NetRecord> records;
-    records.reserve(sections.nets.size());
-    for (const std::string& line : sections.nets) {
+    records.reserve(sections->nets.size());
+    for (const std::string& line : sections->nets) {
         NetRecord record = SplitNetLine(line);
         record.m_powerClass = powerClass.Code(record.m_netName, run.codes);
         records.push_back(std::move(record));
@@ -70,9 +66,10 @@ bool Convert(const CNativeRun& run, CNetToolHost& host) {
     std::string bytes = EncodeHeaderRecord(records.size());
     bytes.reserve(kNetRecordSize * (records.size() + 1));
     for (const NetRecord& record : records) bytes += EncodeNetRecord(record);
-    return WriteOrSay(files.parts, JoinCrLfLines(sections.parts), host) &&
-           WriteOrSay(files.companion, JoinCrLfLines(sections.nets), host) &&
-           WriteOrSay(files.output, bytes, host);
+    return PutInPlaceTogether({{files.parts, JoinCrLfLines(sections->parts)},
+                               {files.companion, JoinCrLfLines(sections->nets)},
+                               {files.output, std::move(bytes)}},
+                              host);
 }
 
 // After a converted netlist: the hand-over, the completion message and the viewer.
@@ -87,7 +84,6 @@ EJobEnd Finish(const CNativeFiles& files, CWaitCursor& wait, CNetToolHost& host)
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
-    fs::RemoveFile(files.parts);
     StartProgramOrSay(host, "wireshow");
     host.Pause(1000);
     return EJobEnd::Completed;
@@ -111,7 +107,13 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, EOutputFile outputF
             EndWithoutNetlist(built, ok, files.output, files.work, outputFile, wait, host)) {
         return *end;
     }
-    if (!Convert(run, host)) return EJobEnd::BuilderFailed;
+    const bool converted = Convert(run, host);
+    fs::RemoveFile(files.parts);
+    if (!converted) {
+        wait.End();
+        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
+        return EJobEnd::BuilderFailed;
+    }
     return Finish(files, wait, host);
 }
 
@@ -120,10 +122,11 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, EOutputFile outputF
 EBoardKind BoardKindFromOptionFile() {
     const std::string path = fs::InProgramFolder("netoption.txt");
     if (fs::CreateExclusive(path) != fs::CreateResult::AlreadyThere) return EBoardKind::Multilayer;
-    // Only the first character counts.
-    std::ifstream in(path, std::ios::binary);
-    char first = 0;
-    return in.get(first) && first == '1' ? EBoardKind::TwoLayer : EBoardKind::Multilayer;
+    // Only the first character counts. A file that is not a regular one (a FIFO) is refused
+    // at once rather than waited on, and counts as unreadable.
+    const std::optional<std::string> text = fs::ReadFile(path, 1u << 20);
+    return text && !text->empty() && (*text)[0] == '1' ? EBoardKind::TwoLayer
+                                                       : EBoardKind::Multilayer;
 }
 
 EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
@@ -142,7 +145,7 @@ EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
     const std::string input = fs::InProgramFolder("tmp.drw");
     state.input.text = input;
     const std::string marker = fs::InProgramFolder("watch.wch");
-    fs::CreateExclusive(marker);
+    if (!MakeMarkerOrSay(marker, host)) return EJobEnd::BuilderFailed;
     const CRemoveOnExit removeMarker(marker);
 
     if (state.output.text.empty()) return EJobEnd::Stopped;

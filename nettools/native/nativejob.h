@@ -11,7 +11,9 @@
 //
 // Every way that does not complete shows one message of its own and starts no viewer: a builder
 // failure (its message), a data error ("データエラーです。..." and `list`), a netlist the format
-// cannot hold (what does not fit). None of them leaves an output behind.
+// cannot hold (what does not fit), a file that cannot be written (the write-failure message
+// naming it). None of them leaves a new output behind: the netlist and its companion are put in
+// place together once both are written whole, so a failure or a stop leaves the earlier pair.
 #pragma once
 
 #include "nettools/core/dialogstate.h"

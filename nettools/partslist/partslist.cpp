@@ -5,6 +5,7 @@
 #include "nettools/core/nettoolhost.h"
 #include "nettools/partslist/partsdata.h"
 #include "platform/fs/files.h"
+#include "platform/fs/wholefile.h"
 
 namespace nettools {
 
@@ -40,16 +41,17 @@ bool BuildPartsList(const std::string& drawing, const std::string& work,
         ShowReadFailure(read, drawing, host);
         return false;
     }
+    platform::fs::CWholeFileWrite file(work);
+    if (!file.IsOpen()) {
+        host.Message(msg::Format(msg::kOpenFailed, work), EIcon::Exclamation, EButtons::Ok);
+        return false;
+    }
     std::string out;
     if (!csvMode) {
         out += "$PACKAGES\n";
         WritePartsList(data.m_parts, out);
     }
-    if (!platform::fs::WriteFile(work, platform::fs::ToCrLf(out))) {
-        host.Message(msg::Format(msg::kOpenFailed, work), EIcon::Exclamation, EButtons::Ok);
-        return false;
-    }
-    return true;
+    return PutInPlaceOrSay(file, work, platform::fs::ToCrLf(out), host);
 }
 
 }  // namespace nettools

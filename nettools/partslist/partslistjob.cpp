@@ -3,6 +3,7 @@
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/outputfiles.h"
 #include "nettools/core/worksplit.h"
 #include "nettools/partslist/partslist.h"
 #include "platform/fs/files.h"
@@ -18,16 +19,22 @@ namespace {
 constexpr std::string_view kShowList = "部品表を表示します。";
 
 // Splits the work file into P + "part" (and, when `netsFile` is given, the lines after "$NETS"
-// into it) and deletes the work file. `sorted`: the parts lines ascending by bytes, compared as
-// unsigned values, a shorter line before the lines it begins; equal lines all stay.
-void SplitWork(const std::string& work, const std::string& report, const std::string* netsFile,
-               bool sorted) {
-    CWorkSections sections =
-        SplitWorkFile(fs::ReadLines(work).value_or(std::vector<std::string>()));
-    if (sorted) SortNetLines(sections.parts);
-    fs::WriteFile(report + "part", JoinCrLfLines(sections.parts));
-    if (netsFile) fs::WriteFile(*netsFile, JoinCrLfLines(sections.nets));
+// into it), put in place together once both are written, and deletes the work file. `sorted`:
+// the parts lines ascending by bytes, compared as unsigned values, a shorter line before the
+// lines it begins; equal lines all stay. False after the message of a file that cannot be read
+// or written; the earlier files then stay as they were.
+bool SplitWork(const std::string& work, const std::string& report, const std::string* netsFile,
+               bool sorted, CNetToolHost& host) {
+    std::optional<CWorkSections> sections = ReadWorkFileOrSay(work, host);
+    bool written = false;
+    if (sections) {
+        if (sorted) SortNetLines(sections->parts);
+        std::vector<COutputFile> files{{report + "part", JoinCrLfLines(sections->parts)}};
+        if (netsFile) files.push_back({*netsFile, JoinCrLfLines(sections->nets)});
+        written = PutInPlaceTogether(files, host);
+    }
     fs::RemoveFile(work);
+    return written;
 }
 
 // "buhind.tmp" names the report for `riziv`. False after the message.
@@ -69,11 +76,12 @@ std::string PartsReportName(const std::string& text) {
 EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
     const std::string drawing = fs::InProgramFolder("tmp.drw");
     const std::string report = fs::InProgramFolder("OUT/abc.part");
+    // The work file lies beside the report, not under its name: the earlier report stays whole
+    // until `riziv` writes the new one, whatever happens to this run.
+    const std::string work = ReplaceExtension(report, ".f");
     CWaitCursor waitCursor(host);
-    // The work file is the report's own name: it must not be split when it was not written
-    // anew, or the previous report would be listed as parts.
-    if (!BuildPartsList(drawing, report, settings, true, false, host)) return EPartsListEnd::Failed;
-    SplitWork(report, report, nullptr, false);
+    if (!BuildPartsList(drawing, work, settings, true, false, host)) return EPartsListEnd::Failed;
+    if (!SplitWork(work, report, nullptr, false, host)) return EPartsListEnd::Failed;
     if (!HandOver(report, host)) return EPartsListEnd::Failed;
     return ShowReport(waitCursor, host);
 }
@@ -108,8 +116,10 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
         return EPartsListEnd::Failed;
     }
 
-    SplitWork(work, report, &netsFile, true);
-    if (!HandOver(report, host)) return EPartsListEnd::Failed;
+    if (!SplitWork(work, report, &netsFile, true, host) || !HandOver(report, host)) {
+        if (reportFile == EOutputFile::Created) fs::RemoveFile(report);
+        return EPartsListEnd::Failed;
+    }
     return ShowReport(waitCursor, host);
 }
 

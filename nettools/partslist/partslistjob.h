@@ -1,13 +1,14 @@
 // The parts-list jobs: "tmp.drw" -> the parts file P + "part" -> `riziv`, which writes the
 // report P from it and deletes the parts file and "buhind.tmp" (which names P).
 //
-//   Tebrix_Bom2  at once, P = "OUT/abc.part", the work file is P itself, lines in drawing order;
+//   Tebrix_Bom2  at once, P = "OUT/abc.part", work file "OUT/abc.f", lines in drawing order;
 //   Tebrix_Bom   on Execute, P from the output combo ("OUT/" without a folder, ".part" added
 //                unless it ends so in any letter case), work file P with ".f", lines sorted by
 //                bytes.
 //
-// A driver failure (libraries, drawing, work file) ends the job after its message: nothing is
-// split, handed over or shown, and a previous report at P stays as it was.
+// A driver failure (libraries, drawing, work file) or a file that cannot be written ends the job
+// after its message: `riziv` is not started, and a previous report at P stays as it was. The
+// parts file and the nets file are put in place together once both are written whole.
 #pragma once
 
 #include "nettools/core/dialogstate.h"

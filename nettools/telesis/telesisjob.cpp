@@ -20,7 +20,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     platform::trace::TraceRaw("OnOK()\n");
     const std::string input = fs::InProgramFolder("tmp.drw");
     const std::string marker = fs::InProgramFolder("watch.wch");
-    fs::CreateExclusive(marker);
+    if (!MakeMarkerOrSay(marker, host)) return EJobEnd::BuilderFailed;
     const CRemoveOnExit removeMarker(marker);
 
     if (state.output.text.empty()) return EJobEnd::Stopped;

@@ -2,11 +2,14 @@
 // `viewtel` (or `list` after a data error).
 //
 // While the job runs, the busy marker "watch.wch" stands in the program folder; it is removed
-// on every way out, so that an early stop does not block the editor's next net output. The
+// on every way out, so that an early stop does not block the editor's next net output, and a
+// marker that cannot be made stops the job with the open-failure message naming it. The
 // output name is the combo's text, put into "OUT/" when it names no folder and given ".net"
 // when it does not end in ".net" in any letter case; the netlist is written to that name with
 // its extension in lower case, which is also the file the overwrite question is about and the
-// file `viewtel` shows. "buhind.tmp" holds the name as entered.
+// file `viewtel` shows. "buhind.tmp" holds the name as entered. The netlist replaces an earlier
+// one only when it is complete; a file that cannot be written ends the job after the
+// write-failure message naming it, without the closing message or the viewer.
 #pragma once
 
 #include "nettools/core/dialogstate.h"

@@ -4,6 +4,7 @@
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 
 namespace nettools {
 
@@ -22,9 +23,10 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
                      const std::string& reportPath, int& okFlag, CNetToolHost& host) {
     CNetBuildRun run(settings);
     if (!run.Open(input, usePwrSym, host)) return false;
-    // Created anew before the work starts, so that an output that cannot be written stops the
-    // run before anything is traced or reported.
-    if (!platform::fs::WriteFile(output, "")) {
+    // Opened before the work starts, so that an output that cannot be made stops the run before
+    // anything is traced or reported; an earlier netlist stays until the new one is complete.
+    platform::fs::CWholeFileWrite file(output);
+    if (!file.IsOpen()) {
         host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
         return false;
     }
@@ -33,21 +35,20 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
 
     std::string out = csvMode ? "" : "$NETS\n";
     CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
-    run.TraceNets(reportPath, okFlag, [&](const std::string& name, std::vector<NetPin>& pins) {
-        if (csvMode) {
-            AppendCsvNet(out, name, pins);
-            return;
-        }
-        for (NetPin& pin : pins) pinTable.Replace(pin.m_ref, pin.m_pinNum);
-        AppendTelesisNet(out, name, pins);
-    });
+    const bool reported = run.TraceNets(
+        reportPath, okFlag,
+        [&](const std::string& name, std::vector<NetPin>& pins) {
+            if (csvMode) {
+                AppendCsvNet(out, name, pins);
+                return;
+            }
+            for (NetPin& pin : pins) pinTable.Replace(pin.m_ref, pin.m_pinNum);
+            AppendTelesisNet(out, name, pins);
+        },
+        host);
+    if (!reported) return false;
     if (!csvMode) out += "$END\n";
-
-    if (!platform::fs::WriteFile(output, platform::fs::ToCrLf(out))) {
-        host.Message(msg::Format(msg::kWriteFailed, output), EIcon::Exclamation, EButtons::Ok);
-        return false;
-    }
-    return true;
+    return PutInPlaceOrSay(file, output, platform::fs::ToCrLf(out), host);
 }
 
 }  // namespace nettools

@@ -27,6 +27,24 @@ std::string DuplicateNameList(const std::vector<std::string>& records) {
     return out;
 }
 
+namespace {
+
+// Adds one record to the collected ones, whole or not at all: the file is written anew with the
+// records so far and the new one, so a full disk never leaves a record cut short. A file that
+// is there but cannot be read is left alone.
+bool AddRecord(const std::string& collected, const std::string& record) {
+    namespace fs = platform::fs;
+    std::string records;
+    if (auto old = fs::ReadFile(collected)) {
+        records = std::move(*old);
+    } else if (fs::Exists(collected)) {
+        return false;
+    }
+    return fs::WriteFile(collected, records + record + "\r\n");
+}
+
+}  // namespace
+
 int ListDuplicateNames() {
     namespace fs = platform::fs;
     const std::string handOver = fs::InProgramFolder("libd.tmp");
@@ -50,7 +68,7 @@ int ListDuplicateNames() {
             platform::ui::MessageBox("ファイル " + list + " に書き込めません。");
             result = 1;
         }
-    } else if (!fs::AppendFile(collected, Trim(line) + "\r\n")) {
+    } else if (!AddRecord(collected, Trim(line))) {
         platform::ui::MessageBox("ファイル " + collected + " に書き込めません。");
         result = 1;
     }

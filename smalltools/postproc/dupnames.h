@@ -12,8 +12,9 @@ namespace smalltools {
 // trimmed. A record with fewer fields lists the missing ones as empty lines.
 std::string DuplicateNameList(const std::vector<std::string>& records);
 
-// The job. "libd.tmp" is deleted on every run, "dupnames.tmp" after the list run. Returns
-// the exit code.
+// The job. "libd.tmp" is deleted on every run, "dupnames.tmp" after the list run. A record is
+// added to "dupnames.tmp" whole or not at all; a failure is told and gives exit code 1.
+// Returns the exit code.
 int ListDuplicateNames();
 
 }  // namespace smalltools

@@ -1,7 +1,9 @@
 #include "nettools/native/nativejob.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "fifofeeder.h"
 #include "nativedrawing.h"
 #include "platform/text/cp932.h"
 
@@ -51,6 +53,15 @@ TEST_F(NativeJobTest, BoardKindOfTheOptionFile) {
         EXPECT_EQ(folder.Read(gone), "<missing>") << gone;
     }
     EXPECT_TRUE(state.input.entries.empty());  // the program at once keeps no history
+}
+
+// A "netoption.txt" that is a FIFO is refused at once, not waited on, and gives the codes of an
+// unreadable file: multilayer. (Should the job wait on it, it is fed "1", two-layer.)
+TEST_F(NativeJobTest, AFifoOptionFileIsNotWaitedOn) {
+    ASSERT_EQ(mkfifo((folder / "netoption.txt").c_str(), 0600), 0);
+    CFifoFeeder feeder(folder / "netoption.txt", "1");
+    EXPECT_EQ(RunNativeJobAtOnce(kNative, host), EJobEnd::Completed);
+    EXPECT_EQ(folder.Read("OUT/abc.net"), NativeNetlist(10, 40));
 }
 
 // Execute: the output name of the combo, the board kind of the radio buttons (multilayer codes

@@ -82,6 +82,7 @@ TEST(NetTracerTest, SeedNamesAreTakenAsTheyAre) {
     const CCheckReport report(folder / "list.txt");
     ASSERT_TRUE(tracer.ExtractNet(drawing, asDrawn, true, report, flags));
     EXPECT_EQ(tracer.m_netNames, (std::vector<std::string>{"T1", "VCC", "X"}));
+    ASSERT_TRUE(report.Close());  // the report is put in place whole when closed
     EXPECT_EQ(folder.Read("list.txt"),
               CrLf(Sjis("\n\n\n【***データチェックエラーリスト***】\n\n"
                         "○信号名エラー　[信号名1] X [信号名2] VCC\n\n"

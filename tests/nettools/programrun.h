@@ -4,14 +4,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "fifofeeder.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -40,17 +45,46 @@ inline void InstallStandIn(const CTempProgramFolder& folder, const std::string& 
 }
 
 // Runs the program in its folder with TEBRIX_UNATTENDED=1; standard error goes to
-// "stderr.txt". Returns the exit code (-1 when it did not end normally).
-inline int RunProgram(const CTempProgramFolder& folder, const std::string& name) {
+// "stderr.txt". Returns the exit code (-1 when it did not end normally). With `fileSizeLimit`
+// the program can write no file beyond that many bytes: a write past it fails as on a full disk
+// (the limit of the process's file size, with its signal ignored).
+inline int RunProgram(const CTempProgramFolder& folder, const std::string& name,
+                      std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+    // Under a file-size limit, standard error could not reach its file: it comes through a pipe.
+    int errors[2] = {-1, -1};
+    if (fileSizeLimit && pipe(errors) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.Path().c_str()) != 0) _exit(126);
-        const int err = open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, 2);
+        if (fileSizeLimit) {
+            dup2(errors[1], 2);
+            ::close(errors[0]);
+            ::close(errors[1]);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+        } else {
+            const int err =
+                open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+        }
         setenv("TEBRIX_UNATTENDED", "1", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         execl((folder / name).c_str(), name.c_str(), nullptr);
         _exit(127);
+    }
+    if (fileSizeLimit) {
+        ::close(errors[1]);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) != 0;) {
+            if (n > 0)
+                text.append(buffer, static_cast<std::size_t>(n));
+            else if (errno != EINTR)
+                break;
+        }
+        ::close(errors[0]);
+        folder.Write("stderr.txt", text);
     }
     int status = 0;
     waitpid(pid, &status, 0);

@@ -1,7 +1,9 @@
 #include "nettools/core/qarndata.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "fifofeeder.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -94,6 +96,15 @@ TEST_F(QarnDataTest, ReadResults) {
         EXPECT_TRUE(data.m_wires.empty() && data.m_juncs.size() <= 1) << c.what;
     }
     EXPECT_EQ(data.ReadQX2(folder / "missing.drw", libraries), kReadCannotOpen);
+    // A drawing that is no regular file is refused at once as unreadable, not waited on: a
+    // FIFO (should the reader wait, it is fed a good drawing) and a folder.
+    ASSERT_EQ(mkfifo((folder / "fifo.drw").c_str(), 0600), 0);
+    {
+        CFifoFeeder feeder(folder / "fifo.drw", header);
+        EXPECT_EQ(data.ReadQX2(folder / "fifo.drw", libraries), kReadBadData);
+    }
+    ASSERT_TRUE(platform::fs::MakeFolders(folder / "folder.drw"));
+    EXPECT_EQ(data.ReadQX2(folder / "folder.drw", libraries), kReadBadData);
 
     // So many sections that the stacked pages would leave 32-bit y: damaged, not a crash.
     std::string sections;

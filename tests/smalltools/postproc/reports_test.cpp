@@ -7,6 +7,8 @@
 #include "smalltools/postproc/dupnames.h"
 #include "smalltools/postproc/partsreport.h"
 #include "smalltools/postproc/resultviewers.h"
+#include "tests/common/diskfaults.h"
+#include "tests/common/tempfolder.h"
 
 namespace smalltools {
 namespace {
@@ -124,6 +126,26 @@ TEST(DuplicateNames, ListLayout) {
                                  "\r\nonly\r\n\r\n\r\n";
     EXPECT_EQ(DuplicateNameList({"a;b;c", "x; y ;z", "q;r;  s;t ", "only"}), expected);
     EXPECT_EQ(DuplicateNameList({}), Sjis("<< 部品名重複リスト >>") + "\r\n");
+}
+
+// A record that the disk cannot take whole (it fills in the middle of the record) leaves the
+// records collected so far as they were, and the run says so with exit code 1; "libd.tmp" is
+// consumed all the same.
+TEST(DuplicateNames, ARecordIsAddedWholeOrNotAtAll) {
+    CTempProgramFolder folder("tebrix-dup");
+    ASSERT_TRUE(folder.Write("dupnames.tmp", "a;b;c\r\n"));
+    ASSERT_TRUE(folder.Write("libd.tmp", " x;y;z \r\n"));
+    {
+        CDiskFaultPlan disk;
+        disk.Full(folder.Path(), 3);
+        EXPECT_EQ(ListDuplicateNames(), 1);
+    }
+    EXPECT_EQ(folder.Read("dupnames.tmp"), "a;b;c\r\n");
+    EXPECT_EQ(folder.Read("libd.tmp"), "<missing>");
+
+    ASSERT_TRUE(folder.Write("libd.tmp", " x;y;z \r\n"));
+    EXPECT_EQ(ListDuplicateNames(), 0);
+    EXPECT_EQ(folder.Read("dupnames.tmp"), "a;b;c\r\nx;y;z\r\n");
 }
 
 }  // namespace

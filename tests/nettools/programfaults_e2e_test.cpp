@@ -1,0 +1,146 @@
+// The programs that run at once, run as programs on a disk that fails and on a hand-over drawing
+// that is a FIFO: each ends by itself with a non-zero exit code and the message naming the file,
+// starts no viewer and leaves the earlier outputs as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "partsdrawing.h"
+#include "programrun.h"
+#include "telesisdrawing.h"
+// After partsdrawing.h and telesisdrawing.h: it defines helpers those do not.
+#include "nativedrawing.h"
+
+namespace nettools::test {
+namespace {
+
+struct CProgram {
+    const char* name;
+    std::vector<const char*> viewers;  // stand-ins for the programs it may start
+    std::function<void(const CTempProgramFolder&)> prepare;
+    std::vector<std::string> outputs;  // its final names in "OUT"
+};
+
+const std::vector<CProgram>& Programs() {
+    static const std::vector<CProgram> programs = {
+        {"Tebrix_WireA2",
+         {"netlist", "list"},
+         [](const CTempProgramFolder& folder) {
+             WriteLibrary(folder, "t.LB3", kTestLibrary);
+             folder.Write("cmpname.txt", "test.drw");
+             CDrwBuilder drw;
+             drw.Page().Wire(0, 0, 100, 0).Label(0, 0, "SIG");
+             drw.Part({.x = 20, .y = 0, .library = "CONN", .name = "CN", .ref = "J1"});
+             drw.Part({.x = 120, .y = 0, .library = "CONN", .name = "CN", .ref = "J2"});
+             folder.Write("tmp.drw", drw.PadTo(30).Bytes());
+         },
+         {"OUT/abc.net"}},
+        {"Tebrix_WireB2",
+         {"wireshow", "list"},
+         [](const CTempProgramFolder& folder) {
+             WriteNativeLibraries(folder);
+             folder.Write("tmp.drw", NativeDrawing());
+         },
+         {"OUT/abc.net", "OUT/abc.nxt"}},
+        {"Tebrix_WireT2",
+         {"viewtel", "list"},
+         [](const CTempProgramFolder& folder) {
+             WriteLibrary(folder, "t.LB3", kTelesisLibrary);
+             folder.Write("cmpname.txt", "board.drw");
+             folder.Write("tmp.drw", TelesisDrawing());
+         },
+         {"OUT/board.net"}},
+        {"Tebrix_Bom2",
+         {"riziv"},
+         [](const CTempProgramFolder& folder) {
+             WriteLibrary(folder, "p.LB3", kPartsLibrary);
+             folder.Write("tmp.drw", PartsDrawing());
+         },
+         {"OUT/abc.part"}},
+    };
+    return programs;
+}
+
+// A program folder with the program, its stand-ins, its input and earlier outputs.
+class CProgramFolder {
+public:
+    explicit CProgramFolder(const CProgram& program) : m_program(program) {
+        InstallProgram(folder, program.name);
+        for (const char* viewer : program.viewers) InstallStandIn(folder, viewer);
+        program.prepare(folder);
+    }
+    void WriteEarlierOutputs() const {
+        for (const std::string& name : m_program.outputs) folder.Write(name, "earlier\r\n");
+    }
+
+    CTempProgramFolder folder;
+
+private:
+    const CProgram& m_program;
+};
+
+// "tmp.drw" is a FIFO: the read-failure message naming it, at once, and exit code 2. (Should a
+// program wait on the FIFO, it is fed the drawing and would then write its outputs.)
+TEST(ProgramFaultsTest, AFifoDrawingIsRefusedAtOnce) {
+    for (const CProgram& program : Programs()) {
+        CProgramFolder run(program);
+        const CTempProgramFolder& folder = run.folder;
+        const std::string drawing = folder.Read("tmp.drw");
+        ASSERT_TRUE(platform::fs::RemoveFile(folder / "tmp.drw"));
+        ASSERT_EQ(mkfifo((folder / "tmp.drw").c_str(), 0600), 0);
+        int exitCode = -1;
+        {
+            CFifoFeeder feeder(folder / "tmp.drw", drawing);
+            exitCode = RunProgram(folder, program.name);
+        }
+        EXPECT_EQ(exitCode, 2) << program.name;
+        EXPECT_EQ(ShownMessages(folder),
+                  "message: ﾌｧｲﾙ \"" + (folder / "tmp.drw") + "\" の読み込みに失敗しました\n")
+            << program.name;
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>") << program.name;
+        EXPECT_TRUE(platform::fs::ListFolder(folder / "OUT").empty()) << program.name;
+    }
+}
+
+// A disk that takes no file beyond a size: the first file of "OUT" that grows past it is named,
+// the program ends with exit code 2 without a viewer, and the earlier outputs stay whole.
+//   Tebrix_WireA2  limit 50: the report (four line ends and "データチェック結果 OK.", 30 bytes)
+//                  and the settings (34) fit; the work file "OUT/abc.f" ("$PACKAGES", "CN J1",
+//                  "CN J2", "$NETS", "SIG J1 1", "SIG J2 1", "$END": 58 bytes) does not
+//   Tebrix_WireB2  limit 1024: the work file and the companion fit; the netlist (15 records of
+//                  96 bytes, 1440) does not, and its companion must not stand alone
+//   Tebrix_Bom2    limit 0: the work file "OUT/abc.f" is the first file it writes
+TEST(ProgramFaultsTest, AFullDiskEndsWithTheFileNamed) {
+    struct Case {
+        const char* program;
+        rlim_t limit;
+        const char* failing;
+    } cases[] = {
+        {"Tebrix_WireA2", 50, "OUT/abc.f"},
+        {"Tebrix_WireB2", 1024, "OUT/abc.net"},
+        {"Tebrix_Bom2", 0, "OUT/abc.f"},
+    };
+    for (const Case& c : cases) {
+        const CProgram& program =
+            *std::find_if(Programs().begin(), Programs().end(),
+                          [&c](const CProgram& p) { return std::string(p.name) == c.program; });
+        CProgramFolder run(program);
+        const CTempProgramFolder& folder = run.folder;
+        run.WriteEarlierOutputs();
+        EXPECT_EQ(RunProgram(folder, program.name, c.limit), 2) << c.program;
+        const std::string question = std::string(c.program) == "Tebrix_WireA2"
+                                         ? "message: ﾌｧｲﾙが既に存在します。上書きしますか？\n"
+                                         : "";
+        EXPECT_EQ(ShownMessages(folder),
+                  question + "message: ﾌｧｲﾙ " + (folder / c.failing) + "の書き込みに失敗しました\n")
+            << c.program;
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>") << c.program;
+        for (const std::string& name : program.outputs) {
+            EXPECT_EQ(folder.Read(name), "earlier\r\n") << c.program << ": " << name;
+        }
+        EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>") << c.program;
+    }
+}
+
+}  // namespace
+}  // namespace nettools::test
