@@ -96,13 +96,13 @@ TEST_F(BackupTest, UntitledDrawingAndTimerOff) {
 TEST_F(BackupTest, CopiesTheLibrariesOfTheSettings) {
     const std::string lib = m_temp.Path() + "LIB/";
     platform::fs::MakeFolders(lib);
-    platform::fs::WriteFile(lib + "A.lb3", "library A");
-    platform::fs::WriteFile(lib + "B.LIB", "library B");
-    platform::fs::WriteFile(lib + "C.lb3", "library C");
-    platform::fs::WriteFile(m_temp.Path() + "Tebrix_Drafter.INI",
-                            "[Library]\r\nLIB0=" + lib + "A.lb3\r\nLIB1=" + lib +
-                                "gone.lb3\r\nLIB2=" + lib +
-                                "B.LIB\r\n[Recent File List]\r\nLIB3=" + lib + "C.lb3\r\n");
+    ASSERT_TRUE(platform::fs::WriteFile(lib + "A.lb3", "library A"));
+    ASSERT_TRUE(platform::fs::WriteFile(lib + "B.LIB", "library B"));
+    ASSERT_TRUE(platform::fs::WriteFile(lib + "C.lb3", "library C"));
+    ASSERT_TRUE(platform::fs::WriteFile(
+        m_temp.Path() + "Tebrix_Drafter.INI",
+        "[Library]\r\nLIB0=" + lib + "A.lb3\r\nLIB1=" + lib + "gone.lb3\r\nLIB2=" + lib +
+            "B.LIB\r\n[Recent File List]\r\nLIB3=" + lib + "C.lb3\r\n"));
     m_host.focus = false;
     m_view->OnTimer(TIMER_BACKUP);
     EXPECT_EQ(platform::fs::ListFolder(m_temp.Path() + "Back/LIB"),
