@@ -29,8 +29,8 @@ void OpenMissingReport() {
     const std::string path = platform::fs::InProgramFolder(kMissingReportFile);
     platform::fs::RemoveFile(path);
     g_bMissingParts = false;
-    // Failures to write the report change nothing else.
-    platform::fs::WriteFile(path, platform::text::Sjis("部品がありません。\r\n"));
+    // A report that cannot be written changes nothing else: the load goes on without it.
+    (void)platform::fs::WriteFile(path, platform::text::Sjis("部品がありません。\r\n"));
     g_strMissingReport = path;
 }
 
@@ -42,6 +42,8 @@ void ReportMissingPart(std::string_view name) {
     if (g_MissingParts.Contains(name)) return;
     g_MissingParts.Add(name);
     g_bMissingParts = true;
+    // The report grows line by line as parts are read; a line that cannot be added changes
+    // nothing else (the drawing still lacks the part, and the load goes on).
     if (!g_strMissingReport.empty())
-        platform::fs::AppendFile(g_strMissingReport, std::string(name) + "\r\n");
+        (void)platform::fs::AppendFile(g_strMissingReport, std::string(name) + "\r\n");
 }

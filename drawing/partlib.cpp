@@ -1,14 +1,12 @@
 #include "drawing/partlib.h"
 
-#include <cstdio>
-
 #include "drawing/docmessage.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
-std::FILE* g_hVecFile = nullptr;
+platform::fs::CWholeFileWrite* g_hVecFile = nullptr;
 
 namespace {
 

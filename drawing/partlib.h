@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,9 +15,14 @@
 #include "drawing/partdata.h"
 #include "drawing/partindex.h"
 
+namespace platform::fs {
+class CWholeFileWrite;
+}
+
 // "allpattern.vec" while libraries are being loaded (null otherwise): the "+VEC" tokens of
-// every text library go there, one per line.
-extern std::FILE* g_hVecFile;
+// every text library go there, one per line. The load puts the file in place whole when it
+// ends (or, when a write failed, not at all).
+extern platform::fs::CWholeFileWrite* g_hVecFile;
 
 class CPartLib {
 public:

@@ -1,6 +1,5 @@
 #include "drawing/partlibtable.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "drawing/partlib.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
@@ -34,54 +34,70 @@ void EmptySlots() {
     for (int i = 0; i < kSlotCount; ++i) g_pPartLib[i] = nullptr;
 }
 
-void WriteDefaultList(platform::Profile& profile) {
+// True when all ten keys were written.
+bool WriteDefaultList(platform::Profile& profile) {
     for (int i = 0; i < 10; ++i) {
         std::string path = platform::fs::ProgramFolder() + "LIB/" + kDefaultLibraries[i];
         auto value = platform::fs::ToFilePath(path);
-        if (!value || !profile.WriteString("Library", "LIB" + std::to_string(i), *value))
+        if (!value || !profile.WriteString("Library", "LIB" + std::to_string(i), *value)) {
             platform::trace::Trace("cannot write the library list", "LoadLibraries()");
+            return false;
+        }
     }
+    return true;
 }
 
-struct VecFileCloser {
-    void operator()(std::FILE* file) const {
-        std::fclose(file);
-        g_hVecFile = nullptr;
-    }
+// g_hVecFile names the footprint file for the readers while the guard lives.
+class CVecFileScope {
+public:
+    explicit CVecFileScope(platform::fs::CWholeFileWrite* file) { g_hVecFile = file; }
+    ~CVecFileScope() { g_hVecFile = nullptr; }
+    CVecFileScope(const CVecFileScope&) = delete;
+    CVecFileScope& operator=(const CVecFileScope&) = delete;
 };
 
 }  // namespace
 
 int LoadLibraries(bool quiet, platform::Profile& profile) {
-    std::string marker = platform::fs::InProgramFolder(kLibDoneMarker);
-    if (platform::fs::CreateExclusive(marker) == platform::fs::CreateResult::Created)
-        WriteDefaultList(profile);
+    // The marker follows the list: a first run stopped or failing before the whole list is in
+    // the settings writes it again at the next start.
+    const std::string marker = platform::fs::InProgramFolder(kLibDoneMarker);
+    if (!platform::fs::Exists(marker) && WriteDefaultList(profile) &&
+        platform::fs::CreateExclusive(marker) == platform::fs::CreateResult::Failed)
+        platform::trace::Trace("cannot create libdone.lib", "LoadLibraries()");
     return ReloadLibraries(quiet, profile);
 }
 
 int ReloadLibraries(bool quiet, platform::Profile& profile) {
     g_bVectorPattern = false;
 
-    std::string vecPath = platform::fs::InProgramFolder(kVectorPatternFile);
+    // The footprints of the libraries loaded before are stale from here on. The new file is put
+    // in place whole when the load ends, so the part drawing never reads part of it.
+    const std::string vecPath = platform::fs::InProgramFolder(kVectorPatternFile);
     platform::fs::RemoveFile(vecPath);
-    std::unique_ptr<std::FILE, VecFileCloser> vecFile(std::fopen(vecPath.c_str(), "wb"));
-    if (!vecFile) platform::trace::Trace("cannot create allpattern.vec", "LoadLibraries()");
-    g_hVecFile = vecFile.get();
+    platform::fs::CWholeFileWrite vecFile(vecPath);
+    if (!vecFile.IsOpen())
+        platform::trace::Trace("cannot create allpattern.vec", "LoadLibraries()");
 
     EmptySlots();
     int loaded = 0;
     int result = 1;
-    for (; loaded < kSlotCount; ++loaded) {
-        std::string path = profile.GetString("Library", "LIB" + std::to_string(loaded), "");
-        if (path.empty()) break;
-        auto library = std::make_unique<CPartLib>();
-        if (!library->ReadLibraryName(path, quiet)) {
-            result = 0;
-            break;
+    {
+        CVecFileScope scope(vecFile.IsOpen() ? &vecFile : nullptr);
+        for (; loaded < kSlotCount; ++loaded) {
+            std::string path = profile.GetString("Library", "LIB" + std::to_string(loaded), "");
+            if (path.empty()) break;
+            auto library = std::make_unique<CPartLib>();
+            if (!library->ReadLibraryName(path, quiet)) {
+                result = 0;
+                break;
+            }
+            g_pPartLib[loaded] = library.get();
+            LoadedLibraries().push_back(std::move(library));
         }
-        g_pPartLib[loaded] = library.get();
-        LoadedLibraries().push_back(std::move(library));
     }
+    if (vecFile.IsOpen() && !vecFile.Commit(false))
+        platform::trace::Trace("cannot write allpattern.vec", "LoadLibraries()");
     g_nPartLib = loaded;
     return result;
 }

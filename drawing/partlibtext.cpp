@@ -13,6 +13,7 @@
 #include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "platform/fs/files.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp932.h"
 #include "platform/text/leadingint.h"
 #include "platform/trace/trace.h"
@@ -214,11 +215,9 @@ private:
             }
         }
         if (g_hVecFile) {
-            for (const std::string& token : tokens) {
-                std::string line = token + "  \n";
-                if (std::fwrite(line.data(), 1, line.size(), g_hVecFile) != line.size())
-                    platform::trace::Trace("cannot write allpattern.vec", "CPartLib::ReadVec()");
-            }
+            // A failed write fails the whole file, which the load then leaves out and traces.
+            for (const std::string& token : tokens)
+                if (!g_hVecFile->Write(token + "  \n")) break;
         }
         return end;
     }

@@ -49,8 +49,8 @@ void StepOpenCounter(int step) {
         count = bytes ? DigitValue(bytes) + 1 : 1;
     else
         count = std::max(DigitValue(bytes) - 1, 0);
-    // Failures here are not reported and change nothing else.
-    fs::WriteFile(path, std::to_string(count).substr(0, 1));
+    // A counter that cannot be written is not reported and changes nothing else.
+    (void)fs::WriteFile(path, std::to_string(count).substr(0, 1));
 }
 
 std::string Quoted(const std::string& path) {

@@ -8,7 +8,7 @@
 #include "platform/fs/files.h"
 
 std::optional<CQarnFile> CQarnFile::ReadWholeFile(const std::string& path) {
-    std::optional<std::string> bytes = platform::fs::ReadFile(path);
+    std::optional<std::string> bytes = platform::fs::ReadFile(path, kMaxFileBytes);
     if (!bytes) return std::nullopt;
     return CQarnFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), path);
 }

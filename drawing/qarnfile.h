@@ -32,6 +32,10 @@
 
 class CQarnFile {
 public:
+    // The largest drawing file the reader takes, in bytes; a larger file is refused rather than
+    // read whole into memory. The unpacker refuses archives that would unpack to more.
+    static constexpr std::size_t kMaxFileBytes = 256u << 20;
+
     // An empty stream to write into. A stream with a file name is a named file: Flush writes
     // it there, and the part writer embeds side-file records only in named files.
     CQarnFile() = default;
@@ -39,7 +43,8 @@ public:
     // A stream to read from.
     explicit CQarnFile(std::vector<std::uint8_t> bytes, std::string fileName = {})
         : m_Bytes(std::move(bytes)), m_strFileName(std::move(fileName)) {}
-    // The whole file as a named stream to read from; nullopt when it cannot be read.
+    // The whole file as a named stream to read from; nullopt when it cannot be read or is larger
+    // than kMaxFileBytes.
     static std::optional<CQarnFile> ReadWholeFile(const std::string& path);
 
     // Appends the bytes. True; the result is kept for writers that cannot fail otherwise.

@@ -525,9 +525,11 @@ bool CDvoData::WriteQxLibrary(const std::string& path) {
         auto parts = platform::fs::SplitPath(path);
         const std::string backup = parts.folder + parts.name + ".$ib";
         platform::fs::RemoveFile(backup);
+        // Where no link can be made, a copy; a copy that fails is left out without a word (the
+        // library itself is still written whole or not at all, and its old file stays until then).
         if (platform::fs::Exists(path) && !platform::fs::IsFolder(path) &&
             ::link(path.c_str(), backup.c_str()) != 0)
-            platform::fs::CopyFile(path, backup);
+            (void)platform::fs::CopyFile(path, backup);
         if (!platform::fs::ReplaceFile(path, bytes)) error = kLibWriteFailed;
     }
     if (error == kLibOk) return true;

@@ -20,6 +20,8 @@ constexpr int kPartsListCommand = 32846;
 
 void CPartMethod::OnInitDialog() {
     const std::string path = fs::InProgramFolder(kMethodFile);
+    // A missing file is created empty; when that fails the dialog opens at its default all the
+    // same, as after any error of this file.
     (void)fs::CreateExclusive(path);
     // Only the first 5 bytes count; a larger file is no method file.
     const std::string bytes = fs::ReadFile(path, 4096).value_or(std::string());

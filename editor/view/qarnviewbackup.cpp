@@ -31,8 +31,7 @@ std::string LibraryFileOfValue(const std::string& value) {
     return {};
 }
 
-// Every library of the settings file is copied, whether or not it loaded; a copy that fails is
-// skipped.
+// Every library of the settings file is copied, whether or not it loaded.
 void BackUpLibraries() {
     const platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
     const std::string folder = fs::ResolveCase(fs::InProgramFolder(kLibraryBackupFolder));
@@ -46,6 +45,7 @@ void BackUpLibraries() {
         const std::string source = fs::ResolveForeignPath(*decoded);
         if (!fs::Exists(source)) continue;
         if (!folderMade && !(folderMade = fs::MakeFolders(folder))) return;
+        // A copy that fails is skipped without a word; the backup before it stays whole.
         (void)fs::CopyFile(source, folder + "/" + kBackupPrefix + fs::FileName(source));
     }
 }

@@ -34,13 +34,14 @@ int Scale(int v, int mul, int div) {
 // text up to its first "."). The file is written over its start, never shortened, so a shorter
 // name leaves the tail of a longer one, which the reader does not look at. It is written when
 // the name of the drawing read last differs from the name written last, not for every object.
+// Painting shows no message: a write that fails is tried again when objects are next drawn.
 void WriteDrawingNameMarker() {
     static std::optional<std::string> written;
     if (written && *written == g_strLastOpenedName) return;
-    written = g_strLastOpenedName;
     const std::string bytes =
         platform::fs::ToFilePath(g_strLastOpenedName).value_or(g_strLastOpenedName);
-    (void)platform::fs::OverwriteStart(platform::fs::InProgramFolder(kDrawingNameFile), bytes);
+    if (platform::fs::OverwriteStart(platform::fs::InProgramFolder(kDrawingNameFile), bytes))
+        written = g_strLastOpenedName;
 }
 
 }  // namespace
@@ -187,6 +188,7 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
     // The highlight pass draws the other pages that the visible-page mask shows.
     const bool otherPages = (mode & DRAW_OTHER_LAYER) && !g_bPrintAllMode;
     int drawn = 0;
+    bool markerTried = false;  // once a list, however many objects it draws
     for (auto& node : list) {
         CQarnObj* obj = node.get();
         if (!obj) {
@@ -205,7 +207,10 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
         if ((filter & DRAWFILTER_ONE_PICKED_END) && !HasOnePickedEnd(*obj)) continue;
         const std::uint32_t hit = obj->HitTestRect(m_rcPrintArea, 1);
         if (hit == 0) continue;
-        WriteDrawingNameMarker();
+        if (!markerTried) {
+            markerTried = true;
+            WriteDrawingNameMarker();
+        }
         obj->Draw(dc, mode | hit, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea);
         ++drawn;
     }

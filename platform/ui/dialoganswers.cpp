@@ -27,9 +27,10 @@ std::optional<std::string> TakeDialogAnswer() {
     std::string line = bytes->substr(0, end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string rest = end == std::string::npos ? std::string() : bytes->substr(end + 1);
-    // The line is used up even when the file cannot be rewritten: better one answer lost than
-    // the same answer given to every dialog.
-    if (!platform::fs::ReplaceFile(path, rest)) platform::fs::WriteFile(path, rest);
+    // A line is given only once it is off the file: when the rest cannot be written back (a
+    // full disk, a read-only folder), no answer is given, so the same answer never reaches two
+    // dialogs; they behave as unattended instead.
+    if (!platform::fs::ReplaceFile(path, rest)) return std::nullopt;
     return line;
 }
 

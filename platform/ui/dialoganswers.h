@@ -24,7 +24,7 @@
 namespace platform::ui {
 
 // The next answer line (without its line end), removed from the file; nullopt when there is
-// no answer to give (not unattended, no file, no line left).
+// no answer to give (not unattended, no file, no line left, or the line cannot be removed).
 std::optional<std::string> TakeDialogAnswer();
 
 // An answer line of a print dialog: true when it accepts the dialog.

@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
+#include "drawing/qarnfile.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
+#include "smalltools/archive/zipdirectory.h"
 
 namespace smalltools {
 
@@ -53,11 +57,11 @@ std::string RunArchiver(const std::vector<std::string>& args, int& exitCode) {
     return {};
 }
 
-// Copies without ever leaving a half-written target: the old file stays when it fails.
-bool CopyReplacing(const std::string& from, const std::string& to) {
-    auto bytes = fs::ReadFile(from);
-    return bytes && fs::ReplaceFile(to, *bytes);
-}
+// The drawing reader takes no larger file, so an archive that would unpack to more holds no
+// drawing the editor could open: it is refused before anything is unpacked.
+constexpr std::uint64_t kMaxUnpackedBytes = CQarnFile::kMaxFileBytes;
+// The largest archive read: such a drawing stored without compression, with room for headers.
+constexpr std::size_t kMaxArchiveBytes = CQarnFile::kMaxFileBytes + (1u << 20);
 
 }  // namespace
 
@@ -98,7 +102,10 @@ std::string PackDrawing() {
     if (!message.empty()) return message;
     if (exitCode != 0 || !fs::Exists(work))
         return "回路図を圧縮できませんでした。(7z 終了コード " + std::to_string(exitCode) + ")";
-    if (!CopyReplacing(work, target)) return "圧縮ファイル " + target + " に書き込めません。";
+    // The target is replaced whole or not at all: an older archive there stays when it fails.
+    const std::optional<std::string> archive = fs::ReadFile(work, kMaxArchiveBytes);
+    if (!archive) return "ファイル " + work + " を読めません。";
+    if (!fs::ReplaceFile(target, *archive)) return "圧縮ファイル " + target + " に書き込めません。";
     return {};
 }
 
@@ -108,26 +115,38 @@ std::string UnpackDrawing() {
     if (source.empty()) return message;
     const std::string work = fs::InProgramFolder(kWorkCopy);
     if (!RemoveIfThere(work)) return "ファイル " + work + " を削除できません。";
-    if (!fs::CopyFile(source, work)) return "圧縮ファイル " + source + " を読めません。";
     // A drawing left from an earlier run must never pass for this archive's.
     const std::string drawing = fs::InProgramFolder(kPackedDrawing);
     const std::string nested = fs::InProgramFolder(kNestedDrawing);
     if (!RemoveIfThere(drawing) || !RemoveIfThere(nested))
         return "ファイル " + drawing + " を削除できません。";
+    const std::optional<std::string> archive = fs::ReadFile(source, kMaxArchiveBytes);
+    if (!archive) return "圧縮ファイル " + source + " を読めません。";
+    const std::string cannotUnpack = "圧縮ファイル " + source + " を展開できませんでした。";
+    // What the archive would unpack to, from its own directory (read here with bounds, not taken
+    // from the archiver's listing).
+    const std::optional<std::uint64_t> unpacked = ListedUnpackedSize(*archive);
+    if (!unpacked) return cannotUnpack + "(ZIP ファイルではないか、壊れています)";
+    if (*unpacked > kMaxUnpackedBytes)
+        return cannotUnpack + "(展開後 " + std::to_string(*unpacked) +
+               " バイトは回路図として大きすぎます)";
+    // Written whole or not at all: no partial work copy is left when the disk is full.
+    if (!fs::WriteFile(work, *archive)) return "ファイル " + work + " に書き込めません。";
     int exitCode = -1;
     message = RunArchiver(UnpackArguments(), exitCode);
     if (!message.empty()) return message;
-    if (exitCode != 0)
-        return "圧縮ファイル " + source + " を展開できませんでした。(7z 終了コード " +
-               std::to_string(exitCode) + ")";
+    if (exitCode != 0) return cannotUnpack + "(7z 終了コード " + std::to_string(exitCode) + ")";
     auto name = UnpackedDrawingName(source);
     if (!name) return "圧縮ファイル名 " + source + " に拡張子がありません。";
-    std::string unpacked = fs::Exists(drawing) ? drawing : nested;
-    if (!fs::Exists(unpacked)) return "圧縮ファイル " + source + " に回路図 tmp.drw がありません。";
+    const std::string found = fs::Exists(drawing) ? drawing : nested;
+    if (!fs::Exists(found)) return "圧縮ファイル " + source + " に回路図 tmp.drw がありません。";
     const std::string folder = fs::ResolveCase(fs::InProgramFolder("DRW"));
     if (!fs::MakeFolders(folder)) return "フォルダ " + folder + " を作れません。";
     const std::string target = folder + "/" + *name;
-    if (!CopyReplacing(unpacked, target)) return "回路図 " + target + " に書き込めません。";
+    const std::optional<std::string> bytes = fs::ReadFile(found, CQarnFile::kMaxFileBytes);
+    if (!bytes) return "ファイル " + found + " を読めません。";
+    // The drawing under that name is replaced whole or not at all.
+    if (!fs::ReplaceFile(target, *bytes)) return "回路図 " + target + " に書き込めません。";
     return {};
 }
 

@@ -27,7 +27,9 @@ std::vector<std::string> PackArguments();
 // "x -tzip -oPOST SSS.ZIP -y": extract with folders into "POST", overwriting.
 std::vector<std::string> UnpackArguments();
 
-// The jobs. "" on success, else the message for the user.
+// The jobs. "" on success, else the message for the user. Every file they write is written
+// whole or not at all. `UnpackDrawing` refuses, before the archiver runs, an archive without a
+// readable ZIP directory or whose directory lists more bytes than the drawing reader takes.
 std::string PackDrawing();
 std::string UnpackDrawing();
 

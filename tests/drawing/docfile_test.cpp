@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "streamtest.h"
+#include "tests/common/diskfaults.h"
 
 namespace {
 
@@ -230,6 +232,56 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_FALSE(doc.OnSaveDocument(Path("missing/A.drw")));
     EXPECT_FALSE(g_bClipStream);
     EXPECT_FALSE(g_bAutoBackup);
+}
+
+// A save stopped between writing its temporary and renaming it leaves ".tebrix-save-XXXXXX"
+// beside the drawing, with the old drawing under its name. The next save into that folder
+// removes such a temporary, and no other file, whatever its name looks like.
+TEST_F(DocFileTest, ASaveRemovesATemporaryThatAStoppedSaveLeftBesideTheDrawing) {
+    ASSERT_TRUE(platform::fs::MakeFolders(Path("DRW")));
+    const std::string drawing = Path("DRW/A.drw");
+    Put("DRW/A.drw", "the old drawing");
+    const std::vector<std::string> others = {".tebrix-save-abc", ".tebrix-save-Ab12Z9.drw",
+                                             "tebrix-save-Ab12Z9", "A.drw.bak"};
+    for (const std::string& name : others) Put("DRW/" + name, "kept");
+    CQarnDoc doc;
+    doc.GetDataList(0)->push_back(Line<CQarnWire>({20, 30}, {120, 30}, 0));
+    doc.SetModifiedFlag(true);
+
+    // The step that puts the new drawing under its name.
+    std::size_t rename = 0;
+    {
+        CDiskFaultPlan count;
+        ASSERT_TRUE(doc.OnSaveDocument(drawing));
+        const auto& steps = count.Steps();
+        const auto it = std::find(steps.begin(), steps.end(),
+                                  std::make_pair(platform::fs::EDiskStep::Rename, drawing));
+        ASSERT_NE(it, steps.end());
+        rename = static_cast<std::size_t>(it - steps.begin());
+    }
+    const std::string saved = Read("DRW/A.drw");
+    Put("DRW/A.drw", "the old drawing");
+    {
+        CDiskFaultPlan disk;
+        disk.StopAfter(rename);
+        EXPECT_FALSE(doc.OnSaveDocument(drawing));
+    }
+    EXPECT_EQ(Read("DRW/A.drw"), "the old drawing");
+    auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : platform::fs::ListFolder(Path("DRW")))
+            if (name.size() == 19 && name.rfind(".tebrix-save-", 0) == 0) found.push_back(name);
+        return found;
+    };
+    ASSERT_EQ(temporaries().size(), 1u);
+
+    EXPECT_TRUE(doc.OnSaveDocument(drawing));
+    EXPECT_EQ(Read("DRW/A.drw"), saved);
+    EXPECT_TRUE(temporaries().empty());
+    std::vector<std::string> expected = others;
+    expected.push_back("A.drw");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(platform::fs::ListFolder(Path("DRW")), expected);
 }
 
 // --- Copies -------------------------------------------------------------------------------------

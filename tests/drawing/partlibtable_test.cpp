@@ -11,6 +11,7 @@
 #include "libfolder.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
+#include "tests/common/diskfaults.h"
 
 namespace {
 
@@ -102,6 +103,83 @@ TEST_F(LibTableTest, FootprintFileIsRebuiltFromEveryLibrary) {
     ASSERT_EQ(Load(true), 1);
     EXPECT_EQ(Read("allpattern.vec"), "");
     EXPECT_FALSE(g_bVectorPattern);
+}
+
+// The first run's list and the footprint file are each written whole or not at all. A start
+// stopped after any step on the disk leaves the marker only behind the whole list (the marker
+// used to come first, so a stop between them lost the list for good), and "allpattern.vec" as it
+// was, gone, or whole; the next start completes both.
+TEST_F(LibTableTest, AStartStoppedAtAnyStepLeavesNoHalfWrittenFile) {
+    auto fixture = [](const std::string& name) {
+        return platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/drawing/" + name).value();
+    };
+    Put("LIB/Logic74.lb3", fixture("footprint1.lb3"));
+    Put("LIB/Discrete.lb3", fixture("footprint2.lb3"));
+    for (int i = 2; i < 10; ++i) PutPart(kDefaults[i], "P" + std::to_string(i));
+    const std::string footprints = fixture("footprint.vec");
+    auto firstRun = [&] {
+        platform::fs::RemoveFile(m_folder + "libdone.lib");
+        Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=old\r\n");
+        Put("allpattern.vec", "stale\n");
+    };
+    auto wholeList = [&] {
+        platform::Profile profile(Ini());
+        for (int i = 0; i < 10; ++i)
+            if (profile.GetString("Library", "LIB" + std::to_string(i), "") !=
+                m_folder + "LIB/" + kDefaults[i])
+                return false;
+        return true;
+    };
+
+    std::size_t steps = 0;
+    firstRun();
+    {
+        CDiskFaultPlan count;
+        ASSERT_EQ(Load(true), 1);
+        steps = count.Steps().size();
+    }
+    ASSERT_TRUE(wholeList());
+    ASSERT_EQ(Read("allpattern.vec"), footprints);
+    for (std::size_t stop = 0; stop <= steps; ++stop) {
+        SCOPED_TRACE("stopped after " + std::to_string(stop));
+        firstRun();
+        {
+            CDiskFaultPlan disk;
+            disk.StopAfter(stop);
+            (void)Load(true);
+        }
+        if (platform::fs::Exists(m_folder + "libdone.lib")) {
+            EXPECT_TRUE(wholeList());
+        }
+        const std::string vec = Read("allpattern.vec");
+        EXPECT_TRUE(vec == "stale\n" || vec == "<missing>" || vec == footprints) << vec;
+
+        ASSERT_EQ(Load(true), 1);
+        EXPECT_TRUE(wholeList());
+        EXPECT_TRUE(platform::fs::Exists(m_folder + "libdone.lib"));
+        EXPECT_EQ(Read("allpattern.vec"), footprints);
+        for (const std::string& name : platform::fs::ListFolder(m_folder))
+            EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+    }
+}
+
+// A full program folder: the footprint file is left out whole, never cut.
+TEST_F(LibTableTest, AFullDiskLeavesNoPartOfTheFootprintFile) {
+    const std::string lib =
+        platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/drawing/footprint1.lb3").value();
+    PutList({Put("LIB/footprint1.lb3", lib)});
+    for (std::size_t room : {std::size_t{0}, std::size_t{20}}) {
+        Put("allpattern.vec", "stale\n");
+        {
+            CDiskFaultPlan disk;
+            disk.Full(m_folder, room);
+            EXPECT_EQ(Load(true), 1) << room;
+        }
+        EXPECT_EQ(Read("allpattern.vec"), "<missing>") << room;
+        EXPECT_EQ(platform::fs::ListFolder(m_folder),
+                  (std::vector<std::string>{"LIB", "Tebrix_Drafter.INI", "libdone.lib"}))
+            << room;
+    }
 }
 
 // Settings written on Windows: CP932, "\" separators, another letter case. The folder name

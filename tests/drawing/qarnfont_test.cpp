@@ -463,8 +463,9 @@ TEST_F(CommentFontSettingsTest, SaveWritesTheSixKeysAndLoadReadsThemBack) {
 }
 
 TEST_F(CommentFontSettingsTest, LowBytesOfByteFieldsAndAShortFaceName) {
-    platform::fs::WriteFile(path_, "[CommentFont]\r\nIsItalic=257\r\nCharSet=384\r\nFaceName=" +
-                                       std::string(40, 'F') + "\r\n");
+    ASSERT_TRUE(platform::fs::WriteFile(
+        path_, "[CommentFont]\r\nIsItalic=257\r\nCharSet=384\r\nFaceName=" + std::string(40, 'F') +
+                   "\r\n"));
     platform::Profile profile(path_);
     LOGFONT lf;
     LoadCommentFont(profile, lf);

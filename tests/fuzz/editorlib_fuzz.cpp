@@ -2,11 +2,11 @@
 // only the editor reads) and as a ".LIB" binary library. Every entry read is asked what the part
 // drawing and placement ask, and bound to a placed part in every direction, mirrored or not.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "drawing/partlib.h"
 #include "parts/qarnpart.h"
+#include "platform/fs/wholefile.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace {
@@ -44,13 +44,15 @@ void UseEntries(const CPartLib& library) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     (void)fuzz::ProgramFolder();
-    // Vector footprints go to the footprint file while libraries load.
-    g_hVecFile = std::fopen("/dev/null", "wb");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::AsText({data, size});
+    // Vector footprints go to the footprint file while libraries load; it is never put in
+    // place, so its temporary goes with each input.
+    platform::fs::CWholeFileWrite footprints(fuzz::ProgramFolder() + "allpattern.vec");
+    g_hVecFile = &footprints;
     {
         CPartLib library;
         if (library.ReadLb3(fuzz::PutFile("fuzz.LB3", bytes))) UseEntries(library);
@@ -59,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CPartLib library;
         if (library.ReadLibBinary(bytes)) UseEntries(library);
     }
+    g_hVecFile = nullptr;
     return 0;
 }

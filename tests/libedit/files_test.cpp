@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "libedit/dvodlg.h"
+#include "tests/common/diskfaults.h"
 #include "tests/libedit/libedittest.h"
 
 using libedit::EAnswer;
@@ -282,6 +283,7 @@ TEST(BackupInterval, MinutesFromTimeoutText) {
 class BackupTest : public FilesTest {
 protected:
     std::string BackupOf(const std::string& name) { return folder.Read("Back/LIB/back_" + name); }
+    void StopAtEveryStep(const std::string& name);
 };
 
 TEST_F(BackupTest, IntervalFromTimeoutFile) {
@@ -374,6 +376,58 @@ TEST_F(BackupTest, AFailingBackupSaysSoOnce) {
     ASSERT_TRUE(platform::fs::MakeFolders(folder / "Back/LIB/back_small.LB3"));
     dlg.OnTimer(CDvoDlg::kTimerBackup);
     EXPECT_EQ(host.messages.size(), 2u);
+}
+
+// A timed backup stopped after any step on the disk leaves the backup before it or the new one,
+// never a part, and the library itself untouched; one that fails is said once, and the next
+// backup puts the new one in place. `name`: the open library in "LIB".
+void BackupTest::StopAtEveryStep(const std::string& name) {
+    const std::string library = folder.Read("LIB/" + name);
+    dlg.Library().m_bModified = 1;
+    dlg.OnTimer(CDvoDlg::kTimerBackup);
+    const std::string fresh = BackupOf(name);
+    ASSERT_NE(fresh, "<missing>");
+    auto previous = [&] { ASSERT_TRUE(folder.Write("Back/LIB/back_" + name, "previous")); };
+
+    previous();
+    std::size_t steps = 0;
+    {
+        CDiskFaultPlan count;
+        dlg.OnTimer(CDvoDlg::kTimerBackup);
+        steps = count.Steps().size();
+    }
+    ASSERT_EQ(BackupOf(name), fresh);
+    for (std::size_t stop = 0; stop <= steps; ++stop) {
+        SCOPED_TRACE("stopped after " + std::to_string(stop));
+        previous();
+        host.messages.clear();
+        {
+            CDiskFaultPlan disk;
+            disk.StopAfter(stop);
+            dlg.OnTimer(CDvoDlg::kTimerBackup);
+        }
+        const std::string now = BackupOf(name);
+        EXPECT_TRUE(now == "previous" || now == fresh) << now;
+        EXPECT_EQ(now == fresh, stop == steps);
+        EXPECT_EQ(host.messages.size(), stop == steps ? 0u : 1u);
+        EXPECT_EQ(folder.Read("LIB/" + name), library);
+        dlg.OnTimer(CDvoDlg::kTimerBackup);
+        EXPECT_EQ(BackupOf(name), fresh);
+        for (const std::string& file : platform::fs::ListFolder(folder / "Back/LIB"))
+            EXPECT_NE(file.rfind(".tebrix-save-", 0), 0u) << file;
+    }
+}
+
+TEST_F(BackupTest, AStopAtAnyStepOfATextBackupLeavesABackupWhole) {
+    OpenSmall();
+    StopAtEveryStep("small.LB3");
+}
+
+TEST_F(BackupTest, AStopAtAnyStepOfABinaryBackupLeavesABackupWhole) {
+    MakeTiny();
+    host.paths = {Choice("LIB/tiny.LIB", libedit::kTypeLib)};
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE_AS));
+    StopAtEveryStep("tiny.LIB");
 }
 
 }  // namespace

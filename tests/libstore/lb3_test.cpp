@@ -15,7 +15,7 @@ class Lb3 : public libtest::TempDir {
 protected:
     // Reads a text given with LF line ends.
     bool ReadText(CDvoData& d, const std::string& text) {
-        platform::fs::WriteFile(Path("in.LB3"), text);
+        EXPECT_TRUE(platform::fs::WriteFile(Path("in.LB3"), text));
         return d.ReadLb3(Path("in.LB3"));
     }
 };
@@ -161,7 +161,7 @@ TEST_F(Lb3, TooManyPinsAreRefused) {
 
 TEST_F(Lb3, FailedWriteKeepsTheOldFile) {
     const std::string old = "+QARN3_LIB_V.1.0\r\n-QARN3_LIB_V.1.0\r\n";
-    platform::fs::WriteFile(Path("lib.LB3"), old);
+    ASSERT_TRUE(platform::fs::WriteFile(Path("lib.LB3"), old));
     CDvoData d;
     ASSERT_TRUE(d.ReadLb3(Fixture("sample.LB3")));
     libtest::AddPin(*d.m_Parts[0], "BAD", 7, 0, {"D1"});  // a side no letter stands for
@@ -196,7 +196,7 @@ TEST_F(Lb3, WhatTheTextFormCannotHoldIsRefused) {
     for (const Case& c : cases) {
         std::string lib = Bytes(Fixture("small.LIB"));
         lib[c.offset] = c.value;
-        platform::fs::WriteFile(Path("in.LIB"), lib);
+        ASSERT_TRUE(platform::fs::WriteFile(Path("in.LIB"), lib));
         CDvoData d;
         ASSERT_TRUE(d.ReadQxLibrary(Path("in.LIB"))) << c.what;
         EXPECT_FALSE(d.WriteLb3(Path("out.LB3"))) << c.what;

@@ -3,6 +3,7 @@
 #include "libstore/dvodata.h"
 #include "libtest.h"
 #include "platform/fs/files.h"
+#include "tests/common/diskfaults.h"
 
 using libtest::Bytes;
 using libtest::Dump;
@@ -31,12 +32,12 @@ TEST_F(Lib, EmptyLibrary) {
     ASSERT_TRUE(d.ReadQxLibrary(Path("e.LIB")));
     EXPECT_EQ(Dump(d), "");
 
-    platform::fs::WriteFile(Path("zero.LIB"), "");
+    ASSERT_TRUE(platform::fs::WriteFile(Path("zero.LIB"), ""));
     libtest::AddPart(d, "X");
     EXPECT_TRUE(d.ReadQxLibrary(Path("zero.LIB")));
     EXPECT_EQ(Dump(d), "");
 
-    platform::fs::WriteFile(Path("short.LIB"), Header(0, 54).substr(0, 40));
+    ASSERT_TRUE(platform::fs::WriteFile(Path("short.LIB"), Header(0, 54).substr(0, 40)));
     EXPECT_FALSE(d.ReadQxLibrary(Path("short.LIB")));
 
     // A file that cannot be opened leaves the library as it was.
@@ -85,8 +86,8 @@ TEST_F(Lib, NumbersWithoutDigitsAndUnnamedParts) {
 TEST_F(Lib, OldFileIsKeptAsDollarIb) {
     CDvoData d;
     ASSERT_TRUE(d.ReadLb3(Fixture("small.LB3")));
-    platform::fs::WriteFile(Path("lib.LIB"), "old");
-    platform::fs::WriteFile(Path("lib.$ib"), "older");
+    ASSERT_TRUE(platform::fs::WriteFile(Path("lib.LIB"), "old"));
+    ASSERT_TRUE(platform::fs::WriteFile(Path("lib.$ib"), "older"));
     ASSERT_TRUE(d.WriteQxLibrary(Path("lib.LIB")));
     EXPECT_EQ(Bytes(Path("lib.$ib")), "old");
     EXPECT_EQ(Bytes(Path("lib.LIB")), Bytes(Fixture("small.LIB")));
@@ -95,6 +96,65 @@ TEST_F(Lib, OldFileIsKeptAsDollarIb) {
     EXPECT_FALSE(d.WriteQxLibrary(Path("missing/lib.LIB")));
     EXPECT_EQ(d.GetLastWriteError(), CDvoData::kLibWriteFailed);
     EXPECT_EQ(d.GetLastError(), "ファイルへの書き込みに失敗しました");
+}
+
+// A save stopped after any step on the disk leaves the library file old or new, never a part;
+// the ".LIB" writer's ".$ib" is then the copy before or the old file, and holds the old file
+// whenever the new one is in place. Both forms; temporaries go at the next write there.
+TEST_F(Lib, AStopAtAnyStepOfASaveLosesNoLibrary) {
+    CDvoData d;
+    ASSERT_TRUE(d.ReadLb3(Fixture("small.LB3")));
+    const struct {
+        const char* file;
+        bool (CDvoData::*write)(const std::string&);
+        const char* backup;  // nullptr: none
+    } writers[] = {
+        {"lib.LIB", &CDvoData::WriteQxLibrary, "lib.$ib"},
+        {"lib.LB3", &CDvoData::WriteLb3, nullptr},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.file);
+        auto before = [&] {
+            ASSERT_TRUE(platform::fs::WriteFile(Path(w.file), "old"));
+            if (w.backup) {
+                ASSERT_TRUE(platform::fs::WriteFile(Path(w.backup), "older"));
+            }
+        };
+        before();
+        std::size_t steps = 0;
+        {
+            CDiskFaultPlan count;
+            ASSERT_TRUE((d.*w.write)(Path(w.file)));
+            steps = count.Steps().size();
+        }
+        const std::string written = Bytes(Path(w.file));
+        ASSERT_NE(written, "old");
+        for (std::size_t stop = 0; stop <= steps; ++stop) {
+            SCOPED_TRACE("stopped after " + std::to_string(stop));
+            before();
+            {
+                CDiskFaultPlan disk;
+                disk.StopAfter(stop);
+                (void)(d.*w.write)(Path(w.file));
+            }
+            const std::string now = Bytes(Path(w.file));
+            EXPECT_TRUE(now == "old" || now == written) << now;
+            EXPECT_EQ(now == written, stop == steps);
+            if (w.backup) {
+                const std::string kept = Bytes(Path(w.backup));
+                EXPECT_TRUE(kept == "older" || kept == "old") << kept;
+                if (now == written) {
+                    EXPECT_EQ(kept, "old");
+                }
+            }
+            ASSERT_TRUE(platform::fs::WriteFile(Path("other"), ""));
+            ASSERT_TRUE(platform::fs::RemoveFile(Path("other")));
+            for (const std::string& name : platform::fs::ListFolder(m_dir))
+                EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+        }
+        for (const std::string& name : platform::fs::ListFolder(m_dir))
+            ASSERT_TRUE(platform::fs::RemoveFile(Path(name)));
+    }
 }
 
 // What ".LIB" cannot hold is refused before any file is touched, naming part and field.
@@ -149,7 +209,7 @@ TEST_F(Lib, RefusesWhatItCannotHold) {
         CDvoData d;
         ASSERT_TRUE(d.ReadLb3(Fixture("small.LB3")));
         c.change(d);
-        platform::fs::WriteFile(Path("lib.LIB"), "old");
+        ASSERT_TRUE(platform::fs::WriteFile(Path("lib.LIB"), "old"));
         EXPECT_FALSE(d.WriteQxLibrary(Path("lib.LIB")));
         EXPECT_EQ(d.GetLastWriteError(), c.error);
         EXPECT_NE(d.GetLastError().find(c.words), std::string::npos) << d.GetLastError();
@@ -177,7 +237,7 @@ TEST_F(Lib, FileSizeLimit) {
 
     CDvoData over;
     make(over, 25790);
-    platform::fs::WriteFile(Path("b.LIB"), "old");
+    ASSERT_TRUE(platform::fs::WriteFile(Path("b.LIB"), "old"));
     EXPECT_FALSE(over.WriteQxLibrary(Path("b.LIB")));
     EXPECT_EQ(over.GetLastWriteError(), CDvoData::kLibTooLarge);
     EXPECT_EQ(over.GetLastError(), "データのサイズが大きすぎます。\n分割してください。");
@@ -220,7 +280,7 @@ TEST_F(Lib, DamagedFiles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::fs::WriteFile(Path("bad.LIB"), c.file);
+        ASSERT_TRUE(platform::fs::WriteFile(Path("bad.LIB"), c.file));
         CDvoData d;
         libtest::AddPart(d, "OLD");
         EXPECT_FALSE(d.ReadQxLibrary(Path("bad.LIB")));
@@ -228,12 +288,12 @@ TEST_F(Lib, DamagedFiles) {
         EXPECT_EQ(Dump(d), c.dump);
     }
     // A pin name whose length byte is 128 or more reads as an empty name.
-    platform::fs::WriteFile(Path("long.LIB"), patch(153 + 14, "\x80"));
+    ASSERT_TRUE(platform::fs::WriteFile(Path("long.LIB"), patch(153 + 14, "\x80")));
     CDvoData d;
     ASSERT_TRUE(d.ReadQxLibrary(Path("long.LIB")));
     EXPECT_EQ(d.m_Parts[1]->m_Pins[1]->m_strName, "");
     // Longer than any ".LIB" can be.
-    platform::fs::WriteFile(Path("huge.LIB"), good + std::string(70000, '\0'));
+    ASSERT_TRUE(platform::fs::WriteFile(Path("huge.LIB"), good + std::string(70000, '\0')));
     EXPECT_FALSE(d.ReadQxLibrary(Path("huge.LIB")));
 }
 

@@ -15,6 +15,7 @@
 #include "parts/refnumbertables.h"
 #include "platform/text/cp932.h"
 #include "streambytes.h"
+#include "tests/common/diskfaults.h"
 
 namespace {
 
@@ -609,6 +610,28 @@ TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {
     // A save carries and writes the saved drawing's table.
     ASSERT_TRUE(a.OnSaveDocument(m_folder + "DRW/A.drw"));
     EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");
+}
+
+// A hand-over whose "tmp.pto99" cannot be written says so, and the table there before stays
+// whole; the hand-over drawing itself is still written.
+TEST_F(PartStreamTest, APinTableThatCannotBeWrittenIsReported) {
+    CQarnDoc doc;
+    doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    PartNumbering(doc).m_PinTable.Set("R1 1 3\r\nR2 1 4\r\n");
+    const std::string drawing = m_temp.Path() + "tmp.drw";  // outside the program folder
+    for (std::size_t room : {std::size_t{0}, std::size_t{8}}) {
+        Put("tmp.pto99", "R9 9 9\r\n");
+        m_questions.m_messages.clear();
+        {
+            CDiskFaultPlan disk;
+            disk.Full(m_folder, room);
+            EXPECT_TRUE(doc.WriteCopy(drawing, CQarnDoc::ECopyForm::HandOver)) << room;
+        }
+        EXPECT_EQ(Read("tmp.pto99"), "R9 9 9\r\n") << room;
+        EXPECT_EQ(m_questions.m_messages,
+                  std::vector<std::string>{"ピン番号の表 tmp.pto99 を書き込めませんでした。"})
+            << room;
+    }
 }
 
 // A library too large for its record is left out of it with a warning; the save goes on.

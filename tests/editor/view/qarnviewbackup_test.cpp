@@ -4,6 +4,7 @@
 // middle of something.
 #include <gtest/gtest.h>
 
+#include "tests/common/diskfaults.h"
 #include "viewtest.h"
 
 namespace {
@@ -96,18 +97,112 @@ TEST_F(BackupTest, UntitledDrawingAndTimerOff) {
 TEST_F(BackupTest, CopiesTheLibrariesOfTheSettings) {
     const std::string lib = m_temp.Path() + "LIB/";
     platform::fs::MakeFolders(lib);
-    platform::fs::WriteFile(lib + "A.lb3", "library A");
-    platform::fs::WriteFile(lib + "B.LIB", "library B");
-    platform::fs::WriteFile(lib + "C.lb3", "library C");
-    platform::fs::WriteFile(m_temp.Path() + "Tebrix_Drafter.INI",
-                            "[Library]\r\nLIB0=" + lib + "A.lb3\r\nLIB1=" + lib +
-                                "gone.lb3\r\nLIB2=" + lib +
-                                "B.LIB\r\n[Recent File List]\r\nLIB3=" + lib + "C.lb3\r\n");
+    ASSERT_TRUE(platform::fs::WriteFile(lib + "A.lb3", "library A"));
+    ASSERT_TRUE(platform::fs::WriteFile(lib + "B.LIB", "library B"));
+    ASSERT_TRUE(platform::fs::WriteFile(lib + "C.lb3", "library C"));
+    ASSERT_TRUE(platform::fs::WriteFile(
+        m_temp.Path() + "Tebrix_Drafter.INI",
+        "[Library]\r\nLIB0=" + lib + "A.lb3\r\nLIB1=" + lib + "gone.lb3\r\nLIB2=" + lib +
+            "B.LIB\r\n[Recent File List]\r\nLIB3=" + lib + "C.lb3\r\n"));
     m_host.focus = false;
     m_view->OnTimer(TIMER_BACKUP);
     EXPECT_EQ(platform::fs::ListFolder(m_temp.Path() + "Back/LIB"),
               (std::vector<std::string>{"back_A.lb3", "back_B.LIB"}));
     EXPECT_EQ(File("Back/LIB/back_B.LIB"), "library B");
+}
+
+// A backup stopped after any step on the disk, or on a full disk, leaves every earlier backup
+// whole or replaced whole, never cut; nothing is said, and the next backup catches up.
+class BackupOnAFailingDisk : public BackupTest {
+protected:
+    void SetUp() override {
+        BackupTest::SetUp();
+        ASSERT_TRUE(platform::fs::MakeFolders(Prog("LIB")));
+        ASSERT_TRUE(platform::fs::WriteFile(Prog("LIB/A.lb3"), std::string(3000, 'a')));
+        ASSERT_TRUE(platform::fs::WriteFile(Prog("LIB/B.LIB"), std::string(3000, 'b')));
+        ASSERT_TRUE(platform::fs::WriteFile(
+            Prog("Tebrix_Drafter.INI"),
+            "[Library]\r\nLIB0=" + Prog("LIB/A.lb3") + "\r\nLIB1=" + Prog("LIB/B.LIB") + "\r\n"));
+        m_view->OnTimer(TIMER_BACKUP);
+        for (const char* name : kBackups) m_new[name] = File(name);
+        ASSERT_EQ(m_new["Back/LIB/back_A.lb3"], std::string(3000, 'a'));
+    }
+    std::string Prog(const std::string& name) const { return m_temp.Path() + name; }
+    void PutPrevious() {
+        for (const char* name : kBackups)
+            ASSERT_TRUE(platform::fs::WriteFile(Prog(name), std::string("previous ") + name));
+    }
+    // Each backup is the previous one or the new one; true when all are new.
+    bool Check(const std::string& when) {
+        bool allNew = true;
+        for (const char* name : kBackups) {
+            const std::string now = File(name);
+            EXPECT_TRUE(now == std::string("previous ") + name || now == m_new[name])
+                << when << ": " << name;
+            allNew = allNew && now == m_new[name];
+        }
+        return allNew;
+    }
+    // The folders hold the backups and nothing else.
+    void CheckNoTemporaries(const std::string& when) {
+        EXPECT_EQ(platform::fs::ListFolder(Prog("Back/LIB")),
+                  (std::vector<std::string>{"back_A.lb3", "back_B.LIB"}))
+            << when;
+        EXPECT_EQ(platform::fs::ListFolder(Prog("Back/DRW")),
+                  std::vector<std::string>{"back_plan.drw"})
+            << when;
+    }
+
+    static constexpr const char* kBackups[] = {"Back/LIB/back_A.lb3", "Back/LIB/back_B.LIB",
+                                               "Back/DRW/back_plan.drw"};
+    std::map<std::string, std::string> m_new;
+};
+
+TEST_F(BackupOnAFailingDisk, AStopAtAnyStepLeavesEachBackupWhole) {
+    PutPrevious();
+    std::size_t steps = 0;
+    {
+        CDiskFaultPlan count;
+        m_view->OnTimer(TIMER_BACKUP);
+        steps = count.Steps().size();
+    }
+    ASSERT_TRUE(Check("counted"));
+    for (std::size_t stop = 0; stop <= steps; ++stop) {
+        const std::string when = "stopped after " + std::to_string(stop);
+        PutPrevious();
+        {
+            CDiskFaultPlan disk;
+            disk.StopAfter(stop);
+            m_view->OnTimer(TIMER_BACKUP);
+        }
+        EXPECT_EQ(Check(when), stop == steps) << when;
+        m_view->OnTimer(TIMER_BACKUP);
+        EXPECT_TRUE(Check(when + ", then once more")) << when;
+        CheckNoTemporaries(when);
+    }
+    EXPECT_TRUE(m_host.messages.empty());
+}
+
+TEST_F(BackupOnAFailingDisk, AFullFolderKeepsItsBackupsAndTheOtherFolderIsBackedUp) {
+    for (const char* full : {"Back/LIB", "Back/DRW"}) {
+        for (std::size_t room : {std::size_t{0}, std::size_t{30}}) {
+            const std::string when = std::string(full) + " room " + std::to_string(room);
+            PutPrevious();
+            {
+                CDiskFaultPlan disk;
+                disk.Full(Prog(full), room);
+                m_view->OnTimer(TIMER_BACKUP);
+            }
+            for (const char* name : kBackups) {
+                const bool inFull = std::string(name).rfind(full, 0) == 0;
+                EXPECT_EQ(File(name), inFull ? std::string("previous ") + name : m_new[name])
+                    << when << ": " << name;
+            }
+            CheckNoTemporaries(when);
+            EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 150000}})) << when;
+        }
+    }
+    EXPECT_TRUE(m_host.messages.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "drawing/glyphs.h"
 #include "drawing/qarnjunc.h"
+#include "tests/common/diskfaults.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -305,6 +306,23 @@ TEST_F(ViewTest, DrawingNameMarkerIsWrittenWhenTheNameChanges) {
     Repaint();
     Repaint();
     EXPECT_EQ(File("99.tmpf"), "<missing>");
+}
+
+// A marker that could not be written is written at the next paint; it used to stay missing (or
+// hold the name before) until another drawing was opened, and packing then took no name.
+TEST_F(ViewTest, DrawingNameMarkerThatCouldNotBeWrittenIsWrittenNextTime) {
+    AddWire({100, 100}, {200, 100});
+    MakeView(400, 300, 0);
+    const std::string before = File("99.tmpf");
+    g_strLastOpenedName = "VT_RETRY.drw";
+    {
+        CDiskFaultPlan disk;
+        disk.ReadOnly(m_temp.Path());
+        Repaint();
+    }
+    EXPECT_EQ(File("99.tmpf"), before);
+    Repaint();
+    EXPECT_EQ(File("99.tmpf"), "VT_RETRY.drw");
 }
 
 }  // namespace

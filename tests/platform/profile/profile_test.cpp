@@ -9,6 +9,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
 
 using platform::Profile;
@@ -146,6 +147,46 @@ TEST_F(ProfileTest, RefusesLineBreaksAndKeepsTheOldFile) {
     EXPECT_FALSE(Profile(dir_ + "folder.INI").WriteInt("S", "k", 1));
     EXPECT_TRUE(fs::IsFolder(dir_ + "folder.INI"));
     EXPECT_EQ(fs::ListFolder(dir_), (std::vector<std::string>{"Tebrix_Drafter.INI", "folder.INI"}));
+}
+
+// A write that cannot reach the disk says so and leaves the file as it was; one stopped after
+// any step leaves the old file or the new one, never a part.
+TEST_F(ProfileTest, AFailedOrStoppedWriteLeavesTheOldFile) {
+    const std::string old = "[Option]\r\nSheetSize=1\r\n" + std::string(3000, ';') + "\r\n";
+    const std::string written = "[Option]\r\nSheetSize=3\r\n" + std::string(3000, ';') + "\r\n";
+    for (std::size_t room : {std::size_t{0}, std::size_t{1000}}) {
+        Put(old);
+        CDiskFaultPlan disk;
+        disk.Full(dir_, room);
+        EXPECT_FALSE(Profile(path_).WriteInt("Option", "SheetSize", 3)) << room;
+        EXPECT_EQ(Bytes(), old) << room;
+    }
+    {
+        Put(old);
+        CDiskFaultPlan disk;
+        disk.ReadOnly(dir_);
+        EXPECT_FALSE(Profile(path_).WriteInt("Option", "SheetSize", 3));
+        EXPECT_EQ(Bytes(), old);
+    }
+    Put(old);
+    std::size_t steps = 0;
+    {
+        CDiskFaultPlan count;
+        ASSERT_TRUE(Profile(path_).WriteInt("Option", "SheetSize", 3));
+        steps = count.Steps().size();
+    }
+    ASSERT_EQ(Bytes(), written);
+    for (std::size_t stop = 0; stop <= steps; ++stop) {
+        Put(old);
+        bool ok = false;
+        {
+            CDiskFaultPlan disk;
+            disk.StopAfter(stop);
+            ok = Profile(path_).WriteInt("Option", "SheetSize", 3);
+        }
+        EXPECT_EQ(Bytes(), ok ? written : old) << "stopped after " << stop;
+        EXPECT_EQ(ok, stop == steps) << "stopped after " << stop;
+    }
 }
 
 TEST_F(ProfileTest, SettingsFileFromTheCurrentFolderElseTheProgramFolder) {

@@ -10,6 +10,7 @@
 #include "platform/fs/files.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
 
 namespace ui = platform::ui;
@@ -69,6 +70,27 @@ TEST_F(DialogAnswersTest, DialogsTakeTheirLinesInOrder) {
     // Every box still writes its message line.
     EXPECT_NE(err.find("message: 上書きしますか\n"), std::string::npos);
     EXPECT_NE(err.find("message: 完了\n"), std::string::npos);
+}
+
+// A line that cannot be taken off the file is not given: it used to be given to every dialog
+// that asked while the disk was full or the folder read-only.
+TEST_F(DialogAnswersTest, ALineIsGivenOnlyOnceItIsOffTheFile) {
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "read-only");
+        Answers("yes\nno\n");
+        {
+            CDiskFaultPlan disk;
+            if (full)
+                disk.Full(folder_.Path());
+            else
+                disk.ReadOnly(folder_.Path());
+            EXPECT_EQ(ui::TakeDialogAnswer(), std::nullopt);
+            EXPECT_EQ(ui::TakeDialogAnswer(), std::nullopt);
+        }
+        EXPECT_EQ(Left(), "yes\nno\n");
+        EXPECT_EQ(ui::TakeDialogAnswer(), "yes");
+        EXPECT_EQ(Left(), "no\n");
+    }
 }
 
 TEST_F(DialogAnswersTest, OnlyTheUnattendedSwitchReadsTheFile) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+
 #include "../testfolder.h"
+#include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "smalltools/archive/zipdirectory.h"
+#include "tests/common/diskfaults.h"
 
 namespace smalltools {
 namespace {
@@ -34,6 +41,261 @@ TEST(Archive, ArchiverOfTheProgramFolderComesFirst) {
     folder.AddFailingProgram("7z", 0);
     EXPECT_EQ(FindArchiver(), folder / "7z");
     platform::fs::SetProgramFolderForTesting("");
+}
+
+// ---- ZIP archives built field by field ---------------------------------------------------------
+
+std::string Le16(unsigned v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+std::string Le32(std::uint32_t v) {
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
+std::string Le64(std::uint64_t v) {
+    return Le32(static_cast<std::uint32_t>(v)) + Le32(static_cast<std::uint32_t>(v >> 32));
+}
+
+struct ZipEntry {
+    std::string name;
+    std::string data;        // stored without compression
+    std::uint32_t listed;    // the unpacked size its headers give
+    std::string extra = {};  // the directory entry's extra field
+};
+struct ZipLayout {
+    std::vector<ZipEntry> entries;
+    int countInEnd = -1;    // the entry count of the end record; -1: the true count
+    bool zip64End = false;  // the end record's fields saturated, the real ones in ZIP64 records
+    std::string comment = {};
+};
+
+// The ZIP64 extra block (id 1) holding the unpacked size.
+std::string Zip64Extra(std::uint64_t unpacked) {
+    return Le16(1) + Le16(8) + Le64(unpacked);
+}
+
+// Local headers with their data, the central directory, the end record (and, asked for, the
+// ZIP64 end record and its locator in front of it). CRCs are left 0: nothing here is unpacked.
+std::string Zip(const ZipLayout& layout) {
+    std::string zip, directory;
+    for (const ZipEntry& e : layout.entries) {
+        const std::uint32_t offset = static_cast<std::uint32_t>(zip.size());
+        const std::string common = Le16(20) + Le16(0) + Le16(0) + Le16(0) + Le16(0) + Le32(0) +
+                                   Le32(static_cast<std::uint32_t>(e.data.size())) +
+                                   Le32(e.listed) + Le16(static_cast<unsigned>(e.name.size()));
+        zip += "PK\x03\x04" + common + Le16(0) + e.name + e.data;
+        directory += "PK\x01\x02" + Le16(20) + common +
+                     Le16(static_cast<unsigned>(e.extra.size())) + Le16(0) + Le16(0) + Le16(0) +
+                     Le32(0) + Le32(offset) + e.name + e.extra;
+    }
+    const std::uint32_t directoryOffset = static_cast<std::uint32_t>(zip.size());
+    zip += directory;
+    const unsigned count = layout.countInEnd >= 0 ? static_cast<unsigned>(layout.countInEnd)
+                                                  : static_cast<unsigned>(layout.entries.size());
+    if (layout.zip64End) {
+        const std::uint64_t record = zip.size();
+        zip += "PK\x06\x06" + Le64(44) + Le16(45) + Le16(45) + Le32(0) + Le32(0) + Le64(count) +
+               Le64(count) + Le64(directory.size()) + Le64(directoryOffset);
+        zip += "PK\x06\x07" + Le32(0) + Le64(record) + Le32(1);
+        zip += "PK\x05\x06" + Le16(0) + Le16(0) + Le16(0xFFFF) + Le16(0xFFFF) + Le32(0xFFFFFFFF) +
+               Le32(0xFFFFFFFF);
+    } else {
+        zip += "PK\x05\x06" + Le16(0) + Le16(0) + Le16(count) + Le16(count) +
+               Le32(static_cast<std::uint32_t>(directory.size())) + Le32(directoryOffset);
+    }
+    return zip + Le16(static_cast<unsigned>(layout.comment.size())) + layout.comment;
+}
+
+// The drawing reader's bound: 256 MiB.
+constexpr std::uint32_t kBound = 256u << 20;
+
+TEST(ZipDirectory, ListedUnpackedSize) {
+    const ZipEntry drawing{"tmp.drw", "hello", 5};
+    const std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        const char* what;
+        std::string zip;
+        std::optional<std::uint64_t> listed;
+    } cases[] = {
+        {"one entry", Zip({{drawing}}), 5},
+        {"the bound", Zip({{{"tmp.drw", "hello", kBound}}}), kBound},
+        {"two entries", Zip({{drawing, {"x.txt", "ab", kBound + 1}}}), 5u + kBound + 1},
+        {"a comment", Zip({{drawing}, -1, false, "made by hand"}), 5},
+        // The end record's count says one; the directory holds two, and both are unpacked.
+        {"a short count", Zip({{drawing, {"big", "", 0x7FFFFFFF}}, 1}), 5u + 0x7FFFFFFF},
+        {"ZIP64 size", Zip({{{"tmp.drw", "", 0xFFFFFFFF, Zip64Extra(1ull << 40)}}}), 1ull << 40},
+        // Writers that always use ZIP64 put small sizes there as well.
+        {"small ZIP64 size",
+         Zip({{{"tmp.drw", "hello", 0xFFFFFFFF, Le16(9) + Le16(2) + "ab" + Zip64Extra(5)}}}), 5},
+        {"saturated without ZIP64", Zip({{{"tmp.drw", "", 0xFFFFFFFF}}}), 0xFFFFFFFFu},
+        {"ZIP64 end record", Zip({{drawing, drawing}, -1, true}), 10},
+        {"sums held at the top",
+         Zip({{{"a", "", 0xFFFFFFFF, Zip64Extra(kMax - 1)}, {"b", "", 0xFFFFFFFF, Zip64Extra(2)}}}),
+         kMax},
+        {"no entries", Zip({}), 0},
+        {"empty", "", std::nullopt},
+        {"not a ZIP", "this is a drawing, not an archive", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ListedUnpackedSize(c.zip), c.listed) << c.what;
+}
+
+// Offsets and lengths that leave the archive make it unreadable, never a read outside it.
+TEST(ZipDirectory, DamagedDirectoriesAreUnreadable) {
+    const std::string good = Zip({{{"tmp.drw", "hello", 5}}});
+    // Local header 30 + 7 + 5 = 42 bytes, the directory entry 46 + 7 = 53 bytes at 42, the end
+    // record 22 bytes at 95.
+    ASSERT_EQ(good.size(), 117u);
+    auto with = [&](std::size_t at, const std::string& bytes) {
+        std::string zip = good;
+        zip.replace(at, bytes.size(), bytes);
+        return zip;
+    };
+    const struct {
+        const char* what;
+        std::string zip;
+    } cases[] = {
+        {"directory beyond the end", with(95 + 16, Le32(200))},
+        {"directory longer than the archive", with(95 + 12, Le32(76))},
+        {"name longer than the directory", with(42 + 28, Le16(8))},
+        {"extra field longer than the directory", with(42 + 30, Le16(1))},
+        {"no entry signature", with(42, "PK\x03\x04")},
+        {"comment longer than what follows", with(95 + 20, Le16(1))},
+        {"cut short", good.substr(0, good.size() - 1)},
+        {"saturated without ZIP64 records", with(95 + 16, Le32(0xFFFFFFFF))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ListedUnpackedSize(c.zip), std::nullopt) << c.what;
+    // A ZIP64 locator that points outside the archive.
+    std::string zip64 = Zip({{{"tmp.drw", "hello", 5}}, -1, true});
+    const std::size_t locator = zip64.size() - 22 - 20;
+    zip64.replace(locator + 8, 8, Le64(1ull << 40));
+    EXPECT_EQ(ListedUnpackedSize(zip64), std::nullopt);
+}
+
+// ---- The programs' jobs on a disk that fails -----------------------------------------------
+
+class ArchiveJobs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::fs::SetProgramFolderForTesting(m_folder.Path());
+        m_folder.Write("cmpname.txt", m_folder / "CMP/plan.cmp");
+    }
+    void TearDown() override { platform::fs::SetProgramFolderForTesting(""); }
+    // A real archive of a drawing, packed by the archiver of the search path.
+    void Pack(const std::string& drawing) {
+        m_folder.Write("POST/tmp.drw", drawing);
+        ASSERT_EQ(PackDrawing(), "");
+    }
+    // No temporary of a whole-file write is left in the folder.
+    bool NoTemporaries(const std::string& folder) const {
+        for (const std::string& name : platform::fs::ListFolder(folder))
+            if (name.rfind(".tebrix-save-", 0) == 0) return false;
+        return true;
+    }
+
+    test::CTestFolder m_folder;
+    const std::string m_drawing = std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, 3);
+};
+
+// A real archive holds the drawing's size in its directory, which passes the check.
+TEST_F(ArchiveJobs, AnArchiveOfTheArchiverListsTheDrawingsSize) {
+    Pack(m_drawing);
+    EXPECT_EQ(ListedUnpackedSize(m_folder.Read("CMP/plan.cmp")), m_drawing.size());
+    m_folder.Write("POST/tmp.drw", "another drawing");
+    ASSERT_EQ(UnpackDrawing(), "");
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
+}
+
+// An archive whose directory lists more than the drawing reader takes, or that has no readable
+// directory, is refused before the archiver runs; nothing reaches "DRW".
+TEST_F(ArchiveJobs, AnArchiveTooLargeOrDamagedIsRefusedBeforeUnpacking) {
+    const std::string cannot =
+        "圧縮ファイル " + m_folder / "CMP/plan.cmp" + " を展開できませんでした。";
+    const struct {
+        const char* what;
+        std::string archive;
+        std::string message;
+    } cases[] = {
+        {"beyond the bound", Zip({{{"tmp.drw", "hello", kBound + 1}}}),
+         cannot + "(展開後 268435457 バイトは回路図として大きすぎます)"},
+        {"beyond in sum", Zip({{{"tmp.drw", "hello", kBound}, {"x", "", 1}}}),
+         cannot + "(展開後 268435457 バイトは回路図として大きすぎます)"},
+        {"ZIP64", Zip({{{"tmp.drw", "", 0xFFFFFFFF, Zip64Extra(1ull << 40)}}}),
+         cannot + "(展開後 1099511627776 バイトは回路図として大きすぎます)"},
+        {"no directory", "not an archive at all",
+         cannot + "(ZIP ファイルではないか、壊れています)"},
+    };
+    m_folder.AddRecorder("7z");
+    for (const auto& c : cases) {
+        m_folder.Write("CMP/plan.cmp", c.archive);
+        EXPECT_EQ(UnpackDrawing(), c.message) << c.what;
+        EXPECT_FALSE(m_folder.Has("7z.args")) << c.what;
+        EXPECT_TRUE(platform::fs::ListFolder(m_folder / "DRW").empty()) << c.what;
+        EXPECT_FALSE(m_folder.Has("SSS.ZIP")) << c.what;
+    }
+    // At the bound the archiver runs; when it fails, that is said, and a drawing left in "POST"
+    // by an earlier run is gone.
+    m_folder.Write("CMP/plan.cmp", Zip({{{"tmp.drw", "hello", kBound}}}));
+    (void)UnpackDrawing();  // the stand-in unpacks nothing
+    EXPECT_TRUE(m_folder.Has("7z.args"));
+    m_folder.AddFailingProgram("7z", 2);
+    m_folder.Write("POST/tmp.drw", "a stale drawing");
+    EXPECT_EQ(UnpackDrawing(), cannot + "(7z 終了コード 2)");
+    EXPECT_FALSE(m_folder.Has("POST/tmp.drw"));
+    EXPECT_TRUE(platform::fs::ListFolder(m_folder / "DRW").empty());
+}
+
+// A full disk or a read-only folder: each job says which file it could not write, and no part
+// of a file, nor a temporary, is left; a file that was there stays as it was.
+TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
+    Pack(m_drawing);
+    const std::string archive = m_folder.Read("CMP/plan.cmp");
+    const std::string prog = m_folder.Path();
+    const struct {
+        const char* what;
+        std::function<void(CDiskFaultPlan&)> fault;
+        std::function<std::string()> job;
+        std::string message;
+    } cases[] = {
+        // Unpacking: the work copy "SSS.ZIP" cannot be written (it used to be reported as a
+        // ".cmp" that cannot be read, and left empty).
+        {"uncompress, full program folder", [&](CDiskFaultPlan& d) { d.Full(prog); }, UnpackDrawing,
+         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+        {"uncompress, program folder full after 100 bytes",
+         [&](CDiskFaultPlan& d) { d.Full(prog, 100); }, UnpackDrawing,
+         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+        {"uncompress, read-only program folder", [&](CDiskFaultPlan& d) { d.ReadOnly(prog); },
+         UnpackDrawing, "ファイル " + prog + "SSS.ZIP を削除できません。"},
+        {"uncompress, full DRW", [&](CDiskFaultPlan& d) { d.Full(prog + "DRW"); }, UnpackDrawing,
+         "回路図 " + prog + "DRW/plan.drw に書き込めません。"},
+        {"compress, full CMP", [&](CDiskFaultPlan& d) { d.Full(prog + "CMP"); }, PackDrawing,
+         "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。"},
+        {"compress, read-only CMP", [&](CDiskFaultPlan& d) { d.ReadOnly(prog + "CMP"); },
+         PackDrawing, "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write("CMP/plan.cmp", archive);
+        m_folder.Write("DRW/plan.drw", "an older drawing");
+        m_folder.Write("POST/tmp.drw", "a drawing to pack");
+        m_folder.Write("SSS.ZIP", "left from an earlier run");
+        const bool packing = std::string(c.what).rfind("compress", 0) == 0;
+        {
+            CDiskFaultPlan disk;
+            c.fault(disk);
+            EXPECT_EQ(c.job(), c.message);
+        }
+        EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), archive);
+        EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+        // The work copy is the old one (not removable), a whole new one, or none: never a part.
+        const std::string work = m_folder.Has("SSS.ZIP") ? m_folder.Read("SSS.ZIP") : "";
+        EXPECT_TRUE(work == "" || work == "left from an earlier run" ||
+                    work.rfind("PK\x03\x04", 0) == 0)
+            << work;
+        if (!packing && c.message.find("SSS.ZIP に") != std::string::npos) {
+            EXPECT_FALSE(m_folder.Has("SSS.ZIP"));
+        }
+        for (const char* folder : {"", "CMP", "DRW"})
+            EXPECT_TRUE(NoTemporaries(prog + folder)) << folder;
+    }
 }
 
 }  // namespace
