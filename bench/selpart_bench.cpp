@@ -9,8 +9,9 @@
 // times (default 10) as part placement opens it, with the main window as parent: each time
 // timed from before its construction to the end of its first exposure on the screen, which paints
 // it (lists, preview), and closed again. The first opening is printed apart: it pays for what Qt
-// sets up once. With TEBRIX_TRACE=1 the first opening also writes the trace line
-// "part selection dialog shown", so that process_bench can time the whole process.
+// sets up once. The editor's window is left half a second to paint first. With TEBRIX_TRACE=1 the
+// first opening also writes the trace line "part selection dialog shown", so that process_bench can
+// time the whole process.
 //
 // Run it with QT_QPA_PLATFORM=offscreen (or on a display).
 #include <QApplication>
@@ -106,6 +107,11 @@ int main(int argc, char** argv) {
     }
     app->removeEventFilter(&mainWatch);
     std::printf("editor started and shown:   %8.2f ms\n", Ms(started));
+    // As a user would, the dialog is opened once the window has been painted and the window
+    // system has taken its picture: half a second of the event loop.
+    for (const Clock::time_point settle = Clock::now();
+         Clock::now() - settle < std::chrono::milliseconds(500);)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     CPartNumbering numbering;
     std::vector<double> later;
