@@ -10,7 +10,9 @@
 // fails, or a damaged drawing, of which what could be read is printed); they run in their own
 // process even while an editor runs on the program folder.
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QWindow>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -18,7 +20,31 @@
 #include "editor/mainwindow.h"
 #include "editor/singleinstance.h"
 #include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
 #include "platform/ui/application.h"
+
+namespace {
+
+// With the debug trace on, one line when the main window is first exposed (on the screen), so
+// that the time from start to window can be taken from outside.
+class CFirstExposeTrace : public QObject {
+public:
+    explicit CFirstExposeTrace(QWidget& window) : m_window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == m_window.windowHandle() &&
+            m_window.windowHandle()->isExposed()) {
+            platform::trace::Trace("main window shown", "main()");
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter");
@@ -42,6 +68,8 @@ int main(int argc, char** argv) {
     if (!print && CSingleInstance::HandOver(server, files)) return 0;
 
     CMainWindow window;
+    CFirstExposeTrace exposeTrace(window);
+    if (platform::trace::Enabled()) app->installEventFilter(&exposeTrace);
     CQarnApp editor(window, window);
     window.Attach(editor);
     std::vector<std::string> paths;

@@ -72,17 +72,20 @@ class CClientArea : public QMdiArea {
 public:
     explicit CClientArea(QWidget* parent) : QMdiArea(parent) {
         setBackground(QColor(0x80, 0x87, 0x90));
-        const QImage picture = ClientPicture();
-        m_picture = QImage(picture.size(), QImage::Format_ARGB32);
-        m_picture.fill(Qt::transparent);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (qGray(picture.pixel(x, y)) < 128) m_picture.setPixel(x, y, 0xFFC0C0C0);
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QMdiArea::paintEvent(event);
+        // Made when first seen: a maximised drawing or a print from the shell never shows it.
+        if (m_picture.isNull()) {
+            const QImage picture = ClientPicture();
+            m_picture = QImage(picture.size(), QImage::Format_ARGB32);
+            m_picture.fill(Qt::transparent);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (qGray(picture.pixel(x, y)) < 128) m_picture.setPixel(x, y, 0xFFC0C0C0);
+        }
         QPainter painter(viewport());
         const QSize area = viewport()->size();
         painter.drawImage(QPoint((area.width() - m_picture.width()) / 2,

@@ -138,6 +138,9 @@ struct CStretchColumns {
     std::vector<int> first, last;
     std::vector<std::uint32_t> line;
     int cMin = 0, cMax = -1;
+    // Every block is one column on the surface (no reduction across): first[k] == last[k],
+    // cMin <= first[k] <= cMax.
+    bool simple = false;
 };
 
 CStretchColumns MapColumns(const Source& src, int x, int w, int sx, int sw, const Rect& vis) {
@@ -153,6 +156,8 @@ CStretchColumns MapColumns(const Source& src, int x, int w, int sx, int sw, cons
     cols.cMin = std::max(cols.first.front(), 0);
     cols.cMax = std::min(cols.last.back(), SourceWidth(src) - 1);
     cols.line.resize(static_cast<std::size_t>(std::max(cols.cMax - cols.cMin + 1, 0)));
+    cols.simple = cols.first.front() >= 0 && cols.last.back() <= cols.cMax &&
+                  std::equal(cols.first.begin(), cols.first.end(), cols.last.begin());
     return cols;
 }
 
@@ -212,6 +217,157 @@ void ApplyToMonoRow(RowOp apply, std::uint8_t* row, int left, const std::uint32_
     }
 }
 
+// A copy (SRCCOPY) from a 1-bit surface onto a 1-bit surface. The destination bits are the
+// source bits as the stretch gives them, so no operand words are formed: the bits of a
+// destination row are worked out from the source bytes, once for each band of source rows, and
+// copied to every destination row that shows the same band (enlarging repeats rows). The
+// result is bit for bit that of the general path (StretchRow, ApplyToMonoRow).
+class CMonoCopy {
+public:
+    CMonoCopy(const MonoBitmap& src, MonoBitmap& dst, StretchMode mode, const Rect& vis)
+        : m_src(src),
+          m_dst(dst),
+          m_mode(mode),
+          m_vis(vis),
+          m_firstByte(vis.left >> 3),
+          m_bytes(((vis.right - 1) >> 3) - (vis.left >> 3) + 1),
+          m_row(static_cast<std::size_t>(m_bytes)),
+          m_band(static_cast<std::size_t>(src.Stride())) {}
+
+    // Rows of a copy without stretching: destination column vis.left + k shows source column
+    // c0 + k; row dy shows source row sy + (dy - y).
+    void Straight(int x, int y, int sx, int sy) {
+        const int c0 = sx + (m_vis.left - x);
+        for (int dy = m_vis.top; dy < m_vis.bottom; ++dy) {
+            const int r = sy + (dy - y);
+            const std::uint8_t* row = r >= 0 && r < m_src.Height() ? m_src.Row(r) : nullptr;
+            Pack([&](int k) {
+                const int c = c0 + k;
+                return row && c >= 0 && c < m_src.Width() && Bit(row, c);
+            });
+            Store(dy);
+        }
+    }
+
+    // Rows of a stretch: the blocks of source columns `cols` (MapColumns), source rows as
+    // StretchRow takes them.
+    void Stretched(const CStretchColumns& cols, int y, int h, int sy, int sh) {
+        bool haveBand = false;
+        int bandR0 = 0;
+        int bandR1 = 0;
+        for (int dy = m_vis.top; dy < m_vis.bottom; ++dy) {
+            const long long j = dy - y;
+            const int r0 = ClampCoord(sy + j * sh / h);
+            const int r1 = std::max(r0, ClampCoord(sy + (j + 1) * sh / h - 1));
+            if (!haveBand || r0 != bandR0 || r1 != bandR1) {
+                StretchBand(cols, r0, r1);
+                haveBand = true;
+                bandR0 = r0;
+                bandR1 = r1;
+            }
+            Store(dy);
+        }
+    }
+
+private:
+    static bool Bit(const std::uint8_t* row, int c) {
+        return (row[c >> 3] & (0x80 >> (c & 7))) != 0;
+    }
+
+    // The row buffer from the destination's bits, one call of `bit(k)` for each visible column
+    // k; bits of the first and last byte outside the visible columns are left for Store.
+    template <class F>
+    void Pack(F bit) {
+        std::uint8_t* out = m_row.data();
+        unsigned byte = 0;
+        int pos = m_vis.left & 7;
+        const int n = m_vis.Width();
+        for (int k = 0; k < n; ++k) {
+            byte = (byte << 1) | (bit(k) ? 1u : 0u);
+            if ((++pos & 7) == 0) {
+                *out++ = static_cast<std::uint8_t>(byte);
+                byte = 0;
+            }
+        }
+        if (pos & 7) *out = static_cast<std::uint8_t>(byte << (8 - (pos & 7)));
+    }
+
+    // Works out the row buffer for the source rows r0 .. r1.
+    void StretchBand(const CStretchColumns& cols, int r0, int r1) {
+        const int height = m_src.Height();
+        const int ra = std::max(r0, 0);
+        const int rb = std::min(r1, height - 1);
+        if (m_mode == StretchMode::DropPixels) {
+            const std::uint8_t* row = r0 >= 0 && r0 < height ? m_src.Row(r0) : nullptr;
+            Pack([&](int k) {
+                const int c = cols.first[k];
+                return row && c >= 0 && c < m_src.Width() && Bit(row, c);
+            });
+            return;
+        }
+        const bool orMode = m_mode == StretchMode::OrPixels;
+        // AND keeps a pixel only when its whole block lies on the surface; OR counts pixels
+        // off the surface as 0.
+        if (ra > rb || (!orMode && (ra > r0 || rb < r1)) || cols.cMax < cols.cMin) {
+            Pack([](int) { return false; });
+            return;
+        }
+        // The rows of the band merged byte by byte: AND or OR of every row.
+        std::copy(m_src.Row(ra), m_src.Row(ra) + m_src.Stride(), m_band.begin());
+        for (int r = ra + 1; r <= rb; ++r) {
+            const std::uint8_t* row = m_src.Row(r);
+            for (int b = 0; b < m_src.Stride(); ++b)
+                m_band[b] = orMode ? m_band[b] | row[b] : m_band[b] & row[b];
+        }
+        const std::uint8_t* band = m_band.data();
+        if (cols.simple) {
+            Pack([&](int k) { return Bit(band, cols.first[k]); });
+            return;
+        }
+        Pack([&](int k) {
+            const int first = cols.first[k];
+            const int last = cols.last[k];
+            if (!orMode && (first < 0 || last > cols.cMax || first > cols.cMax)) return false;
+            const int c0 = std::max(first, cols.cMin);
+            const int c1 = std::min(last, cols.cMax);
+            if (c0 == c1) return Bit(band, c0);
+            for (int c = c0; c <= c1; ++c) {
+                const bool bit = Bit(band, c);
+                if (orMode && bit) return true;
+                if (!orMode && !bit) return false;
+            }
+            return !orMode && c0 <= c1;
+        });
+    }
+
+    // Writes the row buffer into destination row dy; bits outside the visible columns stay.
+    void Store(int dy) {
+        std::uint8_t* out = m_dst.Row(dy) + m_firstByte;
+        const int shift = m_vis.left & 7;
+        const int end = shift + m_vis.Width();  // one past the last bit, from the first byte
+        const std::uint8_t head = static_cast<std::uint8_t>(0xFF >> shift);
+        const std::uint8_t tail = static_cast<std::uint8_t>(0xFF << ((8 - (end & 7)) & 7));
+        if (m_bytes == 1) {
+            const std::uint8_t mask = static_cast<std::uint8_t>(head & tail);
+            out[0] = static_cast<std::uint8_t>((out[0] & ~mask) | (m_row[0] & mask));
+            return;
+        }
+        out[0] = static_cast<std::uint8_t>((out[0] & ~head) | (m_row[0] & head));
+        std::copy(m_row.begin() + 1, m_row.end() - 1, out + 1);
+        const int last = m_bytes - 1;
+        out[last] = static_cast<std::uint8_t>((out[last] & ~tail) | (m_row[last] & tail));
+    }
+
+    const MonoBitmap& m_src;
+    MonoBitmap& m_dst;
+    StretchMode m_mode;
+    Rect m_vis;
+    int m_firstByte;
+    int m_bytes;
+    std::vector<std::uint8_t> m_row;   // the visible bits of one destination row
+    std::vector<std::uint8_t> m_band;  // the merged source rows of a band
+};
+
 }  // namespace
 
 void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef srcBk, int x, int y,
@@ -231,6 +387,16 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
     }
 
     const bool monoDst = dst.mono != nullptr;
+    const bool oneToOne = sw == w && sh == h;
+    if (op == Rop3Index(kSrcCopy) && src->mono && monoDst) {
+        CMonoCopy copy(*src->mono, *dst.mono, st.stretchMode, vis);
+        if (oneToOne)
+            copy.Straight(x, y, sx, sy);
+        else
+            copy.Stretched(MapColumns(*src, x, w, sx, sw, vis), y, h, sy, sh);
+        return;
+    }
+
     const std::uint32_t pattern =
         st.brush.style == BrushStyle::Solid ? Operand(dst, st.brush.color) : 0;
     const std::uint32_t resultMask = monoDst ? 0xFFFFFFFFu : 0xFFFFFFu;
@@ -243,7 +409,6 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
     toOperands.bkRaw = srcBk & 0xFFFFFF;
 
     const int vw = vis.Width();
-    const bool oneToOne = sw == w && sh == h;
     std::vector<std::uint32_t> source(static_cast<std::size_t>(vw), 0);
     std::vector<std::uint32_t> dest(monoDst ? static_cast<std::size_t>(vw) : 0);
     CStretchColumns cols;

@@ -1,6 +1,8 @@
 // End-to-end: the programs that run at once, each in a temporary program folder, unattended,
 // with a recording stand-in for the text viewer `report`.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -280,6 +282,30 @@ TEST_F(Programs, TmpsweepDeletesTmpfFilesOnly) {
     EXPECT_TRUE(m_folder.Has("c.tmp"));
     EXPECT_TRUE(m_folder.Has("d.tmpfx"));
     EXPECT_TRUE(m_folder.Has("tmpsweep"));
+}
+
+TEST_F(Programs, TmpsweepSweepsWithoutAWindowSystem) {
+    // The editor waits for the cleaner at every start: its job needs no window system, which
+    // is set up only to show a file that could not be deleted.
+    m_folder.AddProgram("tmpsweep");
+    m_folder.Write("a.tmpf", "x");
+    auto run = m_folder.Run("tmpsweep", {{"QT_QPA_PLATFORM", "no-such-platform"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(m_folder.Has("a.tmpf"));
+    EXPECT_EQ(run.errors.find("platform"), std::string::npos) << run.errors;
+}
+
+TEST_F(Programs, TmpsweepReportsAFileItCannotDelete) {
+    if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
+    m_folder.AddProgram("tmpsweep");
+    m_folder.Write("a.tmpf", "x");
+    chmod(m_folder.Path().c_str(), 0555);
+    auto run = m_folder.Run("tmpsweep");
+    chmod(m_folder.Path().c_str(), 0755);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "message: 作業ファイルを削除できません: a.tmpf"))
+        << run.errors;
+    EXPECT_TRUE(m_folder.Has("a.tmpf"));
 }
 
 // ---- report --------------------------------------------------------------------------------

@@ -92,13 +92,17 @@ bool CTestFolder::Has(const std::string& name) const {
     return std::filesystem::exists(m_path + name);
 }
 
-CRunResult CTestFolder::Run(const std::string& name) const {
+CRunResult CTestFolder::Run(
+    const std::string& name,
+    const std::vector<std::pair<std::string, std::string>>& environment) const {
     const std::string program = m_path + name;
     const std::string errors = m_scratch + name + ".stderr";
     pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("TEBRIX_UNATTENDED", "1", 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        for (const auto& [variable, value] : environment)
+            ::setenv(variable.c_str(), value.c_str(), 1);
         if (::chdir(m_scratch.c_str()) != 0) ::_exit(126);
         FILE* err = std::freopen(errors.c_str(), "w", stderr);
         FILE* out = std::freopen("/dev/null", "w", stdout);

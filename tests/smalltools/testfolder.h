@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/common/tempfolder.h"
@@ -43,8 +44,9 @@ public:
     bool Has(const std::string& name) const;
 
     // Runs a program of the folder with TEBRIX_UNATTENDED=1 on the offscreen platform, from
-    // another current folder, and waits (at most 60 s).
-    CRunResult Run(const std::string& name) const;
+    // another current folder, and waits (at most 60 s). `environment` is set last (name, value).
+    CRunResult Run(const std::string& name,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
 
 private:
     CTempFolder m_temp{"tebrix-st"};

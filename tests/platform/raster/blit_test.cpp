@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "platform/raster/devicecontext.h"
@@ -178,6 +179,74 @@ TEST(Transfers, StretchMergesPixelsByTheStretchMode) {
     screenDc.StretchBlt(0, 0, 11, 11, pattern, 0, 0, 21, 21, kSrcPaint);
     EXPECT_EQ(screen.Pixel(10, 10), RGB(0, 255, 255));
     EXPECT_EQ(rastertest::CountInk(screen), 1);
+}
+
+// A copy between 1-bit surfaces takes its own way (no operand per pixel, rows of one source band
+// worked out once). Against the general evaluator: S | D onto a rectangle first cleared to 0
+// gives S by the general path. Random surfaces (padding bits set too), places off the surfaces
+// on every side, all three stretch modes, reductions and enlargements, clipping and copies
+// within one surface.
+TEST(Transfers, CopyBetweenBitmapsMatchesTheGeneralEvaluator) {
+    std::mt19937 random(20240607);
+    auto between = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    auto randomBitmap = [&](int w, int h) {
+        MonoBitmap b(w, h, between(0, 1) == 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b.SetBit(x, y, between(0, 2) == 0);
+        return b;
+    };
+    const StretchMode modes[] = {StretchMode::AndPixels, StretchMode::OrPixels,
+                                 StretchMode::DropPixels};
+    for (int round = 0; round < 3000; ++round) {
+        const MonoBitmap source = randomBitmap(between(1, 40), between(1, 12));
+        const MonoBitmap before = randomBitmap(between(1, 45), between(1, 12));
+        const int x = between(-12, before.Width() + 4);
+        const int y = between(-6, before.Height() + 2);
+        // One case in four copies without stretching.
+        const bool straight = between(0, 3) == 0;
+        const int w = between(1, 60);
+        const int h = between(1, 20);
+        const int sw = straight ? w : between(1, 50);
+        const int sh = straight ? h : between(1, 20);
+        const int sx = between(-12, source.Width() + 4);
+        const int sy = between(-6, source.Height() + 2);
+        const StretchMode mode = modes[between(0, 2)];
+        const bool clipped = between(0, 2) == 0;
+        const Rect clip{between(0, 20), between(0, 6), between(0, 45), between(0, 12)};
+        const bool sameSurface = between(0, 7) == 0;
+
+        auto run = [&](MonoBitmap& target, Rop3 rop) {
+            DeviceContext dc(target);
+            dc.SetStretchMode(mode);
+            if (clipped) dc.SetClipRect(clip);
+            if (rop == kSrcPaint) dc.PatBlt({x, y, x + w, y + h}, kBlackness);
+            if (sameSurface)
+                dc.StretchBlt(x, y, w, h, dc, sx, sy, sw, sh, rop);
+            else
+                dc.StretchBlt(x, y, w, h, source, sx, sy, sw, sh, rop);
+        };
+        MonoBitmap copied = before;
+        run(copied, kSrcCopy);
+        MonoBitmap expected = before;
+        run(expected, kSrcPaint);
+        if (sameSurface) {
+            // The general path reads the surface before the rectangle is cleared.
+            MonoBitmap reference = before;
+            DeviceContext refDc(reference);
+            refDc.SetStretchMode(mode);
+            if (clipped) refDc.SetClipRect(clip);
+            refDc.PatBlt({x, y, x + w, y + h}, kBlackness);
+            refDc.StretchBlt(x, y, w, h, before, sx, sy, sw, sh, kSrcPaint);
+            expected = reference;
+        }
+        ASSERT_EQ(rastertest::Picture(copied, copied.Bounds()),
+                  rastertest::Picture(expected, expected.Bounds()))
+            << "round " << round << ": " << w << "x" << h << " at " << x << "," << y << " from "
+            << sw << "x" << sh << " at " << sx << "," << sy << ", mode " << static_cast<int>(mode)
+            << (clipped ? ", clipped" : "") << (sameSurface ? ", same surface" : "");
+    }
 }
 
 TEST(Transfers, CopyWithinOneSurfaceReadsBeforeWriting) {
