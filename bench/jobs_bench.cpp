@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/benchdrawing.h"
+#include "bench/benchfiles.h"
 #include "nettools/check/checkjob.h"
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
@@ -83,9 +84,9 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(mkdtemp(pattern)) + "/";
     platform::fs::SetProgramFolderForTesting(folder);
     for (const char* sub : {"work", "LIB", "OUT"}) platform::fs::MakeFolders(folder + sub);
-    platform::fs::WriteFile(folder + "LIB/bench.LB3", bench::kLibrary);
-    platform::fs::WriteFile(folder + "Tebrix_Drafter.INI",
-                            "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
+    bench::WriteOrExit(folder + "LIB/bench.LB3", bench::kLibrary);
+    bench::WriteOrExit(folder + "Tebrix_Drafter.INI",
+                       "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
 
     const CNetBuildSettings mentor{};
     const CNetBuildSettings telesis{ECodeGeneration::B, ELibraryFailure::Stop, false};
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
                 "Bom", "T/M", "N/M", "C/M", "B2/M");
     for (int pages : pageCounts) {
         bench::CSize size;
-        platform::fs::WriteFile(folder + "tmp.drw", bench::MakeDrawing(pages, rows, size));
+        bench::WriteOrExit(folder + "tmp.drw", bench::MakeDrawing(pages, rows, size));
         const double m = Least(repeat, [&] { netJob(false, false); });
         const double t = Least(repeat, [&] { netJob(true, false); });
         const double c = Least(repeat, [&] { netJob(true, true); });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/benchdrawing.h"
+#include "bench/benchfiles.h"
 #include "nettools/core/netlistbuilder.h"
 #include "nettools/core/netnaming.h"
 #include "nettools/core/netprep.h"
@@ -109,16 +110,16 @@ int main(int argc, char** argv) {
     platform::fs::SetProgramFolderForTesting(folder);
     platform::fs::MakeFolders(folder + "work");
     platform::fs::MakeFolders(folder + "LIB");
-    platform::fs::WriteFile(folder + "LIB/bench.LB3", bench::kLibrary);
-    platform::fs::WriteFile(folder + "Tebrix_Drafter.INI",
-                            "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
+    bench::WriteOrExit(folder + "LIB/bench.LB3", bench::kLibrary);
+    bench::WriteOrExit(folder + "Tebrix_Drafter.INI",
+                       "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
 
     std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %9s\n", "pages", "parts", "power", "wires",
                 "read", "join", "divide", "name", "trace", "BuildNet");
     for (int pages : pageCounts) {
         bench::CSize size;
         const std::string bytes = bench::MakeDrawing(pages, rows, size);
-        platform::fs::WriteFile(folder + "tmp.drw", bytes);
+        bench::WriteOrExit(folder + "tmp.drw", bytes);
         CTimes best = Measure(bytes, folder);
         for (int i = 1; i < repeat; ++i) {
             const CTimes next = Measure(bytes, folder);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchfiles.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
@@ -184,8 +185,8 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(mkdtemp(pattern)) + "/";
     platform::fs::SetProgramFolderForTesting(folder);
     platform::fs::MakeFolders(folder + "LIB");
-    platform::fs::WriteFile(folder + "LIB/bench.LB3", kLibrary);
-    platform::fs::WriteFile(std::string(folder) + std::string(kLibDoneMarker), "");
+    bench::WriteOrExit(folder + "LIB/bench.LB3", kLibrary);
+    bench::WriteOrExit(std::string(folder) + std::string(kLibDoneMarker), "");
     platform::Profile profile(folder + "Tebrix_Drafter.INI");
     (void)profile.WriteString("Library", "LIB0", folder + "LIB/bench.LB3");
     RegisterPartKind();

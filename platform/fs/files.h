@@ -22,20 +22,20 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t limit =
 
 // Writes exactly these bytes (no line end added), replacing the file whole or not at all.
 // False on any failure; the old file, if any, is then untouched.
-bool WriteFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool WriteFile(const std::string& path, std::string_view bytes);
 // Appends bytes to the file, creating it when missing. A failure may leave part of the bytes.
-bool AppendFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool AppendFile(const std::string& path, std::string_view bytes);
 // Writes the bytes over the start of the file, creating it when missing; what a longer file
 // holds after them stays.
-bool OverwriteStart(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool OverwriteStart(const std::string& path, std::string_view bytes);
 
 // Saving never loses the old file: as WriteFile, and the bytes are flushed to the disk before
 // the rename. For documents and backups. On failure the old file is untouched.
-bool ReplaceFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Text mode as on Windows: "\n" is written as CR LF.
 std::string ToCrLf(std::string_view text);
-bool WriteTextFile(const std::string& path, std::string_view text);
+[[nodiscard]] bool WriteTextFile(const std::string& path, std::string_view text);
 // Lines of a text file: accepts CR LF, LF, and a last line without line end. The line ends
 // are not part of the lines. nullopt when the file cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
@@ -44,12 +44,12 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 
 // Creates the file only if it does not exist yet.
 enum class CreateResult { Created, AlreadyThere, Failed };
-CreateResult CreateExclusive(const std::string& path);
+[[nodiscard]] CreateResult CreateExclusive(const std::string& path);
 
 bool RemoveFile(const std::string& path);
 // Copies the file's bytes to `to` as ReplaceFile writes them: a stop during the copy leaves
 // `to` as it was.
-bool CopyFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool CopyFile(const std::string& from, const std::string& to);
 // Deletes the files of `folder` whose names match `pattern` ("*.tmpf", "?" and "*"
 // wildcards) without regard to letter case. Returns how many were deleted.
 int RemoveMatching(const std::string& folder, std::string_view pattern);

@@ -231,7 +231,7 @@ protected:
         for (const char* sub : {"DRW", "LIB", "CMP", "POST"}) fs::MakeFolders(m_prog + sub);
         std::filesystem::copy(std::string(TEBRIX_DATA) + "図面枠", m_prog + "図面枠");
         const std::string sweeper = m_prog + "tmpsweep";
-        fs::WriteFile(sweeper, "#!/bin/sh\n: > \"$(dirname \"$0\")/tmpsweep.ran\"\n");
+        ASSERT_TRUE(fs::WriteFile(sweeper, "#!/bin/sh\n: > \"$(dirname \"$0\")/tmpsweep.ran\"\n"));
         chmod(sweeper.c_str(), 0755);
         fs::SetProgramFolderForTesting(m_prog);
         fs::MakeFolders(m_temp.Path() + "cwd");
@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, CaptionNamesTheActiveDrawingFromTheStart) {
 TEST_F(MainWindowTest, AnsweredOpenShowsTheDrawing) {
     const std::string drawing = WriteDrawing("DRW/x.drw");
     const std::string answers = m_temp.Path() + "answers.txt";
-    fs::WriteFile(answers, "x.drw\n");
+    ASSERT_TRUE(fs::WriteFile(answers, "x.drw\n"));
     setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
     Start();
     m_window->activateWindow();
@@ -390,7 +390,7 @@ TEST_F(MainWindowTest, AnsweredOpenShowsTheDrawing) {
 // Closing a changed drawing's window asks first; the window goes with its drawing.
 TEST_F(MainWindowTest, ClosingAWindowAsksAboutChanges) {
     const std::string answers = m_temp.Path() + "answers.txt";
-    fs::WriteFile(answers, "cancel\nno\n");
+    ASSERT_TRUE(fs::WriteFile(answers, "cancel\nno\n"));
     setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
     Start();
     QPointer<CChildFrame> frame = m_window->ActiveFrame();
@@ -532,8 +532,8 @@ TEST_F(MainWindowTest, StatusPanesShowPositionAndZone) {
 
 // Items take the state of their update rules; an item no target handles is greyed.
 TEST_F(MainWindowTest, ItemsFollowTheirUpdateRules) {
-    fs::WriteFile(m_prog + "Tebrix_Drafter.INI", "[Option]\r\nDisplayToolBar=0\r\n");
-    fs::WriteFile(m_prog + "libdone.lib", "");
+    ASSERT_TRUE(fs::WriteFile(m_prog + "Tebrix_Drafter.INI", "[Option]\r\nDisplayToolBar=0\r\n"));
+    ASSERT_TRUE(fs::WriteFile(m_prog + "libdone.lib", ""));
     Start();
     EXPECT_FALSE(m_window->ToolBar()->isVisible());
     auto state = [&](int id) { return m_window->ActionsOf(id).front(); };
@@ -558,7 +558,7 @@ TEST_F(MainWindowTest, ItemsFollowTheirUpdateRules) {
 // as through an answered dialog, and net output, which the busy marker stops once.
 TEST_F(MainWindowTest, DrawingMenuSavesAndHandsOver) {
     const std::string answers = m_temp.Path() + "answers.txt";
-    fs::WriteFile(answers, "saved.drw\n");
+    ASSERT_TRUE(fs::WriteFile(answers, "saved.drw\n"));
     setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
     Start();
     auto action = [&](int id) { return m_window->ActionsOf(id).front(); };
@@ -570,7 +570,7 @@ TEST_F(MainWindowTest, DrawingMenuSavesAndHandsOver) {
     EXPECT_TRUE(fs::Exists(m_prog + "DRW/saved.drw"));
     EXPECT_EQ(m_window->ActiveFrame()->windowTitle().toStdString(), "saved.drw");
 
-    fs::WriteFile(m_prog + "watch.wch", "");
+    ASSERT_TRUE(fs::WriteFile(m_prog + "watch.wch", ""));
     action(ids::ID_NET_OUTPUT)->trigger();
     EXPECT_FALSE(fs::Exists(m_prog + "watch.wch"));
     EXPECT_FALSE(fs::Exists(m_prog + "tmp.drw"));

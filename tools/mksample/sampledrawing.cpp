@@ -350,8 +350,11 @@ CScratchProgramFolder::CScratchProgramFolder(const std::string& libFolder)
     const std::string libs = std::filesystem::absolute(libFolder).string() + "/";
     for (int i = 0; i < 10; ++i)
         list += "LIB" + std::to_string(i) + "=" + libs + kDefaultLibraries[i] + "\r\n";
-    platform::fs::WriteFile(ini, list);
-    platform::fs::WriteFile(m_pImpl->m_strFolder + std::string(kLibDoneMarker), "");
+    if (!platform::fs::WriteFile(ini, list) ||
+        !platform::fs::WriteFile(m_pImpl->m_strFolder + std::string(kLibDoneMarker), "")) {
+        m_pImpl->m_strError = "cannot write the settings of " + m_pImpl->m_strFolder;
+        return;
+    }
     platform::Profile profile(ini);
     RegisterPartKind();
     if (LoadLibraries(false, profile) != 1 || g_nPartLib != 10)

@@ -79,7 +79,7 @@ TEST_F(HandOverTest, NetOutputWritesTitleAndPagesThenStartsTheLauncher) {
 // user in the status bar and removes the marker, which a crashed program would have left; the
 // next choice goes ahead.
 TEST_F(HandOverTest, TheBusyMarkerStopsOneNetOutput) {
-    platform::fs::WriteFile(m_prog + "watch.wch", "");
+    ASSERT_TRUE(platform::fs::WriteFile(m_prog + "watch.wch", ""));
     m_host.installed = {"pickera"};
     Run(ids::ID_NET_OUTPUT);
     EXPECT_TRUE(m_host.events.empty());
@@ -150,7 +150,7 @@ TEST_F(HandOverTest, PartsListFallsBackToTheSecondProgramSilently) {
 // The method dialog keeps its choice in "ptcnt.npc": OK writes the 5 bytes over the start and
 // runs the parts list while the dialog stays open; closing it chooses the select tool.
 TEST_F(HandOverTest, PartsListMethodDialog) {
-    platform::fs::WriteFile(m_prog + "ptcnt.npc", "part2xyz");
+    ASSERT_TRUE(platform::fs::WriteFile(m_prog + "ptcnt.npc", "part2xyz"));
     m_host.installed = {"Tebrix_Bom"};
     std::vector<int> shown;
     m_host.onMethodDialog = [&](CPartMethod& dialog) {
@@ -185,7 +185,7 @@ TEST_F(HandOverTest, PartsListMethodDialog) {
 
 TEST_F(HandOverTest, PartCreationStartsTheLibraryEditorAndRereadsTheInterval) {
     m_host.installed = {"Tebrix_LibEdit"};
-    platform::fs::WriteFile(m_prog + "timeout.txt", "2.5");
+    ASSERT_TRUE(platform::fs::WriteFile(m_prog + "timeout.txt", "2.5"));
     Run(ids::ID_PART_CREATE);
     EXPECT_EQ(m_host.events,
               (std::vector<std::string>{"guard", "commit floating", "start Tebrix_LibEdit"}));
@@ -209,7 +209,7 @@ TEST_F(HandOverTest, BackupIntervalDialogWritesWhatWasTypedAndArmsTheTimer) {
     };
     for (const Case& c : cases) {
         if (c.file)
-            platform::fs::WriteFile(m_prog + "timeout.txt", c.file);
+            ASSERT_TRUE(platform::fs::WriteFile(m_prog + "timeout.txt", c.file));
         else
             platform::fs::RemoveFile(m_prog + "timeout.txt");
         m_host.events.clear();

@@ -147,8 +147,8 @@ protected:
 // --- Start-up ------------------------------------------------------------------------------
 
 TEST_F(QarnAppTest, FirstStartRunsItsStepsInOrderAndEndsOnTheA3Frame) {
-    fs::WriteFile(m_prog + "tmp.pto99", "R1 1 2\r\n");
-    fs::WriteFile(m_prog + "allpattern.vec", "old");
+    ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.pto99", "R1 1 2\r\n"));
+    ASSERT_TRUE(fs::WriteFile(m_prog + "allpattern.vec", "old"));
     bool pinTableGoneBeforeSweep = false, vecStillThereAtSweep = false;
     m_host.programs["tmpsweep"] = [&] {
         pinTableGoneBeforeSweep = !Has("tmp.pto99");
@@ -204,7 +204,7 @@ TEST_F(QarnAppTest, NoMainFrameEndsTheStartUp) {
 TEST_F(QarnAppTest, EveryDrawingWindowResetsThePerDrawingState) {
     g_bClipStream = g_bLayerSections = true;
     g_bSinglePaste = false;
-    fs::WriteFile(m_prog + "tmp.pto99", "U1 1 2\r\n");
+    ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.pto99", "U1 1 2\r\n"));
     App().Template().OpenNewDocument();
     EXPECT_FALSE(Has("tmp.pto99"));
     EXPECT_FALSE(g_bClipStream || g_bLayerSections);
@@ -358,15 +358,15 @@ TEST_F(QarnAppTest, ChangedDrawingsAreAskedAbout) {
 // The first use of the printer takes the stored printer (when it still exists), orientation
 // and paper; the setup writes the choice back even when it is cancelled.
 TEST_F(QarnAppTest, PrinterChoiceIsRestoredAndKept) {
-    fs::WriteFile(m_prog + "Tebrix_Drafter.INI",
-                  "[PrinterSetupInfo]\r\nDriver=cups\r\nDevice=plotter\r\nOutput=\r\n"
-                  "Orientation=1\r\nPaperSize=8\r\n");
+    ASSERT_TRUE(fs::WriteFile(m_prog + "Tebrix_Drafter.INI",
+                              "[PrinterSetupInfo]\r\nDriver=cups\r\nDevice=plotter\r\nOutput=\r\n"
+                              "Orientation=1\r\nPaperSize=8\r\n"));
     App().Printer().RestorePrinterSetup(false);
     EXPECT_EQ(App().Printer().Current(), (CPrinterSetup{"cups", "plotter", "", 1, 8}));
 
     m_app.reset();
-    fs::WriteFile(m_prog + "Tebrix_Drafter.INI",
-                  "[PrinterSetupInfo]\r\nDevice=gone\r\nPaperSize=0\r\n");
+    ASSERT_TRUE(fs::WriteFile(m_prog + "Tebrix_Drafter.INI",
+                              "[PrinterSetupInfo]\r\nDevice=gone\r\nPaperSize=0\r\n"));
     App().OnCommand(ids::ID_FILE_PRINT_SETUP);
     // The default printer, landscape when no orientation is stored, its own paper.
     EXPECT_EQ(m_host.events.back(), "printer setup on default");
