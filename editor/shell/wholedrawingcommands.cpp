@@ -260,7 +260,8 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
                    Icon::Exclamation);
         return;
     }
-    // The pin table beside the program exists from here on (the save writes the drawing's).
+    // The pin table beside the program exists from here on (the save writes the drawing's; a
+    // table that cannot be made here fails that save, which says so).
     const std::string pinTable = fs::InProgramFolder(kPinTableFile);
     if (!fs::Exists(pinTable)) (void)fs::WriteFile(pinTable, "");
 
