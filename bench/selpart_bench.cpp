@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow.h"
-#include "editor/selpartform.h"
+#include "editor/ui/mainwindow.h"
+#include "editor/ui/selpartform.h"
 #include "parts/partnumbering.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"

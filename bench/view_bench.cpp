@@ -52,9 +52,9 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     bool HasFocus() const override { return true; }
-    platform::ui::Answer MessageBox(std::string_view, platform::ui::Buttons,
-                                    platform::ui::Icon) override {
-        return platform::ui::Answer::Ok;
+    platform::interaction::Answer MessageBox(std::string_view, platform::interaction::Buttons,
+                                             platform::interaction::Icon) override {
+        return platform::interaction::Answer::Ok;
     }
     void PostCommand(int) override {}
     void Post(std::function<void()>) override {}

@@ -1,57 +1,18 @@
-// The clipboard as the document uses it: one data block per format, the whole content
-// replaced by each copy. The editor implements it on the desktop's clipboard; CMemoryClipboard
-// keeps the blocks in memory (tests, and programs without a desktop).
+// The drawing's clipboard format and the clipboard of the process. The clipboard itself is the
+// platform's (platform/clipboard/clipboard.h): the editor installs the desktop's at start-up.
 //
-// Formats are numbered as on the desktop the system was made for: 1 plain text (CP932, lines
-// ended by CR LF, ended by a 0 byte or the end of the block), 8 a packed device-independent
-// bitmap, and the drawing stream under the id its name "Qarn QX2 format data" is registered
-// with.
+// The drawing stream travels under the id its name "Qarn QX2 format data" is registered with.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "platform/clipboard/clipboard.h"
 
-inline constexpr unsigned kClipFormatText = 1;
-inline constexpr unsigned kClipFormatDib = 8;
 inline constexpr char kQarnClipboardFormatName[] = "Qarn QX2 format data";
-
-class CQarnClipboard {
-public:
-    virtual ~CQarnClipboard() = default;
-    // The id of a named format, the same for the same name for the whole run.
-    virtual unsigned RegisterFormat(std::string_view name) = 0;
-    // Empties the clipboard and puts the block under the format. False when the clipboard
-    // could not be changed (its content is then as before).
-    virtual bool SetData(unsigned format, std::vector<std::uint8_t> data) = 0;
-    virtual bool IsFormatAvailable(unsigned format) const = 0;
-    // The block of the format; nullopt when there is none.
-    virtual std::optional<std::vector<std::uint8_t>> GetData(unsigned format) const = 0;
-};
-
-class CMemoryClipboard : public CQarnClipboard {
-public:
-    unsigned RegisterFormat(std::string_view name) override;
-    bool SetData(unsigned format, std::vector<std::uint8_t> data) override;
-    bool IsFormatAvailable(unsigned format) const override;
-    std::optional<std::vector<std::uint8_t>> GetData(unsigned format) const override;
-    void Empty() { m_Data.clear(); }
-    // Puts one more format beside the others (the desktop's clipboard may hold several).
-    void AddData(unsigned format, std::vector<std::uint8_t> data);
-
-private:
-    std::map<std::string, unsigned, std::less<>> m_Names;
-    std::map<unsigned, std::vector<std::uint8_t>> m_Data;
-};
 
 // The clipboard of the process: the editor installs its own at start-up; until then a
 // CMemoryClipboard. The caller keeps an installed clipboard alive; null goes back to the
 // built-in one.
-void SetQarnClipboard(CQarnClipboard* clipboard);
-CQarnClipboard& QarnClipboard();
+void SetQarnClipboard(platform::CClipboard* clipboard);
+platform::CClipboard& QarnClipboard();
 
 // Registers "Qarn QX2 format data" with the current clipboard and keeps its id (start-up).
 unsigned RegisterQarnClipboardFormat();

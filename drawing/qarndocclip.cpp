@@ -128,7 +128,7 @@ bool CQarnDoc::Copy(int bitmap) {
                 if (obj->GetType() == QARN_PART) UniteRect(area, PartKindHooks().GetTextArea(*obj));
         area.right += 1;
         area.bottom += 1;
-        format = kClipFormatDib;
+        format = platform::kClipFormatDib;
         if (!m_dibWriter || !m_dibWriter(file, GetTmpList(), area)) return false;
     } else {
         format = GetQarnClipboardFormat();
@@ -153,10 +153,10 @@ bool CQarnDoc::Cut() {
 }
 
 unsigned CQarnDoc::CanPaste() const {
-    const CQarnClipboard& clipboard = QarnClipboard();
+    const platform::CClipboard& clipboard = QarnClipboard();
     const unsigned own = GetQarnClipboardFormat();
     if (clipboard.IsFormatAvailable(own)) return own;
-    if (clipboard.IsFormatAvailable(kClipFormatText)) return kClipFormatText;
+    if (clipboard.IsFormatAvailable(platform::kClipFormatText)) return platform::kClipFormatText;
     return 0;
 }
 
@@ -173,13 +173,13 @@ bool CQarnDoc::Paste(CPoint origin, int kind) {
         return false;
     }
     CQarnFile file(std::move(*data));
-    const bool ok =
-        format == kClipFormatText ? ReadText(file, kind, &origin) : ReadQX2(file, &origin);
+    const bool ok = format == platform::kClipFormatText ? ReadText(file, kind, &origin)
+                                                        : ReadQX2(file, &origin);
     if (!ok) {
         // Nothing of damaged data is pasted.
         GetTmpList().clear();
         m_nTmpFlags = 0;
-        if (format != kClipFormatText)
+        if (format != platform::kClipFormatText)
             ShowDocMessage("クリップボードの図面データが壊れているため、貼り付けられません。");
         return false;
     }

@@ -1,7 +1,7 @@
 // The library editor's main dialog (dialog 102, "部品作成"): one library at a time, its
 // part-name list (CColList), the pin panel and the part view (CPartView), the menu and
 // accelerator commands, the file commands and the timed backup. This is the dialog's logic; the
-// Qt form (libedit/dvodlgform.h) shows it and hands it the user's input.
+// Qt form (libedit/ui/dvodlgform.h) shows it and hands it the user's input.
 //
 // The list holds the library's names between saves; every save rebuilds the library's name
 // list from it. The pin panel's fields reach the library only by the update command (the
@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/commandtarget.h"
 #include "libedit/collist.h"
 #include "libedit/libedithost.h"
 #include "libedit/partview.h"
 #include "libstore/dvodata.h"
+#include "platform/interaction/commandtarget.h"
 
 // Command ids of menu 129 and accelerator table 128, and the dialog's buttons.
 enum ELibEditCommand : int {

@@ -1,6 +1,6 @@
 // What the library editor's logic asks of the program around it: message boxes, file dialogs,
 // the small modal dialogs, timers, repaints, focus, mouse capture and cursors. The Qt program
-// implements it (libedit/dvodlgform.h); tests script the answers and record the calls.
+// implements it (libedit/ui/dvodlgform.h); tests script the answers and record the calls.
 //
 // Every call that shows a modal window (a box, a file dialog, a dialog) returns only when that
 // window has closed; the logic counts them, so that a timed backup never runs while one is

@@ -186,7 +186,7 @@ void CPtnEd::UpdateNeedsSelection(CCmdUI& ui) {
 
 void CPtnEd::UpdatePaste(CCmdUI& ui) {
     ui.Enable(m_Editor.GetPattern() != nullptr &&
-              QarnClipboard().IsFormatAvailable(kClipFormatDib));
+              QarnClipboard().IsFormatAvailable(platform::kClipFormatDib));
 }
 
 void CPtnEd::UpdateUndo(CCmdUI& ui) {

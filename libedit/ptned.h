@@ -7,16 +7,16 @@
 // named in the part-name list is never left with a deleted pattern. Esc does not close the
 // dialog; only its close box does, and the caller then reads IsModified().
 //
-// This is the dialog's logic; the Qt form (libedit/ptnedform.h) shows it.
+// This is the dialog's logic; the Qt form (libedit/ui/ptnedform.h) shows it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "editor/commandtarget.h"
 #include "libedit/dvodlg.h"
 #include "libedit/libedithost.h"
 #include "libedit/peditor.h"
+#include "platform/interaction/commandtarget.h"
 
 class CColList;
 class CDvoData;

@@ -2,7 +2,7 @@
 // name when it has none). One instance per drawing window, routed after the view.
 #pragma once
 
-#include "editor/commandtarget.h"
+#include "platform/interaction/commandtarget.h"
 
 class CEditorDoc;
 class CQarnApp;

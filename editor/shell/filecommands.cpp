@@ -147,8 +147,9 @@ void CFileCommands::OnCompressSave(int) {
     }
     const std::optional<std::string> handOver = fs::ToFilePath(target);
     if (!handOver) {
-        m_host.Message("圧縮ファイル名 " + target + " は使えません。", EShellButtons::Ok,
-                       EShellIcon::Exclamation);
+        m_host.Message("圧縮ファイル名 " + target + " は使えません。",
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return;
     }
 
@@ -156,13 +157,15 @@ void CFileCommands::OnCompressSave(int) {
     if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) ||
         !doc.WriteCopy(drawing, CQarnDoc::ECopyForm::Drawing)) {
         m_host.Message("ファイル " + drawing + " に書き込めません。圧縮保存を中止しました。",
-                       EShellButtons::Ok, EShellIcon::Exclamation);
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return;
     }
     const std::string handOverPath = fs::InProgramFolder(kHandOverFile);
     if (!fs::WriteFile(handOverPath, *handOver)) {
         m_host.Message("ファイル " + handOverPath + " に書き込めません。圧縮保存を中止しました。",
-                       EShellButtons::Ok, EShellIcon::Exclamation);
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return;
     }
     m_host.BeginWaitCursor();
@@ -171,6 +174,7 @@ void CFileCommands::OnCompressSave(int) {
     if (exitCode < 0)
         m_host.Message(kPackerStartFailed);
     else if (exitCode == 0)
-        m_host.Message(kPacked, EShellButtons::Ok, EShellIcon::Information);
+        m_host.Message(kPacked, platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Information);
     // Any other end: the packer has said what went wrong.
 }

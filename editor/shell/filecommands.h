@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/commandtarget.h"
 #include "editor/shell/shellhost.h"
+#include "platform/interaction/commandtarget.h"
 
 class CFileCommandHost : public CDrawingWindowHost, public CFileDialogHost {
 public:

@@ -67,21 +67,23 @@ bool CHandOverCommands::WriteHandOver(CQarnDoc::ECopyForm form) {
     if (!name || name->empty() || title.find_first_of("/\\") != std::string::npos) {
         m_host.Message(
             "図面名 \"" + title + "\" は出力ファイル名に使えません。名前を付けて保存してください。",
-            EShellButtons::Ok, EShellIcon::Exclamation);
+            platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return false;
     }
     const std::string namePath = fs::InProgramFolder(kHandOverName);
     const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
     // Without both files the program would work on an older drawing: nothing is started.
     if (!fs::WriteFile(namePath, *name)) {
-        m_host.Message("ファイル " + namePath + " に書き込めません。", EShellButtons::Ok,
-                       EShellIcon::Exclamation);
+        m_host.Message("ファイル " + namePath + " に書き込めません。",
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return false;
     }
     if (!doc.WriteCopy(drawingPath, form)) {
         (void)fs::RemoveFile(drawingPath);
-        m_host.Message("ファイル " + drawingPath + " に書き込めません。", EShellButtons::Ok,
-                       EShellIcon::Exclamation);
+        m_host.Message("ファイル " + drawingPath + " に書き込めません。",
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return false;
     }
     return true;
@@ -138,7 +140,7 @@ void CHandOverCommands::OnBackupInterval(int) {
     if (!dialog.Apply())
         m_host.Message(
             "ファイル timeout.txt に書き込めません。この時間は次の起動まで使われません。",
-            EShellButtons::Ok, EShellIcon::Exclamation);
+            platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
     m_host.ArmBackupTimer(g_nBackupInterval);
 }
 

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "drawing/qarndoc.h"
-#include "editor/commandtarget.h"
 #include "editor/shell/shellhost.h"
+#include "platform/interaction/commandtarget.h"
 
 class CPartMethod;
 class CTimeSet;

@@ -8,7 +8,7 @@
 
 #include "drawing/geometry.h"
 #include "drawing/logfont.h"
-#include "editor/commandtarget.h"
+#include "platform/interaction/commandtarget.h"
 
 namespace platform {
 class Profile;

@@ -32,12 +32,12 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
     const std::optional<std::string> bytes = fs::ToFilePath(path);
     if (!bytes) {
         host.Message("ファイル名 " + path + " はシフトJISで書けないため使えません。",
-                     EShellButtons::Ok, EShellIcon::Exclamation);
+                     platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return 1;
     }
     if (!fs::WriteFile(namePath, *bytes)) {
-        host.Message("ファイル " + namePath + " に書き込めません。", EShellButtons::Ok,
-                     EShellIcon::Exclamation);
+        host.Message("ファイル " + namePath + " に書き込めません。",
+                     platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return 1;
     }
     // A drawing that cannot be read has said why; nothing is handed over.
@@ -47,8 +47,8 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
     if (!doc->WriteCopy(drawingPath, CQarnDoc::ECopyForm::HandOverPages)) {
         // The launcher must not work on an older drawing.
         (void)fs::RemoveFile(drawingPath);
-        host.Message("ファイル " + drawingPath + " に書き込めません。", EShellButtons::Ok,
-                     EShellIcon::Exclamation);
+        host.Message("ファイル " + drawingPath + " に書き込めません。",
+                     platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return 1;
     }
     if (!host.StartProgram(kLauncher)) {

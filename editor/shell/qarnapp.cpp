@@ -4,6 +4,7 @@
 #include "drawing/partlibtable.h"
 #include "drawing/qarnclip.h"
 #include "drawing/qarnfont.h"
+#include "drawing/unpackedname.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
 #include "editor/view/viewglobals.h"
@@ -12,7 +13,6 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
-#include "smalltools/archive/unpackedname.h"
 
 namespace fs = platform::fs;
 
@@ -123,11 +123,12 @@ void CQarnApp::OpenCommandLine(const std::vector<std::string>& files) {
 }
 
 std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& archivePath) {
-    const std::optional<std::string> name = smalltools::UnpackedDrawingName(archivePath);
+    const std::optional<std::string> name = UnpackedDrawingName(archivePath);
     const std::optional<std::string> stored = fs::ToFilePath(archivePath);
     if (!name || !stored) {
-        m_host.Message("圧縮ファイル名 " + archivePath + " は使えません。", EShellButtons::Ok,
-                       EShellIcon::Exclamation);
+        m_host.Message("圧縮ファイル名 " + archivePath + " は使えません。",
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
     const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder));
@@ -136,13 +137,17 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     // The hand-over to the unpacker: exactly the path's bytes, no line end.
     if (!fs::WriteFile(fs::InProgramFolder(kHandOverFile), *stored)) {
         m_host.Message("ファイル " + fs::InProgramFolder(kHandOverFile) + " に書き込めません。",
-                       EShellButtons::Ok, EShellIcon::Exclamation);
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
     fs::MakeFolders(folder);
-    if (fs::Exists(target) && m_host.Message(kAskOverwriteUnpacked, EShellButtons::YesNo,
-                                             EShellIcon::Question) != EShellAnswer::Yes) {
-        m_host.Message(kUnpackCancelled, EShellButtons::Ok, EShellIcon::Information);
+    if (fs::Exists(target) &&
+        m_host.Message(kAskOverwriteUnpacked, platform::interaction::Buttons::YesNo,
+                       platform::interaction::Icon::Question) !=
+            platform::interaction::Answer::Yes) {
+        m_host.Message(kUnpackCancelled, platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Information);
         return std::nullopt;
     }
 
@@ -156,8 +161,9 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     // A failing unpacker has shown its own message.
     if (exitCode != 0) return std::nullopt;
     if (!fs::Exists(target)) {
-        m_host.Message("解凍した回路図 " + target + " がありません。", EShellButtons::Ok,
-                       EShellIcon::Exclamation);
+        m_host.Message("解凍した回路図 " + target + " がありません。",
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
     return target;
@@ -204,10 +210,11 @@ bool CQarnApp::DoFileSave(CEditorDoc& doc) {
 bool CQarnApp::SaveModified(CEditorDoc& doc) {
     if (!doc.IsModified()) return true;
     switch (m_host.Message(Replace("%1 への変更を保存しますか?", doc.GetTitle()),
-                           EShellButtons::YesNoCancel, EShellIcon::Exclamation)) {
-        case EShellAnswer::Yes:
+                           platform::interaction::Buttons::YesNoCancel,
+                           platform::interaction::Icon::Exclamation)) {
+        case platform::interaction::Answer::Yes:
             return DoFileSave(doc);
-        case EShellAnswer::No:
+        case platform::interaction::Answer::No:
             return true;
         default:
             return false;
@@ -282,8 +289,9 @@ void CQarnApp::OnOpenRecentFile(int id) {
     const std::string path = m_recent.Paths()[index];
     // A file that is gone leaves the list.
     if (!fs::Exists(path) && !fs::HasExtension(path, ".cmp")) {
-        m_host.Message("ファイル " + path + " が見つかりません。", EShellButtons::Ok,
-                       EShellIcon::Exclamation);
+        m_host.Message("ファイル " + path + " が見つかりません。",
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
         m_recent.Remove(index);
         return;
     }

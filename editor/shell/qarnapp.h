@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/commandtarget.h"
 #include "editor/shell/doctemplate.h"
 #include "editor/shell/printersetup.h"
 #include "editor/shell/recentfiles.h"
 #include "editor/shell/shellhost.h"
 #include "editor/view/printservice.h"
+#include "platform/interaction/commandtarget.h"
 #include "platform/profile/profile.h"
 
 // What the application asks of the program around it.

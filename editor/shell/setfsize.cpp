@@ -51,7 +51,8 @@ void CSetFSize::OnInitDialog() {
 
 bool CSetFSize::CheckRange() {
     if (InRange(m_nWidth, m_nHeight)) return true;
-    m_host.Message(kOutOfRange, EShellButtons::Ok, EShellIcon::Exclamation);
+    m_host.Message(kOutOfRange, platform::interaction::Buttons::Ok,
+                   platform::interaction::Icon::Exclamation);
     return false;
 }
 

@@ -146,7 +146,8 @@ void CSetLib::OnAdd() {
         std::optional<std::string> stored = platform::fs::ToFilePath(path);
         if (!stored) {
             m_host.Message("ライブラリ " + path + " のパスは設定ファイルに書けません。",
-                           EShellButtons::Ok, EShellIcon::Exclamation);
+                           platform::interaction::Buttons::Ok,
+                           platform::interaction::Icon::Exclamation);
             continue;
         }
         chosen.push_back(std::move(*stored));

@@ -3,9 +3,9 @@
 // One instance per drawing window, routed right after the window's editing view.
 #pragma once
 
-#include "editor/commandtarget.h"
 #include "editor/shell/setfsize.h"
 #include "editor/shell/shellhost.h"
+#include "platform/interaction/commandtarget.h"
 
 class CEditorDoc;
 

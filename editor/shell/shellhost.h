@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-enum class EShellButtons { Ok, YesNo, YesNoCancel };
-enum class EShellIcon { None, Information, Exclamation, Question };
-enum class EShellAnswer { Ok, Cancel, Yes, No };
+#include "platform/interaction/messagekinds.h"
 
 class CMessageHost {
 public:
     virtual ~CMessageHost() = default;
     // A modal box; `text` is UTF-8. The first button is the default one.
-    virtual EShellAnswer Message(std::string_view text, EShellButtons buttons = EShellButtons::Ok,
-                                 EShellIcon icon = EShellIcon::None) = 0;
+    virtual platform::interaction::Answer Message(
+        std::string_view text,
+        platform::interaction::Buttons buttons = platform::interaction::Buttons::Ok,
+        platform::interaction::Icon icon = platform::interaction::Icon::None) = 0;
 };
 
 // The message of a program that could not be started.

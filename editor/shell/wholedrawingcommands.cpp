@@ -18,9 +18,9 @@
 #include "platform/trace/trace.h"
 
 namespace fs = platform::fs;
-using platform::ui::Answer;
-using platform::ui::Buttons;
-using platform::ui::Icon;
+using platform::interaction::Answer;
+using platform::interaction::Buttons;
+using platform::interaction::Icon;
 
 namespace {
 

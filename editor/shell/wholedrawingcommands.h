@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "editor/commandtarget.h"
 #include "editor/shell/drawingcopy.h"
-#include "platform/ui/messagebox.h"  // the button, icon and answer kinds only
+#include "platform/interaction/commandtarget.h"
+#include "platform/interaction/messagekinds.h"
 
 class CEditorDoc;
 
@@ -26,8 +26,9 @@ class CWholeDrawingHost {
 public:
     virtual ~CWholeDrawingHost() = default;
     // A modal box; `text` is UTF-8.
-    virtual platform::ui::Answer Ask(std::string_view text, platform::ui::Buttons buttons,
-                                     platform::ui::Icon icon) = 0;
+    virtual platform::interaction::Answer Ask(std::string_view text,
+                                              platform::interaction::Buttons buttons,
+                                              platform::interaction::Icon icon) = 0;
     // The view's placement-conflict lock: true when the command must not run (the view has
     // shown its message unless the conflict is a silent one).
     virtual bool RefuseWhilePlacementConflict() = 0;

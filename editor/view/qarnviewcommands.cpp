@@ -78,8 +78,8 @@ bool CQarnView::OnUpdateCommand(CCmdUI& ui) {
 bool CQarnView::RefusedByConflict() {
     if (!m_bPlacementConflict) return false;
     if (!m_bConflictSilent)
-        m_host.MessageBox(kPlacementConflictMessage, platform::ui::Buttons::Ok,
-                          platform::ui::Icon::Exclamation);
+        m_host.MessageBox(kPlacementConflictMessage, platform::interaction::Buttons::Ok,
+                          platform::interaction::Icon::Exclamation);
     return true;
 }
 

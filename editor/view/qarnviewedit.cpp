@@ -153,7 +153,7 @@ void CQarnView::OnEditPaste(int) {
 
     const unsigned format = m_doc.CanPaste();
     if (format == 0) return;
-    if (format == kClipFormatText) {
+    if (format == platform::kClipFormatText) {
         CPtType kind;
         kind.m_nType = m_nTextPasteKind;
         kind.m_bAskKind = true;
@@ -331,8 +331,8 @@ void CQarnView::OnFileOpenCommentFile(int) {
     if (!name.empty() && name.front() != '/' && !docPath.empty())
         path = platform::fs::FolderOf(docPath) + name;
     if (name.empty() || !IsOpenableFile(path) || !m_host.OpenWithDesktop(path))
-        m_host.MessageBox(kCommentFileMessage, platform::ui::Buttons::Ok,
-                          platform::ui::Icon::Exclamation);
+        m_host.MessageBox(kCommentFileMessage, platform::interaction::Buttons::Ok,
+                          platform::interaction::Icon::Exclamation);
 }
 
 void CQarnView::OnUpdateFileOpenCommentFile(CCmdUI& ui) {

@@ -87,8 +87,8 @@ void CQarnView::OnExportBmp(int) {
     const bool written = WriteBmpFile(*path);
     m_host.EndWaitCursor();
     if (!written)
-        m_host.MessageBox(kBitmapExportFailed, platform::ui::Buttons::Ok,
-                          platform::ui::Icon::Exclamation);
+        m_host.MessageBox(kBitmapExportFailed, platform::interaction::Buttons::Ok,
+                          platform::interaction::Icon::Exclamation);
     RestorePrintOptions();
     // The output flag stays set until the next preview paint, single print or new window.
 }

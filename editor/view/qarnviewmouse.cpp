@@ -461,8 +461,8 @@ void CQarnView::OnLButtonUp(CPoint point, unsigned keys) {
         if (conflict > 0) {
             m_bPlacementConflict = true;
             if (!m_bConflictSilent)
-                m_host.MessageBox(kPlacementConflictMessage, platform::ui::Buttons::Ok,
-                                  platform::ui::Icon::Exclamation);
+                m_host.MessageBox(kPlacementConflictMessage, platform::interaction::Buttons::Ok,
+                                  platform::interaction::Icon::Exclamation);
         } else if (conflict == 0) {
             m_bPlacementConflict = false;
         }

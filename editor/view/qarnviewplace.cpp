@@ -209,7 +209,8 @@ bool CQarnView::PlaceTag(platform::raster::DeviceContext& dc, CPoint point) {
         }
         if (!HasBlank(text)) break;
         // The typed text comes back for correcting; the frame kind starts again at 0.
-        m_host.MessageBox(kNoBlanksMessage, platform::ui::Buttons::Ok, platform::ui::Icon::None);
+        m_host.MessageBox(kNoBlanksMessage, platform::interaction::Buttons::Ok,
+                          platform::interaction::Icon::None);
     }
     auto tag = NewQarnObj<CQarnTag>();
     if (!tag) return false;
@@ -229,7 +230,8 @@ bool CQarnView::PlaceLabel(platform::raster::DeviceContext& dc, CPoint point) {
             return true;
         }
         if (!HasBlank(text)) break;
-        m_host.MessageBox(kNoBlanksMessage, platform::ui::Buttons::Ok, platform::ui::Icon::None);
+        m_host.MessageBox(kNoBlanksMessage, platform::interaction::Buttons::Ok,
+                          platform::interaction::Icon::None);
     }
     // An empty name places nothing; the tool stays.
     if (text.empty()) return true;
@@ -276,7 +278,8 @@ bool CQarnView::PlacePart(platform::raster::DeviceContext& dc, CPoint& point) {
     if (!index) {
         std::string text = kPartNotFoundMessage;
         text.replace(text.find("%1"), 2, platform::text::Cp932ToUtf8(choice.m_strPartName));
-        m_host.MessageBox(text, platform::ui::Buttons::Ok, platform::ui::Icon::Exclamation);
+        m_host.MessageBox(text, platform::interaction::Buttons::Ok,
+                          platform::interaction::Icon::Exclamation);
         return true;
     }
     m_nLastLibrary = library;

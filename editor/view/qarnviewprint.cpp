@@ -143,7 +143,8 @@ bool CQarnView::PrintTo(CPrintSink& sink) {
     std::string problem;
     std::optional<CPrintLayout> layout = CalcPrintLayout(device, res, &problem);
     if (!layout) {
-        m_host.MessageBox(problem, platform::ui::Buttons::Ok, platform::ui::Icon::Exclamation);
+        m_host.MessageBox(problem, platform::interaction::Buttons::Ok,
+                          platform::interaction::Icon::Exclamation);
         return false;
     }
     CSize sheet;

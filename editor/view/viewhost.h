@@ -14,7 +14,7 @@
 
 #include "drawing/attributedialogs.h"
 #include "drawing/geometry.h"
-#include "platform/ui/messagebox.h"  // the button, icon and answer kinds only; no Qt here
+#include "platform/interaction/messagekinds.h"
 
 class CQarnDoc;
 class CJumpDlg;
@@ -83,9 +83,9 @@ public:
     virtual bool ModalDialogOpen() const { return false; }
 
     // --- Dialogs ---
-    virtual platform::ui::Answer MessageBox(std::string_view utf8Text,
-                                            platform::ui::Buttons buttons,
-                                            platform::ui::Icon icon) = 0;
+    virtual platform::interaction::Answer MessageBox(std::string_view utf8Text,
+                                                     platform::interaction::Buttons buttons,
+                                                     platform::interaction::Icon icon) = 0;
     // The tag, label and comment dialogs of placement; by default those installed for the
     // drawing objects' attributes.
     virtual CAttributeDialogs& AttributeDialogs() { return GetAttributeDialogs(); }

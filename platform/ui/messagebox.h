@@ -14,13 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/interaction/messagekinds.h"
+
 class QWidget;
 
 namespace platform::ui {
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Icon { None, Information, Exclamation, Question, Stop };
-enum class Answer { Ok, Cancel, Yes, No };
+using interaction::Answer;
+using interaction::Buttons;
+using interaction::Icon;
 
 bool IsUnattended();
 

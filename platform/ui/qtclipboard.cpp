@@ -61,13 +61,13 @@ bool CQtClipboard::SetData(unsigned format, std::vector<std::uint8_t> data) {
     QClipboard* clipboard = Desktop();
     if (!clipboard) return false;
     auto mime = std::make_unique<QMimeData>();
-    if (format == kClipFormatText) {
+    if (format == platform::kClipFormatText) {
         std::string text(data.begin(), data.end());
         text = text.substr(0, text.find('\0'));
         QString utf = QString::fromStdString(platform::text::Cp932ToUtf8(text));
         utf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         mime->setText(utf);
-    } else if (format == kClipFormatDib) {
+    } else if (format == platform::kClipFormatDib) {
         auto image = ImageFromDib(data);
         if (!image) return false;
         mime->setImageData(*image);
@@ -87,8 +87,9 @@ bool CQtClipboard::IsFormatAvailable(unsigned format) const {
     const QClipboard* clipboard = Desktop();
     const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
     if (!mime) return false;
-    if (format == kClipFormatText) return mime->hasText();
-    if (format == kClipFormatDib) return mime->hasFormat(kDibMimeType) || mime->hasImage();
+    if (format == platform::kClipFormatText) return mime->hasText();
+    if (format == platform::kClipFormatDib)
+        return mime->hasFormat(kDibMimeType) || mime->hasImage();
     const QString type = MimeTypeOfId(format);
     return !type.isEmpty() && mime->hasFormat(type);
 }
@@ -98,7 +99,7 @@ std::optional<std::vector<std::uint8_t>> CQtClipboard::GetData(unsigned format) 
     const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
     if (!mime) return std::nullopt;
     auto bytes = [](const QByteArray& a) { return std::vector<std::uint8_t>(a.begin(), a.end()); };
-    if (format == kClipFormatText) {
+    if (format == platform::kClipFormatText) {
         if (!mime->hasText()) return std::nullopt;
         QString text = mime->text();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -107,7 +108,7 @@ std::optional<std::vector<std::uint8_t>> CQtClipboard::GetData(unsigned format) 
         cp932 += '\0';
         return std::vector<std::uint8_t>(cp932.begin(), cp932.end());
     }
-    if (format == kClipFormatDib) {
+    if (format == platform::kClipFormatDib) {
         if (mime->hasFormat(kDibMimeType)) return bytes(mime->data(kDibMimeType));
         if (!mime->hasImage()) return std::nullopt;
         return DibFromImage(qvariant_cast<QImage>(mime->imageData()));

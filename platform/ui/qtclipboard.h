@@ -1,5 +1,5 @@
-// The desktop's clipboard behind the clipboard interface of the drawing model
-// (drawing/qarnclip.h), for every program of the suite that copies and pastes.
+// The desktop's clipboard behind the platform's clipboard interface
+// (platform/clipboard/clipboard.h), for every program of the suite that copies and pastes.
 //
 // Formats:
 // - a registered format (a name such as "Qarn QX2 format data") travels under one MIME type
@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/qarnclip.h"
+#include "platform/clipboard/clipboard.h"
 
-class CQtClipboard : public CQarnClipboard {
+class CQtClipboard : public platform::CClipboard {
 public:
     unsigned RegisterFormat(std::string_view name) override;
     bool SetData(unsigned format, std::vector<std::uint8_t> data) override;

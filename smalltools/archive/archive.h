@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "smalltools/archive/unpackedname.h"
+#include "drawing/unpackedname.h"
 
 namespace smalltools {
 

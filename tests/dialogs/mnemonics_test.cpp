@@ -21,26 +21,26 @@
 #include <string>
 #include <vector>
 
-#include "editor/findform.h"
-#include "editor/handoverforms.h"
-#include "editor/jumpdlgform.h"
-#include "editor/partatrbform.h"
-#include "editor/printoptform.h"
-#include "editor/pttypeform.h"
-#include "editor/selpartform.h"
-#include "editor/setlayerform.h"
-#include "editor/settingsforms.h"
-#include "editor/textatrbforms.h"
-#include "libedit/dvodlgform.h"
-#include "libedit/libeditforms.h"
-#include "libedit/ptnedform.h"
+#include "editor/ui/findform.h"
+#include "editor/ui/handoverforms.h"
+#include "editor/ui/jumpdlgform.h"
+#include "editor/ui/partatrbform.h"
+#include "editor/ui/printoptform.h"
+#include "editor/ui/pttypeform.h"
+#include "editor/ui/selpartform.h"
+#include "editor/ui/setlayerform.h"
+#include "editor/ui/settingsforms.h"
+#include "editor/ui/textatrbforms.h"
+#include "libedit/ui/dvodlgform.h"
+#include "libedit/ui/libeditforms.h"
+#include "libedit/ui/ptnedform.h"
 #include "nettools/check/datacheckdlg.h"
 #include "nettools/mentor/mentornetdlg.h"
 #include "nettools/native/binarynetdlg.h"
 #include "nettools/partslist/partslistdlg.h"
 #include "nettools/telesis/telesisnetdlg.h"
 #include "parts/partnumbering.h"
-#include "tests/editor/formtest.h"
+#include "tests/editor/ui/formtest.h"
 #include "tests/libedit/libedittest.h"
 
 namespace {
@@ -176,8 +176,9 @@ void CheckMnemonics(QWidget& dialog, const char* name) {
 
 class CMessages : public CSetLibHost {
 public:
-    EShellAnswer Message(std::string_view, EShellButtons, EShellIcon) override {
-        return EShellAnswer::Ok;
+    platform::interaction::Answer Message(std::string_view, platform::interaction::Buttons,
+                                          platform::interaction::Icon) override {
+        return platform::interaction::Answer::Ok;
     }
     std::vector<std::string> ChooseLibraryFiles() override { return {}; }
 };

@@ -10,7 +10,7 @@ namespace {
 using namespace streamtest;
 
 // A clipboard that cannot be changed.
-class CLockedClipboard : public CMemoryClipboard {
+class CLockedClipboard : public platform::CMemoryClipboard {
 public:
     bool SetData(unsigned, std::vector<std::uint8_t>) override { return false; }
 };
@@ -41,10 +41,10 @@ protected:
     }
     Bytes Clip(unsigned format) const { return m_clipboard.GetData(format).value_or(Bytes{}); }
     void PutText(std::string_view text) {
-        m_clipboard.SetData(kClipFormatText, Bytes(text.begin(), text.end()));
+        m_clipboard.SetData(platform::kClipFormatText, Bytes(text.begin(), text.end()));
     }
 
-    CMemoryClipboard m_clipboard;
+    platform::CMemoryClipboard m_clipboard;
 };
 
 void WireAndJunction(CQarnDoc& doc) {
@@ -195,7 +195,7 @@ TEST_F(ClipTest, BitmapCopyGoesThroughTheViewsWriter) {
     EXPECT_FALSE(CopyCommand(doc, 1));
     doc.SetDibWriter([](CQarnFile&, CQarnObjList&, const CRect&) { return false; });
     EXPECT_FALSE(CopyCommand(doc, 1));
-    EXPECT_EQ(doc.CanPaste(), kClipFormatText);
+    EXPECT_EQ(doc.CanPaste(), platform::kClipFormatText);
 
     CRect seen{};
     std::size_t objects = 0;
@@ -208,7 +208,7 @@ TEST_F(ClipTest, BitmapCopyGoesThroughTheViewsWriter) {
     EXPECT_EQ((std::vector<int>{seen.left, seen.top, seen.right, seen.bottom}),
               (std::vector<int>{18, 28, 123, 33}));
     EXPECT_EQ(objects, 2u);
-    EXPECT_EQ(Dump(Clip(kClipFormatDib)), Dump(Hex("28 00 00 00")));
+    EXPECT_EQ(Dump(Clip(platform::kClipFormatDib)), Dump(Hex("28 00 00 00")));
     EXPECT_EQ(doc.CanPaste(), 0u);  // a picture is not pasted
 }
 

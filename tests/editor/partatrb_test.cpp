@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "drawing/qarndoc.h"
-#include "editor/attributedialogsqt.h"
-#include "editor/partatrbform.h"
+#include "editor/ui/attributedialogsqt.h"
+#include "editor/ui/partatrbform.h"
 #include "parts/partnumbering.h"
 #include "tests/parts/partfolder.h"
 

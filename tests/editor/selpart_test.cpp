@@ -16,10 +16,10 @@
 #include <optional>
 
 #include "drawing/qarndoc.h"
-#include "editor/qarnviewwidget.h"
-#include "editor/selpartform.h"
+#include "editor/ui/qarnviewwidget.h"
+#include "editor/ui/selpartform.h"
 #include "editor/view/viewglobals.h"
-#include "tests/editor/formtest.h"
+#include "tests/editor/ui/formtest.h"
 #include "tests/parts/partfolder.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 namespace {
 
-CMemoryClipboard& Clipboard() {
-    static CMemoryClipboard clipboard;
+platform::CMemoryClipboard& Clipboard() {
+    static platform::CMemoryClipboard clipboard;
     return clipboard;
 }
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const int kind : {0, 4, 5}) {
         Clipboard().Empty();
-        Clipboard().SetData(kClipFormatText, bytes);
+        Clipboard().SetData(platform::kClipFormatText, bytes);
         CQarnDoc doc;
         if (PasteCommand(doc, kind)) fuzz::DrawAll(doc.GetTmpList());
     }

@@ -172,7 +172,7 @@ void PutWrittenDrawings() {
     // A copy of the whole drawing on the clipboard.
     fuzz::ResetEditorState();
     {
-        CMemoryClipboard clipboard;
+        platform::CMemoryClipboard clipboard;
         SetQarnClipboard(&clipboard);
         RegisterQarnClipboardFormat();
         CQarnDoc doc;

@@ -193,7 +193,7 @@ protected:
     ~CDlgFixture() override { SetQarnClipboard(nullptr); }
 
     CEditorFolder folder;
-    CMemoryClipboard clipboard;
+    platform::CMemoryClipboard clipboard;
     CScriptHost host;
     CDvoDlg dlg;
 };

@@ -233,7 +233,7 @@ TEST_F(ClipTest, CutMovesAnAliasAsAPartOfItsOwn) {
 }
 
 // A clipboard that takes nothing.
-class CRefusingClipboard : public CMemoryClipboard {
+class CRefusingClipboard : public platform::CMemoryClipboard {
 public:
     bool SetData(unsigned, std::vector<std::uint8_t>) override { return false; }
 };

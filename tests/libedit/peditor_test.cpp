@@ -89,7 +89,7 @@ protected:
         return ed.Screen();
     }
 
-    CMemoryClipboard clipboard;
+    platform::CMemoryClipboard clipboard;
     CScriptHost host;
     CPtnData pattern;  // 21 x 21
     CPEditor ed;
@@ -347,7 +347,7 @@ TEST_F(EditorTest, CopyAndPasteThroughTheClipboard) {
     ASSERT_TRUE(ed.CopyToClipboard());
     // A 3 x 2 picture, rows from the bottom, set dots black (0): row 1 "..#" is 1 1 0 ->
     // 0xC0, row 0 "#.." is 0 1 1 -> 0x60, each padded to four bytes.
-    const auto dib = clipboard.GetData(kClipFormatDib);
+    const auto dib = clipboard.GetData(platform::kClipFormatDib);
     ASSERT_TRUE(dib);
     ASSERT_GE(dib->size(), 8u);
     EXPECT_EQ(std::vector<std::uint8_t>(dib->end() - 8, dib->end()),
@@ -421,7 +421,8 @@ TEST_F(EditorTest, ScrolledPictureAndPaste) {
     EXPECT_EQ(ed.Screen().Pixel(2 + 2, 4), kBlack);  // the middle of dot (6, 0)
     // A paste lands at the top-left dot shown: (50 - 20) / 5 = 6, (20 - 20) / 5 = 0.
     platform::raster::MonoBitmap one(1, 1, false);
-    ASSERT_TRUE(clipboard.SetData(kClipFormatDib, platform::raster::PackedDibFromMono(one)));
+    ASSERT_TRUE(
+        clipboard.SetData(platform::kClipFormatDib, platform::raster::PackedDibFromMono(one)));
     ed.PasteFromClipboard();
     EXPECT_EQ(ed.FloatPosition(), (Point{6, 0}));
 }

@@ -284,7 +284,7 @@ TEST_F(CompressedOpen, OnlyTheExtensionMakesACompressedDrawing) {
 TEST_F(CompressedOpen, AnExistingTargetIsOverwrittenOnlyWhenTheUserSaysYes) {
     WriteDrawing("DRW/abc.drw");
     UnpackerWrites("DRW/abc.drw");
-    m_host.answers = {EShellAnswer::No};
+    m_host.answers = {platform::interaction::Answer::No};
     EXPECT_EQ(App().OpenDocumentFile("/a/abc.cmp"), nullptr);
     EXPECT_EQ(m_host.messages,
               (std::vector<std::string>{
@@ -292,7 +292,7 @@ TEST_F(CompressedOpen, AnExistingTargetIsOverwrittenOnlyWhenTheUserSaysYes) {
                   "解凍処理は、途中で中止されました。     "}));
     EXPECT_TRUE(handOver.empty());  // not run
 
-    m_host.answers = {EShellAnswer::Yes};
+    m_host.answers = {platform::interaction::Answer::Yes};
     EXPECT_NE(App().OpenDocumentFile("/a/abc.cmp"), nullptr);
     EXPECT_EQ(handOver, "/a/abc.cmp");
 }
@@ -343,13 +343,13 @@ TEST_F(QarnAppTest, ChangedDrawingsAreAskedAbout) {
     const std::string drawing = WriteDrawing("DRW/x.drw");
     CEditorDoc* doc = App().OpenDocumentFile(drawing);
     doc->SetModifiedFlag(true);
-    m_host.answers = {EShellAnswer::Cancel};
+    m_host.answers = {platform::interaction::Answer::Cancel};
     App().OnCommand(ids::ID_APP_EXIT);
     EXPECT_EQ(m_host.messages, std::vector<std::string>{"x.drw への変更を保存しますか?"});
     EXPECT_EQ(Titles(), std::vector<std::string>{"x.drw"});
     EXPECT_NE(m_host.events.back(), "quit");
 
-    m_host.answers = {EShellAnswer::No};
+    m_host.answers = {platform::interaction::Answer::No};
     App().OnCommand(ids::ID_APP_EXIT);
     EXPECT_TRUE(App().Template().Documents().empty());
     EXPECT_EQ(m_host.events.back(), "quit");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/commandtarget.h"
 #include "editor/shell/shellhost.h"
+#include "platform/interaction/commandtarget.h"
 
 namespace shelltest {
 
@@ -25,13 +25,15 @@ public:
     std::vector<std::string> messages;
     // Answers of the questions (boxes with more than one button), in order; when none is
     // left the first button answers.
-    std::deque<EShellAnswer> answers;
+    std::deque<platform::interaction::Answer> answers;
 
-    EShellAnswer Message(std::string_view text, EShellButtons buttons, EShellIcon) override {
+    platform::interaction::Answer Message(std::string_view text,
+                                          platform::interaction::Buttons buttons,
+                                          platform::interaction::Icon) override {
         messages.emplace_back(text);
-        if (buttons == EShellButtons::Ok) return EShellAnswer::Ok;
-        if (answers.empty()) return EShellAnswer::Yes;
-        EShellAnswer a = answers.front();
+        if (buttons == platform::interaction::Buttons::Ok) return platform::interaction::Answer::Ok;
+        if (answers.empty()) return platform::interaction::Answer::Yes;
+        platform::interaction::Answer a = answers.front();
         answers.pop_front();
         return a;
     }

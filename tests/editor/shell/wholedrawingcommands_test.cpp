@@ -18,12 +18,12 @@
 
 namespace {
 
-using platform::ui::Answer;
-using platform::ui::Buttons;
+using platform::interaction::Answer;
+using platform::interaction::Buttons;
 
 class WholeHost : public CWholeDrawingHost {
 public:
-    Answer Ask(std::string_view text, Buttons buttons, platform::ui::Icon) override {
+    Answer Ask(std::string_view text, Buttons buttons, platform::interaction::Icon) override {
         messages.emplace_back(text);
         if (buttons == Buttons::Ok || answers.empty()) return Answer::Ok;
         const Answer a = answers.front();

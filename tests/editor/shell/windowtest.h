@@ -29,7 +29,9 @@ class CWindowHost : public CRecordingMessages<CFileCommandHost>,
                     public CFrameHost {
 public:
     // CHandOverHost's message box is the same recorder.
-    EShellAnswer Message(std::string_view text, EShellButtons buttons, EShellIcon icon) override {
+    platform::interaction::Answer Message(std::string_view text,
+                                          platform::interaction::Buttons buttons,
+                                          platform::interaction::Icon icon) override {
         return CRecordingMessages<CFileCommandHost>::Message(text, buttons, icon);
     }
 

@@ -49,8 +49,8 @@ protected:
         Clipboard().Empty();
         ViewTest::TearDown();
     }
-    static CMemoryClipboard& Clipboard() {
-        return dynamic_cast<CMemoryClipboard&>(QarnClipboard());
+    static platform::CMemoryClipboard& Clipboard() {
+        return dynamic_cast<platform::CMemoryClipboard&>(QarnClipboard());
     }
     bool Enabled(int id) {
         CCmdUI ui = Ui(id);
@@ -200,7 +200,7 @@ TEST_F(EditTest, BitmapCopyKeepsTheScreenSettings) {
     Select({150, 100});
     ASSERT_TRUE(Enabled(32829));
     view.OnCommand(32829);
-    EXPECT_TRUE(Clipboard().IsFormatAvailable(kClipFormatDib));
+    EXPECT_TRUE(Clipboard().IsFormatAvailable(platform::kClipFormatDib));
     EXPECT_EQ(view.m_nZoomLevel, 1);
     EXPECT_EQ(view.m_nZoomMul * 2, view.m_nZoomDiv);
     EXPECT_TRUE(g_bDisplayGrid);
@@ -242,7 +242,7 @@ TEST_F(EditTest, PlainTextPastesAsTheChosenKindAndAnEarlyEndClearsTheCopyFlag) {
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
 
     const std::string text = "AB\r\nCD\r\n";
-    ASSERT_TRUE(Clipboard().SetData(kClipFormatText, {text.begin(), text.end()}));
+    ASSERT_TRUE(Clipboard().SetData(platform::kClipFormatText, {text.begin(), text.end()}));
     // The kind dialog cancelled: nothing pasted, the flag cleared.
     view.OnCommand(57637);
     EXPECT_EQ(m_host.kindPresets, std::vector<int>{6});

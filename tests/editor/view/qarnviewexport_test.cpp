@@ -158,7 +158,7 @@ TEST_F(ExportTest, PackedPictureInBandsFromTheBottom) {
 
 // The document's bitmap copy draws through the view's writer onto the clipboard.
 TEST_F(ExportTest, BitmapCopyPutsThePackedPictureOnTheClipboard) {
-    CMemoryClipboard clipboard;
+    platform::CMemoryClipboard clipboard;
     SetQarnClipboard(&clipboard);
     MakeView(400, 300);
     AddWire({100, 100}, {130, 100});
@@ -168,7 +168,7 @@ TEST_F(ExportTest, BitmapCopyPutsThePackedPictureOnTheClipboard) {
     m_view->RestorePrintOptions();
     SetQarnClipboard(nullptr);
     ASSERT_TRUE(copied);
-    const auto dib = clipboard.GetData(kClipFormatDib);
+    const auto dib = clipboard.GetData(platform::kClipFormatDib);
     ASSERT_TRUE(dib);
     // The picture of the floating wire over the selection's area grown by one to the right
     // and down.

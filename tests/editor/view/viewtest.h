@@ -98,10 +98,10 @@ public:
     bool HasFocus() const override { return focus; }
     bool MouseCaptured() const override { return captured; }
     bool ModalDialogOpen() const override { return modal; }
-    platform::ui::Answer MessageBox(std::string_view text, platform::ui::Buttons,
-                                    platform::ui::Icon) override {
+    platform::interaction::Answer MessageBox(std::string_view text, platform::interaction::Buttons,
+                                             platform::interaction::Icon) override {
         messages.emplace_back(text);
-        return platform::ui::Answer::Ok;
+        return platform::interaction::Answer::Ok;
     }
     CAttributeDialogs& AttributeDialogs() override { return dialogs; }
     bool SelectPart(CPartChoice& choice) override {

@@ -40,18 +40,18 @@ TEST_F(QtClipboardTest, RegisteredFormatsTravelUnderTheirNames) {
     EXPECT_FALSE(one.IsFormatAvailable(drawing));
     EXPECT_FALSE(one.SetData(0xC999, Bytes{1}));  // never registered
     // Putting text replaces everything that was there.
-    ASSERT_TRUE(one.SetData(kClipFormatText, B("x")));
+    ASSERT_TRUE(one.SetData(platform::kClipFormatText, B("x")));
     EXPECT_FALSE(other.IsFormatAvailable(partsThere));
 }
 
 TEST_F(QtClipboardTest, TextIsShiftJisHereAndUtf8There) {
     CQtClipboard clip;
-    ASSERT_TRUE(
-        clip.SetData(kClipFormatText, B(platform::text::Sjis("抵抗\r\nR1") + '\0' + "junk")));
+    ASSERT_TRUE(clip.SetData(platform::kClipFormatText,
+                             B(platform::text::Sjis("抵抗\r\nR1") + '\0' + "junk")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("抵抗\nR1"));
     QGuiApplication::clipboard()->setText(QString::fromUtf8("a\nb€"));
-    EXPECT_TRUE(clip.IsFormatAvailable(kClipFormatText));
-    EXPECT_EQ(clip.GetData(kClipFormatText), B(std::string("a\r\nb?") + '\0'));
+    EXPECT_TRUE(clip.IsFormatAvailable(platform::kClipFormatText));
+    EXPECT_EQ(clip.GetData(platform::kClipFormatText), B(std::string("a\r\nb?") + '\0'));
 }
 
 // A packed 1-bit bitmap 8 x 2: a 40-byte header, two colours, rows of 4 bytes from the bottom.
@@ -70,22 +70,22 @@ Bytes MonoDib() {
 
 TEST_F(QtClipboardTest, BitmapsTravelAsImages) {
     CQtClipboard clip;
-    ASSERT_TRUE(clip.SetData(kClipFormatDib, MonoDib()));
+    ASSERT_TRUE(clip.SetData(platform::kClipFormatDib, MonoDib()));
     const QImage image = QGuiApplication::clipboard()->image();
     ASSERT_EQ(image.size(), QSize(8, 2));
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(1, 0), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(3, 1), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(4, 1), QColor(Qt::white));
-    EXPECT_EQ(clip.GetData(kClipFormatDib), MonoDib());
+    EXPECT_EQ(clip.GetData(platform::kClipFormatDib), MonoDib());
     // An image from another program comes back as a packed bitmap of the same picture.
     QImage other(3, 1, QImage::Format_RGB32);
     other.setPixelColor(0, 0, Qt::red);
     other.setPixelColor(1, 0, Qt::white);
     other.setPixelColor(2, 0, Qt::blue);
     QGuiApplication::clipboard()->setImage(other);
-    ASSERT_TRUE(clip.IsFormatAvailable(kClipFormatDib));
-    auto dib = clip.GetData(kClipFormatDib);
+    ASSERT_TRUE(clip.IsFormatAvailable(platform::kClipFormatDib));
+    auto dib = clip.GetData(platform::kClipFormatDib);
     ASSERT_TRUE(dib);
     auto back = CQtClipboard::ImageFromDib(*dib);
     ASSERT_TRUE(back);
@@ -96,7 +96,7 @@ TEST_F(QtClipboardTest, BitmapsTravelAsImages) {
     Bytes cut = MonoDib();
     cut[0] = 200;  // a header longer than the bytes
     EXPECT_FALSE(CQtClipboard::ImageFromDib(cut));
-    EXPECT_FALSE(clip.SetData(kClipFormatDib, cut));
+    EXPECT_FALSE(clip.SetData(platform::kClipFormatDib, cut));
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// `Tebrix_Drafter`: the schematic editor. A start on a program folder whose editor is already
+// running hands its drawings to that editor and ends.
+//
+//   Tebrix_Drafter [drawing ...]
+//   Tebrix_Drafter --print drawing ...               print on the printer of the settings
+//   Tebrix_Drafter --print-to <printer> drawing ...  print on that printer ("x.pdf": a PDF file)
+//
+// The print forms print every drawing without a dialog, show no window and end (exit code 0
+// when everything was printed, 1 otherwise: a drawing that cannot be opened, a printer that
+// fails, or a damaged drawing, of which what could be read is printed); they run in their own
+// process even while an editor runs on the program folder.
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QWindow>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "editor/ui/mainwindow.h"
+#include "editor/ui/singleinstance.h"
+#include "platform/fs/paths.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/application.h"
+
+namespace {
+
+// With the debug trace on, one line when the main window is first exposed (on the screen), so
+// that the time from start to window can be taken from outside.
+class CFirstExposeTrace : public QObject {
+public:
+    explicit CFirstExposeTrace(QWidget& window) : m_window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == m_window.windowHandle() &&
+            m_window.windowHandle()->isExposed()) {
+            platform::trace::Trace("main window shown", "main()");
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter");
+    QStringList files;
+    const QStringList args = QCoreApplication::arguments();
+    std::optional<CPrintTarget> print;
+    qsizetype first = 1;
+    if (args.size() > 1 && args[1] == "--print") {
+        print = CPrintTarget{CPrintTarget::EKind::Default, {}};
+        first = 2;
+    } else if (args.size() > 2 && args[1] == "--print-to") {
+        print = CPrintTarget{CPrintTarget::EKind::Named, args[2].toStdString()};
+        first = 3;
+    } else if (args.size() > 1 && args[1].startsWith("--print")) {
+        std::fprintf(stderr, "usage: Tebrix_Drafter [--print | --print-to <printer>] drawing...\n");
+        return 2;
+    }
+    for (qsizetype i = first; i < args.size(); ++i) files << QFileInfo(args[i]).absoluteFilePath();
+
+    const QString server = CSingleInstance::ServerName(platform::fs::ProgramFolder());
+    if (!print && CSingleInstance::HandOver(server, files)) return 0;
+
+    CMainWindow window;
+    CFirstExposeTrace exposeTrace(window);
+    if (platform::trace::Enabled()) app->installEventFilter(&exposeTrace);
+    CQarnApp editor(window, window);
+    window.Attach(editor);
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(file.toStdString());
+    if (print) {
+        editor.InitInstance(paths, &*print);
+        return editor.ShellPrintExitCode();
+    }
+
+    CSingleInstance instance;
+    instance.Listen(server, [&window](const QStringList& paths) { window.OpenFiles(paths); });
+    if (!editor.InitInstance(paths)) return 1;
+    return app->exec();
+}

@@ -1,0 +1,236 @@
+#include "editor/ui/qtprintservice.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+
+#include "editor/shell/printersetup.h"
+#include "editor/ui/printoptform.h"
+#include "editor/ui/settingsforms.h"
+#include "editor/view/printopt.h"
+#include "platform/raster/qtimage.h"
+#include "platform/ui/dialoganswers.h"
+#include "platform/ui/messagebox.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr char kNoPrinter[] = "印刷できるﾌﾟﾘﾝﾀがありません。";
+constexpr char kPrintFailed[] = "印刷に失敗しました。";
+
+QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+bool IsPdfName(const std::string& name) {
+    return QString::fromStdString(name).endsWith(".pdf", Qt::CaseInsensitive);
+}
+
+// A printer that can take output: a system printer, or a PDF file with a name.
+bool CanPrint(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+    return printer.isValid() && !printer.printerName().isEmpty();
+}
+
+}  // namespace
+
+// --- Sink -------------------------------------------------------------------------------------
+
+CQPrinterSink::CQPrinterSink(QPrinter& printer, QPainter& painter)
+    : m_printer(printer), m_painter(painter) {}
+
+CPrintDevice CQPrinterSink::Device() const {
+    return {m_printer.width(), m_printer.height(), m_printer.logicalDpiX(),
+            m_printer.logicalDpiY()};
+}
+
+bool CQPrinterSink::WantsPage(int number) const {
+    if (m_printer.printRange() != QPrinter::PageRange) return true;
+    return number >= m_printer.fromPage() && number <= m_printer.toPage();
+}
+
+bool CQPrinterSink::AddPage(const platform::raster::MonoBitmap& page, int x, int y, int w, int h) {
+    if (m_bHasPages && !m_printer.newPage()) return false;
+    m_bHasPages = true;
+    // One bitmap pixel to one dot when the sizes agree; no smoothing when they do not.
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.drawImage(QRect(x, y, w, h), platform::raster::ToQImage(page));
+    return true;
+}
+
+// --- Printer set-up ---------------------------------------------------------------------------
+
+void SetPdfOutput(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(kPdfResolution);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void ApplyPrinterSetup(QPrinter& printer, const CPrinterSetup& setup) {
+    const QString name = QString::fromStdString(setup.m_strDevice);
+    if (!name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull()) printer.setPrinterName(name);
+    if (setup.m_nPaperSize != 0)
+        printer.setPageSize(QPageSize(PageSizeOfPaperCode(setup.m_nPaperSize)));
+    printer.setPageOrientation(setup.m_nOrientation == kOrientationPortrait
+                                   ? QPageLayout::Portrait
+                                   : QPageLayout::Landscape);
+}
+
+CPrinterSetup PrinterSetupOf(const QPrinter& printer) {
+    CPrinterSetup setup;
+    setup.m_strDevice = printer.printerName().toStdString();
+    setup.m_nPaperSize = PaperCodeOfPageSize(printer.pageLayout().pageSize().id());
+    setup.m_nOrientation = printer.pageLayout().orientation() == QPageLayout::Portrait
+                               ? kOrientationPortrait
+                               : kOrientationLandscape;
+    return setup;
+}
+
+// --- Service ----------------------------------------------------------------------------------
+
+CQtPrintService::CQtPrintService(QWidget* parent, CPrinterChoice* choice)
+    : m_pParent(parent), m_pChoice(choice) {}
+
+void CQtPrintService::Say(const char* utf8) {
+    ui::MessageBox(utf8, ui::Buttons::Ok, ui::Icon::Exclamation, 0, m_pParent);
+}
+
+std::unique_ptr<QPrinter> CQtPrintService::ChosenPrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (m_pChoice) {
+        m_pChoice->RestorePrinterSetup(false);
+        ApplyPrinterSetup(*printer, m_pChoice->Current());
+    } else {
+        printer->setPageOrientation(QPageLayout::Landscape);
+    }
+    return printer;
+}
+
+void CQtPrintService::KeepChoice(const QPrinter& printer) {
+    if (!m_pChoice) return;
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        m_pChoice->SetCurrent(PrinterSetupOf(printer));
+    m_pChoice->SavePrinterSetup();
+}
+
+EPrintResult CQtPrintService::PrintOn(QPrinter& printer, const std::vector<CPrintJob>& jobs) {
+    if (jobs.empty()) return EPrintResult::Printed;
+    EPrintResult result = EPrintResult::Printed;
+    QPainter painter;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // One file holds every job's pages: a job of its own would write over the file.
+        printer.setDocName(Q(jobs.front().title));
+        if (!painter.begin(&printer)) return EPrintResult::Failed;
+        CQPrinterSink sink(printer, painter);
+        for (const CPrintJob& job : jobs)
+            if (!job.render(sink)) {
+                result = EPrintResult::Failed;
+                break;
+            }
+        if (!painter.end()) result = EPrintResult::Failed;
+        return result;
+    }
+    // A printer gets one job per print, named after it.
+    for (const CPrintJob& job : jobs) {
+        printer.setDocName(Q(job.title));
+        if (!painter.begin(&printer)) return EPrintResult::Failed;
+        CQPrinterSink sink(printer, painter);
+        const bool rendered = job.render(sink);
+        if (!rendered) printer.abort();
+        painter.end();
+        if (!rendered) return EPrintResult::Failed;
+    }
+    return result;
+}
+
+EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
+                                    const CPrintTarget& target) {
+    std::unique_ptr<QPrinter> printer = ChosenPrinter();
+    switch (target.kind) {
+        case CPrintTarget::EKind::Ask:
+            if (ui::IsUnattended()) {
+                // The answers file stands in for the dialog: a line ending in ".pdf" prints
+                // into that file, another line accepts the printer as chosen.
+                const std::optional<std::string> answer = ui::TakeDialogAnswer();
+                KeepChoice(*printer);
+                if (!answer || !ui::AcceptsPrintDialog(*answer)) return EPrintResult::Cancelled;
+                if (IsPdfName(*answer))
+                    SetPdfOutput(*printer,
+                                 QFileInfo(QString::fromStdString(*answer)).absoluteFilePath());
+            } else {
+                QPrintDialog dialog(printer.get(), m_pParent);
+                dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+                dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+                const bool accepted = dialog.exec() == QDialog::Accepted;
+                KeepChoice(*printer);
+                if (!accepted) return EPrintResult::Cancelled;
+                if (printer->outputFormat() == QPrinter::PdfFormat)
+                    SetPdfOutput(*printer, printer->outputFileName());
+            }
+            break;
+        case CPrintTarget::EKind::Named:
+            if (IsPdfName(target.printer)) {
+                SetPdfOutput(*printer,
+                             QFileInfo(QString::fromStdString(target.printer)).absoluteFilePath());
+            } else {
+                const QString name = QString::fromStdString(target.printer);
+                if (QPrinterInfo::printerInfo(name).isNull()) {
+                    Say(kNoPrinter);
+                    return EPrintResult::NoPrinter;
+                }
+                printer->setPrinterName(name);
+            }
+            break;
+        case CPrintTarget::EKind::Default:
+            break;
+    }
+    if (!CanPrint(*printer)) {
+        Say(kNoPrinter);
+        return EPrintResult::NoPrinter;
+    }
+    const EPrintResult result = PrintOn(*printer, jobs);
+    if (result == EPrintResult::Failed && printer->outputFormat() == QPrinter::PdfFormat)
+        Say(kPrintFailed);
+    return result;
+}
+
+void CQtPrintService::Preview(const CPrintJob& job) {
+    if (ui::IsUnattended()) return;
+    std::unique_ptr<QPrinter> printer = ChosenPrinter();
+    if (!CanPrint(*printer)) printer->setResolution(kPdfResolution);
+    QPrintPreviewDialog dialog(printer.get(), m_pParent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&job](QPrinter* target) {
+        QPainter painter(target);
+        CQPrinterSink sink(*target, painter);
+        job.render(sink);
+    });
+    dialog.exec();
+}
+
+std::optional<int> CQtPrintService::DefaultPrinterResolution() {
+    std::unique_ptr<QPrinter> printer = ChosenPrinter();
+    if (!CanPrint(*printer)) return std::nullopt;
+    return GetDefaultPrintRes(printer->logicalDpiX(), printer->logicalDpiY());
+}
+
+bool CQtPrintService::RunPrintOptions(CPrintOpt& dialog) {
+    if (ui::IsUnattended()) return false;
+    CPrintOptForm form(dialog, m_pParent);
+    return form.exec() == QDialog::Accepted;
+}
+
+std::optional<std::string> CQtPrintService::AskBitmapPath(const std::string& title,
+                                                          const std::string& defaultName) {
+    std::optional<std::string> path =
+        ui::SaveFileDialog(title, defaultName.empty() ? "" : defaultName + ".bmp",
+                           "Bitmap file(*.bmp) (*.BMP *.bmp)", m_pParent);
+    // The default extension: a name typed without one gets ".bmp".
+    if (path && QFileInfo(QString::fromStdString(*path)).suffix().isEmpty()) *path += ".bmp";
+    return path;
+}

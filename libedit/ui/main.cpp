@@ -1,0 +1,21 @@
+// Tebrix_LibEdit: the part-library editor. It reads no command line and no input file; the
+// schematic editor starts it without waiting for it.
+#include <QApplication>
+
+#include "drawing/qarnclip.h"
+#include "libedit/ui/dvodlgform.h"
+#include "platform/ui/application.h"
+#include "platform/ui/qtclipboard.h"
+
+int main(int argc, char** argv) {
+    auto app = platform::ui::MakeApplication(argc, argv, "Tebrix_LibEdit");
+    CQtClipboard clipboard;
+    SetQarnClipboard(&clipboard);
+    // The part format of the library clipboard, registered for the whole run.
+    clipboard.RegisterFormat(kDvoClipboardFormatName);
+    CDvoDlgForm form;
+    form.show();
+    form.exec();
+    SetQarnClipboard(nullptr);
+    return 0;
+}

@@ -1,0 +1,84 @@
+// A drawing window's whole-drawing commands on the real view: the data check hands over the
+// drawing while what floats in the view goes on floating.
+#include "editor/ui/childframe.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include "drawing/editorglobals.h"
+#include "drawing/partlibtable.h"
+#include "drawing/qarnwire.h"
+#include "editor/shell/editordoc.h"
+#include "editor/shell/wholedrawingcommands.h"
+#include "editor/ui/mainwindow.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "tests/common/tempfolder.h"
+
+namespace {
+
+namespace fs = platform::fs;
+
+class ChildFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_prog = m_temp.Path() + "prog/";
+        for (const char* sub : {"DRW", "LIB"}) fs::MakeFolders(m_prog + sub);
+        fs::SetProgramFolderForTesting(m_prog);
+        fs::MakeFolders(m_temp.Path() + "cwd");
+        m_oldCwd = get_current_dir_name();
+        ASSERT_EQ(chdir((m_temp.Path() + "cwd").c_str()), 0);
+        g_strLastOpenedName.clear();
+        m_window = std::make_unique<CMainWindow>();
+        m_app = std::make_unique<CQarnApp>(*m_window, *m_window);
+        m_window->Attach(*m_app);
+    }
+    void TearDown() override {
+        m_app.reset();
+        m_window.reset();
+        FreeLibraries();
+        EXPECT_EQ(chdir(m_oldCwd), 0);
+        free(m_oldCwd);
+        fs::SetProgramFolderForTesting("");
+    }
+
+    CTempFolder m_temp{"tebrix-frame"};
+    std::string m_prog;
+    char* m_oldCwd = nullptr;
+    std::unique_ptr<CMainWindow> m_window;
+    std::unique_ptr<CQarnApp> m_app;
+};
+
+// The window's end of the floating operation used to fix what floats (a new undo step, the
+// selection gone) before the hand-over.
+TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
+    {
+        CQarnDoc drawing;
+        auto wire = std::make_unique<CQarnWire>();
+        wire->SetP1({20, 30});
+        wire->SetP2({120, 30});
+        drawing.GetDataList(0)->push_back(std::move(wire));
+        ASSERT_TRUE(drawing.OnSaveDocument(m_prog + "DRW/a.drw"));
+    }
+    ASSERT_TRUE(m_app->InitInstance({m_prog + "DRW/a.drw"}));
+    QApplication::processEvents();
+    ASSERT_NE(m_window->ActiveFrame(), nullptr);
+    CEditorDoc& doc = *m_window->ActiveFrame()->Doc();
+    ASSERT_EQ(doc.SetSel(CRect{50, 28, 60, 32}), 1);
+    doc.MoveTmpData(CSize{0, 100});
+    const int flags = doc.GetTmpFlags();
+
+    m_window->RouteCommand(ID_DATA_CHECK);
+
+    EXPECT_TRUE(fs::Exists(m_prog + "tmp.drw"));
+    EXPECT_EQ(doc.GetTmpFlags(), flags);
+    EXPECT_EQ(doc.GetDepth(), 0);
+    ASSERT_EQ(doc.GetTmpList().size(), 1u);
+    EXPECT_EQ(doc.GetTmpList().front()->GetP1(), (CPoint{20, 130}));
+    EXPECT_EQ(doc.GetSelOrgList().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// Printing through QPrinter, end to end: print all of a two-page drawing into a PDF file as the
+// print dialog's answer, count the PDF's pages, rasterise them with pdftoppm at the PDF's
+// resolution and compare them with the same pages on an image sink. And the print-options form.
+#include "editor/ui/qtprintservice.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <cstdio>
+#include <cstdlib>
+
+#include "editor/shell/printersetup.h"
+#include "editor/ui/printoptform.h"
+#include "editor/ui/settingsforms.h"
+#include "platform/profile/profile.h"
+#include "tests/editor/view/viewtest.h"
+
+namespace {
+
+using namespace viewtest;
+using platform::raster::MonoBitmap;
+
+// A4 in landscape as the printer choice, with no printer of the system.
+class CA4Host : public CPrinterHost {
+public:
+    CPrinterSetup DefaultPrinter() override {
+        CPrinterSetup setup;
+        setup.m_nPaperSize = 9;
+        return setup;
+    }
+    bool PrinterExists(const std::string&) override { return false; }
+};
+
+// The number after "Pages:" in pdfinfo's report; -1 when there is none.
+int PdfPages(const std::string& info) {
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// A binary PBM file ("P4"): 1 bits are black.
+struct CPbm {
+    int width = 0;
+    int height = 0;
+    std::string bits;
+    bool Black(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const std::size_t stride = static_cast<std::size_t>(width + 7) / 8;
+        return (static_cast<unsigned char>(bits[y * stride + x / 8]) & (0x80 >> (x % 8))) != 0;
+    }
+};
+
+std::optional<CPbm> ReadPbm(const std::string& path) {
+    const std::optional<std::string> file = platform::fs::ReadFile(path);
+    if (!file) return std::nullopt;
+    CPbm pbm;
+    int consumed = 0;
+    if (std::sscanf(file->c_str(), "P4 %d %d%n", &pbm.width, &pbm.height, &consumed) != 2)
+        return std::nullopt;
+    pbm.bits = file->substr(static_cast<std::size_t>(consumed) + 1);
+    return pbm;
+}
+
+class PdfPrintTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        m_profile = std::make_unique<platform::Profile>(m_temp.Path() + "Tebrix_Drafter.INI");
+        m_choice = std::make_unique<CPrinterChoice>(*m_profile, m_host4);
+        m_service = std::make_unique<CQtPrintService>(nullptr, m_choice.get());
+        SetPrintService(m_service.get());
+        m_host.path = m_temp.Path() + "two.drw";
+    }
+    void TearDown() override {
+        SetPrintService(nullptr);
+        ::unsetenv("TEBRIX_DIALOG_ANSWERS");
+        ViewTest::TearDown();
+    }
+
+    CA4Host m_host4;
+    std::unique_ptr<platform::Profile> m_profile;
+    std::unique_ptr<CPrinterChoice> m_choice;
+    std::unique_ptr<CQtPrintService> m_service;
+};
+
+TEST_F(PdfPrintTest, PrintAllIntoOnePdfMatchesTheImageSink) {
+    MakeView(400, 300);
+    AddWire({100, 100}, {600, 100}, 0);
+    AddWire({300, 200}, {300, 600}, 1);
+    const std::string pdf = m_temp.Path() + "out.pdf";
+    ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "answers", pdf + "\n"));
+    ::setenv("TEBRIX_DIALOG_ANSWERS", (m_temp.Path() + "answers").c_str(), 1);
+
+    m_view->OnCommand(ID_FILE_PRINT_ALL);
+    ASSERT_TRUE(platform::fs::ReadFile(pdf)) << "no PDF written";
+    // Both pages of the drawing in the one file, A4 landscape: 842 x 595 points.
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(PdfPages(info), 2) << info;
+    EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;
+
+    // The same pages on an image sink of the PDF printer's device.
+    QPrinter printer(QPrinter::HighResolution);
+    SetPdfOutput(printer, QString::fromStdString(m_temp.Path() + "unused.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const CPrintDevice device{printer.width(), printer.height(), printer.logicalDpiX(),
+                              printer.logicalDpiY()};
+    EXPECT_EQ(device.dpiX, 300);
+    EXPECT_GE(device.width, 3500);  // the whole paper: no margins
+
+    ASSERT_EQ(std::system(("pdftoppm -r 300 -mono -aa no -aaVector no '" + pdf + "' '" +
+                           m_temp.Path() + "page'")
+                              .c_str()),
+              0);
+    for (int page : {0, 1}) {
+        g_bPrintAllMode = true;
+        g_nPrintPage = page;
+        CImagePrintSink sink(device);
+        ASSERT_TRUE(m_view->PrintTo(sink));
+        g_bPrintAllMode = false;
+        ASSERT_EQ(sink.Pages().size(), 1u);
+        const auto& expected = sink.Pages()[0];
+        const std::optional<CPbm> raster =
+            ReadPbm(m_temp.Path() + "page-" + std::to_string(page + 1) + ".pbm");
+        ASSERT_TRUE(raster) << "page " << page;
+        // Within a pixel: every black dot of the sink has a black dot of the PDF next to it,
+        // and the other way round; nothing is black outside the page.
+        auto sinkBlack = [&](int x, int y) {
+            const int bx = x - expected.x, by = y - expected.y;
+            return bx >= 0 && by >= 0 && bx < expected.bits.Width() &&
+                   by < expected.bits.Height() && !expected.bits.Bit(bx, by);
+        };
+        auto near = [](auto black, int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (black(x + dx, y + dy)) return true;
+            return false;
+        };
+        auto pdfBlack = [&](int x, int y) { return raster->Black(x, y); };
+        int sinkDots = 0, missing = 0, extra = 0;
+        for (int y = 0; y < raster->height; ++y)
+            for (int x = 0; x < raster->width; ++x) {
+                if (sinkBlack(x, y)) {
+                    ++sinkDots;
+                    if (!near(pdfBlack, x, y)) ++missing;
+                }
+                if (pdfBlack(x, y) && !near(sinkBlack, x, y)) ++extra;
+            }
+        EXPECT_GT(sinkDots, 10000) << "page " << page;  // the frame and the wire
+        EXPECT_EQ(missing, 0) << "page " << page;
+        EXPECT_EQ(extra, 0) << "page " << page;
+    }
+    // The printer choice was stored after the dialog.
+    EXPECT_EQ(m_profile->GetInt("PrinterSetupInfo", "PaperSize", -1), 9);
+}
+
+TEST_F(PdfPrintTest, CancelledDialogAndMissingPrinter) {
+    MakeView(400, 300);
+    ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "answers", "cancel\n"));
+    ::setenv("TEBRIX_DIALOG_ANSWERS", (m_temp.Path() + "answers").c_str(), 1);
+    const CPrintJob job{"x", [this](CPrintSink& sink) { return m_view->PrintTo(sink); }};
+    EXPECT_EQ(m_service->Print({job}, {}), EPrintResult::Cancelled);
+    // A printer that the system does not have.
+    EXPECT_EQ(m_service->Print({job}, {CPrintTarget::EKind::Named, "no such printer"}),
+              EPrintResult::NoPrinter);
+    // A named PDF file is printed without a dialog.
+    const std::string pdf = m_temp.Path() + "named.pdf";
+    EXPECT_EQ(m_service->Print({job}, {CPrintTarget::EKind::Named, pdf}), EPrintResult::Printed);
+    EXPECT_EQ(PdfPages(Output("pdfinfo '" + pdf + "'")), 1);
+}
+
+TEST(PrintOptFormTest, AutomaticResolutionGreysTheEditAndRangeIsChecked) {
+    CPrintOpt model;
+    model.m_nDefaultRes = 150;
+    CPrintOptForm form(model);
+    EXPECT_TRUE(form.AutoResolution()->isChecked());
+    EXPECT_FALSE(form.ResolutionEdit()->isEnabled());
+    EXPECT_EQ(form.ResolutionEdit()->text(), "150");
+    form.AutoResolution()->click();
+    EXPECT_FALSE(form.AutoResolution()->isChecked());
+    EXPECT_TRUE(form.ResolutionEdit()->isEnabled());
+    form.ResolutionEdit()->setText("301");
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Rejected);  // still open
+    form.ResolutionEdit()->setText("300");
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(model.m_nPrintRes, 300);
+    if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+        form.grab().save(QString::fromUtf8(dir) + "/printopt.png");
+}
+
+// The printer choice reaches the printer and comes back with the paper codes of the settings;
+// the setup form shows and takes it.
+TEST(PrinterSetupTest, ChoiceOnThePrinterAndInTheForm) {
+    QPrinter printer(QPrinter::HighResolution);
+    CPrinterSetup a3;
+    a3.m_nPaperSize = 8;
+    a3.m_nOrientation = kOrientationPortrait;
+    ApplyPrinterSetup(printer, a3);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A3);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const CPrinterSetup back = PrinterSetupOf(printer);
+    EXPECT_EQ(back.m_nPaperSize, 8);
+    EXPECT_EQ(back.m_nOrientation, kOrientationPortrait);
+
+    CPrinterSetup setup = a3;
+    CPrinterSetupForm form(setup);
+    auto boxes = form.findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    QComboBox* paper = boxes[1];
+    EXPECT_EQ(paper->currentData().toInt(), 8);
+    if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+        form.grab().save(QString::fromUtf8(dir) + "/printersetup.png");
+    paper->setCurrentIndex(paper->findData(9));
+    for (QRadioButton* button : form.findChildren<QRadioButton*>())
+        if (button->text().startsWith(QString::fromUtf8("横"))) button->setChecked(true);
+    form.accept();
+    EXPECT_EQ(setup.m_nPaperSize, 9);
+    EXPECT_EQ(setup.m_nOrientation, kOrientationLandscape);
+}
+
+}  // namespace
