@@ -39,6 +39,8 @@ public:
     virtual int RunProgram(const std::string& name) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+    // The printing services of the desktop; null while there are none.
+    virtual CPrintService* PrintService() = 0;
 
 protected:
     ~CChildFrameOwner() = default;
@@ -81,6 +83,7 @@ private:
     void SetStatusPosition(CPoint units) override;
     void RouteCommand(int id) override;
     void UpdateAllDocuments() override;
+    CPrintService* PrintService() override { return m_main.PrintService(); }
     // CSheetCommandHost
     platform::interaction::Answer Message(std::string_view text,
                                           platform::interaction::Buttons buttons,

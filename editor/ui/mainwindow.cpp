@@ -179,11 +179,14 @@ CMainWindow::CMainWindow()
 
 CMainWindow::~CMainWindow() {
     qApp->removeEventFilter(this);
-    if (m_printService && PrintService() == m_printService.get()) SetPrintService(nullptr);
     SetAttributeDialogs(nullptr);
     SetPartQuestions(nullptr);
     SetDocMessageSink(nullptr);
     SetQarnClipboard(nullptr);
+}
+
+CPrintService* CMainWindow::PrintService() {
+    return m_printService.get();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -192,7 +195,6 @@ CMainWindow::~CMainWindow() {
 bool CMainWindow::CreateMainFrame() {
     m_frame = std::make_unique<CMainFrame>(*this, m_pApp->Profile());
     m_printService = std::make_unique<CQtPrintService>(this, &m_pApp->Printer());
-    SetPrintService(m_printService.get());
     BuildMenus();
     BuildToolBar();
     BuildAccelerators();

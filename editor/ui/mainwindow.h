@@ -96,6 +96,7 @@ public:
     // SetStatusPane are declared with the hosts above and below) ---
     QWidget* DialogParent() override { return this; }
     void SetStatusPosition(CPoint units) override;
+    CPrintService* PrintService() override;
 
     // --- CMainFrameHost ---
     void ShowToolBar(bool visible) override;

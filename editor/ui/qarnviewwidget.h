@@ -98,6 +98,7 @@ private:
     bool IsPageDialogOpen() const override;
     bool OpenWithDesktop(const std::string& path) override;
     void RunFindDialog(CFind& dlg) override;
+    CPrintService* PrintService() override { return m_shell ? m_shell->PrintService() : nullptr; }
     void ShowContextMenu(CPoint client) override;
     void PostCommand(int id) override;
     void Post(std::function<void()> task) override;

@@ -35,6 +35,7 @@ private:
     std::string GetDocumentPath(CQarnDoc&) const override { return m_doc.GetPathName(); }
     std::string GetDocumentTitle(CQarnDoc&) const override { return m_doc.GetTitle(); }
     void RouteCommand(int id) override { m_shell.RouteCommand(id); }
+    CPrintService* PrintService() override { return m_shell.PrintService(); }
 
     // CCommandTarget: the view's own commands, and which of them it runs.
     bool OnCommand(int id) override { return m_pWidget->View().OnCommand(id); }

@@ -23,6 +23,8 @@ public:
     virtual void RouteCommand(int id) = 0;
     // Every open drawing redraws.
     virtual void UpdateAllDocuments() = 0;
+    // The printing services of the desktop; null while there are none.
+    virtual CPrintService* PrintService() = 0;
 };
 
 class CViewPane {

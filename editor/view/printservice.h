@@ -1,6 +1,7 @@
 // Where printed pages go, and the printing services of the desktop that the view's commands
-// use. Plain C++: the editor's main window installs the Qt implementation (printer, print
-// dialog, preview, the print-options and save dialogs); tests install their own.
+// use. Plain C++: the editor's main window makes the Qt implementation (printer, print dialog,
+// preview, the print-options and save dialogs) and its views reach it through their host
+// (CViewHost::PrintService); tests give their own.
 #pragma once
 
 #include <functional>
@@ -89,8 +90,3 @@ public:
     virtual std::optional<std::string> AskBitmapPath(const std::string& title,
                                                      const std::string& defaultName) = 0;
 };
-
-// The process's print service; null when none is installed (the print commands then do
-// nothing). The installer keeps it alive while it is installed.
-void SetPrintService(CPrintService* service);
-CPrintService* PrintService();

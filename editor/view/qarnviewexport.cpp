@@ -76,7 +76,7 @@ void CQarnView::OnExportBmp(int) {
     g_bPrintingMode = true;
     EndFloating();
     FinishOperation(m_nTool, m_nTool);
-    CPrintService* service = PrintService();
+    CPrintService* service = m_host.PrintService();
     if (!service) return;
     const std::optional<std::string> path =
         service->AskBitmapPath(kBitmapDialogTitle, BaseName(m_host.GetDocumentTitle()));

@@ -21,8 +21,6 @@ namespace {
 using platform::raster::DeviceContext;
 using platform::raster::MonoBitmap;
 
-CPrintService* g_pPrintService = nullptr;
-
 platform::Profile OptionsProfile() {
     return platform::Profile(platform::ChooseSettingsFile(kEditorSettingsFile));
 }
@@ -49,23 +47,16 @@ std::string JobTitle(const CViewHost& host) {
 // output flag is raised and the floating operation ended and fixed, so that the drawing is
 // printed as it stands. Null when refused or when there is no print service.
 CPrintService* StartPrintCommand(CQarnView& view) {
-    if (view.RefusedByConflict() || !g_pPrintService) return nullptr;
+    CPrintService* service = view.Host().PrintService();
+    if (view.RefusedByConflict() || !service) return nullptr;
     g_bPrintingMode = true;
     view.EndFloating();
     g_bPrintPreview = false;
     view.FinishOperation(view.m_nTool, view.m_nTool);
-    return g_pPrintService;
+    return service;
 }
 
 }  // namespace
-
-void SetPrintService(CPrintService* service) {
-    g_pPrintService = service;
-}
-
-CPrintService* PrintService() {
-    return g_pPrintService;
-}
 
 // --- Output state ----------------------------------------------------------------------------
 
@@ -199,7 +190,7 @@ void CQarnView::OnFilePrintAll(int) {
 }
 
 EPrintResult CQarnView::OnFilePrintDirect(const CPrintTarget& target) {
-    CPrintService* service = PrintService();
+    CPrintService* service = m_host.PrintService();
     if (!service) return EPrintResult::NoPrinter;
     return service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
                           target);
@@ -207,7 +198,7 @@ EPrintResult CQarnView::OnFilePrintDirect(const CPrintTarget& target) {
 
 void CQarnView::OnFilePrintPreview(int) {
     if (RefusedByConflict()) return;
-    CPrintService* service = PrintService();
+    CPrintService* service = m_host.PrintService();
     if (!service) return;
     g_bPrintPreview = true;
     g_bPrintingMode = true;
@@ -217,7 +208,7 @@ void CQarnView::OnFilePrintPreview(int) {
 
 void CQarnView::OnPrintOptions(int) {
     if (RefusedByConflict()) return;
-    CPrintService* service = PrintService();
+    CPrintService* service = m_host.PrintService();
     if (!service) return;
     CPrintOpt dialog;
     if (std::optional<int> res = service->DefaultPrinterResolution()) dialog.m_nDefaultRes = *res;

@@ -21,6 +21,7 @@ class CJumpDlg;
 class CPtType;
 class CSetLayer;
 class CFind;
+class CPrintService;
 
 // Cursor shapes the view asks for; the numbers are the program's cursor resources.
 enum class EViewCursor {
@@ -112,6 +113,9 @@ public:
     virtual void OpenPageDialog(CSetLayer& dlg) { (void)dlg; }
     virtual void ClosePageDialog() {}
     virtual bool IsPageDialogOpen() const { return false; }
+    // The printing services of the desktop; a host without them returns null, and the print
+    // and bitmap export commands then do nothing.
+    virtual CPrintService* PrintService() { return nullptr; }
     // Opens an existing file (UTF-8 path) with the desktop's handler for its type, with an
     // argument vector; false when no handler could be started.
     virtual bool OpenWithDesktop(const std::string& path) {
@@ -158,6 +162,8 @@ public:
         (void)screen;
         return false;
     }
+    // The printing services of the desktop; null when the shell has none.
+    virtual CPrintService* PrintService() { return nullptr; }
     // The part selection dialog; nullopt when the shell has none, and the view widget then
     // asks for a name itself.
     virtual std::optional<bool> SelectPart(CPartChoice& choice) {

@@ -80,11 +80,10 @@ protected:
         m_profile = std::make_unique<platform::Profile>(m_temp.Path() + "Tebrix_Drafter.INI");
         m_choice = std::make_unique<CPrinterChoice>(*m_profile, m_host4);
         m_service = std::make_unique<CQtPrintService>(nullptr, m_choice.get());
-        SetPrintService(m_service.get());
+        m_host.printService = m_service.get();
         m_host.path = m_temp.Path() + "two.drw";
     }
     void TearDown() override {
-        SetPrintService(nullptr);
         ::unsetenv("TEBRIX_DIALOG_ANSWERS");
         ViewTest::TearDown();
     }

@@ -59,13 +59,9 @@ class PrintTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        SetPrintService(&m_service);
+        m_host.printService = &m_service;
         m_host.path = "/drawings/x.drw";
         m_host.title = "x.drw";
-    }
-    void TearDown() override {
-        SetPrintService(nullptr);
-        ViewTest::TearDown();
     }
     void SetOption(const char* key, int value) {
         platform::Profile profile(m_temp.Path() + "Tebrix_Drafter.INI");

@@ -133,6 +133,7 @@ public:
         opened.push_back(p);
         return true;
     }
+    CPrintService* PrintService() override { return printService; }
     void PostCommand(int id) override { posted.push_back(id); }
     void Post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
     // Runs the posted tasks (and those they post) in order.
@@ -194,7 +195,8 @@ public:
     std::function<void(CJumpDlg&)> jumpDialog;  // what the user does in the jump dialog
     CSetLayer* pageDialog = nullptr;            // the open page dialog
     int pageDialogOpens = 0;
-    std::vector<std::string> opened;  // files handed to the desktop
+    std::vector<std::string> opened;        // files handed to the desktop
+    CPrintService* printService = nullptr;  // none: the print commands do nothing
 };
 
 // Parts of one library entry made for the tests: a body of 3 x 2 grid units (31 x 21 units)
