@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter");
     CMainWindow window;
-    CQarnApp editor(window, window);
+    CQarnApp editor(window, window, window.DocServices());
     window.Attach(editor);
     const Clock::time_point started = Clock::now();
     CExposeWatch mainWatch(window);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/benchfiles.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
@@ -96,11 +97,12 @@ void Part(CQarnDoc& doc, int page, CPartIndex* entry, int x, int y, const std::s
 }
 
 // The generated drawing, saved to `path` through the drawing model.
-bool MakeDrawing(const std::string& path, int pages, int& parts, int& wires) {
+bool MakeDrawing(CDocServices& services, const std::string& path, int pages, int& parts,
+                 int& wires) {
     CPartIndex* resistor = FindPart("R");
     CPartIndex* ground = FindPart("GND");
     if (!resistor || !ground) return false;
-    CQarnDoc doc;
+    CQarnDoc doc(services);
     doc.OnNewDocument();
     doc.SetSheetSize(4, nullptr);
     int ref = 0;
@@ -189,13 +191,13 @@ int main(int argc, char** argv) {
     bench::WriteOrExit(std::string(folder) + std::string(kLibDoneMarker), "");
     platform::Profile profile(folder + "Tebrix_Drafter.INI");
     (void)profile.WriteString("Library", "LIB0", folder + "LIB/bench.LB3");
-    RegisterPartKind();
-    LoadLibraries(true, profile);
+    CStandardDocServices services(PlacedPartKind());
+    LoadLibraries(nullptr, profile);
 
     const std::string path = keep.empty() ? folder + "bench.drw" : keep;
     int parts = 0;
     int wires = 0;
-    if (!MakeDrawing(path, pages, parts, wires)) {
+    if (!MakeDrawing(services, path, pages, parts, wires)) {
         std::fprintf(stderr, "view_bench: the drawing could not be made\n");
         return 1;
     }
@@ -204,11 +206,11 @@ int main(int argc, char** argv) {
                 platform::fs::ReadFile(path).value_or(std::string()).size(), clientW, clientH);
 
     Time("open the drawing", std::max(3, runs / 4), [&] {
-        CQarnDoc doc;
+        CQarnDoc doc(services);
         doc.OnOpenDocument(path);
     });
 
-    CQarnDoc doc;
+    CQarnDoc doc(services);
     doc.OnOpenDocument(path);
     g_bDisplayGrid = true;
     g_bDisplayPartFrame = true;

@@ -1,7 +1,6 @@
 // The attribute dialogs belong to the editor; the drawing objects' Attribute asks for them
-// through this interface, which the editor implements and installs at start-up. Without an
-// installed implementation (tests, programs without windows) every dialog counts as
-// cancelled.
+// through this interface, which the document's services give (drawing/docservices.h). The
+// editor implements it; this base class, for programs without windows, cancels every dialog.
 //
 // Each call presets the dialog with the fields given, runs it modally and, on OK, writes the
 // fields back and returns true. Texts are CP932 bytes.
@@ -49,8 +48,3 @@ public:
         return false;
     }
 };
-
-// The installed dialogs; never null (a do-nothing instance when none is installed).
-CAttributeDialogs& GetAttributeDialogs();
-// Installs the editor's dialogs (not owned; null goes back to the do-nothing instance).
-void SetAttributeDialogs(CAttributeDialogs* dialogs);

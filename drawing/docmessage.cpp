@@ -4,18 +4,14 @@
 
 namespace {
 
-CDocMessageSink* g_pSink = nullptr;
+class CStandardErrorSink : public CDocMessageSink {
+public:
+    void ShowMessage(std::string_view text) override { platform::trace::WriteMessageLine(text); }
+};
 
 }  // namespace
 
-void SetDocMessageSink(CDocMessageSink* sink) {
-    g_pSink = sink;
-}
-
-void ShowDocMessage(std::string_view text) {
-    if (g_pSink) {
-        g_pSink->ShowMessage(text);
-        return;
-    }
-    platform::trace::WriteMessageLine(text);
+CDocMessageSink& StandardErrorMessages() {
+    static CStandardErrorSink sink;
+    return sink;
 }

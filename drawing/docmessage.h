@@ -1,7 +1,7 @@
 // Messages of the drawing model to the user: a failed save, a damaged drawing, damaged
-// clipboard data, a library that failed to load. The drawing library shows no windows; the editor
-// installs a sink that shows a message box. Without one the text goes to standard error as
-// one line "message: <text>", as the unattended switch does for message boxes.
+// clipboard data, a library that failed to load. The drawing library shows no windows: the
+// document reports through its services (drawing/docservices.h), the library loads through the
+// sink their caller gives them.
 #pragma once
 
 #include <string_view>
@@ -13,6 +13,6 @@ public:
     virtual void ShowMessage(std::string_view text) = 0;
 };
 
-// Installs the sink (null: back to standard error). The caller keeps it alive.
-void SetDocMessageSink(CDocMessageSink* sink);
-void ShowDocMessage(std::string_view text);
+// The sink of a program without windows: each text goes to standard error as one line
+// "message: <text>", as the unattended switch writes message boxes. Stateless.
+CDocMessageSink& StandardErrorMessages();

@@ -47,3 +47,9 @@ void ReportMissingPart(std::string_view name) {
     if (!g_strMissingReport.empty())
         (void)platform::fs::AppendFile(g_strMissingReport, std::string(name) + "\r\n");
 }
+
+std::string MissingPartsQuestion(int count) {
+    return "ライブラリに見つからない部品が " + std::to_string(count) +
+           " 個あり、図面に読み込まれていません。このまま保存すると、これらの部品は失われます。"
+           "保存しますか？";
+}

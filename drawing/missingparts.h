@@ -43,3 +43,7 @@ void CloseMissingReport();
 // reported in this read, remember it, set g_bMissingParts and append the name and CR LF to the
 // open report.
 void ReportMissingPart(std::string_view name);
+
+// The question before a save that would leave out `count` parts missing from the libraries
+// (UTF-8; CDocServices::AskSaveWithoutMissingParts).
+std::string MissingPartsQuestion(int count);

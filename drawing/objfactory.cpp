@@ -36,11 +36,6 @@ std::array<CQarnObjCreator, 256>& Table() {
     return table;
 }
 
-CPartKindHooks& Hooks() {
-    static CPartKindHooks hooks;
-    return hooks;
-}
-
 }  // namespace
 
 std::unique_ptr<CQarnObj> CreateQarnObj(int recordType) {
@@ -54,12 +49,4 @@ bool IsObjectRecord(int recordType) {
 
 void RegisterQarnObjKind(int recordType, CQarnObjCreator creator) {
     if (recordType >= 0 && recordType < 256) Table()[recordType] = creator;
-}
-
-void RegisterPartKindHooks(const CPartKindHooks& hooks) {
-    Hooks() = hooks;
-}
-
-const CPartKindHooks& PartKindHooks() {
-    return Hooks();
 }

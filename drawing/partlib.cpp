@@ -10,10 +10,9 @@ platform::fs::CWholeFileWrite* g_hVecFile = nullptr;
 
 namespace {
 
-void ShowLoadFailure(const std::string& cp932Path) {
-    std::string text =
-        "ﾌｧｲﾙ \"" + platform::text::Cp932ToUtf8(cp932Path) + "\" の読み込みに失敗しました";
-    ShowDocMessage(text);
+void ShowLoadFailure(CDocMessageSink& messages, const std::string& cp932Path) {
+    messages.ShowMessage("ﾌｧｲﾙ \"" + platform::text::Cp932ToUtf8(cp932Path) +
+                         "\" の読み込みに失敗しました");
 }
 
 // Header of a binary library: "LIB FOR QX000" and 0x1A in its first 14 bytes.
@@ -40,7 +39,7 @@ CPartIndex* CPartLib::FindEntry(std::string_view name) const {
     return nullptr;
 }
 
-int CPartLib::ReadLibraryName(const std::string& path, bool quiet) {
+int CPartLib::ReadLibraryName(const std::string& path, CDocMessageSink* messages) {
     if (!m_strPath.empty()) {
         platform::trace::TraceRaw("\nライブラリの二重読み込み CPartLib::ReadLibraryName()");
         return 0;
@@ -56,7 +55,7 @@ int CPartLib::ReadLibraryName(const std::string& path, bool quiet) {
         }
     }
     if (!ok) {
-        if (!quiet) ShowLoadFailure(path);
+        if (messages) ShowLoadFailure(*messages, path);
         return 0;
     }
     m_strPath = path;

@@ -15,6 +15,8 @@
 #include "drawing/partdata.h"
 #include "drawing/partindex.h"
 
+class CDocMessageSink;
+
 namespace platform::fs {
 class CWholeFileWrite;
 }
@@ -33,9 +35,10 @@ public:
 
     // Loads one library file; `path` is CP932 as the settings hold it, with "\" or "/", and
     // is found without regard to letter case. ".LB3" in any case is read as text, anything
-    // else as binary. 1 on success (the library keeps the path), 0 on failure: unless `quiet`,
-    // the failure is reported once. A library loads once: a second call is refused.
-    int ReadLibraryName(const std::string& path, bool quiet);
+    // else as binary. 1 on success (the library keeps the path), 0 on failure: the failure is
+    // reported once to `messages`, and not at all when that is null (a quiet load). A library
+    // loads once: a second call is refused.
+    int ReadLibraryName(const std::string& path, CDocMessageSink* messages);
 
     // The path the library was loaded from (CP932), empty before a successful load.
     const std::string& GetFileName() const { return m_strPath; }

@@ -58,17 +58,17 @@ public:
 
 }  // namespace
 
-int LoadLibraries(bool quiet, platform::Profile& profile) {
+int LoadLibraries(CDocMessageSink* messages, platform::Profile& profile) {
     // The marker follows the list: a first run stopped or failing before the whole list is in
     // the settings writes it again at the next start.
     const std::string marker = platform::fs::InProgramFolder(kLibDoneMarker);
     if (!platform::fs::Exists(marker) && WriteDefaultList(profile) &&
         platform::fs::CreateExclusive(marker) == platform::fs::CreateResult::Failed)
         platform::trace::Trace("cannot create libdone.lib", "LoadLibraries()");
-    return ReloadLibraries(quiet, profile);
+    return ReloadLibraries(messages, profile);
 }
 
-int ReloadLibraries(bool quiet, platform::Profile& profile) {
+int ReloadLibraries(CDocMessageSink* messages, platform::Profile& profile) {
     g_bVectorPattern = false;
 
     // The footprints of the libraries loaded before are stale from here on. The new file is put
@@ -88,7 +88,7 @@ int ReloadLibraries(bool quiet, platform::Profile& profile) {
             std::string path = profile.GetString("Library", "LIB" + std::to_string(loaded), "");
             if (path.empty()) break;
             auto library = std::make_unique<CPartLib>();
-            if (!library->ReadLibraryName(path, quiet)) {
+            if (!library->ReadLibraryName(path, messages)) {
                 result = 0;
                 break;
             }
@@ -102,9 +102,9 @@ int ReloadLibraries(bool quiet, platform::Profile& profile) {
     return result;
 }
 
-int LoadLibraries(bool quiet) {
+int LoadLibraries(CDocMessageSink* messages) {
     platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
-    return LoadLibraries(quiet, profile);
+    return LoadLibraries(messages, profile);
 }
 
 void FreeLibraries() {

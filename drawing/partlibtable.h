@@ -7,6 +7,8 @@
 
 #include "drawing/partindex.h"
 
+class CDocMessageSink;
+
 namespace platform {
 class Profile;
 }
@@ -23,13 +25,14 @@ inline constexpr std::string_view kVectorPatternFile = "allpattern.vec";
 // On the first run (no marker in the program folder) the ten default libraries are written to
 // LIB0 to LIB9 first. Libraries of an earlier load stay alive until FreeLibraries, since
 // placed parts may still point into them. 1 when the list was read to its end, 0 when a
-// library failed. Unless `quiet`, a failing library is reported.
-int LoadLibraries(bool quiet, platform::Profile& profile);
+// library failed. A failing library is reported to `messages`; null loads quietly (the
+// editor's start-up).
+int LoadLibraries(CDocMessageSink* messages, platform::Profile& profile);
 // The same with the editor's settings file (current folder first, else the program folder).
-int LoadLibraries(bool quiet);
+int LoadLibraries(CDocMessageSink* messages);
 // LoadLibraries without the first-run step: the list is loaded as the settings hold it, whether
 // or not the marker is there (the library settings' reload after the user confirmed a list).
-int ReloadLibraries(bool quiet, platform::Profile& profile);
+int ReloadLibraries(CDocMessageSink* messages, platform::Profile& profile);
 
 // Destroys every library and empties the slots.
 void FreeLibraries();

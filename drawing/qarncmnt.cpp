@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "drawing/attributedialogs.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarnfont.h"
 
@@ -48,11 +48,11 @@ void CQarnComment::MirrorAt(int a) {
     m_ptP1.x = 2 * a - width - m_ptP1.x;
 }
 
-bool CQarnComment::Attribute() {
+bool CQarnComment::Attribute(CDocServices& services) {
     std::string text(
         VisibleCommentText(m_strText ? std::string_view(*m_strText) : std::string_view()));
     bool useBuiltInFont = m_nStyle == 0;
-    if (!GetAttributeDialogs().EditComment(text, useBuiltInFont)) return false;
+    if (!services.AttributeDialogs().EditComment(text, useBuiltInFont)) return false;
     m_nStyle = useBuiltInFont ? 0 : 1;
     m_strText = MakeStoredText(text);
     // The new text has another size: until the next draw the area falls back to the stored

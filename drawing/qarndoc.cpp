@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "drawing/objfactory.h"
+#include "drawing/docservices.h"
 #include "platform/trace/trace.h"
 
 using platform::trace::Trace;
 
-CQarnDoc::CQarnDoc() {
+CQarnDoc::CQarnDoc(CDocServices& services) : m_services(services) {
     SetSheetSize(1, nullptr);
 }
 
@@ -32,8 +32,8 @@ CQarnObj* CQarnDoc::GetTmpObj() {
 }
 
 CDocPartData* CQarnDoc::GetPartData() {
-    if (!m_pPartData && PartKindHooks().CreateDocPartData)
-        m_pPartData = PartKindHooks().CreateDocPartData(*this);
+    if (!m_pPartData && m_services.PartKind().CreateDocPartData)
+        m_pPartData = m_services.PartKind().CreateDocPartData(*this);
     return m_pPartData.get();
 }
 
@@ -301,7 +301,7 @@ bool CQarnDoc::AttributeTmp() {
     // A part's attributes reach this drawing's pin-number table.
     CDocPartDataScope scope(*this);
     CQarnObj* obj = GetTmpObj();
-    if (!obj || !obj->Attribute()) return false;
+    if (!obj || !obj->Attribute(m_services)) return false;
     m_ptTmpOrg = obj->GetRefPoint();
     // The attributes may have changed the object's size (a longer text): keep the area
     // right, a later copy clips to it.

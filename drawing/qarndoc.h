@@ -26,6 +26,8 @@
 #include "drawing/docpartdata.h"
 #include "drawing/qarnobj.h"
 
+class CDocServices;
+
 namespace platform {
 class Profile;
 }
@@ -42,7 +44,8 @@ enum : int {
 
 class CQarnDoc {
 public:
-    CQarnDoc();
+    // The services outlive the document.
+    explicit CQarnDoc(CDocServices& services);
     CQarnDoc(const CQarnDoc&) = delete;
     CQarnDoc& operator=(const CQarnDoc&) = delete;
     virtual ~CQarnDoc();
@@ -197,9 +200,14 @@ public:
     using CDibWriter = std::function<bool(CQarnFile& file, CQarnObjList& list, const CRect& area)>;
     void SetDibWriter(CDibWriter writer) { m_dibWriter = std::move(writer); }
 
+    // --- Services ---
+    // What the document asks of the program; its objects' Attribute and its parts' data reach
+    // the user through them too.
+    CDocServices& Services() const { return m_services; }
+
     // --- Placed parts ---
     // What placed parts keep for this drawing (numbering tables, pin-number table): made on
-    // first use through the part kind hooks; null while no part kind is registered.
+    // first use through the services' part kind; null without one.
     CDocPartData* GetPartData();
 
     // --- Document state ---
@@ -272,6 +280,11 @@ private:
     void KeepSheetAndVersion(const CQarnFile& file, std::uint8_t first,
                              const CStreamHeader& header);
     void SetPastedArea(CPoint origin, const CStreamHeader& header, const CQarnObjList& target);
+    // An empty object of the record type's kind: the placed part from the services' part kind,
+    // the other kinds from the record-type table.
+    std::unique_ptr<CQarnObj> CreateObject(int recordType) const;
+
+    CDocServices& m_services;
 
     std::unique_ptr<CDocPartData> m_pPartData;
     bool m_bModified = false;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "drawing/docmessage.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/objfactory.h"
 #include "drawing/qarnclip.h"
@@ -123,15 +123,15 @@ bool CQarnDoc::Copy(int bitmap) {
 
     unsigned format;
     if (bitmap) {
-        if (PartKindHooks().GetTextArea)
+        if (const auto textArea = m_services.PartKind().GetTextArea)
             for (const auto& obj : GetTmpList())
-                if (obj->GetType() == QARN_PART) UniteRect(area, PartKindHooks().GetTextArea(*obj));
+                if (obj->GetType() == QARN_PART) UniteRect(area, textArea(*obj));
         area.right += 1;
         area.bottom += 1;
         format = platform::kClipFormatDib;
         if (!m_dibWriter || !m_dibWriter(file, GetTmpList(), area)) return false;
     } else {
-        format = GetQarnClipboardFormat();
+        format = RegisterQarnClipboardFormat(m_services.Clipboard());
         const CRect relative{area.left - origin.x, area.top - origin.y, area.right - origin.x,
                              area.bottom - origin.y};
         // A stream cut short would be damaged data on the clipboard.
@@ -140,7 +140,7 @@ bool CQarnDoc::Copy(int bitmap) {
     }
     TraceRaw("CQarnDoc::Copy() nLength = " + std::to_string(file.GetLength()) + "\n");
     if (file.GetLength() == 0) return false;
-    return QarnClipboard().SetData(format, file.Bytes());
+    return m_services.Clipboard().SetData(format, file.Bytes());
 }
 
 bool CQarnDoc::Cut() {
@@ -153,8 +153,8 @@ bool CQarnDoc::Cut() {
 }
 
 unsigned CQarnDoc::CanPaste() const {
-    const platform::CClipboard& clipboard = QarnClipboard();
-    const unsigned own = GetQarnClipboardFormat();
+    platform::CClipboard& clipboard = m_services.Clipboard();
+    const unsigned own = RegisterQarnClipboardFormat(clipboard);
     if (clipboard.IsFormatAvailable(own)) return own;
     if (clipboard.IsFormatAvailable(platform::kClipFormatText)) return platform::kClipFormatText;
     return 0;
@@ -167,7 +167,7 @@ bool CQarnDoc::Paste(CPoint origin, int kind) {
     }
     const unsigned format = CanPaste();
     if (format == 0) return false;
-    std::optional<std::vector<std::uint8_t>> data = QarnClipboard().GetData(format);
+    std::optional<std::vector<std::uint8_t>> data = m_services.Clipboard().GetData(format);
     if (!data) {
         Trace("GetClipboardData() failure.", "CQarnDoc::Paste()");
         return false;
@@ -180,7 +180,8 @@ bool CQarnDoc::Paste(CPoint origin, int kind) {
         GetTmpList().clear();
         m_nTmpFlags = 0;
         if (format != platform::kClipFormatText)
-            ShowDocMessage("クリップボードの図面データが壊れているため、貼り付けられません。");
+            m_services.Messages().ShowMessage(
+                "クリップボードの図面データが壊れているため、貼り付けられません。");
         return false;
     }
     const std::size_t count = GetTmpList().size();

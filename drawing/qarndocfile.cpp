@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "drawing/docmessage.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/missingparts.h"
-#include "drawing/objfactory.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
@@ -58,9 +57,10 @@ std::string Quoted(const std::string& path) {
 }
 
 void ReportDamage(const CQarnDoc& doc, const std::string& path) {
-    ShowDocMessage("図面ファイル " + Quoted(path) + " は壊れています。\n先頭から " +
-                   std::to_string(doc.GetReadBytes()) + " バイト（図形 " +
-                   std::to_string(doc.GetReadObjects()) + " 個）までを読み込みました。");
+    doc.Services().Messages().ShowMessage(
+        "図面ファイル " + Quoted(path) + " は壊れています。\n先頭から " +
+        std::to_string(doc.GetReadBytes()) + " バイト（図形 " +
+        std::to_string(doc.GetReadObjects()) + " 個）までを読み込みました。");
 }
 
 }  // namespace
@@ -81,14 +81,15 @@ bool CQarnDoc::OnOpenDocument(const std::string& path) {
     DeleteContents();
     std::optional<CQarnFile> file = CQarnFile::ReadWholeFile(path);
     if (!file) {
-        ShowDocMessage("図面ファイル " + Quoted(path) + " を開けません。");
+        m_services.Messages().ShowMessage("図面ファイル " + Quoted(path) + " を開けません。");
         return false;
     }
     const bool ok = Serialize(*file, false);
     SetModifiedFlag(false);
     if (ok) return true;
     if (GetReadBytes() == 0) {
-        ShowDocMessage(Quoted(path) + " は図面ファイルではないか、読み込めない版です。");
+        m_services.Messages().ShowMessage(Quoted(path) +
+                                          " は図面ファイルではないか、読み込めない版です。");
         return false;
     }
     ReportDamage(*this, path);
@@ -110,8 +111,8 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
         // A save into the user's drawing would lose the parts its loading left out: ask first.
         // Backups and hand-over files are copies and go ahead.
         const bool userSave = !g_bAutoBackup && !g_bClipStream;
-        if (userSave && m_nMissingParts > 0 && PartKindHooks().ConfirmSaveWithoutMissingParts &&
-            !PartKindHooks().ConfirmSaveWithoutMissingParts(m_nMissingParts))
+        if (userSave && m_nMissingParts > 0 &&
+            !m_services.AskSaveWithoutMissingParts(MissingPartsQuestion(m_nMissingParts)))
             return false;
         g_bUseRememberedPage = true;
         CDocPartDataScope scope(*this);
@@ -122,9 +123,9 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             // form (an ordinary save after a backup asks before it drops missing parts).
             g_bClipStream = false;
             g_bAutoBackup = false;
-            ShowDocMessage("図面ファイル " + Quoted(path) +
-                           " に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されて"
-                           "いません。");
+            m_services.Messages().ShowMessage("図面ファイル " + Quoted(path) +
+                                              " に保存できませんでした。\n図面はそのまま残り、元の"
+                                              "ファイルは変更されていません。");
             return false;
         }
         DeleteContents();

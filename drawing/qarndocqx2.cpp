@@ -20,6 +20,7 @@
 #include <cstring>
 #include <span>
 
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/missingparts.h"
 #include "drawing/objfactory.h"
@@ -171,8 +172,8 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
     // A drawing file keeps only what touches the sheet less a 10-unit border.
     const CRect inner{10, 10, m_sizeSheet.cx - 10, m_sizeSheet.cy - 10};
     for (auto& obj : list) {
-        if (obj->GetType() == QARN_PART && PartKindHooks().GetName)
-            g_strLastPartName = PartKindHooks().GetName(*obj);
+        if (obj->GetType() == QARN_PART && m_services.PartKind().GetName)
+            g_strLastPartName = m_services.PartKind().GetName(*obj);
         if (obj->IsDeleted()) continue;
         if (!pOrigin && obj->TestRect(inner) == 0) continue;
         const int section = file.GetSectionLayer();
@@ -276,9 +277,11 @@ bool CQarnDoc::ReadRecords(CQarnFile& file, const CPoint* pOrigin, CQarnObjList&
             m_nReadBytes = file.Position();
             continue;
         }
-        std::unique_ptr<CQarnObj> obj = CreateQarnObj(type);
+        std::unique_ptr<CQarnObj> obj = CreateObject(type);
         if (!obj) {
-            if (!IsObjectRecord(type)) Trace("Not supported data type.", "CQarnDoc::ReadQX2()");
+            const bool known =
+                IsObjectRecord(type) || (type == kPartRecordType && m_services.PartKind().Create);
+            if (!known) Trace("Not supported data type.", "CQarnDoc::ReadQX2()");
             return false;
         }
         if (!obj->ReadQX2(file, type, pOrigin)) return false;
@@ -295,6 +298,12 @@ bool CQarnDoc::ReadRecords(CQarnFile& file, const CPoint* pOrigin, CQarnObjList&
         target.push_back(std::move(obj));
         ++m_nReadObjects;
     }
+}
+
+std::unique_ptr<CQarnObj> CQarnDoc::CreateObject(int recordType) const {
+    if (recordType == kPartRecordType && m_services.PartKind().Create)
+        return m_services.PartKind().Create();
+    return CreateQarnObj(recordType);
 }
 
 // The sheet of the header, and the version code the next save writes under.

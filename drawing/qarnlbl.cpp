@@ -1,6 +1,6 @@
 #include "drawing/qarnlbl.h"
 
-#include "drawing/attributedialogs.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarnfont.h"
 
@@ -53,9 +53,9 @@ void CQarnLabel::MirrorAt(int a) {
     m_ptP1.x = 2 * a - width - m_ptP1.x;
 }
 
-bool CQarnLabel::Attribute() {
+bool CQarnLabel::Attribute(CDocServices& services) {
     std::string text = m_strText.value_or(std::string());
-    if (!GetAttributeDialogs().EditLabel(text)) return false;
+    if (!services.AttributeDialogs().EditLabel(text)) return false;
     SetText(text);
     return true;
 }

@@ -19,6 +19,7 @@ class DeviceContext;
 }
 // The byte stream of a drawing file or a clipboard block; defined with the drawing stream.
 class CQarnFile;
+class CDocServices;
 
 // Kind identifiers returned by GetType. The dashed and the solid graphic line share 9.
 enum : int {
@@ -103,8 +104,12 @@ public:
     virtual void Mirror() {}
     // Mirrors about the vertical line x = a.
     virtual void MirrorAt(int a) { (void)a; }
-    // Runs the kind's attribute dialog; true when the object was changed.
-    virtual bool Attribute() { return false; }
+    // Runs the kind's attribute dialog, which the services of the object's document give;
+    // true when the object was changed.
+    virtual bool Attribute(CDocServices& services) {
+        (void)services;
+        return false;
+    }
     // A copy of the same class with the same fields; null when it cannot be made.
     virtual std::unique_ptr<CQarnObj> Duplicate() = 0;
     virtual std::uint32_t HitTestRect(const CRect& rect, int withTexts) const = 0;

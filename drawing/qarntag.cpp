@@ -1,6 +1,6 @@
 #include "drawing/qarntag.h"
 
-#include "drawing/attributedialogs.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarnfont.h"
 #include "libstore/nodegeometry.h"
@@ -114,10 +114,10 @@ void CQarnTag::MirrorAt(int a) {
     SwapPointedEnds();
 }
 
-bool CQarnTag::Attribute() {
+bool CQarnTag::Attribute(CDocServices& services) {
     std::string text = m_strText.value_or(std::string());
     int frame = m_nStyle;
-    if (!GetAttributeDialogs().EditTag(text, frame)) return false;
+    if (!services.AttributeDialogs().EditTag(text, frame)) return false;
     m_nStyle = frame;
     SetText(text);
     return true;

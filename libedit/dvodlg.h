@@ -158,7 +158,7 @@ public:
     bool CopyPart();
     // The clipboard's part into the library, above the selected name.
     void PastePart();
-    static bool IsPartOnClipboard();
+    bool IsPartOnClipboard() const;
 
     // --- Operations shared by the commands -----------------------------------------------------
     void HighlightSamePart(int index);

@@ -2,10 +2,10 @@
 // the block's layout). A pasted part whose name is taken gets the first free "NEWNAME" name; its
 // pattern is either an equal pattern of the library (when the user wants it) or added, under
 // the first free "NEW_" name when its own is taken.
-#include "drawing/qarnclip.h"
 #include "libedit/dvodlg.h"
 #include "libedit/namerules.h"
 #include "libedit/partclip.h"
+#include "platform/clipboard/clipboard.h"
 
 using libedit::EAnswer;
 using libedit::EButtons;
@@ -13,15 +13,15 @@ using libedit::EIcon;
 
 namespace {
 
-unsigned PartFormat() {
+unsigned PartFormat(platform::CClipboard& clipboard) {
     // Registered at start-up; asking again gives the same id.
-    return QarnClipboard().RegisterFormat(kDvoClipboardFormatName);
+    return clipboard.RegisterFormat(kDvoClipboardFormatName);
 }
 
 }  // namespace
 
-bool CDvoDlg::IsPartOnClipboard() {
-    return QarnClipboard().IsFormatAvailable(PartFormat());
+bool CDvoDlg::IsPartOnClipboard() const {
+    return m_Host.Clipboard().IsFormatAvailable(PartFormat(m_Host.Clipboard()));
 }
 
 bool CDvoDlg::CopyPart() {
@@ -29,7 +29,8 @@ bool CDvoDlg::CopyPart() {
     const CPartInfo* part = m_List.GetItemData(sel);
     if (sel < 0 || !part) return false;
     auto block = libedit::EncodePartBlock(m_List.GetItemText(sel), *part);
-    if (!block || !QarnClipboard().SetData(PartFormat(), std::move(*block))) {
+    platform::CClipboard& clipboard = m_Host.Clipboard();
+    if (!block || !clipboard.SetData(PartFormat(clipboard), std::move(*block))) {
         Ask("部品をクリップボードにコピーできませんでした。", EButtons::Ok, EIcon::Exclamation);
         return false;
     }
@@ -50,7 +51,7 @@ void CDvoDlg::OnEditPaste(int) {
 }
 
 void CDvoDlg::PastePart() {
-    const auto data = QarnClipboard().GetData(PartFormat());
+    const auto data = m_Host.Clipboard().GetData(PartFormat(m_Host.Clipboard()));
     if (!data) return;
     auto pasted = libedit::DecodePartBlock(*data);
     if (!pasted) {

@@ -1,6 +1,7 @@
 // What the library editor's logic asks of the program around it: message boxes, file dialogs,
-// the small modal dialogs, timers, repaints, focus, mouse capture and cursors. The Qt program
-// implements it (libedit/ui/dvodlgform.h); tests script the answers and record the calls.
+// the small modal dialogs, the clipboard, timers, repaints, focus, mouse capture and cursors.
+// The Qt program implements it (libedit/ui/dvodlgform.h); tests script the answers and record
+// the calls.
 //
 // Every call that shows a modal window (a box, a file dialog, a dialog) returns only when that
 // window has closed; the logic counts them, so that a timed backup never runs while one is
@@ -18,6 +19,10 @@ class CPtnEd;
 class CRnPtn;
 class CPtnSize;
 class CUsePtn;
+
+namespace platform {
+class CClipboard;
+}
 
 namespace libedit {
 
@@ -87,6 +92,11 @@ public:
     // The exit command: close the main dialog as its close box does (the dialog then asks
     // CDvoDlg::OnClose).
     virtual void RequestClose() {}
+
+    // --- Clipboard ---------------------------------------------------------------------------
+    // The clipboard of the part and pattern copies: the desktop's in the program. The part
+    // format "Dvo Qarn Library data" is registered with it at start-up.
+    virtual platform::CClipboard& Clipboard() = 0;
 
     // --- Programs ----------------------------------------------------------------------------
     // Starts a program of the program folder by name ("list"), without arguments and without

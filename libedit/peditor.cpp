@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "drawing/qarnclip.h"
 #include "libedit/ptnshapes.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/raster/dib.h"
 
 using libedit::EButton;
@@ -187,8 +187,8 @@ bool CPEditor::CopyToClipboard() {
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
             if (m_pFloat->GetDot(x, y)) picture.SetBit(x, y, false);
-    return QarnClipboard().SetData(platform::kClipFormatDib,
-                                   platform::raster::PackedDibFromMono(picture));
+    return m_Host.Clipboard().SetData(platform::kClipFormatDib,
+                                      platform::raster::PackedDibFromMono(picture));
 }
 
 void CPEditor::DeleteFloating() {
@@ -205,7 +205,7 @@ void CPEditor::PasteFromClipboard() {
     if (!m_pPattern) return;
     SetTool(kToolSelect);
     SaveUndo();
-    const auto dib = QarnClipboard().GetData(platform::kClipFormatDib);
+    const auto dib = m_Host.Clipboard().GetData(platform::kClipFormatDib);
     if (!dib) return;
     const auto picture =
         platform::raster::MonoFromPackedDib(*dib, m_pPattern->m_nWidth, m_pPattern->m_nHeight);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "drawing/qarnclip.h"
 #include "libedit/collist.h"
 #include "libedit/patternlines.h"
 #include "libedit/ptndialogs.h"
 #include "libstore/dvodata.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/trace/trace.h"
 
 using libedit::EAnswer;
@@ -186,7 +186,7 @@ void CPtnEd::UpdateNeedsSelection(CCmdUI& ui) {
 
 void CPtnEd::UpdatePaste(CCmdUI& ui) {
     ui.Enable(m_Editor.GetPattern() != nullptr &&
-              QarnClipboard().IsFormatAvailable(platform::kClipFormatDib));
+              m_Host.Clipboard().IsFormatAvailable(platform::kClipFormatDib));
 }
 
 void CPtnEd::UpdateUndo(CCmdUI& ui) {

@@ -2,7 +2,7 @@
 // pin-number table file. The numbering algorithms are in refnumbering.cpp.
 #include "parts/partnumbering.h"
 
-#include "drawing/docmessage.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "platform/fs/files.h"
@@ -72,7 +72,11 @@ void CPartNumbering::LoadStarting() {
 void CPartNumbering::Storing(bool handOver) {
     // The programs that take the hand-over drawing read the pin-number table beside it.
     if (handOver && !WritePinTableFile(m_PinTable))
-        ShowDocMessage("ピン番号の表 tmp.pto99 を書き込めませんでした。");
+        Messages().ShowMessage("ピン番号の表 tmp.pto99 を書き込めませんでした。");
+}
+
+CDocMessageSink& CPartNumbering::Messages() const {
+    return m_pDoc ? m_pDoc->Services().Messages() : StandardErrorMessages();
 }
 
 // --- Access ------------------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "parts/pinnumbertable.h"
 #include "parts/refnumbertables.h"
 
+class CDocMessageSink;
 class CQarnDoc;
 class CQarnPart;
 class CPartIndex;
@@ -95,6 +96,10 @@ public:
     // of its package, or the next package. `tool` is the view's current tool: placed parts
     // are committed under the part tool, numbered pastes under any.
     void Commit(int tool);
+
+    // Where the messages about this drawing's tables and side files go: its document's
+    // services; standard error for tables of no drawing.
+    CDocMessageSink& Messages() const;
 
     // Whether undo would find tables to restore (for tests and diagnostics).
     bool HasUndoSnapshots() const { return !m_Snapshots.empty() || m_PendingSnapshot.has_value(); }

@@ -8,7 +8,6 @@
 #include "drawing/partindex.h"
 #include "libstore/nodegeometry.h"
 #include "parts/partnumbering.h"
-#include "parts/partquestions.h"
 #include "platform/trace/trace.h"
 
 bool g_bPartAttrEditing = false;
@@ -348,22 +347,14 @@ CRect PartTextArea(const CQarnObj& obj) {
     return area;
 }
 
-bool ConfirmSaveWithoutMissingParts(int count) {
-    return GetPartQuestions().AskSaveWithoutMissingParts(MissingPartsQuestion(count));
-}
-
 std::unique_ptr<CDocPartData> CreatePartNumbering(CQarnDoc& doc) {
     return std::make_unique<CPartNumbering>(&doc);
 }
 
 }  // namespace
 
-void RegisterPartKind() {
-    RegisterQarnObjKind(8, &CreatePart);
-    CPartKindHooks hooks;
-    hooks.GetName = &PartName;
-    hooks.GetTextArea = &PartTextArea;
-    hooks.ConfirmSaveWithoutMissingParts = &ConfirmSaveWithoutMissingParts;
-    hooks.CreateDocPartData = &CreatePartNumbering;
-    RegisterPartKindHooks(hooks);
+const CPartKindHooks& PlacedPartKind() {
+    static constexpr CPartKindHooks kind{&CreatePart, &PartName, &PartTextArea,
+                                         &CreatePartNumbering};
+    return kind;
 }

@@ -21,6 +21,8 @@
 #include "drawing/qarnobj.h"
 #include "libstore/pinword.h"  // kNoPin, the pin status of a pin index out of range
 
+struct CPartKindHooks;
+
 class CPartIndex;
 class CPartNumbering;
 struct PartRecord;
@@ -71,7 +73,7 @@ public:
     // Runs the part attribute dialog until the reference and the name hold no blank, or it is
     // cancelled; applies reference, name and block, and carries a changed reference over into
     // the pin-number table of the drawing being edited. True when the part changed.
-    bool Attribute() override;
+    bool Attribute(CDocServices& services) override;
     // 0x70000 when the body overlaps the rect (edges count), else 0.
     int TestRect(const CRect& rect) const override;
     // Turns what g_nPartRotateSelector names: 1 the body (a quarter turn about P1), 2 the name
@@ -173,6 +175,6 @@ private:
     int m_nRefVertical = 0;
 };
 
-// Registers the part as the kind of record type 8 with the drawing stream. Idempotent; the
-// programs that read drawings with parts call it once at start-up.
-void RegisterPartKind();
+// The part as the kind of record type 8, with what the document needs of it: the programs that
+// read drawings with their parts give it to their documents' services.
+const CPartKindHooks& PlacedPartKind();

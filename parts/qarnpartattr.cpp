@@ -1,12 +1,11 @@
 // The part's attribute operation: reference, name or value, and block, through the editor's
 // part attribute dialog.
-#include "drawing/attributedialogs.h"
-#include "drawing/docmessage.h"
+#include "drawing/docservices.h"
 #include "drawing/partindex.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
 
-bool CQarnPart::Attribute() {
+bool CQarnPart::Attribute(CDocServices& services) {
     if (!m_pPartIndex) return false;
     for (;;) {
         // Every run starts from the part's own values.
@@ -16,14 +15,14 @@ bool CQarnPart::Attribute() {
         fields.m_nUseBlock = m_nBlock + 1;
         fields.m_pPartIndex = m_pPartIndex;
         fields.m_strLibName = m_pPartIndex->GetName();
-        if (!GetAttributeDialogs().EditPart(fields)) return false;
+        if (!services.AttributeDialogs().EditPart(fields)) return false;
         // The drawing's texts are blank-separated fields in the net tools' files.
         if (fields.m_strRef.find(' ') != std::string::npos) {
-            ShowDocMessage("参照名にスペースは使えません。  ");
+            services.Messages().ShowMessage("参照名にスペースは使えません。  ");
             continue;
         }
         if (fields.m_strName.find(' ') != std::string::npos) {
-            ShowDocMessage("部品名または値にスペースは使えません。  ");
+            services.Messages().ShowMessage("部品名または値にスペースは使えません。  ");
             continue;
         }
         const std::string oldRef = m_strRef.value_or(std::string{});

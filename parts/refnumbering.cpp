@@ -53,11 +53,11 @@ void CPartNumbering::PutRow(std::vector<std::string>& rows, int index, std::stri
     const bool full = index < 0 && rows.size() + 1 >= kRefTableRows;
     if (tooLong || full) {
         if (!m_bFullReported) {
-            ShowDocMessage(tooLong
-                               ? "部品番号の表に入らない長さの行です（99 バイトまで）。この部品の"
-                                 "番号は表に記録されません。"
-                               : "部品番号の表がいっぱいです（1000 行まで）。この部品の番号は"
-                                 "表に記録されません。");
+            Messages().ShowMessage(
+                tooLong ? "部品番号の表に入らない長さの行です（99 バイトまで）。この部品の"
+                          "番号は表に記録されません。"
+                        : "部品番号の表がいっぱいです（1000 行まで）。この部品の番号は"
+                          "表に記録されません。");
             m_bFullReported = true;
         }
         return;

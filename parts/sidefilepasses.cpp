@@ -24,9 +24,9 @@ std::string ProgramFile(std::string_view name) {
 bool FitsOrRefuse(std::string_view what, std::size_t size, EmbeddedForm form) {
     const std::size_t limit = LayoutOf(form).payloadSize;
     if (size <= limit) return true;
-    ShowDocMessage(std::string(what) + " が大きすぎるため図面に格納できません（" +
-                   std::to_string(size) + " バイト、上限 " + std::to_string(limit) +
-                   " バイト）。図面は保存されませんでした。");
+    CurrentPartNumbering().Messages().ShowMessage(
+        std::string(what) + " が大きすぎるため図面に格納できません（" + std::to_string(size) +
+        " バイト、上限 " + std::to_string(limit) + " バイト）。図面は保存されませんでした。");
     return false;
 }
 
@@ -66,10 +66,10 @@ bool LibPass(CQarnFile& file, EmbeddedForm form) {
     // Nothing reads a library record's payload back; a library that does not fit is left
     // out, with a warning, rather than stopping every save of the drawing.
     if (payload.size() > LayoutOf(form).payloadSize) {
-        ShowDocMessage(platform::text::Cp932ToUtf8(g_szEmbeddedLib) +
-                       " は大きすぎるため図面に格納されませんでした（" +
-                       std::to_string(payload.size()) + " バイト、上限 " +
-                       std::to_string(LayoutOf(form).payloadSize) + " バイト）。");
+        CurrentPartNumbering().Messages().ShowMessage(
+            platform::text::Cp932ToUtf8(g_szEmbeddedLib) +
+            " は大きすぎるため図面に格納されませんでした（" + std::to_string(payload.size()) +
+            " バイト、上限 " + std::to_string(LayoutOf(form).payloadSize) + " バイト）。");
         payload.clear();
     }
     return WriteRecord(file, form, payload, file.IsLibEndTag() ? kTagLibEnd : kTagLib,

@@ -36,7 +36,7 @@ std::string CDrawingTemplate::NextUntitledTitle() {
 
 CEditorDoc* CDrawingTemplate::CreateDocumentWithFrame() {
     PrepareDrawingWindow();
-    m_docs.push_back(std::make_unique<CEditorDoc>(this));
+    m_docs.push_back(std::make_unique<CEditorDoc>(m_services, this));
     CEditorDoc* doc = m_docs.back().get();
     if (!m_host.CreateFrame(*doc)) {
         m_docs.pop_back();

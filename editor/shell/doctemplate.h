@@ -37,8 +37,12 @@ void PrepareDrawingWindow();
 
 class CDrawingTemplate {
 public:
-    explicit CDrawingTemplate(CFrameHost& host) : m_host(host) {}
+    // Every drawing is made with the services, which outlive the template.
+    CDrawingTemplate(CFrameHost& host, CDocServices& services)
+        : m_host(host), m_services(services) {}
     ~CDrawingTemplate();
+
+    CDocServices& Services() const { return m_services; }
 
     // Opens the drawing file in a new window, or activates the window that shows it already.
     // A file in the program folder's "図面枠" folder opens as an untitled copy. Null when the
@@ -74,6 +78,7 @@ private:
     void Discard(CEditorDoc* doc);
 
     CFrameHost& m_host;
+    CDocServices& m_services;
     std::vector<std::unique_ptr<CEditorDoc>> m_docs;
     int m_nUntitledCount = 0;
     std::function<void(const std::string&)> m_recentSink;

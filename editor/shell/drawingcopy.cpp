@@ -2,7 +2,7 @@
 
 #include "parts/partnumbering.h"
 
-CDrawingCopy::CDrawingCopy(CQarnDoc& source) {
+CDrawingCopy::CDrawingCopy(CQarnDoc& source) : CQarnDoc(source.Services()) {
     // The ring as the source has it: the same base keeps the slots and the levels of deleted
     // and selected objects meaning the same generations.
     m_nBase = source.GetBase();
@@ -21,7 +21,7 @@ CDrawingCopy::CDrawingCopy(CQarnDoc& source) {
     m_bHighLightEditLayer = source.m_bHighLightEditLayer;
     SetDataVersion(source.GetDataVersion());
 
-    // Without a registered part kind neither has part data of its own.
+    // Without a part kind in the services neither has part data of its own.
     if (source.GetPartData() && GetPartData()) {
         const CPartNumbering& from = PartNumbering(source);
         CPartNumbering& to = PartNumbering(*this);

@@ -4,7 +4,7 @@
 // The copy holds its own objects: the generations with their deleted ones, the floating data
 // and the selected objects it was copied from, with the same ring positions, flags, statuses
 // and levels, so that fixing its floating data leaves exactly what fixing the drawing's would.
-// It also has the drawing's sheet, layer word, edit page and version code, and a copy of what
+// It has the drawing's services, sheet, layer word, edit page and version code, and a copy of what
 // the drawing's parts keep (numbering tables with their state, pin-number table), which its
 // save writes into the side-file records. The drawing itself is not touched: a command that
 // fails half way leaves the window as it was.

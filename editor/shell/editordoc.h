@@ -11,7 +11,8 @@ class CDrawingTemplate;
 
 class CEditorDoc : public CQarnDoc {
 public:
-    explicit CEditorDoc(CDrawingTemplate* pTemplate = nullptr) : m_pTemplate(pTemplate) {}
+    explicit CEditorDoc(CDocServices& services, CDrawingTemplate* pTemplate = nullptr)
+        : CQarnDoc(services), m_pTemplate(pTemplate) {}
 
     // The drawing's file (UTF-8 file-system path); empty for an untitled drawing.
     const std::string& GetPathName() const { return m_strPathName; }

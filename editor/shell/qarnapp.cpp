@@ -1,5 +1,6 @@
 #include "editor/shell/qarnapp.h"
 
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarnclip.h"
@@ -9,7 +10,6 @@
 #include "editor/shell/editorstate.h"
 #include "editor/view/viewglobals.h"
 #include "parts/pinnumbertable.h"
-#include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -36,10 +36,10 @@ std::string Replace(std::string_view text, std::string_view arg) {
 
 }  // namespace
 
-CQarnApp::CQarnApp(CAppHost& host, CFrameHost& frames)
+CQarnApp::CQarnApp(CAppHost& host, CFrameHost& frames, CDocServices& services)
     : m_host(host),
       m_profile(platform::ChooseSettingsFile(kEditorSettingsFile)),
-      m_template(frames),
+      m_template(frames, services),
       m_recent(m_profile),
       m_printer(m_profile, host) {
     m_template.SetRecentFileSink([this](const std::string& path) { m_recent.Add(path); });
@@ -86,8 +86,6 @@ bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
 }
 
 bool CQarnApp::StartUp(bool oneShot) {
-    // Drawings with parts can be read from here on.
-    RegisterPartKind();
     HalfGridFlag = false;
 
     LoadCommentFont(m_profile, CommentFontSettings);
@@ -104,8 +102,8 @@ bool CQarnApp::StartUp(bool oneShot) {
     }
     ResetEditorStateAtStartUp();
     m_recent.Load();
-    LoadLibraries(true, m_profile);
-    RegisterQarnClipboardFormat();
+    LoadLibraries(nullptr, m_profile);
+    RegisterQarnClipboardFormat(m_template.Services().Clipboard());
 
     if (!m_host.CreateMainFrame()) return false;
     UsePreviewFlag = GetUsePreviewOption(m_profile);

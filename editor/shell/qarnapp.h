@@ -60,8 +60,9 @@ inline constexpr std::string_view kDrawingFilter =
 class CQarnApp : public CCommandTarget {
 public:
     // Chooses the settings file: "Tebrix_Drafter.INI" of the current folder when it can be
-    // read there, else the one of the program folder (made by the first write).
-    CQarnApp(CAppHost& host, CFrameHost& frames);
+    // read there, else the one of the program folder (made by the first write). Every drawing
+    // is made with the services, which outlive the application.
+    CQarnApp(CAppHost& host, CFrameHost& frames, CDocServices& services);
     ~CQarnApp() override;
 
     // Start-up; false ends the program. With a print request (the command line's "--print"

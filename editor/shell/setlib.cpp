@@ -194,6 +194,6 @@ bool CSetLib::OnOK() {
         }
     // The libraries are loaded again in either case, from what the settings now hold; the
     // first-run list of the start-up has no place here (it would replace the confirmed list).
-    ReloadLibraries(false, m_profile);
+    ReloadLibraries(&m_libraryMessages, m_profile);
     return write;
 }

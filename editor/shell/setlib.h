@@ -18,6 +18,8 @@
 
 #include "editor/shell/shellhost.h"
 
+class CDocMessageSink;
+
 namespace platform {
 class Profile;
 }
@@ -45,7 +47,9 @@ public:
     static constexpr int kReadLimit = 100;
     static constexpr int kAddLimit = 99;
 
-    CSetLib(platform::Profile& profile, CSetLibHost& host) : m_profile(profile), m_host(host) {}
+    // A library that fails in the reload is reported to `libraryMessages` (the drawings').
+    CSetLib(platform::Profile& profile, CSetLibHost& host, CDocMessageSink& libraryMessages)
+        : m_profile(profile), m_host(host), m_libraryMessages(libraryMessages) {}
 
     // Reads the list, selects its last entry.
     void OnInitDialog();
@@ -81,6 +85,7 @@ private:
 
     platform::Profile& m_profile;
     CSetLibHost& m_host;
+    CDocMessageSink& m_libraryMessages;
     std::vector<std::string> m_entries;
     int m_nSelection = -1;
     bool m_bUp = true, m_bDown = true, m_bAdd = true, m_bDelete = true;

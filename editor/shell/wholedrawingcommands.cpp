@@ -1,7 +1,8 @@
 #include "editor/shell/wholedrawingcommands.h"
 
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
-#include "drawing/objfactory.h"
+#include "drawing/missingparts.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/drawingcopy.h"
 #include "editor/shell/editordoc.h"
@@ -132,8 +133,7 @@ bool CWholeDrawingCommands::SaveCopyAndReopen(CDrawingCopy& copy, const char* na
     // The copy leaves out the parts that the drawing's loading could not find in the libraries,
     // as a save of the drawing would: asked first, as such a save asks.
     const int missing = doc.GetMissingPartCount();
-    if (missing > 0 && PartKindHooks().ConfirmSaveWithoutMissingParts &&
-        !PartKindHooks().ConfirmSaveWithoutMissingParts(missing))
+    if (missing > 0 && !doc.Services().AskSaveWithoutMissingParts(MissingPartsQuestion(missing)))
         return false;
     const std::string path = fs::InProgramFolder(name);
     (void)fs::MakeFolders(fs::FolderOf(path));

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         CMainWindow window;
-        CQarnApp editor(window, window);
+        CQarnApp editor(window, window, window.DocServices());
         window.Attach(editor);
         COneShotQtHost host;
         result = RunOneShotAssignment(editor, host, files);

@@ -1,5 +1,5 @@
-// The editor's attribute dialogs (texts and parts) behind the drawing objects' Attribute: the
-// editor installs one instance with SetAttributeDialogs at start-up.
+// The editor's attribute dialogs (texts and parts): behind the drawing objects' Attribute (the
+// editor's document services hold one) and behind the view's placement (each view widget).
 #pragma once
 
 #include <functional>

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     CMainWindow window;
     CFirstExposeTrace exposeTrace(window);
     if (platform::trace::Enabled()) app->installEventFilter(&exposeTrace);
-    CQarnApp editor(window, window);
+    CQarnApp editor(window, window, window.DocServices());
     window.Attach(editor);
     std::vector<std::string> paths;
     for (const QString& file : files) paths.push_back(file.toStdString());

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "drawing/docservices.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "editor/ui/qarnviewwidget.h"
@@ -60,9 +61,9 @@ int main(int argc, char** argv) {
     if (!pngPrefix.empty()) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     auto app = platform::ui::MakeApplication(argc, argv, "drwview");
-    RegisterPartKind();
-    LoadLibraries(true);
-    CQarnDoc doc;
+    CStandardDocServices services(PlacedPartKind());
+    LoadLibraries(nullptr);
+    CQarnDoc doc(services);
     if (!doc.OnOpenDocument(path)) return 1;
     if (page >= 0) doc.m_nEditLayer = page;
 

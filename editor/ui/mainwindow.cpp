@@ -17,46 +17,22 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "drawing/attributedialogs.h"
-#include "drawing/docmessage.h"
-#include "drawing/qarnclip.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/menus.h"
 #include "editor/shell/setlib.h"
 #include "editor/ui/artwork.h"
-#include "editor/ui/attributedialogsqt.h"
 #include "editor/ui/childframe.h"
+#include "editor/ui/docservicesqt.h"
 #include "editor/ui/qtprintservice.h"
 #include "editor/ui/settingsforms.h"
-#include "parts/partquestions.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialoganswers.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/qtclipboard.h"
 
 namespace ui = platform::ui;
-
-// The drawing model's messages as message boxes of the main window.
-struct CDocMessageBoxSink : CDocMessageSink {
-    explicit CDocMessageBoxSink(QWidget* parent) : m_pParent(parent) {}
-    void ShowMessage(std::string_view text) override {
-        ui::MessageBox(text, ui::Buttons::Ok, ui::Icon::Exclamation, 0, m_pParent);
-    }
-    QWidget* m_pParent;
-};
-
-// The part records' question before a save, as a message box of the main window.
-struct CPartQuestionBoxes : CPartQuestions {
-    explicit CPartQuestionBoxes(QWidget* parent) : m_pParent(parent) {}
-    bool AskSaveWithoutMissingParts(const std::string& utf8Text) override {
-        return ui::MessageBox(utf8Text, ui::Buttons::YesNo, ui::Icon::Exclamation, 1, m_pParent) ==
-               ui::Answer::Yes;
-    }
-    QWidget* m_pParent;
-};
 
 namespace {
 
@@ -153,11 +129,7 @@ private:
 }  // namespace
 
 CMainWindow::CMainWindow()
-    : m_pMdi(new CClientArea(this)),
-      m_clipboard(std::make_unique<CQtClipboard>()),
-      m_attributeDialogs(std::make_unique<CQtAttributeDialogs>(this)),
-      m_docMessages(std::make_unique<CDocMessageBoxSink>(this)),
-      m_partQuestions(std::make_unique<CPartQuestionBoxes>(this)) {
+    : m_pMdi(new CClientArea(this)), m_docServices(std::make_unique<CQtDocServices>(this)) {
     setWindowTitle(U(kFrameTitle));
     setWindowIcon(ProgramIcon());
     setCentralWidget(m_pMdi);
@@ -168,21 +140,17 @@ CMainWindow::CMainWindow()
     connect(m_pMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (auto* frame = dynamic_cast<CChildFrame*>(window)) SetActiveFrame(frame);
     });
-    SetQarnClipboard(m_clipboard.get());
-    SetDocMessageSink(m_docMessages.get());
-    SetPartQuestions(m_partQuestions.get());
-    m_attributeDialogs->SetCommandHandler([this](int id) { RouteCommand(id); });
-    SetAttributeDialogs(m_attributeDialogs.get());
+    m_docServices->SetCommandHandler([this](int id) { RouteCommand(id); });
     // Input handled anywhere may change what the commands can do.
     qApp->installEventFilter(this);
 }
 
 CMainWindow::~CMainWindow() {
     qApp->removeEventFilter(this);
-    SetAttributeDialogs(nullptr);
-    SetPartQuestions(nullptr);
-    SetDocMessageSink(nullptr);
-    SetQarnClipboard(nullptr);
+}
+
+CDocServices& CMainWindow::DocServices() {
+    return *m_docServices;
 }
 
 CPrintService* CMainWindow::PrintService() {
@@ -617,7 +585,7 @@ void CMainWindow::SetStatusPane(int pane, const std::string& text) {
 void CMainWindow::RunLibrarySettings() {
     if (ui::IsUnattended()) return;
     CSetLibQtHost host(this);
-    CSetLib model(m_pApp->Profile(), host);
+    CSetLib model(m_pApp->Profile(), host, m_docServices->Messages());
     CSetLibForm form(model, this);
     form.exec();
 }

@@ -23,11 +23,8 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
-class CQtClipboard;
-class CQtAttributeDialogs;
+class CQtDocServices;
 class CQtPrintService;
-struct CDocMessageBoxSink;
-struct CPartQuestionBoxes;
 
 class CMainWindow : public QMainWindow,
                     public CAppHost,
@@ -39,6 +36,9 @@ public:
     CMainWindow();
     ~CMainWindow() override;
 
+    // The services of every drawing the window's application opens (message boxes, attribute
+    // dialogs, the desktop's clipboard, the placed part); they live as long as the window.
+    CDocServices& DocServices();
     // The application this window serves; set before its start-up runs.
     void Attach(CQarnApp& app) { m_pApp = &app; }
     CQarnApp& App() override { return *m_pApp; }
@@ -143,9 +143,6 @@ private:
     CChildFrame* m_pActive = nullptr;
     bool m_bUiDirty = false;
     bool m_bQuitting = false;
-    std::unique_ptr<CQtClipboard> m_clipboard;
-    std::unique_ptr<CQtAttributeDialogs> m_attributeDialogs;
-    std::unique_ptr<CDocMessageBoxSink> m_docMessages;
-    std::unique_ptr<CPartQuestionBoxes> m_partQuestions;
+    std::unique_ptr<CQtDocServices> m_docServices;
     std::unique_ptr<CQtPrintService> m_printService;
 };

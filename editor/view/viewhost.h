@@ -87,9 +87,11 @@ public:
     virtual platform::interaction::Answer MessageBox(std::string_view utf8Text,
                                                      platform::interaction::Buttons buttons,
                                                      platform::interaction::Icon icon) = 0;
-    // The tag, label and comment dialogs of placement; by default those installed for the
-    // drawing objects' attributes.
-    virtual CAttributeDialogs& AttributeDialogs() { return GetAttributeDialogs(); }
+    // The tag, label and comment dialogs of placement; a host without them cancels each.
+    virtual CAttributeDialogs& AttributeDialogs() {
+        static CAttributeDialogs cancelAll;  // stateless
+        return cancelAll;
+    }
     // The part selection dialog, preset with choice.m_nLib; false on Cancel (a host without
     // the dialog cancels).
     virtual bool SelectPart(CPartChoice& choice) {

@@ -136,8 +136,9 @@ public:
 
 // --- Building the form ---------------------------------------------------------------------------
 
-CDvoDlgForm::CDvoDlgForm(QWidget* parent)
+CDvoDlgForm::CDvoDlgForm(platform::CClipboard& clipboard, QWidget* parent)
     : QDialog(parent),
+      m_Clipboard(clipboard),
       m_Dlg(*this),
       m_pListClient(std::make_unique<CListClient>(m_Dlg.List())),
       m_pViewClient(std::make_unique<CViewClient>(m_Dlg.View())),

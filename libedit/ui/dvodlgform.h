@@ -26,6 +26,9 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QSpinBox;
+namespace platform {
+class CClipboard;
+}
 namespace platform::ui {
 class SingleShotTimers;
 }
@@ -33,7 +36,8 @@ class SingleShotTimers;
 class CDvoDlgForm : public QDialog, public libedit::CLibEditHost {
     Q_OBJECT
 public:
-    explicit CDvoDlgForm(QWidget* parent = nullptr);
+    // The clipboard (the desktop's in the program) outlives the form.
+    explicit CDvoDlgForm(platform::CClipboard& clipboard, QWidget* parent = nullptr);
     ~CDvoDlgForm() override;
 
     CDvoDlg& Logic() { return m_Dlg; }
@@ -59,6 +63,7 @@ public:
     // --- CLibEditHost --------------------------------------------------------------------------
     libedit::EAnswer Message(std::string_view text, libedit::EButtons buttons, libedit::EIcon icon,
                              int defaultButton) override;
+    platform::CClipboard& Clipboard() override { return m_Clipboard; }
     std::optional<libedit::SFileChoice> AskPath(const libedit::SFileDialog& dialog) override;
     bool RunRename(CRename& dialog) override;
     bool RunRename1(CRename1& dialog) override;
@@ -95,6 +100,7 @@ private:
     // The window a modal window opens over: the pattern dialog while it is open.
     QWidget* ModalParent();
 
+    platform::CClipboard& m_Clipboard;
     CDvoDlg m_Dlg;
     std::unique_ptr<CRasterClient> m_pListClient;
     std::unique_ptr<CRasterClient> m_pViewClient;

@@ -2,7 +2,6 @@
 // schematic editor starts it without waiting for it.
 #include <QApplication>
 
-#include "drawing/qarnclip.h"
 #include "libedit/ui/dvodlgform.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qtclipboard.h"
@@ -10,12 +9,10 @@
 int main(int argc, char** argv) {
     auto app = platform::ui::MakeApplication(argc, argv, "Tebrix_LibEdit");
     CQtClipboard clipboard;
-    SetQarnClipboard(&clipboard);
     // The part format of the library clipboard, registered for the whole run.
     clipboard.RegisterFormat(kDvoClipboardFormatName);
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     form.show();
     form.exec();
-    SetQarnClipboard(nullptr);
     return 0;
 }

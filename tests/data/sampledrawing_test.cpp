@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "drawing/docmessage.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
@@ -21,6 +20,7 @@
 #include "parts/qarnpart.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/nettools/programrun.h"
 
 namespace {
@@ -55,26 +55,18 @@ TEST(SampleDrawingFileTest, IsTheGeneratorsOutput) {
 // editor's library table loaded the way its first start loads it, and the sample opened.
 class SampleDrawingTest : public ::testing::Test {
 protected:
-    struct Messages : CDocMessageSink {
-        void ShowMessage(std::string_view text) override { texts.emplace_back(text); }
-        std::vector<std::string> texts;
-    };
-
     void SetUp() override {
         for (const char* name : kDefaults)
             folder.Write("LIB/" + std::string(name),
                          platform::fs::ReadFile(kSource + "/data/LIB/" + name).value_or(""));
         folder.Write("DRW/sample.drw", platform::fs::ReadFile(kSample).value_or(""));
-        SetDocMessageSink(&messages);
-        RegisterPartKind();
         platform::Profile profile(folder / "Tebrix_Drafter.INI");
-        ASSERT_EQ(LoadLibraries(false, profile), 1);
+        ASSERT_EQ(LoadLibraries(&services.Messages(), profile), 1);
         ASSERT_TRUE(doc.OnOpenDocument(folder / "DRW/sample.drw"));
     }
     void TearDown() override {
         doc.OnCloseDocument();
         FreeLibraries();
-        SetDocMessageSink(nullptr);
     }
 
     // The hand-over file the editor writes for the other programs: one section per page.
@@ -99,14 +91,15 @@ protected:
     }
 
     nettools::test::CTempProgramFolder folder;
-    Messages messages;
-    CQarnDoc doc;
+    // The editor's drawings, with their messages recorded.
+    CFakeDocServices services{PlacedPartKind()};
+    CQarnDoc doc{services};
 };
 
 // Every object of the description comes back, on its page, every part bound to its library
 // entry and the power symbols without references.
 TEST_F(SampleDrawingTest, OpensInTheEditorWithEveryPartBound) {
-    EXPECT_EQ(messages.texts, std::vector<std::string>{});
+    EXPECT_EQ(services.messages, std::vector<std::string>{});
     EXPECT_EQ(doc.GetMissingPartCount(), 0);
     std::map<std::pair<int, int>, int> kinds;  // (page, kind) -> count
     auto count = [&](int page, int kind) { return kinds[{page, kind}]; };

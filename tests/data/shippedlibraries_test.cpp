@@ -70,11 +70,9 @@ protected:
             ASSERT_TRUE(
                 platform::fs::CopyFile(kSource + "/data/LIB/" + name, m_folder + "LIB/" + name));
         platform::fs::SetProgramFolderForTesting(m_folder);
-        SetDocMessageSink(&m_messages);
     }
     void TearDown() override {
         FreeLibraries();
-        SetDocMessageSink(nullptr);
         platform::fs::SetProgramFolderForTesting("");
     }
 
@@ -101,7 +99,7 @@ protected:
 // libraries load, with the reporting form of the loader, without a single message.
 TEST_F(ShippedLibrariesTest, AFreshProgramFolderLoadsAllTenWithoutAMessage) {
     platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-    EXPECT_EQ(LoadLibraries(false, profile), 1);
+    EXPECT_EQ(LoadLibraries(&m_messages, profile), 1);
     EXPECT_EQ(g_nPartLib, 10);
     EXPECT_EQ(m_messages.texts, std::vector<std::string>{});
     for (int i = 0; i < 10; ++i) {
@@ -118,8 +116,7 @@ TEST_F(ShippedLibrariesTest, AFreshProgramFolderLoadsAllTenWithoutAMessage) {
 // others, in every direction, mirrored or not.
 TEST_F(ShippedLibrariesTest, TheEditorFindsEveryPartWithItsPinsOnTheGrid) {
     platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-    ASSERT_EQ(LoadLibraries(false, profile), 1);
-    RegisterPartKind();
+    ASSERT_EQ(LoadLibraries(&m_messages, profile), 1);
     for (int lib = 0; lib < 10; ++lib) {
         const std::vector<CNamed> names = Names(kDefaults[lib]);
         ASSERT_EQ(g_pPartLib[lib]->GetCount(), static_cast<int>(names.size())) << kDefaults[lib];

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/docmessage.h"
 #include "editor/ui/findform.h"
 #include "editor/ui/handoverforms.h"
 #include "editor/ui/jumpdlgform.h"
@@ -207,7 +208,7 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
     CCmntAtrbForm commentForm(comment, nullptr);
     CheckMnemonics(commentForm, "comment");
 
-    CSetLib setLib(profile, messages);
+    CSetLib setLib(profile, messages, StandardErrorMessages());
     CSetLibForm setLibForm(setLib);
     CheckMnemonics(setLibForm, "setlib");
     CSetFSize sheetSize(profile, messages);
@@ -253,7 +254,8 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
 TEST_F(Mnemonics, DialogsOfTheLibraryEditor) {
     ASSERT_TRUE(
         platform::fs::CopyFile(libedit::test::Fixture("small.LB3"), folder / "LIB/small.LB3"));
-    CDvoDlgForm main;
+    platform::CMemoryClipboard clipboard;
+    CDvoDlgForm main(clipboard);
     ASSERT_TRUE(main.Logic().OpenLibrary(folder / "LIB/small.LB3"));
     CheckMnemonics(main, "libedit");
 

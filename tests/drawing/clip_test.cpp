@@ -19,13 +19,11 @@ class ClipTest : public StreamTest {
 protected:
     void SetUp() override {
         StreamTest::SetUp();
-        SetQarnClipboard(&m_clipboard);
-        RegisterQarnClipboardFormat();
+        m_services.otherClipboard = &m_clipboard;
+        RegisterQarnClipboardFormat(m_clipboard);
     }
-    void TearDown() override {
-        SetQarnClipboard(nullptr);
-        StreamTest::TearDown();
-    }
+    // The id of the drawing format on the test's clipboard.
+    unsigned DrawingFormat() { return RegisterQarnClipboardFormat(m_clipboard); }
     // What the copy command does around CQarnDoc::Copy.
     bool CopyCommand(CQarnDoc& doc, int bitmap = 0) {
         g_bClipStream = g_bCopyVersion = true;
@@ -57,24 +55,24 @@ void WireAndJunction(CQarnDoc& doc) {
 // ---------------------------------------------------------------
 
 TEST_F(ClipTest, CopyPutsOneSectionWithItsEndByteOnTheClipboard) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     WireAndJunction(doc);
     ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 100}), 2);
     EXPECT_EQ(doc.CanPaste(), 0u);
     ASSERT_TRUE(CopyCommand(doc));
-    EXPECT_EQ(Dump(Clip(GetQarnClipboardFormat())), Dump(Fixture("clip_section.hex")));
+    EXPECT_EQ(Dump(Clip(DrawingFormat())), Dump(Fixture("clip_section.hex")));
     EXPECT_FALSE(g_bCopyVersion);
     EXPECT_EQ(doc.GetDataVersion(), 0);  // a copy is not a save
-    EXPECT_EQ(doc.CanPaste(), GetQarnClipboardFormat());
+    EXPECT_EQ(doc.CanPaste(), DrawingFormat());
 
     // A cut, and any other hand-over stream, is written with "f".
     g_bClipStream = true;
     ASSERT_TRUE(doc.Copy(0));
-    EXPECT_EQ(Clip(GetQarnClipboardFormat()).at(0), 'f');
+    EXPECT_EQ(Clip(DrawingFormat()).at(0), 'f');
 }
 
 TEST_F(ClipTest, PastedObjectsKeepTheirDistancesAndLandOnTheEditLayer) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     WireAndJunction(doc);
     ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 100}), 2);
     ASSERT_TRUE(CopyCommand(doc));
@@ -109,13 +107,13 @@ TEST_F(ClipTest, PastedObjectsKeepTheirDistancesAndLandOnTheEditLayer) {
 // A wire dragged by one end is copied whole: the area takes in its fixed end and the origin
 // moves to the grid point at or right of and below the new top-left corner.
 TEST_F(ClipTest, CopyOfADraggedWireTakesInItsFixedEnd) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(Line<CQarnWire>({13, 27}, {113, 27}, 0));
     ASSERT_EQ(doc.SetDrag(CRect{110, 20, 120, 35}), 1);
     ASSERT_TRUE(CopyCommand(doc));
     // Area (11,25)-(115,29), origin (20,30).
     EXPECT_EQ(
-        Dump(Clip(GetQarnClipboardFormat())),
+        Dump(Clip(DrawingFormat())),
         Dump(Hex(R"(67  20 "QX DATA FILE $0001" 1A 00 00*12  FF  F7 FF FB FF 5F 00 FF FF  00*17
                           03 00 00  F9 FF FD FF  5D 00 FD FF  FF)")));
 }
@@ -136,19 +134,19 @@ TEST_F(ClipTest, DamagedClipboardDataPastesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_sink.messages.clear();
-        m_clipboard.SetData(GetQarnClipboardFormat(), c.data);
-        CQarnDoc doc;
+        m_services.messages.clear();
+        m_clipboard.SetData(DrawingFormat(), c.data);
+        CQarnDoc doc(m_services);
         EXPECT_FALSE(PasteCommand(doc, {100, 100}));
         EXPECT_TRUE(doc.GetTmpList().empty());
         EXPECT_EQ(doc.GetTmpFlags(), 0);
-        EXPECT_EQ(m_sink.messages,
+        EXPECT_EQ(m_services.messages,
                   std::vector<std::string>{
                       "クリップボードの図面データが壊れているため、貼り付けられません。"});
     }
     // Without its end byte the data ends with the block.
-    m_clipboard.SetData(GetQarnClipboardFormat(), Bytes(good.begin(), good.end() - 1));
-    CQarnDoc doc;
+    m_clipboard.SetData(DrawingFormat(), Bytes(good.begin(), good.end() - 1));
+    CQarnDoc doc(m_services);
     EXPECT_TRUE(PasteCommand(doc, {0, 0}));
     EXPECT_EQ(doc.GetTmpList().size(), 2u);
 }
@@ -159,8 +157,8 @@ TEST_F(ClipTest, DamagedClipboardDataPastesNothing) {
 // next save was written without its side-file records.
 TEST_F(ClipTest, CutDeletesOnlyWhatWasCopiedAndClearsTheFlag) {
     CLockedClipboard locked;
-    SetQarnClipboard(&locked);
-    CQarnDoc doc;
+    m_services.otherClipboard = &locked;
+    CQarnDoc doc(m_services);
     WireAndJunction(doc);
     ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 100}), 2);
     g_bClipStream = true;
@@ -170,14 +168,14 @@ TEST_F(ClipTest, CutDeletesOnlyWhatWasCopiedAndClearsTheFlag) {
     doc.FixTmpData();
     EXPECT_EQ(Drawing(doc).size(), 2u);
 
-    SetQarnClipboard(&m_clipboard);
-    RegisterQarnClipboardFormat();
+    m_services.otherClipboard = &m_clipboard;
+    RegisterQarnClipboardFormat(m_clipboard);
     ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 100}), 2);
     g_bClipStream = true;
     EXPECT_TRUE(doc.Cut());
     EXPECT_FALSE(g_bClipStream);
     EXPECT_TRUE(Drawing(doc).empty());
-    EXPECT_EQ(Clip(GetQarnClipboardFormat()).at(0), 'f');
+    EXPECT_EQ(Clip(DrawingFormat()).at(0), 'f');
     EXPECT_EQ(Written(doc).at(0), 'h');
     doc.Undo();
     EXPECT_EQ(Drawing(doc).size(), 2u);
@@ -186,7 +184,7 @@ TEST_F(ClipTest, CutDeletesOnlyWhatWasCopiedAndClearsTheFlag) {
 // --- Bitmap -------------------------------------------------------------------------------------
 
 TEST_F(ClipTest, BitmapCopyGoesThroughTheViewsWriter) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     WireAndJunction(doc);
     ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 100}), 2);
     PutText("before");
@@ -271,7 +269,7 @@ TEST_F(ClipTest, PastedTextMakesOneObjectPerLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PutText(c.text);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         doc.m_nEditLayer = 3;
         EXPECT_TRUE(PasteCommand(doc, {100, 200}, c.kind));
         EXPECT_EQ(Describe(doc.GetTmpList()), c.objects);
@@ -283,16 +281,16 @@ TEST_F(ClipTest, PastedTextMakesOneObjectPerLine) {
 TEST_F(ClipTest, TextWithoutUsableLinesPastesNothing) {
     for (const std::string& text : {std::string("\r\n\r\n"), platform::text::Sjis("日本語")}) {
         PutText(text);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         EXPECT_FALSE(PasteCommand(doc, {0, 0}, 4));
         EXPECT_EQ(doc.GetTmpFlags(), 0);
         EXPECT_TRUE(doc.GetTmpList().empty());
-        EXPECT_TRUE(m_sink.messages.empty());
+        EXPECT_TRUE(m_services.messages.empty());
     }
 }
 
 TEST_F(ClipTest, TextIntoAnEmptyDrawing) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CQarnFile text(Hex(R"("N1" 0D 0A "N2")"));
     ASSERT_TRUE(doc.ReadText(text, 4, nullptr));
     EXPECT_EQ(Drawing(doc), (std::vector<std::string>{"kind 4 style 0 layer 0 (0,0) \"N1\"",

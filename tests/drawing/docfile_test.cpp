@@ -73,18 +73,12 @@ class DocFileTest : public StreamTest {
 protected:
     void SetUp() override {
         StreamTest::SetUp();
-        RegisterQarnObjKind(
-            8, [] { return std::unique_ptr<CQarnObj>(std::make_unique<CStubPart>()); });
-        CPartKindHooks hooks;
-        hooks.GetName = [](const CQarnObj& part) {
+        CPartKindHooks stub;
+        stub.Create = [] { return std::unique_ptr<CQarnObj>(std::make_unique<CStubPart>()); };
+        stub.GetName = [](const CQarnObj& part) {
             return static_cast<const CStubPart&>(part).m_name;
         };
-        RegisterPartKindHooks(hooks);
-    }
-    void TearDown() override {
-        RegisterQarnObjKind(8, nullptr);
-        RegisterPartKindHooks({});
-        StreamTest::TearDown();
+        m_services.SetPartKind(stub);
     }
     std::string Read(const std::string& name) const {
         return platform::fs::ReadFile(Path(name)).value_or("<missing>");
@@ -99,6 +93,7 @@ protected:
 
 class CCountingDoc : public CQarnDoc {
 public:
+    using CQarnDoc::CQarnDoc;
     void UpdateAllViews() override { ++updates; }
     int updates = 0;
 };
@@ -116,7 +111,7 @@ std::unique_ptr<CStubPart> Part(const std::string& name) {
 // the save commits the floating object, writes the live objects in generation and list order,
 // and the document afterwards is what the file holds, with no undo history.
 TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
-    CCountingDoc doc;
+    CCountingDoc doc(m_services);
     CQarnObjList& g = *doc.GetDataList(0);
     g.push_back(Line<CQarnWire>({20, 30}, {120, 30}, 0));
     g.push_back(At<CQarnJunc>({120, 30}, 0));
@@ -149,11 +144,11 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
     EXPECT_TRUE(g_bUseRememberedPage);
     EXPECT_EQ(g_strDrawingPath, Path("A.drw"));
     EXPECT_EQ(g_strDrawingName, "A.drw");
-    EXPECT_TRUE(m_sink.messages.empty());
+    EXPECT_TRUE(m_services.messages.empty());
 
     // Opened again it is the same drawing, and saved again the same bytes.
     const Bytes file = FileBytes(Path("A.drw"));
-    CQarnDoc again;
+    CQarnDoc again(m_services);
     g_bNewFrame = true;
     ASSERT_TRUE(again.OnOpenDocument(Path("A.drw")));
     EXPECT_EQ(Drawing(again), before);
@@ -162,7 +157,7 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
 }
 
 TEST_F(DocFileTest, AnAutomaticBackupLeavesTheViewsAlone) {
-    CCountingDoc doc;
+    CCountingDoc doc(m_services);
     doc.GetDataList(0)->push_back(At<CQarnJunc>({50, 50}, 0));
     g_bAutoBackup = true;
     ASSERT_TRUE(doc.OnSaveDocument(Path("backup.drw")));
@@ -173,7 +168,7 @@ TEST_F(DocFileTest, AnAutomaticBackupLeavesTheViewsAlone) {
 // The hand-over save writes "f" and clears the flag, so that the next save is an ordinary one
 // with its side-file records.
 TEST_F(DocFileTest, AHandOverSaveClearsTheFlag) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(Part("U1"));
     g_bClipStream = true;
     ASSERT_TRUE(doc.OnSaveDocument(Path("tmp.drw")));
@@ -192,7 +187,7 @@ TEST_F(DocFileTest, AHandOverSaveClearsTheFlag) {
 // stay as they were, and the user is told.
 TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     Put("A.drw", "the old drawing");
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     for (int i = 0; i < 40; ++i) doc.GetDataList(0)->push_back(At<CQarnJunc>({20 + i, 50}, 0));
     ASSERT_TRUE(doc.AddData(At<CQarnJunc>({300, 300}, 0)));
     doc.FixTmpData();
@@ -214,8 +209,8 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_EQ(Drawing(doc), before);
     EXPECT_EQ(doc.GetDepth(), 1);
     EXPECT_TRUE(doc.IsModified());
-    ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(m_sink.messages[0],
+    ASSERT_EQ(m_services.messages.size(), 1u);
+    EXPECT_EQ(m_services.messages[0],
               "図面ファイル \"A.drw\" "
               "に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されていません。");
     // No temporary file is left behind, and the document was never emptied.
@@ -224,7 +219,7 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     // A folder that does not exist fails the same way.
     EXPECT_FALSE(doc.OnSaveDocument(Path("missing/A.drw")));
     EXPECT_EQ(Drawing(doc), before);
-    EXPECT_EQ(m_sink.messages.size(), 2u);
+    EXPECT_EQ(m_services.messages.size(), 2u);
 
     // A failed hand-over save or backup leaves the next save an ordinary one.
     g_bClipStream = true;
@@ -244,7 +239,7 @@ TEST_F(DocFileTest, ASaveRemovesATemporaryThatAStoppedSaveLeftBesideTheDrawing) 
     const std::vector<std::string> others = {".tebrix-save-abc", ".tebrix-save-Ab12Z9.drw",
                                              "tebrix-save-Ab12Z9", "A.drw.bak"};
     for (const std::string& name : others) Put("DRW/" + name, "kept");
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(Line<CQarnWire>({20, 30}, {120, 30}, 0));
     doc.SetModifiedFlag(true);
 
@@ -291,7 +286,7 @@ TEST_F(DocFileTest, ASaveRemovesATemporaryThatAStoppedSaveLeftBesideTheDrawing) 
 // commit left, and the document keeps its floating objects, undo history, modified flag and
 // path.
 TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(Line<CQarnWire>({20, 30}, {120, 30}, 0));
     ASSERT_TRUE(doc.AddData(At<CQarnJunc>({120, 30}, 1)));
     doc.FixTmpData();
@@ -310,7 +305,7 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(g_strDrawingPath, "/old/path.drw");
     EXPECT_FALSE(g_bClipStream);
-    CQarnDoc copy;
+    CQarnDoc copy(m_services);
     g_bNewFrame = true;
     ASSERT_TRUE(copy.OnOpenDocument(Path("copy.drw")));
     EXPECT_EQ(Drawing(copy), (std::vector<std::string>{"kind 1 style 0 layer 1 (120,30)",
@@ -320,13 +315,13 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
 
     // A copy that cannot be written says nothing itself: its caller knows what it was for.
     EXPECT_FALSE(doc.WriteCopy(Path("missing/copy.drw"), CQarnDoc::ECopyForm::Drawing));
-    EXPECT_TRUE(m_sink.messages.empty());
+    EXPECT_TRUE(m_services.messages.empty());
 }
 
 // The hand-over copy for the net programs: one section per page 0 to 29, each with the same
 // version byte "f" and header, holding the objects of its page.
 TEST_F(DocFileTest, AHandOverCopyHasOneSectionPerPage) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(Part("U1"));
     auto u2 = Part("U2");
     u2->SetLayer(2);
@@ -386,22 +381,23 @@ TEST_F(DocFileTest, ADamagedFileOpensWithWhatWasReadAndSaysHowMuch) {
     ASSERT_EQ(good, 157u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        m_sink.messages.clear();
-        CQarnDoc doc;
+        m_services.messages.clear();
+        CQarnDoc doc(m_services);
         EXPECT_TRUE(doc.OnOpenDocument(Path(c.file)));
         EXPECT_EQ(Drawing(doc).size(), c.objects);
-        EXPECT_EQ(m_sink.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(m_services.messages, std::vector<std::string>{c.message});
     }
 }
 
 TEST_F(DocFileTest, AFileThatIsNoDrawingDoesNotOpen) {
     Put("notes.drw", "just some text\r\n");
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_FALSE(doc.OnOpenDocument(Path("notes.drw")));
     EXPECT_FALSE(doc.OnOpenDocument(Path("absent.drw")));
-    EXPECT_EQ(m_sink.messages, (std::vector<std::string>{
-                                   "\"notes.drw\" は図面ファイルではないか、読み込めない版です。",
-                                   "図面ファイル \"absent.drw\" を開けません。"}));
+    EXPECT_EQ(
+        m_services.messages,
+        (std::vector<std::string>{"\"notes.drw\" は図面ファイルではないか、読み込めない版です。",
+                                  "図面ファイル \"absent.drw\" を開けません。"}));
 }
 
 // Opening counts "openf.opn" up (only its first digit is kept), closing counts it down, not
@@ -421,7 +417,7 @@ TEST_F(DocFileTest, TheOpenDrawingsCounter) {
         SCOPED_TRACE(c.before ? c.before : "none");
         platform::fs::RemoveFile(Path("openf.opn"));
         if (c.before) Put("openf.opn", c.before);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         g_bNewFrame = true;
         ASSERT_TRUE(doc.OnOpenDocument(Path("A.drw")));
         EXPECT_EQ(Read("openf.opn"), c.opened);
@@ -430,7 +426,7 @@ TEST_F(DocFileTest, TheOpenDrawingsCounter) {
     }
     // A save empties the document and reloads without counting up.
     Put("openf.opn", "2");
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(doc.OnSaveDocument(Path("B.drw")));
     EXPECT_EQ(Read("openf.opn"), "1");
 }
@@ -446,7 +442,7 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
         for (const char* name : {"tmp.pto99", "old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             Put(name, "x");
         g_bKeepPinTable = keep;
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         g_bNewFrame = true;
         CStubPart::s_restoring.clear();
         ASSERT_TRUE(doc.OnOpenDocument(Path("A.drw")));
@@ -475,7 +471,7 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
     PutBytes("all.drw",
              Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
                   Hex(R"(08 00 02 "U1")")}));
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     g_bNewFrame = true;
     ASSERT_TRUE(doc.OnOpenDocument(Path("all.drw")));
     EXPECT_EQ(Read("abc.txt"), head);
@@ -485,7 +481,7 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
         "missing.drw",
         Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
              Hex(R"(08 01 04 "74XX"  08 00 02 "U1"  08 01 04 "74XX"  08 01 03 "R99"  08 01 04 "74XX")")}));
-    CQarnDoc other;
+    CQarnDoc other(m_services);
     g_bNewFrame = true;
     ASSERT_TRUE(other.OnOpenDocument(Path("missing.drw")));
     EXPECT_EQ(Drawing(other).size(), 1u);  // the parts that cannot be bound are dropped
@@ -500,7 +496,7 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
 // The part writer puts its side-file records in front of the first part record, once per
 // stream, and only into named files; the reader takes them without making an object.
 TEST_F(DocFileTest, SideFileRecordsStandInFrontOfTheFirstPartRecord) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CQarnObjList& g = *doc.GetDataList(0);
     g.push_back(At<CQarnJunc>({120, 30}, 0));
     g.push_back(Part("U1"));
@@ -543,7 +539,7 @@ TEST_F(DocFileTest, SheetSizeSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
         Put("Tebrix_Drafter.INI", c.ini);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         ASSERT_TRUE(doc.OnNewDocument());
         CSize sheet;
         EXPECT_EQ(doc.GetSheetSize(&sheet), c.index);

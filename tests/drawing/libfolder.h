@@ -1,4 +1,5 @@
-// A temporary program folder for the library tests, with helpers to put files in it.
+// A temporary program folder for the library tests, with helpers to put files in it, and a sink
+// that records what the library loads report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,12 +24,10 @@ protected:
         m_folder = m_temp.Path() + sub;
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "LIB"));
         platform::fs::SetProgramFolderForTesting(m_folder);
-        SetDocMessageSink(&m_sink);
     }
     void SetUp() override { MakeProgramFolder("prog/"); }
     void TearDown() override {
         FreeLibraries();
-        SetDocMessageSink(nullptr);
         platform::fs::SetProgramFolderForTesting("");
     }
     // Writes a file below the program folder; returns its path.

@@ -122,7 +122,7 @@ class BinaryLibraryTest : public LibFolderTest {};
 TEST_F(BinaryLibraryTest, ReadsNamesAliasesPinsAndOwnBitmap) {
     std::string path = Put("LIB/small.LIB", Image(kBinary));
     CPartLib lib;
-    ASSERT_EQ(lib.ReadLibraryName(path, false), 1);
+    ASSERT_EQ(lib.ReadLibraryName(path, &m_sink), 1);
     EXPECT_EQ(lib.GetFileName(), path);
     ASSERT_EQ(lib.GetCount(), 2);
     CPartIndex* main = lib.GetPartIndex(0);
@@ -156,7 +156,7 @@ TEST_F(BinaryLibraryTest, ReadsNamesAliasesPinsAndOwnBitmap) {
     EXPECT_EQ(main->GetPinNum(0, 2), nullptr);
     EXPECT_EQ(lib.GetPartIndex(2), nullptr);
     // A library loads once.
-    EXPECT_EQ(lib.ReadLibraryName(path, false), 0);
+    EXPECT_EQ(lib.ReadLibraryName(path, &m_sink), 0);
 }
 
 TEST_F(BinaryLibraryTest, PinNameLengthsAreCutOrEmptied) {
@@ -202,7 +202,7 @@ TEST_F(BinaryLibraryTest, DamagedLibrariesAreRefused) {
         Bytes bytes = kBinary;
         std::copy(p.bytes.begin(), p.bytes.end(), bytes.begin() + static_cast<long>(p.at));
         CPartLib lib;
-        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/bad.LIB", Image(bytes)), true), 0) << p.what;
+        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/bad.LIB", Image(bytes)), nullptr), 0) << p.what;
     }
     struct Size {
         const char* what;
@@ -215,7 +215,7 @@ TEST_F(BinaryLibraryTest, DamagedLibrariesAreRefused) {
         Bytes bytes = kBinary;
         bytes.resize(s.size, 0);
         CPartLib lib;
-        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/bad.LIB", Image(bytes)), true), 0) << s.what;
+        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/bad.LIB", Image(bytes)), nullptr), 0) << s.what;
     }
     EXPECT_TRUE(m_messages.empty());  // quiet
 }
@@ -227,12 +227,12 @@ TEST_F(BinaryLibraryTest, EmptyBinaryLibraryIsRefusedButEmptyTextLoads) {
     empty.resize(60, 0);  // some bytes after the header, as a file has
     std::string path = Put("LIB/empty.lib", Image(empty));
     CPartLib binary;
-    EXPECT_EQ(binary.ReadLibraryName(path, false), 0);
+    EXPECT_EQ(binary.ReadLibraryName(path, &m_sink), 0);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], "ﾌｧｲﾙ \"" + path + "\" の読み込みに失敗しました");
 
     CPartLib text;
-    EXPECT_EQ(text.ReadLibraryName(Put("LIB/empty.lb3", Lb3("")), false), 1);
+    EXPECT_EQ(text.ReadLibraryName(Put("LIB/empty.lb3", Lb3("")), &m_sink), 1);
     EXPECT_EQ(text.GetCount(), 0);
     EXPECT_EQ(m_messages.size(), 1u);
 }
@@ -241,7 +241,7 @@ class TextLibraryTest : public LibFolderTest {
 protected:
     // Loads a text library; the name decides the reader.
     int Load(CPartLib& lib, std::string_view body, const std::string& name = "LIB/t.LB3") {
-        return lib.ReadLibraryName(Put(name, Lb3(body)), true);
+        return lib.ReadLibraryName(Put(name, Lb3(body)), nullptr);
     }
 };
 
@@ -343,7 +343,7 @@ TEST_F(TextLibraryTest, AliasLooksOnlyInItsOwnLibrary) {
         "[Library]\r\nLIB0=" + m_folder + "LIB/one.LB3\r\nLIB1=" + m_folder + "LIB/two.LB3\r\n");
     Put("libdone.lib", "");
     platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-    ASSERT_EQ(LoadLibraries(true, profile), 1);
+    ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
     EXPECT_EQ(g_pPartLib[1]->GetCount(), 1);
     EXPECT_EQ(FindPart("A2"), nullptr);
 }
@@ -372,7 +372,7 @@ TEST_F(TextLibraryTest, DamagedOrInvalidTextLibrariesAreRefused) {
     };
     for (const Case& c : cases) {
         CPartLib lib;
-        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/bad.LB3", c.text), true), 0) << c.what;
+        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/bad.LB3", c.text), nullptr), 0) << c.what;
     }
 }
 
@@ -395,7 +395,7 @@ TEST_F(TextLibraryTest, BodySizesBeyondTheBoundFailTheLibrary) {
     };
     for (const Case& c : cases) {
         CPartLib lib;
-        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/big.LB3", c.text), true), c.result) << c.what;
+        EXPECT_EQ(lib.ReadLibraryName(Put("LIB/big.LB3", c.text), nullptr), c.result) << c.what;
     }
 }
 
@@ -404,7 +404,7 @@ TEST_F(TextLibraryTest, FileCutInsideAPartKeepsThePart) {
     ASSERT_EQ(lib.ReadLibraryName(Put("LIB/cut.LB3",
                                       "+QARN3_LIB_V.1.0\r\n+COMP,N:A,X:1,Y:1,B:1\r\n"
                                       "+PIN,N:P,L:R2"),
-                                  true),
+                                  nullptr),
               1);
     ASSERT_EQ(lib.GetCount(), 1);
     EXPECT_EQ(lib.GetPartIndex(0)->GetPinStatus(0), 0x00020002u);

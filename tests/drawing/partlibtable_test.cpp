@@ -24,7 +24,7 @@ protected:
     }
     int Load(bool quiet) {
         platform::Profile profile(Ini());
-        return LoadLibraries(quiet, profile);
+        return LoadLibraries(quiet ? nullptr : &m_sink, profile);
     }
 };
 

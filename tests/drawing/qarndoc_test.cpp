@@ -9,6 +9,7 @@
 #include "drawing/qarnentr.h"
 #include "drawing/qarnjunc.h"
 #include "testkinds.h"
+#include "tests/common/fakedocservices.h"
 
 namespace {
 
@@ -49,8 +50,9 @@ T* Commit(CQarnDoc& doc, std::unique_ptr<T> obj) {
 // Selection, three commits of which the third folds the oldest generation, two undo steps
 // and a third undo that does nothing.
 TEST(DocRing, CommitsFoldTheOldestGenerationAndUndoGoesBackTwoSteps) {
+    CFakeDocServices services;
     const int alive0 = CLiveCount::alive;
-    CQarnDoc doc;
+    CQarnDoc doc(services);
     CCountedWire* wA = Put(doc, Wire({0, 0}, {50, 0}));
     CCountedWire* wB = Put(doc, Wire({0, 100}, {50, 100}));
     CCountedWire* wC = Put(doc, Wire({0, 200}, {50, 200}));
@@ -136,7 +138,8 @@ TEST(DocRing, CommitsFoldTheOldestGenerationAndUndoGoesBackTwoSteps) {
 }
 
 TEST(DocRing, UnchangedSelectionGoesBackToTheEndOfItsGenerationWithoutAStep) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     CCountedWire* w1 = Put(doc, Wire({13, 7}, {40, 7}));
     CCountedWire* w2 = Put(doc, Wire({13, 100}, {40, 100}));
     CCountedWire* w3 = Put(doc, Wire({13, 27}, {40, 27}));
@@ -158,7 +161,8 @@ TEST(DocRing, UnchangedSelectionGoesBackToTheEndOfItsGenerationWithoutAStep) {
 }
 
 TEST(DocRing, NewObjectsAreCommittedUnchangedAndUndoDiscardsFloatingData) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     auto j = Junc({100, 100});
     CQarnJunc* jp = j.get();
     ASSERT_TRUE(doc.AddData(std::move(j)));
@@ -181,7 +185,8 @@ TEST(DocRing, NewObjectsAreCommittedUnchangedAndUndoDiscardsFloatingData) {
 }
 
 TEST(DocRing, DeletedSelectionComesBackWithStatusZeroOnUndo) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     CCountedWire* w1 = Put(doc, Wire({0, 0}, {10, 0}));
     CCountedWire* w2 = Put(doc, Wire({0, 50}, {10, 50}));
     CCountedWire* w3 = Put(doc, Wire({0, 20}, {10, 20}));
@@ -198,7 +203,8 @@ TEST(DocRing, DeletedSelectionComesBackWithStatusZeroOnUndo) {
 }
 
 TEST(DocSelection, PointSelectionTakesTheHeaviestHitAndTheFirstOfEqualWeights) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     CCountedWire* wire = Put(doc, Wire({0, 10}, {100, 10}));
     CTestBox* boxOld = Put(doc, std::make_unique<CTestBox>(CPoint{40, 0}, 20, 20));
     CTestBox* boxNew = Commit(doc, std::make_unique<CTestBox>(CPoint{40, 0}, 20, 20));
@@ -235,7 +241,8 @@ TEST(DocSelection, PointSelectionTakesTheHeaviestHitAndTheFirstOfEqualWeights) {
 }
 
 TEST(DocSelection, OnlyTheEditLayerIsSelected) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     CCountedWire* w = Put(doc, Wire({0, 0}, {10, 0}));
     w->SetLayer(3);
     EXPECT_EQ(doc.SetSel(CRect{-5, -5, 15, 5}), 0);
@@ -245,6 +252,7 @@ TEST(DocSelection, OnlyTheEditLayerIsSelected) {
 }
 
 TEST(DocEdit, MirrorAllPutsTheAxisOnAMultipleOfFive) {
+    CFakeDocServices services;
     struct Case {
         std::vector<std::pair<CPoint, CPoint>> wires;
         CRect area;
@@ -255,7 +263,7 @@ TEST(DocEdit, MirrorAllPutsTheAxisOnAMultipleOfFive) {
         {{{{105, 0}, {116, 0}}, {{105, 20}, {116, 20}}}, {102, -2, 117, 22}, {110, 0}},
     };
     for (const Case& c : cases) {
-        CQarnDoc doc;
+        CQarnDoc doc(services);
         std::vector<CCountedWire*> ws;
         for (auto& [a, b] : c.wires) ws.push_back(Put(doc, Wire(a, b)));
         ASSERT_EQ(doc.SetSel(CRect{100, -5, 120, 25}), static_cast<int>(ws.size()));
@@ -273,7 +281,8 @@ TEST(DocEdit, MirrorAllPutsTheAxisOnAMultipleOfFive) {
 }
 
 TEST(DocEdit, RotateAndMirrorNeedTheCapabilityOfTheSingleObject) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     auto e = std::make_unique<CQarnEntry>();
     e->SetP1({50, 100});
     CQarnEntry* ep = e.get();
@@ -300,7 +309,8 @@ TEST(DocEdit, RotateAndMirrorNeedTheCapabilityOfTheSingleObject) {
 }
 
 TEST(DocEdit, AttributeChangeRecomputesTheTemporaryArea) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     auto box = std::make_unique<CTestBox>(CPoint{10, 10}, 20, 10);
     box->m_caps = CAP_ATTRIBUTE;
     Put(doc, std::move(box));
@@ -321,7 +331,8 @@ TEST(DocEdit, AttributeChangeRecomputesTheTemporaryArea) {
 }
 
 TEST(DocEdit, LayerChangeAndQueries) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     EXPECT_FALSE(doc.SetTmpLayer(4));  // nothing floats
     Put(doc, Wire({0, 0}, {10, 0}));
     Put(doc, Wire({0, 20}, {10, 20}));
@@ -347,8 +358,9 @@ TEST(DocEdit, LayerChangeAndQueries) {
 }
 
 TEST(DocFaults, FailedCopyDuringSelectionGivesTheSelectionBack) {
+    CFakeDocServices services;
     const int alive0 = CLiveCount::alive;
-    CQarnDoc doc;
+    CQarnDoc doc(services);
     CTestBox* box1 = Put(doc, std::make_unique<CTestBox>(CPoint{0, 0}, 10, 10));
     auto failing = std::make_unique<CTestBox>(CPoint{20, 0}, 10, 10);
     failing->m_failDuplicate = true;
@@ -374,8 +386,9 @@ TEST(DocFaults, FailedCopyDuringSelectionGivesTheSelectionBack) {
 }
 
 TEST(DocFaults, CallsInTheWrongStateChangeNothingAndTrace) {
+    CFakeDocServices services;
     setenv("TEBRIX_TRACE", "1", 1);
-    CQarnDoc doc;
+    CQarnDoc doc(services);
     Put(doc, Wire({0, 0}, {10, 0}));
     ASSERT_TRUE(doc.AddData(Junc({5, 5})));
     testing::internal::CaptureStderr();
@@ -403,7 +416,8 @@ TEST(DocFaults, CallsInTheWrongStateChangeNothingAndTrace) {
 }
 
 TEST(DocState, SheetSizes) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     CSize size{};
     EXPECT_EQ(doc.GetSheetSize(&size), 1);
     EXPECT_EQ(size, (CSize{1000, 750}));

@@ -7,6 +7,7 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnjunc.h"
 #include "testkinds.h"
+#include "tests/common/fakedocservices.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ protected:
         PutWire(doc, {0, 0}, {100, 0});
         ASSERT_EQ(doc.SetDrag(CRect{30, -5, 70, 5}), 5);
     }
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc{services};
 };
 
 TEST_F(DragExample, CutsTheWireAtTheJunctionsAndPicksTheInnerEnds) {
@@ -118,7 +120,8 @@ TEST_F(DragExample, CancellingLeavesTheWireInPieces) {
 }
 
 TEST(Drag, AJunctionDraggedAloneStretchesTheWiresAtIt) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     PutWire(doc, {0, 50}, {50, 50});
     PutJunc(doc, {50, 50});
     PutWire(doc, {50, 50}, {100, 50});
@@ -135,7 +138,8 @@ TEST(Drag, AJunctionDraggedAloneStretchesTheWiresAtIt) {
 }
 
 TEST(Drag, WiresWithoutJunctionsInsideOrDiagonalAreNotCut) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     CQarnWire* through = PutWire(doc, {0, 0}, {100, 0});      // crosses, no junction inside
     PutJunc(doc, {10, 0});                                    // a junction outside
     CQarnWire* diagIn = PutWire(doc, {50, 2}, {90, 40});      // diagonal, first end inside
@@ -154,7 +158,8 @@ TEST(Drag, WiresWithoutJunctionsInsideOrDiagonalAreNotCut) {
 }
 
 TEST(Drag, APartStretchesTheWiresAtItsOutsidePinsAndTakesTheirJunction) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     // A part whose body (40, 40)-(60, 60) lies in the rect and whose pins end at (30, 50)
     // and (70, 50), outside it.
     auto part = std::make_unique<CTestBox>(CPoint{30, 40}, 40, 20, QARN_PART);
@@ -182,7 +187,8 @@ TEST(Drag, APartStretchesTheWiresAtItsOutsidePinsAndTakesTheirJunction) {
 }
 
 TEST(Drag, AZeroLengthPieceIsDroppedAtCommit) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     PutWire(doc, {0, 0}, {20, 0});
     ASSERT_EQ(doc.SetDragAt({20, 0}), 1);
     EXPECT_EQ(doc.GetTmpOrigin(), (CPoint{20, 0}));
@@ -197,7 +203,8 @@ TEST(Drag, AZeroLengthPieceIsDroppedAtCommit) {
 // A drag that fails part-way gives every object back to the drawing with status 0 (in the
 // order the selection held them, at the end of their generation) and leaves nothing floating.
 TEST(DragFaults, AWirePieceThatCannotBeMadeLeavesTheDrawingWhole) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     PutWire(doc, {40, 0}, {60, 0});  // wholly inside: selected before the failure
     Put(doc, std::make_unique<CFailingWire>(CPoint{0, 20}, CPoint{100, 20}));
     PutJunc(doc, {50, 20});    // inside, on the failing wire
@@ -214,7 +221,8 @@ TEST(DragFaults, AWirePieceThatCannotBeMadeLeavesTheDrawingWhole) {
 }
 
 TEST(DragFaults, ACopyThatCannotBeMadeLeavesTheDrawingWhole) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     auto box = std::make_unique<CTestBox>(CPoint{45, -3}, 10, 6);
     box->m_failDuplicate = true;
     Put(doc, std::move(box));

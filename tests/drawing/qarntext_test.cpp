@@ -127,15 +127,15 @@ TEST(Label, TextStandsAboveOrLeftOfThePoint) {
 }
 
 TEST(Label, AttributeReplacesTheTextOnOkOnly) {
-    texttest::DialogScope scope;
+    texttest::ScriptedServices scripted;
     CQarnLabel l = Make<CQarnLabel>({0, 0}, "OLD");
-    scope.dialogs.ok = false;
-    scope.dialogs.text = "NEW";
-    EXPECT_FALSE(l.Attribute());
+    scripted.dialogs.ok = false;
+    scripted.dialogs.text = "NEW";
+    EXPECT_FALSE(l.Attribute(scripted.services));
     EXPECT_EQ(*l.GetText(), "OLD");
-    EXPECT_EQ(scope.dialogs.shownText, "OLD");
-    scope.dialogs.ok = true;
-    EXPECT_TRUE(l.Attribute());
+    EXPECT_EQ(scripted.dialogs.shownText, "OLD");
+    scripted.dialogs.ok = true;
+    EXPECT_TRUE(l.Attribute(scripted.services));
     EXPECT_EQ(*l.GetText(), "NEW");
 }
 
@@ -285,17 +285,17 @@ TEST(Tag, FrameKindsAndModes) {
 }
 
 TEST(Tag, AttributeSetsKindAndText) {
-    texttest::DialogScope scope;
+    texttest::ScriptedServices scripted;
     CQarnTag t = Make<CQarnTag>({0, 0}, "IN", 1);
-    scope.dialogs.ok = false;
-    EXPECT_FALSE(t.Attribute());
-    EXPECT_EQ(scope.dialogs.shownText, "IN");
-    EXPECT_EQ(scope.dialogs.shownFrame, 1);
+    scripted.dialogs.ok = false;
+    EXPECT_FALSE(t.Attribute(scripted.services));
+    EXPECT_EQ(scripted.dialogs.shownText, "IN");
+    EXPECT_EQ(scripted.dialogs.shownFrame, 1);
     EXPECT_EQ(t.GetStyle(), 1);
-    scope.dialogs.ok = true;
-    scope.dialogs.text = "OUT";
-    scope.dialogs.frame = 2;
-    EXPECT_TRUE(t.Attribute());
+    scripted.dialogs.ok = true;
+    scripted.dialogs.text = "OUT";
+    scripted.dialogs.frame = 2;
+    EXPECT_TRUE(t.Attribute(scripted.services));
     EXPECT_EQ(t.GetStyle(), 2);
     EXPECT_EQ(*t.GetText(), "OUT");
 }
@@ -462,7 +462,7 @@ TEST(Comment, BitmapFontCommentScalesItsPositionLikeEveryObject) {
 }
 
 TEST(Comment, AttributeDialog) {
-    texttest::DialogScope scope;
+    texttest::ScriptedServices scripted;
     texttest::CommentFontScope font(16, 400, 0, 128, 0, "System");
     CQarnComment c;
     c.SetStyle(1);
@@ -474,10 +474,10 @@ TEST(Comment, AttributeDialog) {
     const CSize extent = c.GetExtent();
     const std::string stored = *c.GetText();
     // Cancel: text, style and extent stay.
-    scope.dialogs.ok = false;
-    EXPECT_FALSE(c.Attribute());
-    EXPECT_EQ(scope.dialogs.shownText, "NOTE");  // the visible text only
-    EXPECT_FALSE(scope.dialogs.shownBuiltInFont);
+    scripted.dialogs.ok = false;
+    EXPECT_FALSE(c.Attribute(scripted.services));
+    EXPECT_EQ(scripted.dialogs.shownText, "NOTE");  // the visible text only
+    EXPECT_FALSE(scripted.dialogs.shownBuiltInFont);
     EXPECT_EQ(*c.GetText(), stored);
     EXPECT_EQ(c.GetStyle(), 1);
     EXPECT_TRUE(c.IsExtentValid());
@@ -485,19 +485,19 @@ TEST(Comment, AttributeDialog) {
     // Only the check box changed: the font kind switches and the suffix is renewed from the
     // settings of now.
     CommentFontSettings.lfWeight = 700;
-    scope.dialogs.ok = true;
-    scope.dialogs.text = "NOTE";
-    scope.dialogs.useBuiltInFont = true;
-    EXPECT_TRUE(c.Attribute());
+    scripted.dialogs.ok = true;
+    scripted.dialogs.text = "NOTE";
+    scripted.dialogs.useBuiltInFont = true;
+    EXPECT_TRUE(c.Attribute(scripted.services));
     EXPECT_EQ(c.GetStyle(), 0);
     EXPECT_EQ(*c.GetText(), "NOTE&!:16:700:0:128:0:System");
     // The area no longer trusts the old extent: a longer text is not cut off before its next
     // draw.
-    scope.dialogs.text = "A MUCH LONGER NOTE";
-    EXPECT_TRUE(c.Attribute());
+    scripted.dialogs.text = "A MUCH LONGER NOTE";
+    EXPECT_TRUE(c.Attribute(scripted.services));
     EXPECT_FALSE(c.IsExtentValid());
     EXPECT_EQ(c.GetArea().right, 10 + 8 * static_cast<int>(c.GetText()->size()));
-    EXPECT_TRUE(scope.dialogs.shownBuiltInFont);
+    EXPECT_TRUE(scripted.dialogs.shownBuiltInFont);
 }
 
 TEST(Comment, DuplicateHasAnOwnTextAndAnExtentNotYetValid) {

@@ -189,13 +189,13 @@ void FillAllKinds(CQarnDoc& doc) {
 }
 
 TEST_F(StreamTest, NewDrawingIsWrittenByteForByteAndReadBackInOrder) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     FillAllKinds(doc);
     const Bytes bytes = Written(doc);
     EXPECT_EQ(Dump(bytes), Dump(Fixture("kinds_h.hex")));
     EXPECT_EQ(doc.GetDataVersion(), 30);
 
-    CQarnDoc back;
+    CQarnDoc back(m_services);
     ASSERT_TRUE(Load(back, bytes));
     std::vector<std::string> expected = Drawing(doc);
     expected.erase(expected.begin() + 6);  // the wire outside the sheet
@@ -207,7 +207,7 @@ TEST_F(StreamTest, NewDrawingIsWrittenByteForByteAndReadBackInOrder) {
 }
 
 TEST_F(StreamTest, UserSheetSizeAndPagesGoIntoTheHeader) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CSize size{1200, 800};
     doc.SetSheetSize(255, &size);
     doc.m_wLayerMask = 0x3F;
@@ -216,7 +216,7 @@ TEST_F(StreamTest, UserSheetSizeAndPagesGoIntoTheHeader) {
         FF  00 00 00 00  B0 04 20 03  3F 00  05 00  00*13)");
     EXPECT_EQ(Dump(Written(doc)), Dump(expected));
 
-    CQarnDoc back;
+    CQarnDoc back(m_services);
     ASSERT_TRUE(Load(back, expected));
     CSize sheet;
     EXPECT_EQ(back.GetSheetSize(&sheet), 255);
@@ -236,7 +236,7 @@ TEST_F(StreamTest, AnEditLayerOfThirtyOrMoreIsReset) {
     for (const Case& c :
          {Case{"1D 00", 29, 0x3F}, Case{"1E 00", 0, 0xFF}, Case{"00 01", 0, 0xFF}}) {
         SCOPED_TRACE(c.word);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         ASSERT_TRUE(
             Load(doc, Hex(std::string(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 3F 01 )") +
                           c.word + " 00*13")));
@@ -270,7 +270,7 @@ TEST_F(StreamTest, EveryVersionByteIsReadInItsLayoutAndDecidesTheNextSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("version byte ") + static_cast<char>(c.byte));
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         ASSERT_TRUE(Load(doc, OneSection(c.byte, c.newLayout)));
         EXPECT_EQ(Drawing(doc),
                   (std::vector<std::string>{"kind 1 style 0 layer 3 (120,30)",
@@ -285,7 +285,7 @@ TEST_F(StreamTest, UnderTheHandOverFlagEveryStreamIsInTheNewLayout) {
     g_bClipStream = true;
     for (std::uint8_t byte : {std::uint8_t{0x09}, std::uint8_t{'c'}, std::uint8_t{'f'}}) {
         SCOPED_TRACE(byte);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         doc.SetDataVersion(233);
         ASSERT_TRUE(Load(doc, OneSection(byte, true)));
         EXPECT_EQ(Drawing(doc).size(), 2u);
@@ -297,9 +297,9 @@ TEST_F(StreamTest, UnderTheHandOverFlagEveryStreamIsInTheNewLayout) {
 // The version code belongs to each document: loading another drawing in between does not
 // change the byte this one is saved under.
 TEST_F(StreamTest, TheVersionIsKeptPerDocument) {
-    CQarnDoc old;
+    CQarnDoc old(m_services);
     ASSERT_TRUE(Load(old, OneSection('c', false)));
-    CQarnDoc fresh;
+    CQarnDoc fresh(m_services);
     ASSERT_TRUE(Load(fresh, OneSection('h', true)));
     EXPECT_EQ(Written(old).at(0), 'j');
     EXPECT_EQ(Written(fresh).at(0), 'h');
@@ -308,7 +308,7 @@ TEST_F(StreamTest, TheVersionIsKeptPerDocument) {
 // A drawing of version 23 was written under "e", which reads back as 23329 and so expects the
 // 139-byte part bodies; it is written under "j" now, and after that as "h".
 TEST_F(StreamTest, AnOldDrawingIsSavedUnderTheByteThatReadsBackAsWritten) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(Load(doc, Fixture("kinds_c.hex")));
     EXPECT_EQ(
         Drawing(doc),
@@ -325,7 +325,7 @@ TEST_F(StreamTest, AnOldDrawingIsSavedUnderTheByteThatReadsBackAsWritten) {
     const Bytes saved = Written(doc);
     EXPECT_EQ(Dump(saved), Dump(Fixture("kinds_c_saved.hex")));
 
-    CQarnDoc reread;
+    CQarnDoc reread(m_services);
     ASSERT_TRUE(Load(reread, saved));
     EXPECT_EQ(Drawing(reread), Drawing(doc));
     EXPECT_EQ(reread.GetDataVersion(), 30);
@@ -340,7 +340,7 @@ TEST_F(StreamTest, SectionBytesInsideAStream) {
                                   Hex("00 50 0A 00 0A 00"),
                                   {0xFF},
                                   Hex(R"("garbage after the end byte")")});
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(Load(doc, twoLayouts));
     ASSERT_EQ(Drawing(doc).size(), 3u);
     EXPECT_EQ(Drawing(doc)[2], "kind 1 style 0 layer 5 (10,10)");
@@ -349,13 +349,13 @@ TEST_F(StreamTest, SectionBytesInsideAStream) {
     // "h" and "a" only start a stream: inside one they are unsupported types. What was read
     // before stays.
     for (std::uint8_t byte : {std::uint8_t{'h'}, std::uint8_t{'a'}}) {
-        CQarnDoc bad;
+        CQarnDoc bad(m_services);
         EXPECT_FALSE(Load(bad, Cat({OneSection('h', true), {byte}, Hex(kStdHeader)})));
         EXPECT_EQ(Drawing(bad).size(), 2u);
         EXPECT_EQ(bad.GetReadBytes(), 60u + 7 + 11);
     }
     // A section header cut short.
-    CQarnDoc cut;
+    CQarnDoc cut(m_services);
     EXPECT_FALSE(Load(cut, Cat({OneSection('h', true), Hex("66 20 51 58")})));
     EXPECT_EQ(Drawing(cut).size(), 2u);
 }
@@ -381,18 +381,18 @@ TEST_F(StreamTest, StreamsThatAreNoDrawingAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         EXPECT_FALSE(Load(doc, c.bytes));
     }
     // Byte 0 of the header is not looked at.
     Bytes anyFirst = good;
     anyFirst[1] = 0x00;
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_TRUE(Load(doc, anyFirst));
 }
 
 TEST_F(StreamTest, ReadingNeedsAnEmptyDocument) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(Load(doc, OneSection('h', true)));
     EXPECT_FALSE(Load(doc, OneSection('h', true)));
     EXPECT_EQ(Drawing(doc).size(), 2u);
@@ -404,7 +404,7 @@ TEST_F(StreamTest, ReadingNeedsAnEmptyDocument) {
 // "tmp.drw" for the other programs: version byte "f", one section per page 0..29, each with
 // the same header and only the objects of its page; no side-file passes.
 TEST_F(StreamTest, TheHandOverFileHasThirtySectionsOnePerPage) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CQarnObjList& g = *doc.GetDataList(0);
     g.push_back(Line<CQarnWire>({20, 30}, {120, 30}, 2));
     g.push_back(At<CQarnJunc>({120, 30}, 0));
@@ -428,7 +428,7 @@ TEST_F(StreamTest, TheHandOverFileHasThirtySectionsOnePerPage) {
 
     // Read back (as the save does) it holds every object once, page by page, and the next
     // ordinary save is an "h" drawing.
-    CQarnDoc back;
+    CQarnDoc back(m_services);
     ASSERT_TRUE(Load(back, written));
     EXPECT_EQ(
         Drawing(back),

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/docmessage.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarnbus.h"
 #include "drawing/qarncmnt.h"
@@ -29,6 +28,7 @@
 #include "drawing/qarnwire.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/common/hextext.h"
 #include "tests/common/tempfolder.h"
 #include "tests/drawing/objectmakers.h"
@@ -104,22 +104,15 @@ inline std::vector<std::string> Describe(const CQarnObjList& list) {
 using drawtest::At;
 using drawtest::Line;
 
-struct RecordingSink : CDocMessageSink {
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    std::vector<std::string> messages;
-};
-
 // A temporary program folder; the stream's process-wide state as at program start; document
-// messages recorded.
+// services whose messages are recorded.
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_folder);
         ResetGlobals();
-        SetDocMessageSink(&m_sink);
     }
     void TearDown() override {
-        SetDocMessageSink(nullptr);
         ResetGlobals();
         platform::fs::SetProgramFolderForTesting("");
     }
@@ -144,7 +137,7 @@ protected:
 
     CTempFolder m_temp{"tebrix-stream"};
     std::string m_folder = m_temp.Path();
-    RecordingSink m_sink;
+    CFakeDocServices m_services;
 };
 
 }  // namespace streamtest

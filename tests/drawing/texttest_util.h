@@ -10,6 +10,7 @@
 #include "drawing/editorglobals.h"
 #include "platform/raster/bitmaps.h"
 #include "platform/raster/qtimage.h"
+#include "tests/common/fakedocservices.h"
 
 namespace texttest {
 
@@ -103,12 +104,12 @@ public:
     }
 };
 
-// Installs a ScriptedDialogs for the scope.
-class DialogScope {
+// Document services whose attribute dialogs are a ScriptedDialogs.
+class ScriptedServices {
 public:
-    DialogScope() { SetAttributeDialogs(&dialogs); }
-    ~DialogScope() { SetAttributeDialogs(nullptr); }
+    ScriptedServices() { services.dialogs = &dialogs; }
     ScriptedDialogs dialogs;
+    CFakeDocServices services;
 };
 
 // Sets CommentFontSettings for the scope.

@@ -46,7 +46,7 @@ protected:
         Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder +
                                       "LIB/gate.LB3\r\nLIB1=" + m_folder + "LIB/PWRSYM.LB3\r\n");
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-        ASSERT_EQ(LoadLibraries(true, profile), 1);
+        ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
     }
     static CPartAtrb Model(const char* lib, std::string ref, std::string name, int block) {
         CPartAtrb model;
@@ -168,11 +168,11 @@ TEST_F(PartDialogTest, FormOfAPowerSymbolLocksReferenceAndBlock) {
     EXPECT_EQ(model.m_nUseBlock, 1);
 }
 
-// A floating part edited through the installed dialogs.
+// A floating part edited through the editor's dialogs as the document's services give them.
 TEST_F(PartDialogTest, PartEditedThroughTheDialog) {
     CQtAttributeDialogs dialogs;
-    SetAttributeDialogs(&dialogs);
-    CQarnDoc doc;
+    m_services.dialogs = &dialogs;
+    CQarnDoc doc(m_services);
     PartNumbering(doc).m_PinTable.Set("U3 1 9\r\n");
     auto part = MakePart("GATE", {200, 200});
     part->SetRef("U3");
@@ -192,7 +192,6 @@ TEST_F(PartDialogTest, PartEditedThroughTheDialog) {
     EXPECT_EQ(*edited->GetRef(), "U4");
     EXPECT_EQ(edited->GetBlock(), 1);
     EXPECT_EQ(PartNumbering(doc).m_PinTable.Text(), "U3 1 9\r\nU4 1 9\r\n");
-    SetAttributeDialogs(nullptr);
 }
 
 }  // namespace

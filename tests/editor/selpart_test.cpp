@@ -50,7 +50,7 @@ protected:
         Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder +
                                       "LIB/main.LB3\r\nLIB1=" + m_folder + "LIB/PWRSYM.LB3\r\n");
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-        ASSERT_EQ(LoadLibraries(true, profile), 1);
+        ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
         UsePreviewFlag = true;
     }
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
         PartFolderTest::TearDown();
     }
 
-    CQarnDoc m_doc;
+    CQarnDoc m_doc{m_services};
 };
 
 TEST_F(SelPartTest, OpeningAndListChangesFollowTheLibraries) {
@@ -155,7 +155,7 @@ TEST_F(SelPartTest, PowerLibraryIsKnownWhateverTheCaseOfItsName) {
         Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder + "LIB/" + file +
                                       "\r\nLIB1=" + m_folder + "LIB/Pwrsym2.LB3\r\n");
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-        ASSERT_EQ(LoadLibraries(true, profile), 1) << file;
+        ASSERT_EQ(LoadLibraries(nullptr, profile), 1) << file;
         for (int line : {0, 1}) {
             CSelPart model(PartNumbering(m_doc));
             model.OnInitDialog();

@@ -10,8 +10,7 @@
 namespace {
 
 platform::CMemoryClipboard& Clipboard() {
-    static platform::CMemoryClipboard clipboard;
-    return clipboard;
+    return fuzz::Services().m_clipboard;
 }
 
 // What the paste command does around CQarnDoc::Paste.
@@ -33,8 +32,7 @@ bool CopyCommand(CQarnDoc& doc) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::SetUpEditor();
-    SetQarnClipboard(&Clipboard());
-    RegisterQarnClipboardFormat();
+    RegisterQarnClipboardFormat(Clipboard());
     return 0;
 }
 
@@ -43,24 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ResetEditorState();
     {
         Clipboard().Empty();
-        Clipboard().SetData(GetQarnClipboardFormat(), bytes);
-        CQarnDoc doc;
+        Clipboard().SetData(RegisterQarnClipboardFormat(Clipboard()), bytes);
+        CQarnDoc doc(fuzz::Services());
         if (PasteCommand(doc, 0)) {
             fuzz::DrawAll(doc.GetTmpList());
             if (CopyCommand(doc)) {
-                CQarnDoc again;
-                fuzz::QuietSink().m_strLast.clear();
+                CQarnDoc again(fuzz::Services());
+                fuzz::Services().m_strLast.clear();
                 PasteCommand(again, 0);
-                if (!fuzz::QuietSink().m_strLast.empty())
+                if (!fuzz::Services().m_strLast.empty())
                     fuzz::Fail("a copy of pasted data does not paste back: " +
-                               fuzz::QuietSink().m_strLast);
+                               fuzz::Services().m_strLast);
             }
         }
     }
     for (const int kind : {0, 4, 5}) {
         Clipboard().Empty();
         Clipboard().SetData(platform::kClipFormatText, bytes);
-        CQarnDoc doc;
+        CQarnDoc doc(fuzz::Services());
         if (PasteCommand(doc, kind)) fuzz::DrawAll(doc.GetTmpList());
     }
     return 0;

@@ -13,10 +13,10 @@ namespace {
 
 std::vector<std::uint8_t> Save(CQarnDoc& doc, const std::string& path) {
     CQarnFile file(path);
-    fuzz::QuietSink().m_strLast.clear();
+    fuzz::Services().m_strLast.clear();
     if (!doc.Serialize(file, true)) fuzz::Fail("a drawing that opened cannot be saved");
-    if (!fuzz::QuietSink().m_strLast.empty())
-        fuzz::Fail("a saved drawing does not read back: " + fuzz::QuietSink().m_strLast);
+    if (!fuzz::Services().m_strLast.empty())
+        fuzz::Fail("a saved drawing does not read back: " + fuzz::Services().m_strLast);
     return file.Bytes();
 }
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::ResetEditorState();
     const std::string path = fuzz::ProgramFolder() + "fuzz.drw";
-    CQarnDoc doc;
+    CQarnDoc doc(fuzz::Services());
     CQarnFile file(std::vector<std::uint8_t>(data, data + size), path);
     if (doc.Serialize(file, false)) {
         // The first save may change the version family ("j" is written back as "h") and

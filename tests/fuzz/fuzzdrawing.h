@@ -1,17 +1,16 @@
 // The editor's side of the drawing harnesses: a program folder with the library of the fixtures
-// loaded into the editor's library table, the placed part registered as record type 8, quiet
-// stand-ins for the messages and questions, the stream state of a fresh drawing window, and
-// drawing what was read.
+// loaded into the editor's library table, the documents' services (the placed part as record
+// type 8, quiet stand-ins for the messages and questions, a clipboard in memory), the stream
+// state of a fresh drawing window, and drawing what was read.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "drawing/docmessage.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
-#include "parts/partquestions.h"
 #include "parts/qarnpart.h"
 #include "platform/profile/profile.h"
 #include "platform/raster/bitmaps.h"
@@ -20,17 +19,28 @@
 
 namespace fuzz {
 
-// Keeps the last message; a save that would leave out missing parts goes ahead.
-class CQuietSink : public CDocMessageSink, public CPartQuestions {
+// The services of every document of a run: the placed part; the last message kept; a save that
+// would leave out missing parts goes ahead; every attribute dialog cancelled; a clipboard in
+// memory.
+class CQuietServices : public CDocServices, private CDocMessageSink {
 public:
-    void ShowMessage(std::string_view text) override { m_strLast = text; }
+    CDocMessageSink& Messages() override { return *this; }
     bool AskSaveWithoutMissingParts(const std::string&) override { return true; }
+    CAttributeDialogs& AttributeDialogs() override { return m_cancelAll; }
+    platform::CClipboard& Clipboard() override { return m_clipboard; }
+    const CPartKindHooks& PartKind() const override { return PlacedPartKind(); }
+
     std::string m_strLast;
+    platform::CMemoryClipboard m_clipboard;
+
+private:
+    void ShowMessage(std::string_view text) override { m_strLast = text; }
+    CAttributeDialogs m_cancelAll;
 };
 
-inline CQuietSink& QuietSink() {
-    static CQuietSink sink;
-    return sink;
+inline CQuietServices& Services() {
+    static CQuietServices services;
+    return services;
 }
 
 // The library whose parts (IC1, IC2, R) the seeds place: the fixtures' small text library.
@@ -38,16 +48,13 @@ inline std::string LibraryPath() {
     return std::string(TEBRIX_FIXTURES) + "/libstore/small.LB3";
 }
 
-// Once per run: the program folder, the library table and the part kind.
+// Once per run: the program folder and the library table.
 inline void SetUpEditor() {
     const std::string& folder = ProgramFolder();
-    SetDocMessageSink(&QuietSink());
-    SetPartQuestions(&QuietSink());
-    RegisterPartKind();
     PutFile("libdone.lib", "");
     PutFile("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + LibraryPath() + "\r\n");
     platform::Profile profile(folder + "Tebrix_Drafter.INI");
-    if (LoadLibraries(true, profile) != 1) Fail("the fixture library does not load");
+    if (LoadLibraries(nullptr, profile) != 1) Fail("the fixture library does not load");
 }
 
 // Before each input: the stream state of a fresh drawing window.

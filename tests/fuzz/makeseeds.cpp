@@ -147,7 +147,7 @@ void PrepareSideFiles(CQarnDoc& doc) {
 void PutWrittenDrawings() {
     for (const int version : {0, 23}) {
         fuzz::ResetEditorState();
-        CQarnDoc doc;
+        CQarnDoc doc(fuzz::Services());
         PrepareSideFiles(doc);
         FillDrawing(doc);
         doc.SetDataVersion(version);
@@ -159,7 +159,7 @@ void PutWrittenDrawings() {
     // The hand-over drawing: 30 sections, one per page.
     fuzz::ResetEditorState();
     {
-        CQarnDoc doc;
+        CQarnDoc doc(fuzz::Services());
         FillDrawing(doc);
         g_bClipStream = g_bLayerSections = true;
         CQarnFile file(fuzz::ProgramFolder() + "tmp.drw");
@@ -172,17 +172,16 @@ void PutWrittenDrawings() {
     // A copy of the whole drawing on the clipboard.
     fuzz::ResetEditorState();
     {
-        platform::CMemoryClipboard clipboard;
-        SetQarnClipboard(&clipboard);
-        RegisterQarnClipboardFormat();
-        CQarnDoc doc;
+        platform::CMemoryClipboard& clipboard = fuzz::Services().m_clipboard;
+        clipboard.Empty();
+        CQarnDoc doc(fuzz::Services());
         FillDrawing(doc);
         if (doc.SetSel(CRect{0, 0, 1000, 750}) <= 0) fuzz::Fail("nothing to copy");
         g_bClipStream = g_bCopyVersion = true;
         if (!doc.Copy(0)) fuzz::Fail("cannot copy a seed");
         g_bClipStream = g_bCopyVersion = false;
-        Put("clipboard", "copy.bin", clipboard.GetData(GetQarnClipboardFormat()).value());
-        SetQarnClipboard(nullptr);
+        Put("clipboard", "copy.bin",
+            clipboard.GetData(RegisterQarnClipboardFormat(clipboard)).value());
     }
     Put("clipboard", "text.txt", "NOTE 1\r\nCLK\tIN\r\n\x83\x65\x83\x58\x83\x67\r\n");
 }

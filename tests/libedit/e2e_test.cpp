@@ -50,7 +50,7 @@ std::string Pin(std::uint32_t status, const std::string& pinName,
 
 std::string DrawingDump(const std::string& path) {
     CPartLib lib;
-    if (lib.ReadLibraryName(path, true) != 1) return "<unreadable>";
+    if (lib.ReadLibraryName(path, nullptr) != 1) return "<unreadable>";
     std::string out;
     for (int i = 0; i < lib.GetCount(); ++i) {
         const CPartIndex* e = lib.GetPartIndex(i);
@@ -272,7 +272,7 @@ TEST_F(EndToEnd, APatternDrawnForAPartIsWhatTheSchematicEditorDraws) {
     // The schematic editor reads both files and its renderer draws the same dots.
     for (const char* name : {"LIB/e2e.LB3", "LIB/e2e.LIB"}) {
         CPartLib library;
-        ASSERT_EQ(library.ReadLibraryName(folder / name, true), 1) << name;
+        ASSERT_EQ(library.ReadLibraryName(folder / name, nullptr), 1) << name;
         ASSERT_EQ(library.GetCount(), 1);
         const PatternBitmap* bitmap = library.GetPartIndex(0)->GetPattern();
         ASSERT_TRUE(bitmap) << name;

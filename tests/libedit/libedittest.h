@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "drawing/qarnclip.h"
 #include "libedit/dvoattb.h"
 #include "libedit/dvodlg.h"
 #include "libedit/libedithost.h"
 #include "libedit/ptndialogs.h"
 #include "libedit/ptned.h"
 #include "libedit/rename.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "tests/common/tempfolder.h"
@@ -57,6 +57,9 @@ public:
     int closeRequests = 0;
     // The dialog whose windows take the focus (set by the test).
     CDvoDlg* dlg = nullptr;
+    // The clipboard: one of the host's own unless the test hands in another.
+    platform::CMemoryClipboard ownClipboard;
+    platform::CClipboard* clipboard = &ownClipboard;
     // Called while a box is shown (a test looks at the state under it).
     std::function<void()> whileModal;
 
@@ -120,6 +123,7 @@ public:
         return false;
     }
     void ShowUsedPattern(CUsePtn& dialog) override { usedPatterns.push_back(dialog.SortedNames()); }
+    platform::CClipboard& Clipboard() override { return *clipboard; }
     bool StartProgram(const std::string& name) override {
         started.push_back(name);
         return startSucceeds;
@@ -178,7 +182,7 @@ class CDlgFixture : public ::testing::Test {
 protected:
     CDlgFixture() : dlg(host) {
         // A clipboard of the test's own.
-        SetQarnClipboard(&clipboard);
+        host.clipboard = &clipboard;
         host.dlg = &dlg;
         dlg.OnInitDialog();
         dlg.List().OnSize(150, 300);
@@ -189,8 +193,6 @@ protected:
         ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/small.LB3"));
         ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/small.LB3"));
     }
-
-    ~CDlgFixture() override { SetQarnClipboard(nullptr); }
 
     CEditorFolder folder;
     platform::CMemoryClipboard clipboard;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "drawing/qarnclip.h"
+#include "platform/clipboard/clipboard.h"
 #include "tests/libedit/libedittest.h"
 
 using libedit::DecodePartBlock;
@@ -241,14 +241,14 @@ public:
 TEST_F(ClipTest, CutKeepsTheNameWhenTheCopyFails) {
     OpenSmall();
     CRefusingClipboard refusing;
-    SetQarnClipboard(&refusing);
+    host.clipboard = &refusing;
     Select(2);
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_CUT));
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"部品をクリップボードにコピーできませんでした。"});
     EXPECT_EQ(ListText(dlg.List()), "IC1 IC2= R");
     EXPECT_FALSE(dlg.Library().m_bModified);
-    SetQarnClipboard(&clipboard);
+    host.clipboard = &clipboard;
 }
 
 TEST_F(ClipTest, ADamagedBlockChangesNothing) {
@@ -269,7 +269,9 @@ TEST_F(ClipTest, TwoEditorsInOneProcess) {
     OpenSmall();
     GivePattern(dlg, "DIP", 0xF0);
     // The second editor's library has a part X with another pattern named DIP (3 x 1 dots).
+    // Both editors copy and paste through the one clipboard of the desktop.
     CScriptHost otherHost;
+    otherHost.clipboard = &clipboard;
     CDvoDlg other(otherHost);
     otherHost.dlg = &other;
     other.OnInitDialog();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/qarnclip.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/raster/dib.h"
 #include "tests/libedit/libedittest.h"
 
@@ -28,13 +28,12 @@ constexpr ColorRef kRed = RGB(255, 0, 0);       // a set dot under an overlay do
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest() : ed(host) {
-        SetQarnClipboard(&clipboard);
+        host.clipboard = &clipboard;
         pattern.m_strName = "P";
         pattern.Allocate();
         ed.OnSize(300, 300);
         ed.SetPattern(&pattern);
     }
-    ~EditorTest() override { SetQarnClipboard(nullptr); }
 
     // The client point at the centre of a dot at zoom 5, unscrolled.
     static int C(int i) { return 22 + 5 * i; }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/qarnclip.h"
 #include "libedit/ptndialogs.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/raster/dib.h"
 #include "tests/libedit/libedittest.h"
 

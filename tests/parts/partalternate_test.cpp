@@ -11,7 +11,7 @@ namespace {
 using PartAlternateTest = PartFolderTest;
 
 TEST_F(PartAlternateTest, SwitchesToTheAlternateAndBack) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     auto owned = MakePart("74LS04", {200, 100}, 1, true);
     owned->SetRef("U3");
     owned->SetName("74LS04");
@@ -41,7 +41,7 @@ TEST_F(PartAlternateTest, SwitchesToTheAlternateAndBack) {
 TEST_F(PartAlternateTest, RefusedWithoutASingleInvertiblePart) {
     // The alternate has a pin less.
     {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         ASSERT_TRUE(doc.AddData(MakePart("DIFF", {100, 100})));
         EXPECT_FALSE(CanChangeAlternate(doc));
         CQarnPart* part = dynamic_cast<CQarnPart*>(doc.GetTmpObj());
@@ -51,13 +51,13 @@ TEST_F(PartAlternateTest, RefusedWithoutASingleInvertiblePart) {
     }
     // No alternate at all; an unbound part; nothing floating.
     {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         EXPECT_FALSE(CanChangeAlternate(doc));
         ASSERT_TRUE(doc.AddData(MakePart("LEFT", {100, 100})));
         EXPECT_FALSE(CanChangeAlternate(doc));
     }
     {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         ASSERT_TRUE(doc.AddData(std::make_unique<CQarnPart>()));
         EXPECT_FALSE(CanChangeAlternate(doc));
     }
@@ -67,19 +67,19 @@ TEST_F(PartAlternateTest, RefusedWithoutASingleInvertiblePart) {
             doc.GetDataList(0)->push_back(MakePart("74LS04", {100 + 100 * i, 100}));
     };
     {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         fill(doc, 2);
         ASSERT_EQ(doc.SetSel(CRect{0, 0, 500, 500}), 2);
         EXPECT_FALSE(CanChangeAlternate(doc));
     }
     {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         fill(doc, 1);
         ASSERT_EQ(doc.SetSel(CRect{0, 0, 500, 500}), 1);
         EXPECT_TRUE(CanChangeAlternate(doc));  // a rectangle selection of one part is fine
     }
     {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         fill(doc, 1);
         ASSERT_EQ(doc.SetDrag(CRect{0, 0, 500, 500}), 1);
         ASSERT_NE(doc.GetTmpObj(), nullptr);

@@ -10,31 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/docmessage.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "drawing/partlibtable.h"
 #include "parts/partnumbering.h"
-#include "parts/partquestions.h"
 #include "parts/qarnpart.h"
 #include "parts/refnumbertables.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/common/tempfolder.h"
-
-// Records what the part code asks the user and what the document tells; answers as told.
-class RecordingQuestions : public CPartQuestions, public CDocMessageSink {
-public:
-    bool AskSaveWithoutMissingParts(const std::string& text) override {
-        m_questions.push_back(text);
-        return m_bAnswer;
-    }
-    void ShowMessage(std::string_view text) override { m_messages.emplace_back(text); }
-    bool m_bAnswer = false;
-    std::vector<std::string> m_questions;
-    std::vector<std::string> m_messages;
-};
 
 // The parts of the test library (text format, one grid unit = 10 drawing units):
 //   NOPIN   3 x 2, no pins
@@ -60,9 +46,6 @@ protected:
         m_folder = m_temp.Path() + "prog/";
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "LIB"));
         platform::fs::SetProgramFolderForTesting(m_folder);
-        SetPartQuestions(&m_questions);
-        SetDocMessageSink(&m_questions);
-        RegisterPartKind();
         CurrentPartNumbering().Reset();
         CurrentPartNumbering().m_PinTable.Set(std::nullopt);
         LoadLibrary(std::string(kTestLibrary));
@@ -70,8 +53,6 @@ protected:
     }
     void TearDown() override {
         FreeLibraries();
-        SetPartQuestions(nullptr);
-        SetDocMessageSink(nullptr);
         platform::fs::SetProgramFolderForTesting("");
     }
     // Loads one text library as the whole library table.
@@ -80,7 +61,7 @@ protected:
         Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder + "LIB/test.LB3\r\n");
         Put("libdone.lib", "");
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-        ASSERT_EQ(LoadLibraries(true, profile), 1);
+        ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
     }
     std::string Put(const std::string& name, std::string_view bytes) {
         std::string path = m_folder + name;
@@ -103,5 +84,6 @@ protected:
 
     CTempFolder m_temp{"tebrix-parts"};
     std::string m_folder;
-    RecordingQuestions m_questions;
+    // The services of the tests' drawings: the placed part; questions and messages recorded.
+    CFakeDocServices m_services{PlacedPartKind()};
 };

@@ -156,7 +156,7 @@ TEST_F(PartStreamTest, EveryVersionCodeIsRead) {
         Append(stream, part);
         Append(stream, part);
 
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         ASSERT_TRUE(Open(doc, stream));
         std::vector<CQarnPart*> parts = Parts(doc);
         ASSERT_EQ(parts.size(), 2u);  // the side-file records left no objects behind
@@ -182,7 +182,7 @@ TEST_F(PartStreamTest, Version23BlocksAreSideFilesOrParts) {
     Append(stream, Part59(300400));  // no tag: a part
     g_szEmbeddedLib = "unchanged";
 
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(Open(doc, stream, "old.drw"));
     std::vector<CQarnPart*> parts = Parts(doc);
     ASSERT_EQ(parts.size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(PartStreamTest, OldNumberingRowsOf25Bytes) {
         Append(stream, SideRecord(k95400, "POR", por));
         Append(stream, SideRecord(k95400, "LIBEND", ""));
         Append(stream, Part59());
-        auto doc = std::make_unique<CQarnDoc>();
+        auto doc = std::make_unique<CQarnDoc>(m_services);
         EXPECT_TRUE(Open(*doc, stream, "Old.drw"));
         EXPECT_EQ(Parts(*doc).size(), 1u);
         return doc;
@@ -281,7 +281,7 @@ std::string Rows100(std::initializer_list<std::string> rows) {
 // One part, no "tmp.pto99", numbering tables of one row each, no embedded library: the POR
 // and LIBEND records stand in front of the part record; an empty pin table is left behind.
 TEST_F(PartStreamTest, SavedDrawingByteForByte) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     auto part = MakePart("LEFT", {100, 200});
     part->SetName("LEFT");
     part->SetRef("R1");
@@ -312,7 +312,7 @@ TEST_F(PartStreamTest, SavedDrawingByteForByte) {
     ASSERT_EQ(Parts(doc).size(), 1u);  // the reload after the save
 
     // A drawing without parts carries no side-file records.
-    CQarnDoc empty;
+    CQarnDoc empty(m_services);
     ASSERT_TRUE(empty.OnSaveDocument(m_folder + "DRW/E.drw"));
     EXPECT_EQ(ReadBytes("DRW/E.drw"), Header('h'));
 }
@@ -320,7 +320,7 @@ TEST_F(PartStreamTest, SavedDrawingByteForByte) {
 // Objects in front of the first part are written before the side-file records; the records
 // come once, right before the first part record, and the reader takes the drawing back whole.
 TEST_F(PartStreamTest, SideFileRecordsStandBeforeTheFirstPart) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     auto wire = std::make_unique<CQarnWire>();
     wire->SetP1({50, 50});
     wire->SetP2({150, 50});
@@ -358,7 +358,7 @@ TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {
     const RefNumberTables tables{{"LEFT:2,0,+*@,R", "74LS04:2,3,+*@,U"}, {"R:2", "U:3"}};
     g_szEmbeddedLib = platform::text::Sjis(m_folder + "LIB/test.LB3");
 
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     PartNumbering(doc).m_PinTable.Set(pinTable);
     PartNumbering(doc).m_Tables = tables;
     auto a = MakePart("LEFT", {100, 200});
@@ -387,7 +387,7 @@ TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {
 
     // Opened again: the side files come back from the drawing.
     platform::fs::RemoveFile(m_folder + "tmp.pto99");
-    CQarnDoc reopened;
+    CQarnDoc reopened(m_services);
     ASSERT_TRUE(reopened.OnOpenDocument(path));
     EXPECT_EQ(Read("tmp.pto99"), pinTable);
     EXPECT_EQ(Read("A.por"), Rows100({"LEFT:2,0,+*@,R", "74LS04:2,3,+*@,U", "endendend99:", "R:2",
@@ -429,7 +429,7 @@ TEST_F(PartStreamTest, MissingPartsAreReportedAndASaveThatLosesThemIsAsked) {
     Append(stream, missing("GONE"));
     const std::string path = Put("DRW/M.drw", std::string(stream.begin(), stream.end()));
 
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_EQ(Read("abc.txt"), platform::text::Sjis("部品がありません。\r\n") + "GONE\r\n");
     EXPECT_TRUE(g_bMissingParts);
@@ -437,44 +437,47 @@ TEST_F(PartStreamTest, MissingPartsAreReportedAndASaveThatLosesThemIsAsked) {
     EXPECT_EQ(doc.GetMissingPartCount(), 2);
 
     // Answered No: nothing is written.
-    m_questions.m_bAnswer = false;
+    m_services.answer = false;
     EXPECT_FALSE(doc.OnSaveDocument(path));
-    ASSERT_EQ(m_questions.m_questions.size(), 1u);
-    EXPECT_NE(m_questions.m_questions[0].find(" 2 "), std::string::npos);
+    ASSERT_EQ(m_services.questions.size(), 1u);
+    EXPECT_NE(m_services.questions[0].find(" 2 "), std::string::npos);
     EXPECT_EQ(ReadBytes("DRW/M.drw"), stream);
     // Without the editor's box the default answer is No as well.
-    SetPartQuestions(nullptr);
-    EXPECT_FALSE(doc.OnSaveDocument(path));
-    SetPartQuestions(&m_questions);
+    CStandardDocServices withoutWindows(PlacedPartKind());
+    CQarnDoc plain(withoutWindows);
+    CQarnFile file(stream, path);
+    ASSERT_TRUE(plain.ReadQX2(file, nullptr));
+    ASSERT_EQ(plain.GetMissingPartCount(), 2);
+    EXPECT_FALSE(plain.OnSaveDocument(path));
 
     // An automatic backup is a copy: it goes ahead without asking and the count stays.
     g_bAutoBackup = true;
     EXPECT_TRUE(doc.OnSaveDocument(m_folder + "DRW/backup.drw"));
-    EXPECT_EQ(m_questions.m_questions.size(), 1u);
+    EXPECT_EQ(m_services.questions.size(), 1u);
     EXPECT_EQ(doc.GetMissingPartCount(), 2);
 
     // Answered Yes: saved without them, and not asked again.
-    m_questions.m_bAnswer = true;
+    m_services.answer = true;
     EXPECT_TRUE(doc.OnSaveDocument(path));
-    EXPECT_EQ(m_questions.m_questions.size(), 2u);
+    EXPECT_EQ(m_services.questions.size(), 2u);
     EXPECT_EQ(doc.GetMissingPartCount(), 0);
     EXPECT_TRUE(doc.OnSaveDocument(path));
-    EXPECT_EQ(m_questions.m_questions.size(), 2u);
+    EXPECT_EQ(m_services.questions.size(), 2u);
     // The backup left an empty pin table behind, which is carried now.
     EXPECT_EQ(ReadBytes("DRW/M.drw").size(), 60 + 3 * 95480 + 148u);
 }
 
 TEST_F(PartStreamTest, SideFileLargerThanItsRecordRefusesTheSave) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     const std::string path = Put("DRW/B.drw", "old contents");
 
     PartNumbering(doc).m_PinTable.Set(std::string(95001, 'x'));
     EXPECT_FALSE(doc.OnSaveDocument(path));
     EXPECT_EQ(Read("DRW/B.drw"), "old contents");
-    ASSERT_FALSE(m_questions.m_messages.empty());
-    EXPECT_NE(m_questions.m_messages[0].find("tmp.pto99"), std::string::npos);
-    EXPECT_NE(m_questions.m_messages[0].find("95001"), std::string::npos);
+    ASSERT_FALSE(m_services.messages.empty());
+    EXPECT_NE(m_services.messages[0].find("tmp.pto99"), std::string::npos);
+    EXPECT_NE(m_services.messages[0].find("95001"), std::string::npos);
     EXPECT_EQ(Parts(doc).size(), 1u);  // the drawing is kept
 
     // Exactly the payload size fits.
@@ -490,7 +493,7 @@ TEST_F(PartStreamTest, LengthFieldsAreClampedToThePayload) {
            SideRecord(k95480, "POR", Rows100({"endendend99:", "endendend99M:"}), "", 1000000));
     Append(stream, SideRecord(k95480, "LIBEND", ""));
     Append(stream, Part147());
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(Open(doc, stream, "C.drw"));
     const std::string pto = Read("tmp.pto99");
     EXPECT_EQ(pto.size(), 95000u);
@@ -506,7 +509,7 @@ TEST_F(PartStreamTest, LibraryRecordFindsItsLibraryOrNone) {
         Append(stream, SideRecord(k95480, "LIB", "", nameField));
         Append(stream, SideRecord(k95480, "LIBEND", ""));
         Append(stream, Part139());
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         EXPECT_TRUE(Open(doc, stream));
     };
     open("TEST.lb3");
@@ -523,7 +526,7 @@ TEST_F(PartStreamTest, PageOutsideTheDrawingIsDamage) {
         part[1] = static_cast<std::uint8_t>((layer << 4) & 0xFF);
         part[2] = static_cast<std::uint8_t>(layer >> 4);
         Append(stream, part);
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         EXPECT_EQ(Open(doc, stream), layer == 29) << layer;
         EXPECT_EQ(doc.GetDataList(0)->size(), layer == 29 ? 1u : 0u) << layer;
     }
@@ -546,7 +549,7 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     g_strBackAnnoFile = Put("tmp.bac", changes);
     g_bBackAnnoPending = true;
 
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     PartNumbering(doc).m_PinTable.Set("U5 2 4\r\nX9 1 3\r\n");
     auto part = MakePart("LEFT", {100, 200});
     part->SetRef("U5");
@@ -570,7 +573,7 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
 // carried nor loaded; the ".por" file is still written on reading.
 TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
     g_bPrintJob = true;
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     PartNumbering(doc).m_Tables.m_PartRows = {"LEFT:2,0,+*@,R"};
     doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     CQarnFile out(m_folder + "DRW/P.drw");
@@ -592,8 +595,8 @@ TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
 // "tmp.pto99" beside the program is written from the drawing being handed over (or saved), so
 // the other programs never read another open drawing's pin swaps.
 TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {
-    CQarnDoc a;
-    CQarnDoc b;
+    CQarnDoc a(m_services);
+    CQarnDoc b(m_services);
     a.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     b.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     PartNumbering(a).m_PinTable.Set("R1 1 3\r\n");
@@ -615,20 +618,20 @@ TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {
 // A hand-over whose "tmp.pto99" cannot be written says so, and the table there before stays
 // whole; the hand-over drawing itself is still written.
 TEST_F(PartStreamTest, APinTableThatCannotBeWrittenIsReported) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     PartNumbering(doc).m_PinTable.Set("R1 1 3\r\nR2 1 4\r\n");
     const std::string drawing = m_temp.Path() + "tmp.drw";  // outside the program folder
     for (std::size_t room : {std::size_t{0}, std::size_t{8}}) {
         Put("tmp.pto99", "R9 9 9\r\n");
-        m_questions.m_messages.clear();
+        m_services.messages.clear();
         {
             CDiskFaultPlan disk;
             disk.Full(m_folder, room);
             EXPECT_TRUE(doc.WriteCopy(drawing, CQarnDoc::ECopyForm::HandOver)) << room;
         }
         EXPECT_EQ(Read("tmp.pto99"), "R9 9 9\r\n") << room;
-        EXPECT_EQ(m_questions.m_messages,
+        EXPECT_EQ(m_services.messages,
                   std::vector<std::string>{"ピン番号の表 tmp.pto99 を書き込めませんでした。"})
             << room;
     }
@@ -638,7 +641,7 @@ TEST_F(PartStreamTest, APinTableThatCannotBeWrittenIsReported) {
 TEST_F(PartStreamTest, LibraryTooLargeIsLeftOutWithAWarning) {
     Put("LIB/big.LB3", std::string(95001, 'x'));
     g_szEmbeddedLib = m_folder + "LIB/big.LB3";
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     CQarnFile out(m_folder + "DRW/L.drw");
     ASSERT_TRUE(doc.WriteQX2(out, nullptr, nullptr));
@@ -646,8 +649,8 @@ TEST_F(PartStreamTest, LibraryTooLargeIsLeftOutWithAWarning) {
     const std::size_t libend = bytes.size() - 148 - 95480;
     EXPECT_EQ(Bytes(bytes.begin() + libend, bytes.end() - 148),
               SideRecord(k95480, "LIBEND", "", "BIG.lb3"));
-    ASSERT_EQ(m_questions.m_messages.size(), 1u);
-    EXPECT_NE(m_questions.m_messages[0].find("big.LB3"), std::string::npos);
+    ASSERT_EQ(m_services.messages.size(), 1u);
+    EXPECT_NE(m_services.messages[0].find("big.LB3"), std::string::npos);
 }
 
 }  // namespace

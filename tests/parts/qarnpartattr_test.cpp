@@ -45,11 +45,7 @@ class PartAttributeTest : public PartFolderTest {
 protected:
     void SetUp() override {
         PartFolderTest::SetUp();
-        SetAttributeDialogs(&m_dialogs);
-    }
-    void TearDown() override {
-        SetAttributeDialogs(nullptr);
-        PartFolderTest::TearDown();
+        m_services.dialogs = &m_dialogs;
     }
     std::unique_ptr<CQarnPart> U1() {
         auto part = MakePart("74LS04", {100, 100});
@@ -66,8 +62,8 @@ TEST_F(PartAttributeTest, BlanksAreRefusedAndTheDialogComesBackWithThePartsValue
     m_dialogs.m_answers = {ScriptedDialogs::Answer("U 1", "X", 1),
                            ScriptedDialogs::Answer("U5", "74 LS04", 1),
                            ScriptedDialogs::Answer("U5", "74HC04", 4)};
-    EXPECT_TRUE(part->Attribute());
-    EXPECT_EQ(m_questions.m_messages,
+    EXPECT_TRUE(part->Attribute(m_services));
+    EXPECT_EQ(m_services.messages,
               (std::vector<std::string>{"参照名にスペースは使えません。  ",
                                         "部品名または値にスペースは使えません。  "}));
     ASSERT_EQ(m_dialogs.m_seen.size(), 3u);
@@ -85,7 +81,7 @@ TEST_F(PartAttributeTest, BlanksAreRefusedAndTheDialogComesBackWithThePartsValue
     // Cancel, also after a refusal, leaves the part as it was.
     m_dialogs.m_answers = {ScriptedDialogs::Answer("U 9", "X", 1), std::nullopt};
     m_dialogs.m_next = 0;
-    EXPECT_FALSE(part->Attribute());
+    EXPECT_FALSE(part->Attribute(m_services));
     EXPECT_EQ(*part->GetRef(), "U5");
     EXPECT_EQ(part->GetBlock(), 3);
 }
@@ -94,7 +90,7 @@ TEST_F(PartAttributeTest, BlanksAreRefusedAndTheDialogComesBackWithThePartsValue
 // confirming without a change writes nothing; the file beside the program is not touched until
 // the drawing is saved.
 TEST_F(PartAttributeTest, NewReferenceCarriesTheDrawingsPinSwaps) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     PartNumbering(doc).m_PinTable.Set("U1 1 2\r\nU1 3 4\r\nU2 5 6\r\n");
     ASSERT_TRUE(doc.AddData(U1()));
 
@@ -109,7 +105,7 @@ TEST_F(PartAttributeTest, NewReferenceCarriesTheDrawingsPinSwaps) {
     EXPECT_FALSE(Exists("tmp.pto99"));
 
     // Another drawing's table is not touched.
-    CQarnDoc other;
+    CQarnDoc other(m_services);
     PartNumbering(other).m_PinTable.Set("U1 9 9\r\n");
     m_dialogs.m_answers.push_back(ScriptedDialogs::Answer("U8", "74LS04", 3));
     EXPECT_TRUE(doc.AttributeTmp());

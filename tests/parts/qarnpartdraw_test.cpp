@@ -573,8 +573,8 @@ TEST_F(PartDrawTest, DrawingChangesNothing) {
 // The pin number shown comes from the pin-number table of the drawing being painted: two
 // drawings with different tables show their own. A hidden number stays hidden.
 TEST_F(PartDrawTest, PinNumberSwapsOfTheDrawingBeingPainted) {
-    CQarnDoc a;
-    CQarnDoc b;
+    CQarnDoc a(m_services);
+    CQarnDoc b(m_services);
     PartNumbering(a).m_PinTable.Set("U1 A Z\r\n");
     PartNumbering(b).m_PinTable.Set("U2 A Z\r\nU1 B Z\r\n");
     auto part = MakePart("TXT", {40, 40});

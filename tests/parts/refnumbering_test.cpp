@@ -46,7 +46,7 @@ protected:
         Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder +
                                       "LIB/num.LB3\r\nLIB1=" + m_folder + "LIB/Pwrsym.LB3\r\n");
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
-        ASSERT_EQ(LoadLibraries(true, profile), 1);
+        ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "DRW"));
         g_bClipStream = false;
         g_bPrintJob = false;
@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_F(NumberingTest, OneBlockPartsCountUp) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     // After the commit the prefix row holds the next number, and so does the part row.
     const CPartNumbering& numbering = PartNumbering(doc);
@@ -129,14 +129,14 @@ TEST_F(NumberingTest, OneBlockPartsCountUp) {
 }
 
 TEST_F(NumberingTest, GatesOfOnePackageThenTheNextPackage) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     std::vector<std::string> labels;
     for (int i = 0; i < 5; ++i) labels.push_back(PlaceAndFix(doc, "74LS00"));
     EXPECT_EQ(labels, (std::vector<std::string>{"U1/0", "U1/1", "U1/2", "U1/3", "U2/0"}));
 }
 
 TEST_F(NumberingTest, UndoGivesTheNumberBack) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R2/0");
     doc.Undo();
@@ -155,7 +155,7 @@ TEST_F(NumberingTest, UndoGivesTheNumberBack) {
 // Undoing an edit that is not the placement of a part keeps the tables: the part fixed before
 // it keeps its number, and nothing hands that number out again.
 TEST_F(NumberingTest, UndoOfAnotherEditKeepsTheTables) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     // A wire, fixed at once, then a tool change back to the part tool.
     auto wire = std::make_unique<CQarnWire>();
@@ -170,7 +170,7 @@ TEST_F(NumberingTest, UndoOfAnotherEditKeepsTheTables) {
 
 // The next placement after the merge of old generations still counts on.
 TEST_F(NumberingTest, OldGenerationsCanNoLongerBeUndone) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(PlaceAndFix(doc, "RES"), "R" + std::to_string(i) + "/0");
     doc.Undo();
     doc.Undo();
@@ -179,7 +179,7 @@ TEST_F(NumberingTest, OldGenerationsCanNoLongerBeUndone) {
 }
 
 TEST_F(NumberingTest, PasteTakesTheNextFreeNumber) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     CQarnPart* pasted = Paste(doc, Fixed(doc, "R1"));
     EXPECT_EQ(Label(*pasted), "R2/0");
@@ -195,7 +195,7 @@ TEST_F(NumberingTest, PasteTakesTheNextFreeNumber) {
 }
 
 TEST_F(NumberingTest, PastedPowerSymbolKeepsItsReference) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     for (const char* name : {"GND", "AGND"}) {
         SCOPED_TRACE(name);
         CQarnPart* symbol = Place(doc, name);
@@ -210,8 +210,8 @@ TEST_F(NumberingTest, PastedPowerSymbolKeepsItsReference) {
 }
 
 TEST_F(NumberingTest, TwoDrawingsNumberIndependently) {
-    CQarnDoc a;
-    CQarnDoc b;
+    CQarnDoc a(m_services);
+    CQarnDoc b(m_services);
     EXPECT_EQ(PlaceAndFix(a, "RES"), "R1/0");
     EXPECT_EQ(PlaceAndFix(a, "RES"), "R2/0");
     EXPECT_EQ(PlaceAndFix(b, "RES"), "R1/0");
@@ -222,7 +222,7 @@ TEST_F(NumberingTest, TwoDrawingsNumberIndependently) {
 
 TEST_F(NumberingTest, SaveAndReloadKeepTheCounters) {
     const std::string path = m_folder + "DRW/N.drw";
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R2/0");
     EXPECT_EQ(PlaceAndFix(doc, "74LS00"), "U1/0");
@@ -230,7 +230,7 @@ TEST_F(NumberingTest, SaveAndReloadKeepTheCounters) {
     // The document read back after the save numbers on.
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R3/0");
 
-    CQarnDoc reopened;
+    CQarnDoc reopened(m_services);
     ASSERT_TRUE(reopened.OnOpenDocument(path));
     EXPECT_EQ(PlaceAndFix(reopened, "RES"), "R3/0");
     EXPECT_EQ(PlaceAndFix(reopened, "74LS00"), "U1/1");
@@ -239,7 +239,7 @@ TEST_F(NumberingTest, SaveAndReloadKeepTheCounters) {
 // A drawing without numbering tables (saved before it had parts, or by an old version) still
 // gets numbers its parts do not carry.
 TEST_F(NumberingTest, FirstNumbersAvoidTheDrawingsParts) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CQarnPart* typed = Place(doc, "RES");
     typed->SetRef("R1");
     doc.FixTmpData();  // fixed without numbering: the tables start afresh
@@ -252,7 +252,7 @@ TEST_F(NumberingTest, FirstNumbersAvoidTheDrawingsParts) {
 // A new package's number is raised until no package in progress and no part of the drawing
 // holds it (one raise was not enough: U2 was taken twice).
 TEST_F(NumberingTest, NewPackagesSkipEveryNumberInUse) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     // Packages U1 and U2 in progress; the prefix counter (from a drawing read) still at 1.
     CPartNumbering& numbering = PartNumbering(doc);
     numbering.RequestCommit();
@@ -269,7 +269,7 @@ TEST_F(NumberingTest, NewPackagesSkipEveryNumberInUse) {
 }
 
 TEST_F(NumberingTest, PasteSkipsNumbersInUse) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     CQarnPart* renamed = Place(doc, "CAP");
     renamed->SetRef("R2");
@@ -281,7 +281,7 @@ TEST_F(NumberingTest, PasteSkipsNumbersInUse) {
 // "iffile.txt" hands nothing over any more: a file left behind changes no prefix.
 TEST_F(NumberingTest, LeftoverPrefixFileIsNotRead) {
     Put("iffile.txt", "X");
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     EXPECT_EQ(Label(*Paste(doc, Fixed(doc, "R1"))), "R2/0");
     Fix(doc, kSelectTool);
@@ -291,7 +291,7 @@ TEST_F(NumberingTest, LeftoverPrefixFileIsNotRead) {
 
 // The pasted part is numbered by its own library name, whatever the last copy or save wrote.
 TEST_F(NumberingTest, PasteNamesFromThePastedPart) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     g_strLastPartName = "74LS00";
     EXPECT_EQ(Label(*Paste(doc, Fixed(doc, "R1"))), "R2/0");
@@ -301,7 +301,7 @@ TEST_F(NumberingTest, PasteNamesFromThePastedPart) {
 
 // A commit advances only for a placed or pasted part that floats, and only once.
 TEST_F(NumberingTest, CommitNeedsAFloatingPartAndCountsOnce) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     const RefNumberTables tables = PartNumbering(doc).m_Tables;
     for (int tool : {kPartTool, kWireTool, kSelectTool}) {
@@ -320,13 +320,13 @@ TEST_F(NumberingTest, CommitNeedsAFloatingPartAndCountsOnce) {
 
 // A typed prefix starts a package with it; its gates and the next packages follow normally.
 TEST_F(NumberingTest, TypedPrefixNumbersItsPackagesNormally) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     std::vector<std::string> labels;
     for (int i = 0; i < 5; ++i) labels.push_back(PlaceAndFix(doc, "74LS00", "IC"));
     EXPECT_EQ(labels, (std::vector<std::string>{"IC1/0", "IC1/1", "IC1/2", "IC1/3", "IC2/0"}));
 
     // Typed once: the part keeps the prefix, also for the package after the last gate.
-    CQarnDoc once;
+    CQarnDoc once(m_services);
     labels.clear();
     labels.push_back(PlaceAndFix(once, "74LS00", "IC"));
     for (int i = 0; i < 4; ++i) labels.push_back(PlaceAndFix(once, "74LS00"));
@@ -338,7 +338,7 @@ TEST_F(NumberingTest, TypedPrefixNumbersItsPackagesNormally) {
 // A part renamed before its fix did not take its number; an edit of another part's
 // attributes does not swallow the next commit.
 TEST_F(NumberingTest, RenamedBeforeTheFix) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CQarnPart* part = Place(doc, "RES");
     part->SetRef("R9");
     Fix(doc);
@@ -355,7 +355,7 @@ TEST_F(NumberingTest, RenamedBeforeTheFix) {
 }
 
 TEST_F(NumberingTest, FullTableRefusesNewRowsWithOneMessage) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CPartNumbering& numbering = PartNumbering(doc);
     numbering.RequestCommit();
     for (int i = 0; i < 999; ++i)
@@ -366,8 +366,8 @@ TEST_F(NumberingTest, FullTableRefusesNewRowsWithOneMessage) {
     doc.Undo();
     Place(doc, "CAP", {}, true);
     EXPECT_EQ(numbering.m_Tables.m_PartRows, rows);
-    ASSERT_EQ(m_questions.m_messages.size(), 1u);
-    EXPECT_NE(m_questions.m_messages[0].find("1000"), std::string::npos);
+    ASSERT_EQ(m_services.messages.size(), 1u);
+    EXPECT_NE(m_services.messages[0].find("1000"), std::string::npos);
 }
 
 TEST_F(NumberingTest, PrefixesThatWouldBreakTheRowsAreRefused) {
@@ -378,7 +378,7 @@ TEST_F(NumberingTest, PrefixesThatWouldBreakTheRowsAreRefused) {
 
 // The preview of the part selection dialog binds the geometry only: no number is spent.
 TEST_F(NumberingTest, PreviewSpendsNoNumber) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     CQarnPart preview;
     preview.BindGeometry(FindPart("RES"));
     EXPECT_EQ(*preview.GetRef(), "R?");

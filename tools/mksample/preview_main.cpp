@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mksample_preview: %s\n", error.c_str());
         return 1;
     }
-    CQarnDoc doc;
+    CQarnDoc doc(folder.Services());
     if (!doc.OnOpenDocument(argv[2])) {
         std::fprintf(stderr, "mksample_preview: cannot open %s\n", argv[2]);
         return 1;

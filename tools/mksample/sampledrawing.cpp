@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "drawing/docmessage.h"
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "drawing/partlibtable.h"
@@ -328,7 +328,9 @@ bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::stri
     return builder.CheckConnections();
 }
 
-struct CScratchProgramFolder::Impl : CDocMessageSink {
+struct CScratchProgramFolder::Impl : CStandardDocServices, CDocMessageSink {
+    Impl() : CStandardDocServices(PlacedPartKind()) {}
+    CDocMessageSink& Messages() override { return *this; }
     void ShowMessage(std::string_view text) override { m_Messages.emplace_back(text); }
     std::string m_strFolder;
     std::string m_strError;
@@ -344,7 +346,6 @@ CScratchProgramFolder::CScratchProgramFolder(const std::string& libFolder)
     }
     m_pImpl->m_strFolder = scratch + "/";
     platform::fs::SetProgramFolderForTesting(m_pImpl->m_strFolder);
-    SetDocMessageSink(m_pImpl.get());
     const std::string ini = m_pImpl->m_strFolder + std::string(kEditorSettingsFile);
     std::string list = "[Library]\r\n";
     const std::string libs = std::filesystem::absolute(libFolder).string() + "/";
@@ -356,14 +357,12 @@ CScratchProgramFolder::CScratchProgramFolder(const std::string& libFolder)
         return;
     }
     platform::Profile profile(ini);
-    RegisterPartKind();
-    if (LoadLibraries(false, profile) != 1 || g_nPartLib != 10)
+    if (LoadLibraries(&m_pImpl->Messages(), profile) != 1 || g_nPartLib != 10)
         m_pImpl->m_strError = "the libraries of " + libFolder + " do not load";
 }
 
 CScratchProgramFolder::~CScratchProgramFolder() {
     FreeLibraries();
-    SetDocMessageSink(nullptr);
     if (!m_pImpl->m_strFolder.empty()) {
         platform::fs::SetProgramFolderForTesting("");
         std::error_code ec;
@@ -381,13 +380,17 @@ const std::vector<std::string>& CScratchProgramFolder::Messages() const {
     return m_pImpl->m_Messages;
 }
 
+CDocServices& CScratchProgramFolder::Services() {
+    return *m_pImpl;
+}
+
 bool WriteSampleDrawing(const std::string& libFolder, const std::string& descPath,
                         const std::string& outPath, std::string& error) {
     CSampleDescription desc;
     if (!ReadSampleDescription(descPath, desc, error)) return false;
     CScratchProgramFolder folder(libFolder);
     if (!folder.IsReady(error)) return false;
-    CQarnDoc doc;
+    CQarnDoc doc(folder.Services());
     if (!BuildSampleDrawing(desc, doc, error) || !doc.OnSaveDocument(outPath)) {
         for (const std::string& m : folder.Messages()) error += "\n" + m;
         return false;

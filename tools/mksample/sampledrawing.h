@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+class CDocServices;
 class CQarnDoc;
 
 struct CSampleStatement {
@@ -54,7 +55,8 @@ bool BuildSampleDrawing(const CSampleDescription& desc, CQarnDoc& doc, std::stri
 // A scratch program folder for the tools, removed again with everything in it: the editor's
 // library table holds the ten libraries of `libFolder` (listed in its own settings file), and
 // the side files that loading and saving drawings leave behind stay out of the way. Messages
-// of the drawing model are collected.
+// of the drawing model (of the library load and of the drawings made with Services()) are
+// collected.
 class CScratchProgramFolder {
 public:
     explicit CScratchProgramFolder(const std::string& libFolder);
@@ -65,6 +67,9 @@ public:
     // The libraries loaded; else `error` says why not.
     bool IsReady(std::string& error) const;
     const std::vector<std::string>& Messages() const;
+    // The services of the drawings made here: the placed part and the collected messages;
+    // otherwise those of a program without windows.
+    CDocServices& Services();
 
 private:
     struct Impl;

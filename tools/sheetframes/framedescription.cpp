@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarncmnt.h"
 #include "drawing/qarndash.h"
@@ -48,7 +49,9 @@ bool Numbers(const std::vector<std::string_view>& words, std::size_t from, int* 
 
 std::string BuildFrameDrawing(std::string_view description, std::string& error) {
     const LOGFONT savedFont = CommentFontSettings;
-    CQarnDoc doc;
+    // A frame holds lines and comments only.
+    CStandardDocServices services(kNoPartKind);
+    CQarnDoc doc(services);
     CQarnObjList& objects = *doc.GetDataList(0);
     std::istringstream in{std::string(description)};
     int number = 0;

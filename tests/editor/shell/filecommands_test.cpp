@@ -9,6 +9,7 @@
 
 #include "editor/shell/commandids.h"
 #include "platform/process/process.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/smalltools/testfolder.h"
 #include "windowtest.h"
 
@@ -166,8 +167,9 @@ TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
     ::setenv("TEBRIX_UNATTENDED", "1", 1);
 
     shelltest::CWindowHost host;
-    CDrawingTemplate tmpl(host);
-    CEditorDoc doc(&tmpl);
+    CFakeDocServices services;
+    CDrawingTemplate tmpl(host, services);
+    CEditorDoc doc(services, &tmpl);
     doc.MakeUntitled("plan");
     auto wire = std::make_unique<CQarnWire>();
     wire->SetP1({100, 100});
@@ -196,7 +198,7 @@ TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
     }
     EXPECT_EQ(folder.Read("DRW/plan.drw"), packed);
     EXPECT_EQ(folder.Read("DRW/a.drw"), packed);
-    CQarnDoc back;
+    CQarnDoc back(services);
     ASSERT_TRUE(back.OnOpenDocument(folder / "DRW/a.drw"));
     ASSERT_EQ(back.GetDataList(0)->size(), 1u);
     EXPECT_EQ(back.GetDataList(0)->front()->GetP2(), (CPoint{300, 100}));

@@ -13,9 +13,11 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "editor/shell/commandids.h"
+#include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "shelltest.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/common/tempfolder.h"
 
 namespace {
@@ -116,12 +118,12 @@ protected:
         fs::SetProgramFolderForTesting("");
     }
     CQarnApp& App() {
-        if (!m_app) m_app = std::make_unique<CQarnApp>(m_host, m_host);
+        if (!m_app) m_app = std::make_unique<CQarnApp>(m_host, m_host, m_services);
         return *m_app;
     }
     // An empty drawing of the given sheet index saved below the program folder.
     std::string WriteDrawing(const std::string& name, int sheet = 1) {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         doc.SetSheetSize(sheet, nullptr);
         const std::string path = m_prog + name;
         EXPECT_TRUE(doc.OnSaveDocument(path));
@@ -141,6 +143,8 @@ protected:
     std::string m_prog;
     char* m_oldCwd = nullptr;
     AppHost m_host;
+    // The editor's drawings: with the placed part.
+    CFakeDocServices m_services{PlacedPartKind()};
     std::unique_ptr<CQarnApp> m_app;
 };
 

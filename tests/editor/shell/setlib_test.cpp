@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         LibFolderTest::SetUp();
         m_profile = std::make_unique<platform::Profile>(m_folder + "Tebrix_Drafter.INI");
-        m_dialog = std::make_unique<CSetLib>(*m_profile, m_host);
+        m_dialog = std::make_unique<CSetLib>(*m_profile, m_host, m_sink);
     }
     CSetLib& Open() {
         m_dialog->OnInitDialog();

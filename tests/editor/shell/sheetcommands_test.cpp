@@ -11,6 +11,7 @@
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "shelltest.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/common/tempfolder.h"
 
 namespace {
@@ -19,7 +20,8 @@ using shelltest::Ui;
 
 class SheetHost : public shelltest::CRecordingMessages<CSheetCommandHost> {
 public:
-    CEditorDoc doc;
+    CFakeDocServices services;
+    CEditorDoc doc{services};
     bool locked = false;
     std::vector<std::string> calls;
     // The sizes entered in the successive sheet-size dialogs; none left: Cancel.

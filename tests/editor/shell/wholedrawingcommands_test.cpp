@@ -23,6 +23,7 @@ using platform::interaction::Buttons;
 
 class WholeHost : public CWholeDrawingHost {
 public:
+    explicit WholeHost(CDocServices& services) : doc(services) {}
     Answer Ask(std::string_view text, Buttons buttons, platform::interaction::Icon) override {
         messages.emplace_back(text);
         if (buttons == Buttons::Ok || answers.empty()) return Answer::Ok;
@@ -110,7 +111,7 @@ protected:
         return platform::text::Utf8ToCp932(utf8).value();
     }
 
-    WholeHost m_host;
+    WholeHost m_host{m_services};
     CWholeDrawingCommands m_commands{m_host};
 };
 
@@ -434,7 +435,7 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
             const std::vector<std::string> before = DrawingState(m_host.doc);
             m_host.messages.clear();
             m_host.started.clear();
-            m_questions.m_messages.clear();
+            m_services.messages.clear();
             g_bBackAnnotated = false;
 
             {
@@ -446,7 +447,7 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
             EXPECT_EQ(DrawingState(m_host.doc), before);
             EXPECT_EQ(m_host.messages, command.messages);
             const std::string savedName = platform::fs::FileName(command.saved);
-            EXPECT_EQ(m_questions.m_messages,
+            EXPECT_EQ(m_services.messages,
                       std::vector<std::string>{"図面ファイル \"" + savedName +
                                                "\" に保存できませんでした。\n図面はそのまま残り、"
                                                "元のファイルは変更されていません。"});

@@ -20,6 +20,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "shelltest.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/common/tempfolder.h"
 
 namespace shelltest {
@@ -147,9 +148,10 @@ protected:
     CTempFolder m_temp{"tebrix-window"};
     std::string m_prog;
     CWindowHost m_host;
-    CDrawingTemplate m_template{m_host};
+    CFakeDocServices m_services;
+    CDrawingTemplate m_template{m_host, m_services};
     std::vector<std::string> m_recent;
-    CEditorDoc m_doc{&m_template};
+    CEditorDoc m_doc{m_services, &m_template};
 };
 
 }  // namespace shelltest

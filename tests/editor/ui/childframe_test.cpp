@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(chdir((m_temp.Path() + "cwd").c_str()), 0);
         g_strLastOpenedName.clear();
         m_window = std::make_unique<CMainWindow>();
-        m_app = std::make_unique<CQarnApp>(*m_window, *m_window);
+        m_app = std::make_unique<CQarnApp>(*m_window, *m_window, m_window->DocServices());
         m_window->Attach(*m_app);
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ protected:
 // selection gone) before the hand-over.
 TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
     {
-        CQarnDoc drawing;
+        CQarnDoc drawing(m_window->DocServices());
         auto wire = std::make_unique<CQarnWire>();
         wire->SetP1({20, 30});
         wire->SetP2({120, 30});

@@ -109,7 +109,7 @@ protected:
             QString::fromUtf8(std::getenv("TEBRIX_GRAB_DIR")) + "/" + name + ".png");
     }
 
-    CQarnDoc m_doc;
+    CQarnDoc m_doc{m_services};
     std::unique_ptr<QWidget> m_window;
     CQarnViewWidget* m_view = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/smalltools/testfolder.h"
 
 extern char** environ;
@@ -105,7 +106,8 @@ TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
     EXPECT_TRUE(m_folder.RecordedArgs("tmpsweep", &swept).empty());
     EXPECT_TRUE(swept);
 
-    CQarnDoc drawing;
+    CFakeDocServices services;
+    CQarnDoc drawing(services);
     ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
     const pid_t second = Start({m_folder / "DRW/x.drw"});
     EXPECT_EQ(Wait(second), 0);
@@ -117,7 +119,8 @@ TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
 // The print forms of the command line print without a dialog or a window and end; they do
 // not hand their drawing to a running editor.
 TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
-    CQarnDoc drawing;
+    CFakeDocServices services;
+    CQarnDoc drawing(services);
     ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
     const std::string pdf = m_scratch.Path() + "x.pdf";
     EXPECT_EQ(Wait(Start({"--print-to", pdf, m_folder / "DRW/x.drw"})), 0);

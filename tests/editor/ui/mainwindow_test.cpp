@@ -239,7 +239,7 @@ protected:
         ASSERT_EQ(chdir((m_temp.Path() + "cwd").c_str()), 0);
         g_strLastOpenedName.clear();
         m_window = std::make_unique<CMainWindow>();
-        m_app = std::make_unique<CQarnApp>(*m_window, *m_window);
+        m_app = std::make_unique<CQarnApp>(*m_window, *m_window, m_window->DocServices());
         m_window->Attach(*m_app);
     }
     void TearDown() override {
@@ -256,7 +256,7 @@ protected:
         QApplication::processEvents();
     }
     std::string WriteDrawing(const std::string& name) {
-        CQarnDoc doc;
+        CQarnDoc doc(m_window->DocServices());
         const std::string path = m_prog + name;
         EXPECT_TRUE(doc.OnSaveDocument(path));
         return path;

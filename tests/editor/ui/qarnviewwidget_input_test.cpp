@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "drawing/docservices.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarntag.h"
 #include "editor/ui/qarnviewwidget.h"
@@ -148,7 +149,9 @@ protected:
 
     CTempFolder m_temp{"tebrix-viewinput"};
     CPinParts m_parts;
-    CQarnDoc m_doc;
+    // Messages to standard error, where the test counts them, as in a program without windows.
+    CStandardDocServices m_services{kNoPartKind};
+    CQarnDoc m_doc{m_services};
     std::unique_ptr<QWidget> m_window;
     CQarnViewWidget* m_widget = nullptr;
     QLineEdit* m_edit = nullptr;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/ui/singleshottimers.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/drawing/streamtest.h"
 #include "tests/editor/view/viewtest.h"
 
@@ -57,11 +58,12 @@ protected:
     static std::unique_ptr<QApplication> app_;
     CTempFolder m_temp{"tebrix-viewwidget"};
     std::string m_path = m_temp.Path() + "sheet.drw";
+    CFakeDocServices m_services;
 };
 std::unique_ptr<QApplication> ViewWidgetTest::app_;
 
 TEST_F(ViewWidgetTest, ShowsTheDrawingAtLevel0AndAfterPageDown) {
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(doc.OnOpenDocument(m_path));
     CQarnViewWidget w(&doc);
     w.SetDocumentPath(m_path);
@@ -121,7 +123,7 @@ TEST_F(ViewWidgetTest, ShowsTheDrawingAtLevel0AndAfterPageDown) {
 
 TEST_F(ViewWidgetTest, ExposesAndGrabsOnlyCopyPixels) {
     ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "5"));
-    CQarnDoc doc;
+    CQarnDoc doc(m_services);
     ASSERT_TRUE(doc.OnOpenDocument(m_path));
     CQarnViewWidget w(&doc);
     w.resize(400, 300);

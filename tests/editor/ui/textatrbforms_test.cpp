@@ -19,6 +19,7 @@
 #include "drawing/qarntag.h"
 #include "editor/ui/attributedialogsqt.h"
 #include "platform/text/cp932.h"
+#include "tests/common/fakedocservices.h"
 
 namespace {
 
@@ -150,9 +151,10 @@ TEST_F(TextForms, BytesThatAreNotCp932SurviveAnUnchangedOkAndAnEdit) {
     }
 }
 
-TEST_F(TextForms, TheObjectsReachTheFormsThroughTheInstalledDialogs) {
+TEST_F(TextForms, TheObjectsReachTheFormsThroughTheDocumentServices) {
     CQtAttributeDialogs dialogs;
-    SetAttributeDialogs(&dialogs);
+    CFakeDocServices services;
+    services.dialogs = &dialogs;
     CQarnTag tag;
     tag.SetText("OLD");
     tag.SetStyle(1);
@@ -164,7 +166,7 @@ TEST_F(TextForms, TheObjectsReachTheFormsThroughTheInstalledDialogs) {
         form->FrameButtons()->button(0)->click();
         form->accept();
     });
-    EXPECT_TRUE(tag.Attribute());
+    EXPECT_TRUE(tag.Attribute(services));
     EXPECT_EQ(*tag.GetText(), "NEW");
     EXPECT_EQ(tag.GetStyle(), 0);
 
@@ -177,9 +179,8 @@ TEST_F(TextForms, TheObjectsReachTheFormsThroughTheInstalledDialogs) {
         EXPECT_EQ(form->TextEdit()->text(), "KEEP");
         form->reject();
     });
-    EXPECT_FALSE(comment.Attribute());
+    EXPECT_FALSE(comment.Attribute(services));
     EXPECT_EQ(*comment.GetText(), stored);
-    SetAttributeDialogs(nullptr);
 }
 
 }  // namespace

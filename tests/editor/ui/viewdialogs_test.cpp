@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         m_window.reset();
-        SetQarnClipboard(nullptr);
         g_nRememberedPage = 0;
         PartFolderTest::TearDown();
     }
@@ -75,8 +74,8 @@ protected:
     }
 
     // The drawings outlive the windows that show them (TearDown closes the windows first).
-    CQarnDoc m_docA;
-    CQarnDoc m_docB;
+    CQarnDoc m_docA{m_services};
+    CQarnDoc m_docB{m_services};
     std::unique_ptr<QWidget> m_window;
     int m_nextX = 0;
 };
@@ -129,8 +128,8 @@ TEST_F(ViewDialogsTest, PasteKindDialogShowsItsKindsOnlyForAPaste) {
 // Plain text from the desktop's clipboard pastes as comments after the kind is chosen.
 TEST_F(ViewDialogsTest, PlainTextPastesAsComments) {
     CQtClipboard clipboard;
-    SetQarnClipboard(&clipboard);
-    RegisterQarnClipboardFormat();
+    m_services.otherClipboard = &clipboard;
+    RegisterQarnClipboardFormat(clipboard);
     CQarnDoc& doc = m_docA;
     CQarnViewWidget& widget = Show(doc);
     QGuiApplication::clipboard()->setText(QString::fromUtf8("抵抗\nR1"));
@@ -154,8 +153,8 @@ TEST_F(ViewDialogsTest, PlainTextPastesAsComments) {
 // numbered by the second drawing.
 TEST_F(ViewDialogsTest, SecondViewPastesThePartThroughTheClipboard) {
     CQtClipboard clipboard;
-    SetQarnClipboard(&clipboard);
-    RegisterQarnClipboardFormat();
+    m_services.otherClipboard = &clipboard;
+    RegisterQarnClipboardFormat(clipboard);
     CQarnDoc& first = m_docA;
     CQarnDoc& second = m_docB;
     CQarnViewWidget& from = Show(first);

@@ -6,6 +6,7 @@
 
 #include "drawing/qarndoc.h"
 #include "drawing/qarnwire.h"
+#include "tests/common/fakedocservices.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ TEST(PrintLayoutTest, PagesOverlapBy24UnitsAndCountAcrossFirst) {
 }
 
 TEST(PrintLayoutTest, PrintAllTakesTheUsedPagesInOrderWithNumberedTitles) {
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     doc.OnNewDocument();
     for (int layer : {3, 0, 3}) {
         auto wire = std::make_unique<CQarnWire>();

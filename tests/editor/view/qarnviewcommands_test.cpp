@@ -14,7 +14,7 @@ using namespace viewtest;
 class CommandTest : public ViewTest {
 protected:
     void SetUp() override {
-        RegisterPartKind();
+        m_services.SetPartKind(PlacedPartKind());
         ViewTest::SetUp();
     }
     // One floating wire at (100, 100)-(200, 100), shown as the XOR image.

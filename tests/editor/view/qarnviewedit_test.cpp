@@ -34,7 +34,7 @@ const char kLibrary[] =
 class EditTest : public ViewTest {
 protected:
     void SetUp() override {
-        RegisterPartKind();
+        m_services.SetPartKind(PlacedPartKind());
         ViewTest::SetUp();
         Clipboard().Empty();
         const std::string lib = m_temp.Path() + "test.LB3";
@@ -42,16 +42,14 @@ protected:
         ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
         platform::Profile profile(m_temp.Path() + "Tebrix_Drafter.INI");
         ASSERT_TRUE(profile.WriteString("Library", "LIB0", lib));
-        ASSERT_EQ(LoadLibraries(true, profile), 1);
+        ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
     }
     void TearDown() override {
         FreeLibraries();
         Clipboard().Empty();
         ViewTest::TearDown();
     }
-    static platform::CMemoryClipboard& Clipboard() {
-        return dynamic_cast<platform::CMemoryClipboard&>(QarnClipboard());
-    }
+    platform::CMemoryClipboard& Clipboard() { return m_services.clipboard; }
     bool Enabled(int id) {
         CCmdUI ui = Ui(id);
         EXPECT_TRUE(m_view->OnUpdateCommand(ui)) << id;
@@ -141,7 +139,7 @@ TEST_F(EditTest, CopyPasteRotateMirrorAndUndoBackToTheStart) {
     Select({145, 130});
     view.OnCommand(57634);
     EXPECT_FALSE(g_bClipStream);
-    EXPECT_TRUE(Clipboard().IsFormatAvailable(GetQarnClipboardFormat()));
+    EXPECT_TRUE(Clipboard().IsFormatAvailable(RegisterQarnClipboardFormat(Clipboard())));
     view.OnCommand(ID_TOOL_SELECT);  // the unchanged selection goes back
     const int depth = m_doc.GetDepth();
 
@@ -328,7 +326,7 @@ TEST_F(EditTest, MoveToAPageFixesTheSelectionThere) {
 
 TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {
     CQarnView& view = MakeView(400, 300);
-    SetAttributeDialogs(&m_host.dialogs);
+    m_services.dialogs = &m_host.dialogs;
     auto label = std::make_unique<CQarnLabel>();
     label->SetP1({100, 100});
     label->SetText("A");
@@ -349,7 +347,7 @@ TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {
     EXPECT_EQ(m_doc.GetTmpArea(), m_doc.GetTmpObj()->GetArea());
     EXPECT_TRUE(view.m_bTmpShown && view.m_bSelectFrameShown);
     EXPECT_EQ(m_host.dialogs.presets, (std::vector<std::string>{"A", "A"}));
-    SetAttributeDialogs(nullptr);
+    m_services.dialogs = nullptr;
 
     // The tool bar's delete button deletes as the menu item does.
     view.OnCommand(ID_EDIT_DELETE_BUTTON);

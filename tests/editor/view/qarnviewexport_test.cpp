@@ -159,14 +159,14 @@ TEST_F(ExportTest, PackedPictureInBandsFromTheBottom) {
 // The document's bitmap copy draws through the view's writer onto the clipboard.
 TEST_F(ExportTest, BitmapCopyPutsThePackedPictureOnTheClipboard) {
     platform::CMemoryClipboard clipboard;
-    SetQarnClipboard(&clipboard);
+    m_services.otherClipboard = &clipboard;
     MakeView(400, 300);
     AddWire({100, 100}, {130, 100});
     ASSERT_GT(m_doc.SetSel(CRect{90, 90, 140, 110}), 0);
     m_view->LoadPrintOptions();
     const bool copied = m_doc.Copy(1);
     m_view->RestorePrintOptions();
-    SetQarnClipboard(nullptr);
+    m_services.otherClipboard = nullptr;
     ASSERT_TRUE(copied);
     const auto dib = clipboard.GetData(platform::kClipFormatDib);
     ASSERT_TRUE(dib);

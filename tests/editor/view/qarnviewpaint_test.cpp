@@ -228,7 +228,7 @@ TEST_F(ViewTest, BitmapCacheOnlyUpTo3000By2000Pixels) {
         {2, 2967 * 4, 0, true},  // a quarter of the size
     };
     for (const Case& c : cases) {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         doc.OnNewDocument();
         doc.SetSheetSize(4, nullptr);
         for (CPoint at : {CPoint{100, 100}, CPoint{100 + c.dx, 100 + c.dy}}) {
@@ -248,7 +248,7 @@ TEST_F(ViewTest, BitmapCacheOnlyUpTo3000By2000Pixels) {
 
 TEST_F(ViewTest, CachedImageShowsWhatTheObjectsDraw) {
     for (int level : {0, -1, -2}) {
-        CQarnDoc doc;
+        CQarnDoc doc(m_services);
         doc.OnNewDocument();
         doc.SetSheetSize(1, nullptr);
         for (int i = 0; i < 2; ++i) {

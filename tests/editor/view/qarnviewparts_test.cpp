@@ -16,7 +16,7 @@ using namespace viewtest;
 class ViewPartsTest : public ViewTest {
 protected:
     void SetUp() override {
-        RegisterPartKind();
+        m_services.SetPartKind(PlacedPartKind());
         ViewTest::SetUp();
         // RES: one block, prefix R, one left pin numbered A.
         ASSERT_TRUE(platform::fs::WriteFile(
@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
         platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
         ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "lib.LB3"));
-        ASSERT_EQ(LoadLibraries(true, settings), 1);
+        ASSERT_EQ(LoadLibraries(nullptr, settings), 1);
     }
     void TearDown() override {
         FreeLibraries();
@@ -74,7 +74,7 @@ TEST_F(ViewPartsTest, PaintingShowsTheDrawingsOwnPinSwaps) {
     const std::vector<std::string> swapped = number();
     EXPECT_NE(swapped, library);
     // Another drawing's table is not this one's.
-    CQarnDoc other;
+    CQarnDoc other(m_services);
     PartNumbering(other).m_PinTable.Set("R1 A A\r\n");
     EXPECT_EQ(number(), swapped);
 }
@@ -100,13 +100,13 @@ const char kMarkLibrary[] =
 class ViewMarksTest : public ViewTest {
 protected:
     void SetUp() override {
-        RegisterPartKind();
+        m_services.SetPartKind(PlacedPartKind());
         ViewTest::SetUp();
         ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "marks.LB3", kMarkLibrary));
         ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
         platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
         ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "marks.LB3"));
-        ASSERT_EQ(LoadLibraries(true, settings), 1);
+        ASSERT_EQ(LoadLibraries(nullptr, settings), 1);
         ASSERT_TRUE(g_bVectorPattern);
     }
     void TearDown() override {

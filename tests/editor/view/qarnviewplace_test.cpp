@@ -308,7 +308,7 @@ TEST_F(PlaceTest, PartReferencePointLandsOnTheSnappedClick) {
     ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
     platform::Profile profile(m_temp.Path() + "Tebrix_Drafter.INI");
     ASSERT_TRUE(profile.WriteString("Library", "LIB0", lib));
-    ASSERT_EQ(LoadLibraries(true, profile), 1);
+    ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
 
     CQarnView& view = MakeView(400, 300);
     m_doc.m_nEditLayer = 1;

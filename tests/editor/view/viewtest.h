@@ -28,6 +28,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/raster/types.h"
+#include "tests/common/fakedocservices.h"
 #include "tests/common/tempfolder.h"
 
 namespace viewtest {
@@ -322,8 +323,9 @@ protected:
     }
 
     CTempFolder m_temp{"tebrix-view"};
-    CPinParts m_parts;  // outlives the parts of the drawing
-    CQarnDoc m_doc;
+    CPinParts m_parts;            // outlives the parts of the drawing
+    CFakeDocServices m_services;  // without the placed part unless a test gives it
+    CQarnDoc m_doc{m_services};
     CFakeHost m_host;
     std::unique_ptr<CQarnView> m_view;
 };

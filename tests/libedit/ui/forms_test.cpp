@@ -20,10 +20,10 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "drawing/qarnclip.h"
 #include "libedit/ui/dvodlgform.h"
 #include "libedit/ui/libeditforms.h"
 #include "libedit/ui/ptnedform.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/raster/qtimage.h"
 #include "platform/ui/qtclipboard.h"
 #include "tests/libedit/libedittest.h"
@@ -56,10 +56,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     CEditorFolder folder;
+    platform::CMemoryClipboard clipboard;
 };
 
 TEST_F(FormsTest, MenuEntriesAndTheirGreyedStates) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     ShowActive(form);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : "));
     QStringList titles;
@@ -87,7 +88,7 @@ TEST_F(FormsTest, MenuEntriesAndTheirGreyedStates) {
 
 // Enter in the number edit is the update button; the accelerators stay out of the pin edits.
 TEST_F(FormsTest, EnterUpdatesThePinAndAcceleratorsSkipThePinEdits) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     ShowActive(form);
     OpenSmall(form);
     EXPECT_EQ(form.PinNameEdit()->text(), "A");
@@ -116,7 +117,7 @@ TEST_F(FormsTest, EnterUpdatesThePinAndAcceleratorsSkipThePinEdits) {
 }
 
 TEST_F(FormsTest, ShapeButtonsAndBlockSpin) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     ShowActive(form);
     OpenSmall(form);
     EXPECT_TRUE(form.BlockSpin()->isEnabled());
@@ -144,7 +145,7 @@ TEST_F(FormsTest, ShapeButtonsAndBlockSpin) {
 
 // A drag with the mouse in the list window.
 TEST_F(FormsTest, DragInTheListWindow) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     ShowActive(form);
     OpenSmall(form);
     QWidget* area = form.ListPane()->Area();
@@ -158,7 +159,7 @@ TEST_F(FormsTest, DragInTheListWindow) {
 }
 
 TEST_F(FormsTest, NameFormRefusesUntilTheNameIsGood) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     OpenSmall(form);
     CRename dialog(&form.Logic().List());
     dialog.m_strName = "NEWNAME0";
@@ -181,7 +182,7 @@ TEST_F(FormsTest, NameFormRefusesUntilTheNameIsGood) {
 }
 
 TEST_F(FormsTest, AttributeFormWithItsPreview) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     CDvoData& library = form.Logic().Library();
     CPtnData& p = AddPattern(library, "AND", 31, 21);
     for (int i = 0; i < 21; ++i) p.SetDot(i, i, true);
@@ -211,7 +212,7 @@ TEST_F(FormsTest, AttributeFormWithItsPreview) {
 // The backup timer at a short interval, on Qt's timers: the copy appears in "Back/LIB".
 TEST_F(FormsTest, TimedBackupOnARealTimer) {
     ASSERT_TRUE(folder.Write("timeout.txt", "0.0005"));  // 30 ms
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     OpenSmall(form);
     const std::string backup = folder / "Back/LIB/back_small.LB3";
     EXPECT_TRUE(QTest::qWaitFor([&] { return platform::fs::Exists(backup); }, 10000));
@@ -222,8 +223,7 @@ TEST_F(FormsTest, TimedBackupOnARealTimer) {
 // clipboard through the desktop's, and the close box.
 TEST_F(FormsTest, PatternDialogDrawsWithTheMouse) {
     CQtClipboard desktop;
-    SetQarnClipboard(&desktop);
-    CDvoDlgForm form;
+    CDvoDlgForm form(desktop);
     ShowActive(form);
     OpenSmall(form);
     CDvoData& library = form.Logic().Library();
@@ -297,14 +297,13 @@ TEST_F(FormsTest, PatternDialogDrawsWithTheMouse) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(form.PatternForm(), nullptr);
     EXPECT_EQ(library.m_bModified, 1);
-    SetQarnClipboard(nullptr);
 }
 
 // The library editor has no modeless window; keys typed in its pattern dialog act on that
 // dialog and never through the main dialog's keys on the library: Delete takes the dialog's
 // selection, not the part named in the list; Escape keeps the dialog open, as it should.
 TEST_F(FormsTest, KeysTypedInThePatternDialogActOnIt) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     ShowActive(form);
     OpenSmall(form);
     CDvoData& library = form.Logic().Library();
@@ -346,7 +345,7 @@ TEST_F(FormsTest, KeysTypedInThePatternDialogActOnIt) {
 
 TEST_F(FormsTest, PatternNameSizeAndUseForms) {
     CDvoData library;
-    CDvoDlgForm host;
+    CDvoDlgForm host(clipboard);
     CRnPtn name(library);
     name.m_strCaption = "新しいパターン";
     CRnPtnForm nameForm(name, host);
@@ -402,7 +401,7 @@ TEST_F(FormsTest, FileDialogsTakeTheDialogAnswers) {
     struct CUnset {
         ~CUnset() { ::unsetenv("TEBRIX_DIALOG_ANSWERS"); }
     } unset;
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     ShowActive(form);
 
     // Ctrl+O: "small.LB3" in the folder "LIB".
@@ -432,7 +431,7 @@ TEST_F(FormsTest, FileDialogsTakeTheDialogAnswers) {
 // The listing button writes the listing; without a `list` program beside it the failed start
 // is reported.
 TEST_F(FormsTest, ListingButtonReportsAFailedStart) {
-    CDvoDlgForm form;
+    CDvoDlgForm form(clipboard);
     ShowActive(form);
     ASSERT_TRUE(form.ListingButton(1049));
     EXPECT_TRUE(form.ListingButton(1049)->isEnabled());

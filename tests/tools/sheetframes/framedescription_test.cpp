@@ -11,6 +11,7 @@
 #include "drawing/qarnfile.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
+#include "tests/common/fakedocservices.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ TEST(SheetFrames, A3FrameHeaderAndFirstRecord) {
 TEST(SheetFrames, A3FrameReadsAsATitleBlockDrawing) {
     auto file = CQarnFile::ReadWholeFile(std::string(TEBRIX_SOURCE) + "data/図面枠/A3図面枠.drw");
     ASSERT_TRUE(file);
-    CQarnDoc doc;
+    CFakeDocServices services;
+    CQarnDoc doc(services);
     ASSERT_TRUE(doc.ReadQX2(*file, nullptr));
     CSize size;
     EXPECT_EQ(doc.GetSheetSize(&size), 255);
