@@ -46,7 +46,7 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
         fs::RemoveFile(report);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(kCheckCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(kCheckCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "list");
     host.Pause(1000);
     return EJobEnd::Completed;

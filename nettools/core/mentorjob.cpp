@@ -123,10 +123,10 @@ EJobEnd CompleteNetlist(const CJobFiles& files, EOutputFile outputFile, CWaitCur
     wait.End();
     if (!handedOver) {
         host.Message(msg::Format(msg::kWriteFailed, fs::InProgramFolder("buhind.tmp")),
-                     EIcon::Exclamation, EButtons::Ok);
+                     Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "netlist");
     host.Pause(1000);
     return EJobEnd::Completed;

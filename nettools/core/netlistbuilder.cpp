@@ -65,7 +65,7 @@ bool BuildNetList(const std::string& input, const std::string& output,
     // before anything is traced or reported; its bytes replace the file at the end.
     platform::fs::CWholeFileWrite file(output);
     if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
         return false;
     }
     run.PrepareWires();
@@ -97,7 +97,7 @@ bool BuildNetList(const std::string& input, const std::string& output,
 bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& path,
                      std::string_view bytes, CNetToolHost& host) {
     if (file.Write(bytes) && file.Commit(false)) return true;
-    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 

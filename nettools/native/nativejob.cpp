@@ -58,7 +58,7 @@ bool Convert(const CNativeRun& run, CNetToolHost& host) {
         records.push_back(std::move(record));
     }
     if (const std::string refusal = NetRecordsRefusal(records); !refusal.empty()) {
-        host.Message(refusal, EIcon::Exclamation, EButtons::Ok);
+        host.Message(refusal, Icon::Exclamation, Buttons::Ok);
         fs::RemoveFile(files.output);
         return false;
     }
@@ -79,11 +79,10 @@ EJobEnd Finish(const CNativeFiles& files, CWaitCursor& wait, CNetToolHost& host)
     const bool handedOver = handOver && fs::WriteFile(handOverPath, *handOver + "\r\n");
     wait.End();
     if (!handedOver) {
-        host.Message(msg::Format(msg::kWriteFailed, handOverPath), EIcon::Exclamation,
-                     EButtons::Ok);
+        host.Message(msg::Format(msg::kWriteFailed, handOverPath), Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "wireshow");
     host.Pause(1000);
     return EJobEnd::Completed;

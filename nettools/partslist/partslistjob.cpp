@@ -42,17 +42,17 @@ bool HandOver(const std::string& report, CNetToolHost& host) {
     const std::string path = fs::InProgramFolder("buhind.tmp");
     const auto line = fs::ToFilePath(report);
     if (line && fs::WriteFile(path, *line + "\r\n")) return true;
-    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 
 // The closing messages and the start of `riziv`.
 EPartsListEnd ShowReport(CWaitCursor& waitCursor, CNetToolHost& host) {
-    host.Message(msg::kDone, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kDone, Icon::Information, Buttons::Ok);
     waitCursor.End();
-    host.Message(kShowList, EIcon::Information, EButtons::Ok);
+    host.Message(kShowList, Icon::Information, Buttons::Ok);
     if (!host.StartProgram("riziv")) {
-        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::kShellFailed, Icon::Exclamation, Buttons::Ok);
         return EPartsListEnd::ViewerFailed;
     }
     host.Pause(500);

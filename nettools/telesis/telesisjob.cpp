@@ -56,11 +56,10 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     const std::string handOverPath = fs::InProgramFolder("buhind.tmp");
     const auto handOver = fs::ToFilePath(outputName);
     if (!handOver || !fs::WriteFile(handOverPath, *handOver + "\r\n")) {
-        host.Message(msg::Format(msg::kWriteFailed, handOverPath), EIcon::Exclamation,
-                     EButtons::Ok);
+        host.Message(msg::Format(msg::kWriteFailed, handOverPath), Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "viewtel");
     return EJobEnd::Completed;
 }

@@ -27,7 +27,7 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
     // anything is traced or reported; an earlier netlist stays until the new one is complete.
     platform::fs::CWholeFileWrite file(output);
     if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
         return false;
     }
     run.PrepareWires();
