@@ -112,7 +112,7 @@ void CHandOverCommands::OnPartsListMethod(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
     CPartMethod dialog([this](int command) { m_host.SendCommand(command); });
     m_host.RunPartMethodDialog(dialog);
-    m_host.PostCommand(ids::ID_TOOL_SELECT);
+    m_host.PostCommand(ID_TOOL_SELECT);
 }
 
 void CHandOverCommands::OnPartsList(int) {
