@@ -126,7 +126,7 @@ int CChildFrame::RunProgram(const std::string& name) {
 }
 
 void CChildFrame::SetBackupName(const std::string& fileName) {
-    m_pane->View().m_strFileName = fileName;
+    m_pane->View().SetFileName(fileName);
 }
 
 void CChildFrame::BeginWaitCursor() {

@@ -40,15 +40,15 @@ void CQarnView::OnInitialUpdate() {
     g_bDisplayGrid = GetDisplayGrid() != 0;
     g_bDisplayPartFrame = GetDisplayPartFrame() != 0;
 
-    m_ptCenter = {0, 0};
+    m_zoom.m_ptCenter = {0, 0};
     const platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
     m_doc.m_bHighLightEditLayer = profile.GetInt("Option", "HighLightEditLayer", 0);
 
-    m_bRubberBandShown = false;
-    m_bTmpShown = false;
-    m_bLinePreviewShown = false;
-    m_bSelectFrameShown = false;
-    m_bCrossCursorShown = false;
+    m_overlay.m_bRubberBandShown = false;
+    m_overlay.m_bTmpShown = false;
+    m_overlay.m_bLinePreviewShown = false;
+    m_overlay.m_bSelectFrameShown = false;
+    m_overlay.m_bCrossCursorShown = false;
 
     SetScrollSizes({100, 100}, {200, 200}, {50, 50});
     OnUpdate();
@@ -60,20 +60,20 @@ void CQarnView::OnTimer(int id) {
     m_timers.KillTimer(id);
     switch (id) {
         case TIMER_REDRAW: {
-            m_bTimerRedraw = false;
+            m_capture.m_bTimerRedraw = false;
             CClientDC dc(*this);
             DrawTmp(dc, &m_doc, DRAW_XOR, true);
             break;
         }
         case TIMER_AUTOSCROLL:
             // The next move at the edge scrolls again while the button is held.
-            m_bTimerAutoScroll = false;
+            m_capture.m_bTimerAutoScroll = false;
             PostMouseMove();
             break;
         case TIMER_PANHOLD:
             // The right button was held: the view now pans with the mouse.
-            m_bTimerPanHold = false;
-            m_bScrollHandMode = true;
+            m_capture.m_bTimerPanHold = false;
+            m_capture.m_bScrollHandMode = true;
             PostMouseMove();
             break;
         case TIMER_BACKUP:

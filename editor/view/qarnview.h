@@ -20,10 +20,12 @@
 // units × m_nZoomMul ÷ m_nZoomDiv truncated toward zero; the window shows the device pixels
 // from the scroll position on.
 //
-// The members below are the view's state; the input, edit and placement handlers read and
-// write them directly, so they are public.
+// The view's state is private, in a few groups (the structs at the end of the class): the
+// tool, the pointer and keys, the capture and drag, the overlays, zoom and scroll, the print
+// options and the placement conflict. The members keep their names inside their group.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +42,7 @@
 
 class CQarnDoc;
 class CQarnFile;
+class CPrintService;
 class CPrintSink;
 struct CPrintTarget;
 enum class EPrintResult;
@@ -100,7 +103,7 @@ public:
     bool OnScrollBy(CSize delta, bool doScroll = true);
     // Scrolls to the device position, limited to the sheet, without touching the overlays.
     void ScrollToPosition(CPoint pos);
-    CPoint GetScrollPosition() const { return m_ptScroll; }
+    CPoint GetScrollPosition() const { return m_zoom.m_ptScroll; }
     CSize GetClientSize() const { return {m_screen.Width(), m_screen.Height()}; }
     CScrollBars GetScrollBars() const;
     // A fired timer.
@@ -364,57 +367,10 @@ public:
     // bands of 500 rows from the bottom up. The caller brackets it with LoadPrintOptions and
     // RestorePrintOptions. False when the area is empty or too large.
     [[nodiscard]] bool WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area);
-    // Print options of the current job: the sheet frame, and the compatible print path in
-    // which the printer stretches the page.
-    bool m_bPrintFrame = true;
-    bool m_bPrint058 = false;
-
-    // --- State (see the class comment) ---
-    std::string m_strFileName;  // the drawing's file name, names its backup
-    bool m_bPlacementConflict = false;
-    CPoint m_ptMouse;     // client pixels
-    CPoint m_ptCursor;    // units, not snapped
-    CPoint m_ptAnchor;    // units: start of the current drag
-    CPoint m_ptCurrent;   // units: moving end of the current drag
-    CRect m_rcPrintArea;  // units: what the current paint covers
-    int m_nLastLibrary = 0;
-    int m_nTool = ID_TOOL_SELECT;
-    bool m_bCapture = false;
-    bool m_bRubberBand = false;
-    int m_nMoveMode = 0;  // 1 floating data, 2 name text, 4 reference text
-    bool m_bRightDown = false;
-    bool m_bScrollHandMode = false;
-    bool m_bElbowFixed = false;
-    bool m_bHorzFirst = false;
-    CPoint m_ptMarker;  // units: junction or entry marker
-    bool m_bRubberBandShown = false;
-    bool m_bTmpShown = false;
-    bool m_bLinePreviewShown = false;
-    bool m_bSelectFrameShown = false;
-    bool m_bCrossCursorShown = false;
-    std::unique_ptr<platform::raster::MonoBitmap> m_pBmpTmpCache;
-    CSize m_sizeBmpTmpCache;  // units: the cached image's offset against the 10-unit grid
-    bool m_bTimerRedraw = false;
-    bool m_bTimerAutoScroll = false;
-    bool m_bTimerPanHold = false;
-    int m_nTextPasteKind = 6;
-    int m_nZoomMul = 10;
-    int m_nZoomDiv = 10;
-    int m_nZoomLevel = 0;
-    CPoint m_ptCenter;
-    bool m_bCenterPending = false;
-    bool m_bShiftButton = false;
-    bool m_bInKeyDown = false;
-    int m_nArrowRepeat = 0;
-    int m_nWheelDelta = 0;
-    CPoint m_ptConflict1;
-    CPoint m_ptConflict2;
-    bool m_bConflictSilent = false;
-    // The tool whose operation fixed the floating data last; a left press forgets it unless
-    // the tool is part placement.
-    int m_nLastFixTool = 0;
-    // The buttons and modifiers of the last mouse event, for the moves the view posts itself.
-    unsigned m_nLastMouseKeys = 0;
+    // The drawing's file name (without folder) as last read; names the drawing's backup.
+    void SetFileName(std::string name) { m_strFileName = std::move(name); }
+    // Runs OnUpdate with the point (units) centred in the window, as a zoom step does.
+    void UpdateCentredOn(CPoint pt);
 
 private:
     // Exactly one of the two picked-end bits: a wire that a drag stretches.
@@ -475,25 +431,148 @@ private:
     bool LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b);
     // Draws one new object of the temporary data in its XOR image and frames it.
     void ShowNewFloating(platform::raster::DeviceContext& dc, CQarnObj& obj);
+    // Delete and cut: the floating data is erased from the screen (drawn in black) and its
+    // cached image dropped before `take` removes it; `take` returns false when it stays, and
+    // it is then shown again.
+    void TakeFloating(const std::function<bool()>& take);
+    // Runs `edit` on the floating data between erasing its image and frame and drawing them
+    // again. The erasing drawing notes whether it drew footprint arcs: `edit` then leaves a
+    // part as it is.
+    void EditFloating(const std::function<void()>& edit);
+    // Rotate and mirror with an entry tool: the other slant, its marker 10 units to the right
+    // (or back).
+    void SwitchSlant();
+    // The start of print and print all: refused while a wire runs through a pin; otherwise the
+    // output flag is raised and the floating operation ended and fixed, so that the drawing is
+    // printed as it stands. Null when refused or when there is no print service.
+    CPrintService* StartPrintCommand();
+
+    // --- The view's state ---
+
+    // The tool (a command id of the tool table) and what placing with it leaves for the next
+    // placement.
+    struct CToolState {
+        int m_nTool = ID_TOOL_SELECT;
+        CPoint m_ptMarker;  // units: the junction or entry marker that follows the cursor
+        // The tool whose operation fixed the floating data last; a left press forgets it
+        // unless the tool is part placement.
+        int m_nLastFixTool = 0;
+        int m_nLastLibrary = 0;    // the library slot chosen last in the part dialog
+        int m_nTextPasteKind = 6;  // what pasted text lines become: 6 comment, 5 tag, 4 label
+
+        bool IsSelect() const { return m_nTool == ID_TOOL_SELECT; }
+        bool IsDrag() const { return m_nTool == ID_TOOL_DRAG; }
+        bool IsPart() const { return m_nTool == ID_TOOL_PART; }
+        bool IsWire() const { return m_nTool == ID_TOOL_WIRE; }
+        bool IsJunction() const { return m_nTool == ID_TOOL_JUNCTION; }
+        // Select or drag.
+        bool Selects() const { return IsSelectingTool(m_nTool); }
+        // Wire, bus, dashed or solid line.
+        bool DrawsLines() const { return IsLineTool(m_nTool); }
+        // Wire or bus: two legs with an elbow.
+        bool DrawsElbows() const { return m_nTool == ID_TOOL_WIRE || m_nTool == ID_TOOL_BUS; }
+        // Junction or an entry: a marker follows the cursor.
+        bool PlacesMarker() const { return IsMarkerTool(m_nTool); }
+        bool PlacesEntry() const { return IsEntryTool(m_nTool); }
+    };
+
+    // The pointer and the keys that stand in for it.
+    struct CPointerState {
+        CPoint m_ptMouse;             // client pixels: the last mouse position received
+        CPoint m_ptCursor;            // units: the cursor on the sheet, not snapped
+        bool m_bShiftButton = false;  // Shift holds the left button
+        bool m_bInKeyDown = false;    // a key other than a tool letter is being handled
+        int m_nArrowRepeat = 0;       // auto-repeats of the held arrow key
+        int m_nWheelDelta = 0;        // wheel rotation not yet turned into zoom steps
+        // The buttons and modifiers of the last mouse event, for the moves the view posts.
+        unsigned m_nLastMouseKeys = 0;
+    };
+
+    // The capture and the drag in progress, and the timers that pace them.
+    struct CCaptureState {
+        bool m_bCapture = false;     // a button is down and an operation is in progress
+        bool m_bRubberBand = false;  // an area selection is being dragged
+        int m_nMoveMode = 0;         // what moves: 1 floating data, 2 name text, 4 reference text
+        bool m_bRightDown = false;   // the right button is held (a grab)
+        bool m_bScrollHandMode = false;   // the grab pans the view
+        bool m_bElbowFixed = false;       // the elbow of the wire or bus is decided
+        bool m_bHorzFirst = false;        // the elbow: horizontal leg first
+        CPoint m_ptAnchor;                // units: the start of the drag
+        CPoint m_ptCurrent;               // units: the moving end of the drag
+        bool m_bTimerRedraw = false;      // timer 1 armed
+        bool m_bTimerAutoScroll = false;  // timer 2 armed
+        bool m_bTimerPanHold = false;     // timer 3 armed
+
+        bool IsPanning() const { return m_bRightDown && m_bScrollHandMode; }
+        // The name or reference text of the single floating part moves.
+        bool MovesText() const { return (m_nMoveMode & (2 | 4)) != 0; }
+    };
+
+    // The exclusive-or overlays: what is on the screen, and the cached image of the floating
+    // objects.
+    struct COverlayState {
+        bool m_bRubberBandShown = false;
+        bool m_bTmpShown = false;
+        bool m_bLinePreviewShown = false;
+        bool m_bSelectFrameShown = false;
+        bool m_bCrossCursorShown = false;
+        std::unique_ptr<platform::raster::MonoBitmap> m_pBmpTmpCache;
+        CSize m_sizeBmpTmpCache;  // units: the cached image's offset against the 10-unit grid
+    };
+
+    // Zoom, scroll position and sizes, and the area the current paint covers.
+    struct CZoomState {
+        int m_nZoomMul = 10;
+        int m_nZoomDiv = 10;
+        int m_nZoomLevel = 0;
+        CPoint m_ptCenter;  // units: centred by the update while m_bCenterPending is set
+        bool m_bCenterPending = false;
+        CPoint m_ptScroll;  // device pixels
+        CSize m_sizeTotal{100, 100};
+        CSize m_sizePage{200, 200};
+        CSize m_sizeLine{50, 50};
+        CRect m_rcPrintArea;  // units: what the current paint covers
+    };
+
+    // The print options of the current output, and the display that the output state keeps.
+    struct CPrintState {
+        // The sheet frame, and the compatible print path in which the printer stretches the
+        // page.
+        bool m_bPrintFrame = true;
+        bool m_bPrint058 = false;
+        struct CSavedDisplay {
+            int zoomMul = 10;
+            int zoomDiv = 10;
+            int zoomLevel = 0;
+            bool grid = false;
+            bool partFrames = false;
+        } m_savedDisplay;
+    };
+
+    // The placement-conflict lock and the place it reports.
+    struct CConflictState {
+        bool m_bPlacementConflict = false;
+        CPoint m_ptConflict1;  // units: after a conflict, the place reported
+        CPoint m_ptConflict2;
+        bool m_bConflictSilent = false;  // the last conflict was a part overlap: no message
+    };
+
+    friend class CQarnViewTestAccess;  // the tests' one way to the state
 
     CQarnDoc& m_doc;
     CViewHost& m_host;
     CTimerService& m_timers;
     platform::raster::BackingImage m_screen;
     bool m_bFlushPending = false;
-    CPoint m_ptScroll;  // device pixels
-    CSize m_sizeTotal{100, 100};
-    CSize m_sizePage{200, 200};
-    CSize m_sizeLine{50, 50};
+    std::string m_strFileName;
     std::unique_ptr<CSetLayer> m_pSetLayerDlg;
-    // The display state that LoadPrintOptions keeps.
-    struct CSavedDisplay {
-        int zoomMul = 10;
-        int zoomDiv = 10;
-        int zoomLevel = 0;
-        bool grid = false;
-        bool partFrames = false;
-    } m_savedDisplay;
+    CToolState m_tool;
+    CPointerState m_pointer;
+    CCaptureState m_capture;
+    COverlayState m_overlay;
+    CZoomState m_zoom;
+    CPrintState m_print;
+    CConflictState m_conflict;
 };
 
 // The refusal shown while the placement-conflict lock holds (UTF-8).

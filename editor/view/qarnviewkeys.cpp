@@ -57,7 +57,7 @@ int RoundToFive(int v) {
 }  // namespace
 
 void CQarnView::OnKeyDown(int key, bool repeat, bool ctrl) {
-    if (!m_bCapture) {
+    if (!m_capture.m_bCapture) {
         if (key == VIEWKEY_PAGEUP || key == VIEWKEY_PAGEDOWN) {
             ChangeZoom(key == VIEWKEY_PAGEUP, true);
             return;
@@ -73,26 +73,27 @@ void CQarnView::OnKeyDown(int key, bool repeat, bool ctrl) {
         explicit CInKeyDown(bool& flag) : m_flag(flag) { m_flag = true; }
         ~CInKeyDown() { m_flag = false; }
         bool& m_flag;
-    } inKeyDown(m_bInKeyDown);
+    } inKeyDown(m_pointer.m_bInKeyDown);
     const CPoint pointer = m_host.GetPointerPos();
     if (!IsInClient(pointer)) return;
 
     // A line that follows the pointer waits for its second click without a button held, so
     // Enter gives that click too: lines can be drawn from the keyboard alone.
-    const bool lineFollows =
-        m_bCapture && IsLineTool(m_nTool) && !m_bRightDown && !(m_nLastMouseKeys & MOUSEKEY_LEFT);
+    const bool lineFollows = m_capture.m_bCapture && m_tool.DrawsLines() &&
+                             !m_capture.m_bRightDown &&
+                             !(m_pointer.m_nLastMouseKeys & MOUSEKEY_LEFT);
     switch (key) {
         case VIEWKEY_ENTER:
-            if (!m_bShiftButton && (!m_bCapture || lineFollows)) {
-                OnLButtonDown(pointer, m_nLastMouseKeys);
-                OnLButtonUp(pointer, m_nLastMouseKeys);
+            if (!m_pointer.m_bShiftButton && (!m_capture.m_bCapture || lineFollows)) {
+                OnLButtonDown(pointer, m_pointer.m_nLastMouseKeys);
+                OnLButtonUp(pointer, m_pointer.m_nLastMouseKeys);
             }
             return;
         case VIEWKEY_SHIFT:
-            if (!m_bShiftButton && !m_bCapture) {
+            if (!m_pointer.m_bShiftButton && !m_capture.m_bCapture) {
                 // Processed as a real press; from now on the button counts as held.
-                OnLButtonDown(pointer, m_nLastMouseKeys);
-                m_bShiftButton = true;
+                OnLButtonDown(pointer, m_pointer.m_nLastMouseKeys);
+                m_pointer.m_bShiftButton = true;
             }
             return;
         case VIEWKEY_LEFT:
@@ -104,7 +105,7 @@ void CQarnView::OnKeyDown(int key, bool repeat, bool ctrl) {
             return;
     }
 
-    m_nArrowRepeat = repeat ? m_nArrowRepeat + 1 : 0;
+    m_pointer.m_nArrowRepeat = repeat ? m_pointer.m_nArrowRepeat + 1 : 0;
     CPoint next = pointer;
     if (ctrl) {
         // One pixel.
@@ -124,8 +125,8 @@ void CQarnView::OnKeyDown(int key, bool repeat, bool ctrl) {
         }
     } else {
         // Along a grid of the step; the other axis is rounded to the half grid.
-        const bool gridTool = IsLineTool(m_nTool) || IsMarkerTool(m_nTool) || m_bCapture;
-        const int s = ArrowStep(m_nZoomLevel, m_nArrowRepeat, gridTool);
+        const bool gridTool = m_tool.DrawsLines() || m_tool.PlacesMarker() || m_capture.m_bCapture;
+        const int s = ArrowStep(m_zoom.m_nZoomLevel, m_pointer.m_nArrowRepeat, gridTool);
         CPoint u = ClientToUnits(pointer);
         switch (key) {
             case VIEWKEY_LEFT:
@@ -162,20 +163,20 @@ void CQarnView::OnKeyDown(int key, bool repeat, bool ctrl) {
     if (edge) {
         // At the window's edge the sheet scrolls under the pointer, which stays.
         ScrollLine(edge);
-        OnMouseMove(pointer, m_nLastMouseKeys);
+        OnMouseMove(pointer, m_pointer.m_nLastMouseKeys);
     } else {
         m_host.WarpPointer(next);
-        OnMouseMove(next, m_nLastMouseKeys);
+        OnMouseMove(next, m_pointer.m_nLastMouseKeys);
     }
 }
 
 void CQarnView::OnKeyUp(int key) {
-    if (key != VIEWKEY_SHIFT || !m_bShiftButton) return;
-    m_bShiftButton = false;
-    if (!m_bInKeyDown) OnLButtonUp(m_host.GetPointerPos(), m_nLastMouseKeys);
+    if (key != VIEWKEY_SHIFT || !m_pointer.m_bShiftButton) return;
+    m_pointer.m_bShiftButton = false;
+    if (!m_pointer.m_bInKeyDown) OnLButtonUp(m_host.GetPointerPos(), m_pointer.m_nLastMouseKeys);
 }
 
 void CQarnView::OnKillFocus() {
     // The button that Shift holds is let go: another window gets the key-up.
-    if (m_bShiftButton) m_host.Post([this] { OnKeyUp(VIEWKEY_SHIFT); });
+    if (m_pointer.m_bShiftButton) m_host.Post([this] { OnKeyUp(VIEWKEY_SHIFT); });
 }

@@ -13,7 +13,7 @@
 // --- Move to a page ------------------------------------------------------------------------------
 
 bool CQarnView::CanMoveToLayer(int layer) {
-    return m_doc.IsTmpSelection() && IsSelectingTool(m_nTool) && layer != m_doc.m_nEditLayer &&
+    return m_doc.IsTmpSelection() && m_tool.Selects() && layer != m_doc.m_nEditLayer &&
            ((m_doc.m_wLayerMask >> layer) & 1) != 0;
 }
 
@@ -83,5 +83,5 @@ void CQarnView::OnViewJump(int) {
 }
 
 void CQarnView::MovePointerToCursor() {
-    m_host.WarpPointer(UnitsToClient(m_ptCursor));
+    m_host.WarpPointer(UnitsToClient(m_pointer.m_ptCursor));
 }

@@ -26,6 +26,7 @@
 #include "editor/view/viewglobals.h"
 #include "platform/ui/qtclipboard.h"
 #include "tests/editor/ui/formtest.h"
+#include "tests/editor/view/viewtest.h"
 #include "tests/parts/partfolder.h"
 
 namespace {
@@ -91,16 +92,16 @@ TEST_F(ViewDialogsTest, JumpDialogJumpsUntilClosed) {
         EXPECT_EQ(form.EditX()->text(), "9999");
         QTest::keyClick(&form, Qt::Key_Return);
         stayedOpen = form.isVisible();
-        EXPECT_EQ(widget.View().m_ptCursor, (CPoint{1000, 0}));
+        EXPECT_EQ(viewtest::Pointer(widget.View()).m_ptCursor, (CPoint{1000, 0}));
         form.EditX()->clear();
         QTest::keyClicks(form.EditY(), "300");
         QTest::keyClick(&form, Qt::Key_Return);
-        EXPECT_EQ(widget.View().m_ptCursor, (CPoint{0, 300}));
+        EXPECT_EQ(viewtest::Pointer(widget.View()).m_ptCursor, (CPoint{0, 300}));
         QTest::keyClick(&form, Qt::Key_Escape);
     });
     widget.View().OnCommand(32832);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(widget.View().m_ptCursor, (CPoint{0, 300}));
+    EXPECT_EQ(viewtest::Pointer(widget.View()).m_ptCursor, (CPoint{0, 300}));
 }
 
 TEST_F(ViewDialogsTest, PasteKindDialogShowsItsKindsOnlyForAPaste) {

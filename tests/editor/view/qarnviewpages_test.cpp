@@ -90,7 +90,7 @@ TEST_F(PagesTest, PageChoiceFixesWhatFloatsAndTheConflictLockRefusesTheDialog) {
     view.OnActivateView(false);
     EXPECT_EQ(m_host.pageDialog, nullptr);
 
-    view.m_bPlacementConflict = true;
+    Conflict(view).m_bPlacementConflict = true;
     view.OnCommand(32822);
     EXPECT_EQ(m_host.pageDialog, nullptr);
     EXPECT_EQ(m_host.messages.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(PagesTest, JumpClampsToTheSheetAndMovesThePointerThere) {
         m_host.warps.clear();
         view.OnCommand(32832);
         EXPECT_EQ(reported, c.jump) << c.x << "," << c.y;
-        EXPECT_EQ(view.m_ptCursor, c.jump);
+        EXPECT_EQ(Pointer(view).m_ptCursor, c.jump);
         ASSERT_EQ(m_host.warps.size(), 1u);
         // The pointer lands on the jump target in the scrolled, centred view.
         const CPoint scroll = view.GetScrollPosition();

@@ -118,7 +118,7 @@ TEST_F(ViewTest, PrintedFrameIsBlackAndLabelsStopBeforeTheSheetEnd) {
     platform::raster::PixelBuffer page(1200, 800, platform::raster::kWhite);
     platform::raster::DeviceContext dc(page);
     view.OnPrepareDC(dc, true);  // printing: no origin, no clip
-    view.m_rcPrintArea = {0, 0, 1100, 750};
+    Zoom(view).m_rcPrintArea = {0, 0, 1100, 750};
     view.DrawSheetFrame(dc, DRAW_BLACK);
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(GlyphAt(page, static_cast<char>('A' + k), 100 + 200 * k, 8, kBlack));
@@ -188,18 +188,18 @@ TEST_F(ViewTest, FloatingObjectOnAnotherPageIsSkippedOnlyInItsFinalForm) {
         view.DrawTmp(dc, &m_doc, DRAW_SCREEN, true);  // final form: filtered by page
     }
     EXPECT_EQ(Px(150, 100), kBlack);
-    EXPECT_FALSE(view.m_bTmpShown);
+    EXPECT_FALSE(Overlay(view).m_bTmpShown);
     {
         CQarnView::CClientDC dc(view);
         view.DrawTmp(dc, &m_doc, DRAW_XOR, true);
     }
     EXPECT_EQ(Px(150, 100), kRed);
-    EXPECT_TRUE(view.m_bTmpShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown);
     for (int i = 0; i < 2; ++i) {  // erased once; the second call finds nothing shown
         CQarnView::CClientDC dc(view);
         view.DrawTmp(dc, &m_doc, DRAW_XOR, false);
         EXPECT_EQ(Px(150, 100), kBlack) << i;
-        EXPECT_FALSE(view.m_bTmpShown);
+        EXPECT_FALSE(Overlay(view).m_bTmpShown);
     }
     // Erasing in black draws it whatever its page.
     {
@@ -241,7 +241,7 @@ TEST_F(ViewTest, BitmapCacheOnlyUpTo3000By2000Pixels) {
         view.SetZoom(c.level);
         ASSERT_EQ(doc.SetSel(CRect{0, 0, 20000, 20000}), 2);
         EXPECT_EQ(view.PrepareBmpTmpCache(), c.built) << c.level << " " << c.dx << " " << c.dy;
-        EXPECT_EQ(view.m_pBmpTmpCache != nullptr, c.built);
+        EXPECT_EQ(Overlay(view).m_pBmpTmpCache != nullptr, c.built);
         EXPECT_EQ(m_host.waitCursor, 0);
     }
 }

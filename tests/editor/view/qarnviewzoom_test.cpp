@@ -16,8 +16,8 @@ TEST_F(ViewTest, ZoomLevelsSetTheRatioAndItsEditorWideCopy) {
     CQarnView& view = MakeView(400, 300);
     for (const Case& c : cases) {
         view.SetZoom(c.level);
-        EXPECT_EQ(view.m_nZoomMul, c.mul) << c.level;
-        EXPECT_EQ(view.m_nZoomDiv, c.div) << c.level;
+        EXPECT_EQ(Zoom(view).m_nZoomMul, c.mul) << c.level;
+        EXPECT_EQ(Zoom(view).m_nZoomDiv, c.div) << c.level;
         EXPECT_EQ(g_nZoomMul, c.mul) << c.level;
         EXPECT_EQ(g_nZoomDiv, c.div) << c.level;
     }
@@ -107,7 +107,7 @@ TEST_F(ViewTest, PageUpKeepsThePointUnderThePointer) {
     m_host.pointer = {100, 50};  // over the drawing point (1100, 650)
 
     view.ChangeZoom(true, true);  // PageUp
-    ASSERT_EQ(view.m_nZoomLevel, -1);
+    ASSERT_EQ(Zoom(view).m_nZoomLevel, -1);
     // The point now lies in the middle of the window, and so does the pointer.
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{2200 - 200, 1300 - 150}));
     ASSERT_EQ(m_host.warps.size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(ViewTest, PageUpKeepsThePointUnderThePointer) {
     CPoint under{view.GetScrollPosition().x + 200, view.GetScrollPosition().y + 150};
     view.DevToLogPoint(under);
     EXPECT_EQ(under, (CPoint{1100, 650}));
-    EXPECT_FALSE(view.m_bCenterPending);
+    EXPECT_FALSE(Zoom(view).m_bCenterPending);
 
     // Near the sheet's corner the window cannot centre: the pointer follows the point.
     view.ScrollToPosition({0, 0});
@@ -131,7 +131,7 @@ TEST_F(ViewTest, MenuZoomKeepsTheViewCentreAndLeavesThePointer) {
     view.ScrollToPosition({1000, 600});  // centre (1200, 750)
     m_host.pointer = {100, 50};
     ASSERT_TRUE(view.OnCommand(ID_VIEW_ZOOMOUT));
-    EXPECT_EQ(view.m_nZoomLevel, 1);
+    EXPECT_EQ(Zoom(view).m_nZoomLevel, 1);
     EXPECT_TRUE(m_host.warps.empty());
     EXPECT_EQ(view.GetViewCenter(), (CPoint{1200, 750}));
 
@@ -139,7 +139,7 @@ TEST_F(ViewTest, MenuZoomKeepsTheViewCentreAndLeavesThePointer) {
     view.SetZoom(2);
     g_bSuppressBody = true;
     view.ChangeZoom(false, false);
-    EXPECT_EQ(view.m_nZoomLevel, 2);
+    EXPECT_EQ(Zoom(view).m_nZoomLevel, 2);
     EXPECT_FALSE(g_bSuppressBody);
     CCmdUI out = Ui(ID_VIEW_ZOOMOUT);
     EXPECT_TRUE(view.OnUpdateCommand(out));
@@ -160,7 +160,7 @@ TEST_F(ViewTest, ZoomWithFloatingObjectsCentresOnThem) {
     m_host.pointer = {100, 50};
     view.ChangeZoom(true, true);
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{origin.x * 2 - 200, origin.y * 2 - 150}));
-    EXPECT_NE(view.m_pBmpTmpCache, nullptr);  // rebuilt for the new ratio
+    EXPECT_NE(Overlay(view).m_pBmpTmpCache, nullptr);  // rebuilt for the new ratio
 }
 
 TEST_F(ViewTest, JumpClampsToTheSheetAndCentres) {
@@ -168,9 +168,9 @@ TEST_F(ViewTest, JumpClampsToTheSheetAndCentres) {
     CPoint target{1200, -5};
     view.JumpToPoint(target);
     EXPECT_EQ(target, (CPoint{1000, 0}));
-    EXPECT_EQ(view.m_ptCursor, (CPoint{1000, 0}));
+    EXPECT_EQ(Pointer(view).m_ptCursor, (CPoint{1000, 0}));
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{1600, 0}));
-    EXPECT_FALSE(view.m_bCenterPending);
+    EXPECT_FALSE(Zoom(view).m_bCenterPending);
 }
 
 TEST_F(ViewTest, DisplayOptionsComeFromTheSettingsAndAreStored) {

@@ -30,7 +30,46 @@
 #include "platform/raster/types.h"
 #include "tests/common/tempfolder.h"
 
+// The tests' one way to the view's private state: what no event reaches is set up, and what the
+// view keeps is looked at, through these.
+class CQarnViewTestAccess {
+public:
+    static auto& Tool(CQarnView& v) { return v.m_tool; }
+    static auto& Pointer(CQarnView& v) { return v.m_pointer; }
+    static auto& Capture(CQarnView& v) { return v.m_capture; }
+    static auto& Overlay(CQarnView& v) { return v.m_overlay; }
+    static auto& Zoom(CQarnView& v) { return v.m_zoom; }
+    static auto& Print(CQarnView& v) { return v.m_print; }
+    static auto& Conflict(CQarnView& v) { return v.m_conflict; }
+    static std::string& FileName(CQarnView& v) { return v.m_strFileName; }
+};
+
 namespace viewtest {
+
+inline auto& Tool(CQarnView& v) {
+    return CQarnViewTestAccess::Tool(v);
+}
+inline auto& Pointer(CQarnView& v) {
+    return CQarnViewTestAccess::Pointer(v);
+}
+inline auto& Capture(CQarnView& v) {
+    return CQarnViewTestAccess::Capture(v);
+}
+inline auto& Overlay(CQarnView& v) {
+    return CQarnViewTestAccess::Overlay(v);
+}
+inline auto& Zoom(CQarnView& v) {
+    return CQarnViewTestAccess::Zoom(v);
+}
+inline auto& Print(CQarnView& v) {
+    return CQarnViewTestAccess::Print(v);
+}
+inline auto& Conflict(CQarnView& v) {
+    return CQarnViewTestAccess::Conflict(v);
+}
+inline std::string& FileName(CQarnView& v) {
+    return CQarnViewTestAccess::FileName(v);
+}
 
 using platform::raster::ColorRef;
 using platform::raster::RGB;
