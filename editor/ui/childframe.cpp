@@ -78,6 +78,10 @@ platform::interaction::Answer CChildFrame::Message(std::string_view text,
     return platform::ui::MessageBox(text, buttons, icon, 0, m_main.DialogParent());
 }
 
+CEditorOptions& CChildFrame::Options() {
+    return m_main.App().Options();
+}
+
 bool CChildFrame::RefuseWhilePlacementConflict() {
     return m_pane->RefusedByConflict();
 }

@@ -6,15 +6,14 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/backupinterval.h"
 #include "editor/view/setlayer.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
 CQarnView::CQarnView(CQarnDoc& doc, CViewHost& host, CTimerService& timers)
-    : m_doc(doc), m_host(host), m_timers(timers) {
+    : m_doc(doc), m_host(host), m_timers(timers), m_options(host.Options()) {
     // The page dialog's messages reach the view after the event that sent them.
     m_pSetLayerDlg = std::make_unique<CSetLayer>(
-        [this](int wParam) { m_host.Post([this, wParam] { OnSetLayerMsg(wParam); }); });
+        [this](int wParam) { m_host.Post([this, wParam] { OnSetLayerMsg(wParam); }); }, m_options);
     SetZoom(0);
     // A new view starts with the part body as what rotate turns and no text frame.
     g_nPartRotateSelector = 1;
@@ -33,11 +32,12 @@ CQarnView::~CQarnView() {
 }
 
 void CQarnView::OnInitialUpdate() {
-    m_timers.SetTimer(TIMER_BACKUP, ReadBackupInterval());
+    m_options.m_nBackupInterval = ReadBackupInterval();
+    m_timers.SetTimer(TIMER_BACKUP, m_options.m_nBackupInterval);
     m_strFileName = platform::fs::FileName(m_host.GetDocumentPath());
 
-    g_bUseCrossCursor = GetUseCrossCursor() != 0;
-    g_bDisplayGrid = GetDisplayGrid() != 0;
+    m_options.m_bUseCrossCursor = GetUseCrossCursor() != 0;
+    m_options.m_bDisplayGrid = GetDisplayGrid() != 0;
     g_bDisplayPartFrame = GetDisplayPartFrame() != 0;
 
     m_zoom.m_ptCenter = {0, 0};

@@ -271,7 +271,7 @@ public:
     void OnViewJump(int id);
 
     // --- Zoom, scaling, grid and snap (qarnviewzoom.cpp) ---
-    // Level -2 .. 2: the ratio 30/10, 20/10, 10/10, 5/10, 5/20 and its process-wide copies.
+    // Level -2 .. 2: the ratio 30/10, 20/10, 10/10, 5/10, 5/20.
     void SetZoom(int level);
     // In place: v × numerator ÷ denominator, and back.
     void LogToDevPoint(CPoint& pt) const;
@@ -486,6 +486,9 @@ private:
         int m_nWheelDelta = 0;        // wheel rotation not yet turned into zoom steps
         // The buttons and modifiers of the last mouse event, for the moves the view posts.
         unsigned m_nLastMouseKeys = 0;
+        // Device pixels: the last left press or release while nothing floated. The selection
+        // frame and the paint find the clicked part text by it.
+        CPoint m_ptLastClick;
     };
 
     // The capture and the drag in progress, and the timers that pace them.
@@ -502,6 +505,15 @@ private:
         bool m_bTimerRedraw = false;      // timer 1 armed
         bool m_bTimerAutoScroll = false;  // timer 2 armed
         bool m_bTimerPanHold = false;     // timer 3 armed
+        // The last wire was refused because it would have run through a pin. The left press
+        // that refused it starts the line again at m_ptRefusedStart, and the elbow keeps the
+        // refused direction, until the next wire placement clears the flag.
+        bool m_bWireRefused = false;
+        CPoint m_ptRefusedStart;
+        bool m_bRefusedHorzFirst = false;
+        // A wire leg just laid ended on a pin: the chain of legs ends there (m_bRightDown holds
+        // the next line back) until the next left press with nothing floating clears it.
+        bool m_bChainEnd = false;
 
         bool IsPanning() const { return m_bRightDown && m_bScrollHandMode; }
         // The name or reference text of the single floating part moves.
@@ -518,6 +530,12 @@ private:
         bool m_bCrossCursorShown = false;
         std::unique_ptr<platform::raster::MonoBitmap> m_pBmpTmpCache;
         CSize m_sizeBmpTmpCache;  // units: the cached image's offset against the 10-unit grid
+        // Paste: pending until the next drawing of the floating objects; drawing while paste
+        // draws its own result.
+        bool m_bPastePending = false;
+        bool m_bPasteDrawing = false;
+        // Set while the selection is moved to another page.
+        bool m_bLayerMoving = false;
     };
 
     // Zoom, scroll position and sizes, and the area the current paint covers.
@@ -540,6 +558,9 @@ private:
         // page.
         bool m_bPrintFrame = true;
         bool m_bPrint058 = false;
+        // While print all prints its pages: only objects of page m_nPrintPage are drawn.
+        bool m_bPrintAllMode = false;
+        int m_nPrintPage = 0;
         struct CSavedDisplay {
             int zoomMul = 10;
             int zoomDiv = 10;
@@ -562,6 +583,7 @@ private:
     CQarnDoc& m_doc;
     CViewHost& m_host;
     CTimerService& m_timers;
+    CEditorOptions& m_options;  // the host's, shared by every view
     platform::raster::BackingImage m_screen;
     bool m_bFlushPending = false;
     std::string m_strFileName;

@@ -69,5 +69,6 @@ void CQarnView::AutoBackup() {
             (void)m_doc.WriteCopy(folder + "/" + kBackupPrefix + name,
                                   CQarnDoc::ECopyForm::Drawing);
     }
-    m_timers.SetTimer(TIMER_BACKUP, ReadBackupInterval());
+    m_options.m_nBackupInterval = ReadBackupInterval();
+    m_timers.SetTimer(TIMER_BACKUP, m_options.m_nBackupInterval);
 }

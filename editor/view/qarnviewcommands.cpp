@@ -3,7 +3,6 @@
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "parts/partnumbering.h"
 
 const char kPlacementConflictMessage[] =
@@ -181,11 +180,11 @@ void CQarnView::OnUpdateViewPartFrame(CCmdUI& ui) {
 }
 
 void CQarnView::OnViewGrid(int) {
-    g_bDisplayGrid = !g_bDisplayGrid;
-    SetDisplayGrid(g_bDisplayGrid ? 1 : 0);
+    m_options.m_bDisplayGrid = !m_options.m_bDisplayGrid;
+    SetDisplayGrid(m_options.m_bDisplayGrid ? 1 : 0);
     m_host.UpdateAllDocuments();
 }
 
 void CQarnView::OnUpdateViewGrid(CCmdUI& ui) {
-    ui.SetCheck(g_bDisplayGrid ? 1 : 0);
+    ui.SetCheck(m_options.m_bDisplayGrid ? 1 : 0);
 }

@@ -10,7 +10,6 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/pttype.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "parts/partalternate.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
@@ -141,7 +140,7 @@ void CQarnView::OnEditPaste(int) {
         FinishOperation(m_tool.m_nTool, ID_TOOL_SELECT);
         m_tool.m_nTool = ID_TOOL_SELECT;
     }
-    g_bPastePending = true;
+    m_overlay.m_bPastePending = true;
 
     const unsigned format = m_doc.CanPaste();
     if (format == 0) return;
@@ -169,12 +168,12 @@ void CQarnView::OnEditPaste(int) {
 
     CClientDC dc(*this);
     DrawCrossCursor(dc, false);
-    g_bPasteDrawing = false;
+    m_overlay.m_bPasteDrawing = false;
     if (m_doc.GetTmpFlags()) FixFloating(dc);
     m_overlay.m_pBmpTmpCache.reset();
 
     if (m_doc.Paste(at, m_tool.m_nTextPasteKind)) {
-        g_bPasteDrawing = true;
+        m_overlay.m_bPasteDrawing = true;
         DrawSelectFrame(dc, &m_doc, true);
         PrepareBmpTmpCache();
         // A part that came alone takes the drawing's next free reference.
@@ -182,7 +181,7 @@ void CQarnView::OnEditPaste(int) {
         if (single && single->GetType() == QARN_PART)
             PartNumbering(m_doc).NumberPastedPart(static_cast<CQarnPart&>(*single));
         DrawTmp(dc, &m_doc, DRAW_XOR, true);
-        g_bPasteDrawing = false;
+        m_overlay.m_bPasteDrawing = false;
     }
     DrawCrossCursor(dc, true);
 }
@@ -291,13 +290,13 @@ void CQarnView::OnUpdateEditAlternate(CCmdUI& ui) {
 // --- Options and the comment's file --------------------------------------------------------------
 
 void CQarnView::OnViewCrossCursor(int) {
-    g_bUseCrossCursor = !g_bUseCrossCursor;
-    SetUseCrossCursor(g_bUseCrossCursor ? 1 : 0);
+    m_options.m_bUseCrossCursor = !m_options.m_bUseCrossCursor;
+    SetUseCrossCursor(m_options.m_bUseCrossCursor ? 1 : 0);
     m_host.UpdateAllDocuments();
 }
 
 void CQarnView::OnUpdateViewCrossCursor(CCmdUI& ui) {
-    ui.SetCheck(g_bUseCrossCursor ? 1 : 0);
+    ui.SetCheck(m_options.m_bUseCrossCursor ? 1 : 0);
 }
 
 void CQarnView::OnFileOpenCommentFile(int) {

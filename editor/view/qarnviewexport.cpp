@@ -10,7 +10,6 @@
 #include "editor/view/dibformat.h"
 #include "editor/view/printservice.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/trace/trace.h"
 

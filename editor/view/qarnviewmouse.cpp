@@ -12,9 +12,7 @@
 
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
-#include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "editor/view/waitcursor.h"
 #include "parts/qarnpart.h"
 
@@ -79,7 +77,7 @@ void CQarnView::UpdateCursorShape() {
         m_capture.m_nMoveMode != 0 || m_doc.IsOnTmpData(m_pointer.m_ptCursor) != 0;
     if (m_capture.m_bRightDown && m_capture.m_bScrollHandMode) {
         m_host.SetCursorShape(EViewCursor::Hand);
-    } else if (!g_bUseCrossCursor) {
+    } else if (!m_options.m_bUseCrossCursor) {
         m_host.SetCursorShape(onFloating ? EViewCursor::ArrowMove : EViewCursor::Arrow);
     } else {
         CSize sheet;
@@ -95,7 +93,7 @@ void CQarnView::UpdateCursorShape() {
 
 void CQarnView::OnMouseMove(CPoint point, unsigned keys) {
     m_pointer.m_nLastMouseKeys = keys;
-    g_bMouseMoved = true;
+    m_options.m_bMouseMoved = true;
     // Until the auto-scroll timer fires, moves are dropped: it paces the scrolling.
     if (m_capture.m_bTimerAutoScroll) return;
 
@@ -173,7 +171,7 @@ void CQarnView::OnMouseMove(CPoint point, unsigned keys) {
                         m_capture.m_bElbowFixed = false;
                     if (!m_capture.m_bElbowFixed) {
                         m_capture.m_bHorzFirst =
-                            g_Placement.m_bWireRefused ? g_Placement.m_bRefusedHorzFirst : dy < dx;
+                            m_capture.m_bWireRefused ? m_capture.m_bRefusedHorzFirst : dy < dx;
                         if (dx > 9 || dy > 9) m_capture.m_bElbowFixed = true;
                     }
                 }
@@ -267,7 +265,7 @@ void CQarnView::FinishRubberBand(platform::raster::DeviceContext& dc) {
         DrawTmp(dc, &m_doc, DRAW_BLACK, true);
         DrawTmp(dc, &m_doc, DRAW_XOR, true);
         DrawSelectFrame(dc, &m_doc, true);
-        g_bMouseMoved = true;
+        m_options.m_bMouseMoved = true;
     }
 }
 
@@ -312,10 +310,10 @@ void CQarnView::FixFloating(platform::raster::DeviceContext& dc, DrawMode finalM
 void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
     m_pointer.m_nLastMouseKeys = keys;
     if (!m_doc.GetTmpFlags()) {
-        g_ptLastClick = ClientToDevice(point);
-        g_bPageSwitched = false;
-        if (g_Placement.m_bChainEnd) {
-            g_Placement.m_bChainEnd = false;
+        m_pointer.m_ptLastClick = ClientToDevice(point);
+        m_options.m_bPageSwitched = false;
+        if (m_capture.m_bChainEnd) {
+            m_capture.m_bChainEnd = false;
             m_capture.m_bRightDown = false;
         }
         ClearNumberingOnPress();
@@ -335,7 +333,7 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
             switch (m_tool.m_nTool) {
                 case ID_TOOL_WIRE:
                     PlaceWire(dc);
-                    restart = g_Placement.m_bWireRefused;
+                    restart = m_capture.m_bWireRefused;
                     break;
                 case ID_TOOL_BUS:
                     PlaceBus(dc);
@@ -357,7 +355,7 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
     }
 
     if (restart) {
-        m_pointer.m_ptCursor = g_Placement.m_ptRefusedStart;
+        m_pointer.m_ptCursor = m_capture.m_ptRefusedStart;
         m_pointer.m_ptMouse = UnitsToClient(m_pointer.m_ptCursor);
     } else {
         m_pointer.m_ptMouse = point;
@@ -438,11 +436,11 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
 
 void CQarnView::OnLButtonUp(CPoint point, unsigned keys) {
     m_pointer.m_nLastMouseKeys = keys;
-    g_bMouseMoved = false;
+    m_options.m_bMouseMoved = false;
     if (m_capture.m_bRightDown || m_pointer.m_bShiftButton) return;
 
     m_pointer.m_ptMouse = point;
-    if (!m_doc.GetTmpFlags()) g_ptLastClick = ClientToDevice(point);
+    if (!m_doc.GetTmpFlags()) m_pointer.m_ptLastClick = ClientToDevice(point);
     {
         CClientDC dc(*this);
         DrawCrossCursor(dc, false);
@@ -478,7 +476,7 @@ void CQarnView::OnLButtonUp(CPoint point, unsigned keys) {
 void CQarnView::OnLButtonDblClk(CPoint point, unsigned keys) {
     m_pointer.m_nLastMouseKeys = keys;
     if (m_capture.m_bRightDown) return;
-    if (m_tool.IsWire() && !g_Placement.m_bWireRefused) {
+    if (m_tool.IsWire() && !m_capture.m_bWireRefused) {
         // A double click ends a chain of wires with a junction.
         CClientDC dc(*this);
         DrawCrossCursor(dc, false);

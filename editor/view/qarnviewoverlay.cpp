@@ -11,7 +11,6 @@
 #include "drawing/qarnjunc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
-#include "editor/view/viewglobals.h"
 #include "editor/view/waitcursor.h"
 #include "platform/trace/trace.h"
 
@@ -61,14 +60,14 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
 
         CQarnObjList& list = pDoc->GetTmpList();
         const bool selecting = m_tool.Selects();
-        if (selecting && !g_bLayerMoving) g_bSuppressBody = true;
-        if (!g_bPasteDrawing && g_bPastePending) {
-            g_bPastePending = false;
+        if (selecting && !m_overlay.m_bLayerMoving) g_bSuppressBody = true;
+        if (!m_overlay.m_bPasteDrawing && m_overlay.m_bPastePending) {
+            m_overlay.m_bPastePending = false;
             g_bSuppressBody = false;
         }
-        if (g_bPageSwitched) {
+        if (m_options.m_bPageSwitched) {
             g_bSuppressBody = false;
-            if (g_bPasteDrawing) g_bSuppressBody = true;
+            if (m_overlay.m_bPasteDrawing) g_bSuppressBody = true;
         }
         g_bDragDraw = m_tool.IsDrag();
         DrawTmpData(dc, list, mode, extra | (m_tool.IsDrag() ? DRAWFILTER_ONE_PICKED_END : 0));
@@ -77,7 +76,7 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
         g_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
-        g_bPastePending = false;
+        m_overlay.m_bPastePending = false;
         if (DrawTmpData(dc, list, mode, extra) && (mode & DRAW_SCREEN)) AfterObjectsDrawn();
         // Erased in black, the objects leave black where they covered grid dots, the frame or
         // other objects: what they covered is painted again at the next flush.
@@ -175,7 +174,7 @@ void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
                 return rect;
         }
     };
-    CPoint click = g_ptLastClick;
+    CPoint click = m_pointer.m_ptLastClick;
     DevToLogPoint(click);
     const int hit =
         pDoc->HitTestTmpData(click, body, name, ref, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);
@@ -218,7 +217,9 @@ void CQarnView::DrawRubberBand(DeviceContext& dc, bool show) {
 void CQarnView::DrawCrossCursor(DeviceContext& dc, bool show) {
     // A virtual pointer (a platform that cannot move the real one) is shown by the cross
     // cursor whatever the option says; one that is on the screen can always be erased.
-    if (!g_bUseCrossCursor && !m_host.IsPointerVirtual() && !m_overlay.m_bCrossCursorShown) return;
+    if (!m_options.m_bUseCrossCursor && !m_host.IsPointerVirtual() &&
+        !m_overlay.m_bCrossCursorShown)
+        return;
     if (!show && !m_overlay.m_bCrossCursorShown) return;
     // The top edge of the first rectangle is the horizontal hair, the left edge of the second
     // the vertical one; their other edges lie outside the sheet.

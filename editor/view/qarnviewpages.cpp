@@ -6,7 +6,6 @@
 #include "editor/view/jumpdlg.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/setlayer.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
@@ -26,7 +25,7 @@ void CQarnView::OnUpdateEditMoveToLayer(CCmdUI& ui) {
 }
 
 void CQarnView::MoveToLayer(int layer) {
-    g_bLayerMoving = true;
+    m_overlay.m_bLayerMoving = true;
     g_bSuppressBody = false;
     const DrawMode mode = DRAW_SCREEN | (m_doc.m_bHighLightEditLayer ? DRAW_OTHER_LAYER : 0);
     if (!m_doc.SetTmpLayer(layer)) return;  // nothing floats: the marker stays
@@ -38,7 +37,7 @@ void CQarnView::MoveToLayer(int layer) {
         FixFloating(dc, mode);
         DrawCrossCursor(dc, true);
     }
-    g_bLayerMoving = false;
+    m_overlay.m_bLayerMoving = false;
 }
 
 // --- The page dialog -----------------------------------------------------------------------------

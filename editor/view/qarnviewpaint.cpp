@@ -9,7 +9,6 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfont.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -54,13 +53,13 @@ bool CQarnView::HasOnePickedEnd(const CQarnObj& obj) {
 void CQarnView::OnDraw(DeviceContext& dc) {
     // Every repaint restarts the backup countdown: the backup runs after an interval without
     // repaints. The interval was read when the view was first shown.
-    m_timers.SetTimer(TIMER_BACKUP, g_nBackupInterval);
+    m_timers.SetTimer(TIMER_BACKUP, m_options.m_nBackupInterval);
 
     DrawGrid(dc);
     DrawSheetFrame(dc, DRAW_SCREEN);
     DrawDocData(dc, &m_doc, DRAW_SCREEN | (g_bDisplayPartFrame ? DRAW_PART_FRAMES : 0));
-    if (g_bPrintPreview) {
-        g_bPrintPreview = false;
+    if (m_options.m_bPrintPreview) {
+        m_options.m_bPrintPreview = false;
         g_bPrintingMode = false;
     }
     if (m_overlay.m_bTmpShown) DrawTmp(dc, &m_doc, DRAW_XOR, true);
@@ -71,9 +70,9 @@ void CQarnView::OnDraw(DeviceContext& dc) {
 }
 
 void CQarnView::DrawGrid(DeviceContext& dc) {
-    if (!g_bDisplayGrid) return;
+    if (!m_options.m_bDisplayGrid) return;
     const int band = m_zoom.m_nZoomMul * 10 / m_zoom.m_nZoomDiv;
-    const int pitch = m_zoom.m_nZoomMul * (HalfGridFlag ? 5 : 10) / m_zoom.m_nZoomDiv;
+    const int pitch = m_zoom.m_nZoomMul * (m_options.HalfGridFlag ? 5 : 10) / m_zoom.m_nZoomDiv;
     if (pitch <= 0) return;
     const CSize sheet = DeviceSheetSize();
     const int lastX = Scale(m_zoom.m_rcPrintArea.right, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv) + 1;
@@ -182,11 +181,11 @@ void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
 int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode, int filter) {
     // The page drawn: while print-all runs, the page it prints; after a save's reload, the page
     // shown before it; else the document's edit page.
-    const int page = g_bPrintAllMode        ? g_nPrintPage
-                     : g_bUseRememberedPage ? g_nRememberedPage
-                                            : m_doc.m_nEditLayer;
+    const int page = m_print.m_bPrintAllMode ? m_print.m_nPrintPage
+                     : g_bUseRememberedPage  ? m_options.m_nRememberedPage
+                                             : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
-    const bool otherPages = (mode & DRAW_OTHER_LAYER) && !g_bPrintAllMode;
+    const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_print.m_bPrintAllMode;
     int drawn = 0;
     bool markerTried = false;  // once a list, however many objects it draws
     for (auto& node : list) {
@@ -218,8 +217,8 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
 }
 
 void CQarnView::AfterObjectsDrawn() {
-    g_nRememberedPage = m_doc.m_nEditLayer;
-    CPoint click = g_ptLastClick;
+    m_options.m_nRememberedPage = m_doc.m_nEditLayer;
+    CPoint click = m_pointer.m_ptLastClick;
     DevToLogPoint(click);
     switch (m_doc.IsOnTmpData(click)) {
         case 1:

@@ -23,13 +23,10 @@
 #include "drawing/qarnlbl.h"
 #include "drawing/qarntag.h"
 #include "drawing/qarnwire.h"
-#include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
 #include "parts/qarnpart.h"
 #include "platform/text/cp932.h"
-
-CPlacementMemory g_Placement;
 
 namespace {
 
@@ -114,7 +111,7 @@ bool CQarnView::LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b)
 }
 
 bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
-    g_Placement.m_bWireRefused = false;
+    m_capture.m_bWireRefused = false;
     const CPoint s = m_capture.m_ptAnchor;
     const CPoint f = m_capture.m_ptCurrent;
     const CPoint e = m_capture.m_bHorzFirst ? CPoint{f.x, s.y} : CPoint{s.x, f.y};
@@ -129,20 +126,20 @@ bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
     }
     if (refused) {
         // Nothing is laid; the left press starts the line again from its start.
-        g_Placement.m_ptRefusedStart = s;
-        g_Placement.m_bRefusedHorzFirst = m_capture.m_bHorzFirst;
-        g_Placement.m_bWireRefused = true;
+        m_capture.m_ptRefusedStart = s;
+        m_capture.m_bRefusedHorzFirst = m_capture.m_bHorzFirst;
+        m_capture.m_bWireRefused = true;
         return true;
     }
 
     // A leg that ends on a pin ends the chain: the next line waits for a new press.
     auto endsOnPin = [&](CPoint end) {
-        g_Placement.m_bChainEnd = false;
+        m_capture.m_bChainEnd = false;
         pins = CollectPins(m_doc);
         for (const CPoint& pin : pins) {
             if (pin == end) {
                 m_capture.m_bRightDown = true;
-                g_Placement.m_bChainEnd = true;
+                m_capture.m_bChainEnd = true;
                 return true;
             }
         }
@@ -201,7 +198,7 @@ CQarnObj* Float(CQarnView& view, CQarnDoc& doc, std::unique_ptr<CQarnObj> obj, C
 }  // namespace
 
 bool CQarnView::PlaceTag(platform::raster::DeviceContext& dc, CPoint point) {
-    std::string text = g_Placement.m_strLastTag;
+    std::string text = m_options.m_strLastTag;
     int frame = 0;
     for (;;) {
         frame = 0;
@@ -218,14 +215,14 @@ bool CQarnView::PlaceTag(platform::raster::DeviceContext& dc, CPoint point) {
     if (!tag) return false;
     tag->SetStyle(frame < 0 ? 0 : frame);
     tag->SetText(text);
-    g_Placement.m_strLastTag = text;
+    m_options.m_strLastTag = text;
     if (CQarnObj* floating = Float(*this, m_doc, std::move(tag), point))
         ShowNewFloating(dc, *floating);
     return true;
 }
 
 bool CQarnView::PlaceLabel(platform::raster::DeviceContext& dc, CPoint point) {
-    std::string text = g_Placement.m_strLastLabel;
+    std::string text = m_options.m_strLastLabel;
     for (;;) {
         if (!m_host.AttributeDialogs().EditLabel(text)) {
             m_host.PostCommand(ID_TOOL_SELECT);
@@ -240,14 +237,14 @@ bool CQarnView::PlaceLabel(platform::raster::DeviceContext& dc, CPoint point) {
     auto label = NewQarnObj<CQarnLabel>();
     if (!label) return false;
     label->SetText(text);
-    g_Placement.m_strLastLabel = text;
+    m_options.m_strLastLabel = text;
     if (CQarnObj* floating = Float(*this, m_doc, std::move(label), point))
         ShowNewFloating(dc, *floating);
     return true;
 }
 
 bool CQarnView::PlaceComment(platform::raster::DeviceContext& dc, CPoint point) {
-    std::string text = g_Placement.m_strLastComment;
+    std::string text = m_options.m_strLastComment;
     bool builtInFont = false;
     if (!m_host.AttributeDialogs().EditComment(text, builtInFont)) {
         m_host.PostCommand(ID_TOOL_SELECT);
@@ -259,7 +256,7 @@ bool CQarnView::PlaceComment(platform::raster::DeviceContext& dc, CPoint point) 
     // Style 1 draws with the comment font, 0 with the built-in bitmap font.
     comment->SetStyle(builtInFont ? 0 : 1);
     comment->SetText(text);  // takes the current comment font with it
-    g_Placement.m_strLastComment = text;
+    m_options.m_strLastComment = text;
     if (CQarnObj* floating = Float(*this, m_doc, std::move(comment), point))
         ShowNewFloating(dc, *floating);
     return true;

@@ -12,7 +12,6 @@
 #include "editor/view/printopt.h"
 #include "editor/view/printservice.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
@@ -51,7 +50,7 @@ CPrintService* CQarnView::StartPrintCommand() {
     if (RefusedByConflict() || !g_pPrintService) return nullptr;
     g_bPrintingMode = true;
     EndFloating();
-    g_bPrintPreview = false;
+    m_options.m_bPrintPreview = false;
     FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
     return g_pPrintService;
 }
@@ -78,12 +77,12 @@ void CQarnView::EndFloating() {
 
 void CQarnView::LoadPrintOptions() {
     m_print.m_savedDisplay = {m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, m_zoom.m_nZoomLevel,
-                              g_bDisplayGrid, g_bDisplayPartFrame};
+                              m_options.m_bDisplayGrid, g_bDisplayPartFrame};
     // Set directly: the zoom operation would scroll and repaint the window.
     m_zoom.m_nZoomMul = 1;
     m_zoom.m_nZoomDiv = 1;
     m_zoom.m_nZoomLevel = 0;
-    g_bDisplayGrid = false;
+    m_options.m_bDisplayGrid = false;
     g_bDisplayPartFrame = false;
     const platform::Profile profile = OptionsProfile();
     m_print.m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
@@ -96,7 +95,7 @@ void CQarnView::RestorePrintOptions() {
     m_zoom.m_nZoomMul = m_print.m_savedDisplay.zoomMul;
     m_zoom.m_nZoomDiv = m_print.m_savedDisplay.zoomDiv;
     m_zoom.m_nZoomLevel = m_print.m_savedDisplay.zoomLevel;
-    g_bDisplayGrid = m_print.m_savedDisplay.grid;
+    m_options.m_bDisplayGrid = m_print.m_savedDisplay.grid;
     g_bDisplayPartFrame = m_print.m_savedDisplay.partFrames;
     m_print.m_bPrintFrame = true;
     PrintPartNumFlag = true;
@@ -184,16 +183,16 @@ void CQarnView::OnFilePrintAll(int) {
     for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
         const int page = pages[k];
         jobs.push_back({PrintAllTitle(title, k), [this, page](CPrintSink& sink) {
-                            g_nPrintPage = page;
+                            m_print.m_nPrintPage = page;
                             return PrintTo(sink);
                         }});
     }
     if (jobs.empty()) return;
-    g_bPrintAllMode = true;
+    m_print.m_bPrintAllMode = true;
     // A cancelled dialog prints nothing; the output flag stays set until the next paint of a
     // preview, a single print or a new drawing window clears it.
     (void)service->Print(jobs, {});
-    g_bPrintAllMode = false;
+    m_print.m_bPrintAllMode = false;
 }
 
 EPrintResult CQarnView::OnFilePrintDirect(const CPrintTarget& target) {
@@ -207,7 +206,7 @@ void CQarnView::OnFilePrintPreview(int) {
     if (RefusedByConflict()) return;
     CPrintService* service = PrintService();
     if (!service) return;
-    g_bPrintPreview = true;
+    m_options.m_bPrintPreview = true;
     g_bPrintingMode = true;
     FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
     service->Preview({JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }});

@@ -7,7 +7,6 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
-#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
@@ -47,8 +46,6 @@ void CQarnView::SetZoom(int level) {
     if (level < kMinZoomLevel || level > kMaxZoomLevel) return;
     m_zoom.m_nZoomMul = kZoomRatios[level - kMinZoomLevel].mul;
     m_zoom.m_nZoomDiv = kZoomRatios[level - kMinZoomLevel].div;
-    g_nZoomMul = m_zoom.m_nZoomMul;
-    g_nZoomDiv = m_zoom.m_nZoomDiv;
 }
 
 namespace {
@@ -91,10 +88,10 @@ void CQarnView::DevToLogRect(CRect& rect) const {
 }
 
 void CQarnView::SnapToGrid(CPoint& pt) const {
-    if (!SnapFlag) return;
+    if (!m_options.SnapFlag) return;
     // Truncating division: remainders 0..5 round down and 6..9 up (0..2 and 3..4 on the half
     // grid); negative coordinates round toward zero.
-    if (HalfGridFlag) {
+    if (m_options.HalfGridFlag) {
         pt.x = (pt.x + 2) / 5 * 5;
         pt.y = (pt.y + 2) / 5 * 5;
     } else {

@@ -25,7 +25,6 @@
 #include "drawing/qarntag.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/textatrbforms.h"
-#include "editor/view/placementmemory.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -36,12 +35,12 @@ class WidgetInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_temp.Path());
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         NewDrawing();
     }
     void TearDown() override {
         m_window.reset();
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         platform::fs::SetProgramFolderForTesting("");
     }
 
@@ -190,7 +189,7 @@ TEST_F(WidgetInputTest, DragShorterThanSixUnitsIsAPointSelection) {
 // after the cursor came back within 10 units of the start.
 TEST_F(WidgetInputTest, ElbowFollowsTheFirstMoveAwayFromTheStart) {
     Show();
-    g_bUseCrossCursor = false;
+    m_widget->Options().m_bUseCrossCursor = false;
     View().Invalidate();
     m_widget->FlushNow();
     const auto& px = View().Screen().Pixels();
@@ -473,7 +472,6 @@ TEST_F(WidgetInputTest, WireFromTheOriginPastPins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDrawing();
-        g_Placement = {};
         AddPart(c.pin);
         if (c.wireOnPin) AddWire(c.pin, {c.pin.x + 50, c.pin.y});
         const std::size_t before = Live(QARN_WIRE).size();

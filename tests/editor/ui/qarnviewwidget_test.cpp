@@ -30,12 +30,12 @@ protected:
     static void TearDownTestSuite() { app_.reset(); }
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_temp.Path());
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         const streamtest::Bytes bytes = streamtest::Fixture("view_sheet.hex");
         ASSERT_TRUE(platform::fs::WriteFile(m_path, std::string(bytes.begin(), bytes.end())));
     }
     void TearDown() override {
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         platform::fs::SetProgramFolderForTesting("");
     }
 
@@ -72,7 +72,7 @@ TEST_F(ViewWidgetTest, ShowsTheDrawingAtLevel0AndAfterPageDown) {
     ASSERT_GE(view.GetClientSize().cx, 320);
     ASSERT_GE(view.GetClientSize().cy, 220);
     EXPECT_EQ(FileName(view), "sheet.drw");
-    EXPECT_TRUE(g_bDisplayGrid);  // the settings' default
+    EXPECT_TRUE(w.Options().m_bDisplayGrid);  // the settings' default
 
     const auto& px = view.Screen().Pixels();
     auto at = [&px](int x, int y) { return px.Pixel(x, y); };

@@ -23,7 +23,6 @@
 #include "editor/ui/pttypeform.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/setlayerform.h"
-#include "editor/view/viewglobals.h"
 #include "platform/ui/qtclipboard.h"
 #include "tests/editor/ui/formtest.h"
 #include "tests/editor/view/viewtest.h"
@@ -37,16 +36,9 @@ using formtest::WhenShown;
 // The QApplication comes from tests/common/qtenvironment.cpp.
 class ViewDialogsTest : public PartFolderTest {
 protected:
-    void SetUp() override {
-        PartFolderTest::SetUp();
-        g_nRememberedPage = 0;
-        g_bMouseMoved = false;
-        g_bPageSwitched = false;
-    }
     void TearDown() override {
         m_window.reset();
         SetQarnClipboard(nullptr);
-        g_nRememberedPage = 0;
         PartFolderTest::TearDown();
     }
     // A view window onto `doc` (1000 x 750 units), shown.

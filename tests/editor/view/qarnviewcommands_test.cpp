@@ -53,7 +53,7 @@ TEST_F(CommandTest, EveryToolWithAMenuItemIsACommandOfTheView) {
 
 TEST_F(CommandTest, AChangedToolFixesTheFloatingObjects) {
     CQarnView& view = MakeView(400, 300);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     Repaint();
     Float();
     ASSERT_EQ(Px(150, 100), kRed);
@@ -72,7 +72,7 @@ TEST_F(CommandTest, AChangedToolFixesTheFloatingObjects) {
 
 TEST_F(CommandTest, TheSameToolAgainDrawsButDoesNotFix) {
     CQarnView& view = MakeView(400, 300);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     view.OnCommand(ID_TOOL_WIRE);
     Repaint();
     Float();
@@ -123,7 +123,7 @@ TEST_F(CommandTest, ConflictLockRefusesToolsAndZoom) {
 
 TEST_F(CommandTest, FinishWithoutFloatingDataOnlyErasesTheLinePreview) {
     CQarnView& view = MakeView(400, 300);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     view.OnCommand(ID_TOOL_WIRE);
     Repaint();
     Capture(view).m_ptAnchor = {100, 100};

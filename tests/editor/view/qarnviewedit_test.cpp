@@ -126,7 +126,7 @@ TEST_F(EditTest, EnableRulesFollowTheFloatingDataAndTheTool) {
         EXPECT_TRUE(view.GetCommandTable().Find(id));
     }
     CCmdUI cross = Ui(32830);
-    g_bUseCrossCursor = true;
+    m_host.options.m_bUseCrossCursor = true;
     view.OnUpdateCommand(cross);
     EXPECT_EQ(cross.m_nCheck, 1);
 }
@@ -203,7 +203,7 @@ TEST_F(EditTest, BitmapCopyKeepsTheScreenSettings) {
     EXPECT_TRUE(Clipboard().IsFormatAvailable(platform::kClipFormatDib));
     EXPECT_EQ(Zoom(view).m_nZoomLevel, 1);
     EXPECT_EQ(Zoom(view).m_nZoomMul * 2, Zoom(view).m_nZoomDiv);
-    EXPECT_TRUE(g_bDisplayGrid);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
 }
 
 // Where a paste lands: the pointer's snapped point, or the centre of what is visible.
@@ -323,7 +323,7 @@ TEST_F(EditTest, MoveToAPageFixesTheSelectionThere) {
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
     ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(Live(QARN_WIRE)[0]->GetLayer(), 3);
-    EXPECT_FALSE(g_bLayerMoving);
+    EXPECT_FALSE(Overlay(view).m_bLayerMoving);
 }
 
 TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {

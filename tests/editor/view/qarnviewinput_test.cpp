@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "drawing/qarnjunc.h"
-#include "editor/view/placementmemory.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -155,7 +154,7 @@ TEST_F(InputTest, WireElbowOnTheDiagonalTakesTheVerticalLegFirst) {
         SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
         NewDrawing();
         CQarnView& view = MakeView(400, 300);
-        g_bDisplayGrid = false;
+        m_host.options.m_bDisplayGrid = false;
         Repaint();
         view.OnCommand(ID_TOOL_WIRE);
         Click(100, 100);
@@ -374,7 +373,7 @@ TEST_F(InputTest, ArrowPastTheEdgeScrollsAndLeavesThePointer) {
 // the cross-cursor option off, until a real move.
 TEST_F(InputTest, VirtualPointerIsShownByTheCrossCursor) {
     CQarnView& view = MakeView(400, 300);
-    g_bUseCrossCursor = false;
+    m_host.options.m_bUseCrossCursor = false;
     m_host.pointer = {200, 100};
     m_host.virtualPointer = true;
     Key(VIEWKEY_RIGHT);

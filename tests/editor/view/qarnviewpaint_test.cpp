@@ -70,7 +70,7 @@ TEST_F(ViewTest, Level2GridPitchFrameAndZoneDigits) {
         for (int x = 25; x <= 31; ++x) EXPECT_NE(Px(x, y), kYellow) << x << "," << y;
     EXPECT_EQ(Px(250, 100), kBlack);  // beyond the sheet
 
-    HalfGridFlag = true;  // pitch 1
+    m_host.options.HalfGridFlag = true;  // pitch 1
     Repaint();
     EXPECT_EQ(Picture(px, 0, 2, 5, 4), (Rows{"Y.YYYY", "Y.YRRR", "Y.YRRR"}));
 }
@@ -143,7 +143,7 @@ TEST_F(ViewTest, OnlyTheEditPageIsDrawnAndTheHighlightShowsTheVisibleOthers) {
     AddWire({100, 200}, {200, 200}, 3);
     AddWire({100, 300}, {200, 300}, 9);  // visible only while bit 9 of the mask is set
     MakeView(400, 400, 0);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     Repaint();
     EXPECT_EQ(Px(150, 100), kGreen);
     EXPECT_EQ(Px(150, 200), kBlack);
@@ -163,19 +163,19 @@ TEST_F(ViewTest, OnlyTheEditPageIsDrawnAndTheHighlightShowsTheVisibleOthers) {
     // The first paint after a save's reload shows the remembered page, then the edit page.
     m_doc.m_bHighLightEditLayer = 0;
     g_bUseRememberedPage = true;
-    g_nRememberedPage = 9;
+    m_host.options.m_nRememberedPage = 9;
     Repaint();
     EXPECT_EQ(Px(150, 300), kGreen);
     EXPECT_EQ(Px(150, 200), kBlack);
     EXPECT_FALSE(g_bUseRememberedPage);
-    EXPECT_EQ(g_nRememberedPage, 3);
+    EXPECT_EQ(m_host.options.m_nRememberedPage, 3);
     Repaint();
     EXPECT_EQ(Px(150, 200), kGreen);
 }
 
 TEST_F(ViewTest, FloatingObjectOnAnotherPageIsSkippedOnlyInItsFinalForm) {
     MakeView(400, 300, 0);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     Repaint();
     auto wire = std::make_unique<CQarnWire>();
     wire->SetP1({100, 100});
@@ -265,7 +265,7 @@ TEST_F(ViewTest, CachedImageShowsWhatTheObjectsDraw) {
         view.OnSize(400, 400);
         view.SetZoom(level);
         view.OnUpdate();
-        g_bDisplayGrid = false;
+        m_host.options.m_bDisplayGrid = false;
         view.Flush();
         ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 200}), 3);
 

@@ -16,7 +16,6 @@
 #include "drawing/qarnentr.h"
 #include "drawing/qarnjunc.h"
 #include "drawing/qarntag.h"
-#include "editor/view/placementmemory.h"
 #include "platform/profile/profile.h"
 #include "tests/editor/view/viewtest.h"
 
@@ -131,7 +130,10 @@ TEST_F(PlaceTest, WireLegsStopAtPinsAndAreRefusedThroughThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDrawing();
-        g_Placement = {};
+        Capture(view).m_bWireRefused = false;
+        Capture(view).m_ptRefusedStart = {};
+        Capture(view).m_bRefusedHorzFirst = false;
+        Capture(view).m_bChainEnd = false;
         Capture(view).m_bRightDown = false;
         if (c.pin) AddPart(*c.pin);
         // A wire that ends on the pin from below the sheet's other objects.
@@ -143,12 +145,12 @@ TEST_F(PlaceTest, WireLegsStopAtPinsAndAreRefusedThroughThem) {
         std::vector<Segment> laid = Ends(QARN_WIRE);
         laid.erase(laid.begin(), laid.begin() + static_cast<long>(before.size()));
         EXPECT_EQ(laid, c.legs);
-        EXPECT_EQ(g_Placement.m_bWireRefused, c.refused);
-        EXPECT_EQ(g_Placement.m_bChainEnd, c.chainEnd);
+        EXPECT_EQ(Capture(view).m_bWireRefused, c.refused);
+        EXPECT_EQ(Capture(view).m_bChainEnd, c.chainEnd);
         EXPECT_EQ(Capture(view).m_bRightDown, c.chainEnd);
         if (c.refused) {
-            EXPECT_EQ(g_Placement.m_ptRefusedStart, (CPoint{100, 100}));
-            EXPECT_EQ(g_Placement.m_bRefusedHorzFirst, c.horzFirst);
+            EXPECT_EQ(Capture(view).m_ptRefusedStart, (CPoint{100, 100}));
+            EXPECT_EQ(Capture(view).m_bRefusedHorzFirst, c.horzFirst);
         }
         // Each leg is its own generation: one undo takes back the last leg.
         if (c.legs.size() == 2) {
@@ -166,7 +168,7 @@ TEST_F(PlaceTest, BusesAndGraphicLinesIgnorePins) {
     Line({100, 100}, {200, 150}, true);
     EXPECT_EQ(Ends(QARN_BUS),
               (std::vector<Segment>{{{100, 100}, {200, 100}}, {{200, 100}, {200, 150}}}));
-    EXPECT_FALSE(g_Placement.m_bChainEnd);
+    EXPECT_FALSE(Capture(view).m_bChainEnd);
 
     // Graphic lines are one straight segment; a zero-length one is not laid.
     Tool(view).m_nTool = ID_TOOL_DASH;
@@ -223,7 +225,7 @@ TEST_F(PlaceTest, MarkersAreFixedAtTheMarkerOnTheEditPage) {
 TEST_F(PlaceTest, TagTextWithABlankIsAskedForAgain) {
     CQarnView& view = MakeView(400, 300);
     m_doc.m_nEditLayer = 2;
-    g_Placement.m_strLastTag = "OLD";
+    m_host.options.m_strLastTag = "OLD";
     m_host.dialogs.tags = {{true, "A B", 2}, {true, "AB", 1}};
     {
         CQarnView::CClientDC dc(view);
@@ -242,7 +244,7 @@ TEST_F(PlaceTest, TagTextWithABlankIsAskedForAgain) {
     EXPECT_EQ(tag->GetLayer(), 2);
     EXPECT_EQ(m_doc.GetTmpFlags(), TMP_SINGLE | TMP_NEW | TMP_MODIFIED);
     EXPECT_TRUE(Overlay(view).m_bTmpShown && Overlay(view).m_bSelectFrameShown);
-    EXPECT_EQ(g_Placement.m_strLastTag, "AB");
+    EXPECT_EQ(m_host.options.m_strLastTag, "AB");
     EXPECT_TRUE(m_host.posted.empty());
 }
 
@@ -291,7 +293,7 @@ TEST_F(PlaceTest, CommentFontChoiceSetsTheStyle) {
         auto* comment = dynamic_cast<CQarnComment*>(m_doc.GetTmpObj());
         ASSERT_NE(comment, nullptr);
         EXPECT_EQ(comment->GetStyle(), builtIn ? 0 : 1);
-        EXPECT_EQ(g_Placement.m_strLastComment, "NOTE");
+        EXPECT_EQ(m_host.options.m_strLastComment, "NOTE");
     }
     // The next dialog opens with the last text and the built-in font unchecked.
     EXPECT_EQ(m_host.dialogs.presets, (std::vector<std::string>{"", "NOTE"}));

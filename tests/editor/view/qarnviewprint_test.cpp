@@ -202,7 +202,7 @@ TEST_F(PrintTest, PrintCommandPrintsTheDrawingAsItStands) {
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(Zoom(*m_view).m_nZoomLevel, 1);
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 5);
-    EXPECT_TRUE(g_bDisplayGrid);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
     EXPECT_TRUE(PrintPartNumFlag);
     EXPECT_FALSE(g_bPrintingMode);
     EXPECT_EQ(File("tmp.drw"), "<missing>");
@@ -242,7 +242,7 @@ TEST_F(PrintTest, PrintAllPrintsTheUsedPagesLowestFirst) {
     EXPECT_TRUE(first.Bit(150, 100));
     EXPECT_FALSE(second.Bit(150, 100));
     EXPECT_TRUE(second.Bit(150, 500));
-    EXPECT_FALSE(g_bPrintAllMode);
+    EXPECT_FALSE(Print(*m_view).m_bPrintAllMode);
     // The output flag stays set after print all.
     EXPECT_TRUE(g_bPrintingMode);
 
@@ -289,9 +289,9 @@ TEST_F(PrintTest, PreviewRendersWithoutTheDialogAndTheNextPaintEndsIt) {
     m_view->OnCommand(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(m_service.previews, 1);
     EXPECT_FALSE(m_service.sinks.at(0).Pages().empty());
-    EXPECT_TRUE(g_bPrintPreview);
+    EXPECT_TRUE(m_host.options.m_bPrintPreview);
     Repaint();
-    EXPECT_FALSE(g_bPrintPreview);
+    EXPECT_FALSE(m_host.options.m_bPrintPreview);
     EXPECT_FALSE(g_bPrintingMode);
 }
 
@@ -339,13 +339,13 @@ TEST_F(PrintTest, PrintOptionsAreReadAndWrittenInTheSettings) {
     EXPECT_FALSE(Print(*m_view).m_bPrintFrame);
     EXPECT_FALSE(PrintPartNumFlag);
     EXPECT_FALSE(PrintPartNameFlag);
-    EXPECT_FALSE(g_bDisplayGrid);
+    EXPECT_FALSE(m_host.options.m_bDisplayGrid);
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 1);
     m_view->RestorePrintOptions();
     EXPECT_TRUE(Print(*m_view).m_bPrintFrame);
     EXPECT_TRUE(PrintPartNumFlag);
     EXPECT_TRUE(PrintPartNameFlag);
-    EXPECT_TRUE(g_bDisplayGrid);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 10);
 }
 

@@ -36,7 +36,7 @@ protected:
     // cursor, which then moves to `cursor` as the mouse moves it (drawn at once, not repainted).
     void ShowOverlays(CPoint cursor) {
         ASSERT_EQ(m_doc.SetSel(CRect{150, 250, 250, 720}), 1);
-        g_bUseCrossCursor = true;
+        m_host.options.m_bUseCrossCursor = true;
         Pointer(*m_view).m_ptCursor = {cursor.x + 30, cursor.y + 30};
         {
             CQarnView::CClientDC dc(*m_view);
@@ -232,7 +232,7 @@ TEST_F(ScreenTest, PaintingArmsOnlyTheBackupTimerFromTheReadInterval) {
     m_host.view = &view;
     view.OnSize(200, 100);
     view.OnInitialUpdate();
-    EXPECT_EQ(g_nBackupInterval, 90000);
+    EXPECT_EQ(m_host.options.m_nBackupInterval, 90000);
     EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 90000}}));
     // A repaint restarts the countdown from the interval read then; the file is not read again.
     ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "7"));
@@ -253,7 +253,7 @@ TEST_F(ScreenTest, PaintingArmsOnlyTheBackupTimerFromTheReadInterval) {
         CQarnView other(m_doc, m_host, m_host);
         m_host.armed.clear();
         other.OnInitialUpdate();
-        EXPECT_EQ(g_nBackupInterval, c.ms) << c.text;
+        EXPECT_EQ(m_host.options.m_nBackupInterval, c.ms) << c.text;
         // An interval of 0 leaves the backup off rather than running it without pause.
         EXPECT_EQ(m_host.armed.count(TIMER_BACKUP), c.ms > 0 ? 1u : 0u) << c.text;
     }

@@ -8,7 +8,7 @@ namespace {
 
 using namespace viewtest;
 
-TEST_F(ViewTest, ZoomLevelsSetTheRatioAndItsEditorWideCopy) {
+TEST_F(ViewTest, ZoomLevelsSetTheRatio) {
     struct Case {
         int level, mul, div;
     };
@@ -18,8 +18,6 @@ TEST_F(ViewTest, ZoomLevelsSetTheRatioAndItsEditorWideCopy) {
         view.SetZoom(c.level);
         EXPECT_EQ(Zoom(view).m_nZoomMul, c.mul) << c.level;
         EXPECT_EQ(Zoom(view).m_nZoomDiv, c.div) << c.level;
-        EXPECT_EQ(g_nZoomMul, c.mul) << c.level;
-        EXPECT_EQ(g_nZoomDiv, c.div) << c.level;
     }
 }
 
@@ -56,8 +54,8 @@ TEST_F(ViewTest, SnapRoundsToTheGridOrHalfGrid) {
         {false, false, 14, 14},  {false, true, 7, 7},
     };
     for (const Case& c : cases) {
-        SnapFlag = c.snap;
-        HalfGridFlag = c.half;
+        m_host.options.SnapFlag = c.snap;
+        m_host.options.HalfGridFlag = c.half;
         CPoint p{c.in, c.in};
         view.SnapToGrid(p);
         EXPECT_EQ(p, (CPoint{c.out, c.out})) << c.in << " snap " << c.snap << " half " << c.half;
@@ -179,14 +177,14 @@ TEST_F(ViewTest, DisplayOptionsComeFromTheSettingsAndAreStored) {
     ASSERT_TRUE(profile.WriteInt("Option", "HighLightEditLayer", 1));
     CQarnView view(m_doc, m_host, m_host);
     view.OnInitialUpdate();
-    EXPECT_FALSE(g_bDisplayGrid);
-    EXPECT_TRUE(g_bDisplayPartFrame);  // default 1
-    EXPECT_TRUE(g_bUseCrossCursor);    // default 1
+    EXPECT_FALSE(m_host.options.m_bDisplayGrid);
+    EXPECT_TRUE(g_bDisplayPartFrame);               // default 1
+    EXPECT_TRUE(m_host.options.m_bUseCrossCursor);  // default 1
     EXPECT_EQ(m_doc.m_bHighLightEditLayer, 1);
 
     m_host.view = &view;
     ASSERT_TRUE(view.OnCommand(ID_VIEW_GRID));
-    EXPECT_TRUE(g_bDisplayGrid);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
     EXPECT_EQ(profile.GetInt("Option", "DisplayGrid", -1), 1);
     EXPECT_EQ(m_host.allDocuments, 1);
     CCmdUI grid = Ui(ID_VIEW_GRID);
