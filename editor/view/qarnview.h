@@ -410,6 +410,62 @@ private:
     void PostMouseMove();
     // One scroll line: dir 1 left, 4 right, 2 up, 8 down.
     void ScrollLine(int dir);
+    // --- The steps of the mouse handlers (qarnviewmouse.cpp, qarnviewclick.cpp) ---
+    // A move: the mouse and cursor positions taken, the cross cursor erased, the position
+    // shown in the status bar.
+    void TakeMovePoint(platform::raster::DeviceContext& dc, CPoint point);
+    // A move: the first that applies of panning, moving a part's text, moving the floating
+    // data, stretching the rubber band, stretching a line and moving a marker.
+    void FollowPointer(platform::raster::DeviceContext& dc);
+    void PanToPointer();
+    void MoveFloatingText(platform::raster::DeviceContext& dc);
+    void MoveFloating(platform::raster::DeviceContext& dc);
+    void StretchRubberBand(platform::raster::DeviceContext& dc);
+    void StretchLine(platform::raster::DeviceContext& dc);
+    // The elbow direction of a wire or bus from how far m_ptCurrent lies from m_ptAnchor.
+    void DecideElbow();
+    void MoveMarker(platform::raster::DeviceContext& dc);
+    // A move: edge auto-scroll while a drag holds the button.
+    void AutoScrollWhileHeld(unsigned keys);
+    // A left press with nothing floating: the last click, the page-switch and chain-end marks
+    // and the numbering's press marks.
+    void NotePressWithNothingFloating(CPoint point);
+    // A left press while an operation is open: the capture ends, a move or rubber band ends,
+    // a line is laid. True when a refused wire starts again at its start.
+    bool EndOperationAtPress(platform::raster::DeviceContext& dc);
+    // A left press: the mouse and cursor positions, or the refused wire's start.
+    void TakePressPoint(CPoint point, bool restart);
+    // What a left press did with the floating data.
+    enum class EPressOnFloating {
+        Nothing,   // none floats
+        PickedUp,  // pressed on it: m_nMoveMode says what moves
+        Fixed,     // pressed beside it: fixed into the drawing
+        Refused,   // beside it with the select tool under the conflict lock
+    };
+    EPressOnFloating PressOnFloating(platform::raster::DeviceContext& dc);
+    // A left press with a line, selecting or moving operation: the capture and the anchor.
+    void StartDrag();
+    // A left press of a placing tool, inside the sheet's margin; a press that just fixed
+    // floating data places no floating object.
+    void PlaceAtCursor(platform::raster::DeviceContext& dc, bool justFixed);
+    // A left release while an operation is open: a drag ends, a line keeps following.
+    void EndOperationAtRelease(platform::raster::DeviceContext& dc);
+    // A left release with the select or part tool: the conflict test sets or clears the lock.
+    void LockOnPlacementConflict();
+    // --- The steps of the key handler (qarnviewkeys.cpp) ---
+    // Without an operation in progress: the zoom keys and the tool letters. False for the
+    // other keys.
+    bool RunCommandKey(int key);
+    // Enter: a left click at the pointer (also the second click of a line that follows it).
+    void ClickAtPointer(CPoint pointer);
+    // Shift: a left press at the pointer, and the button counts as held until Shift is let go.
+    void HoldButtonAtPointer(CPoint pointer);
+    // The arrow keys: the pointer one step on (one pixel with Ctrl), the sheet scrolled at the
+    // window's edge.
+    void MovePointerByArrow(CPoint pointer, int key, bool repeat, bool ctrl);
+    CPoint PixelStep(CPoint pointer, int key) const;
+    CPoint GridStep(CPoint pointer, int key) const;
+    void MovePointerOrScroll(CPoint pointer, CPoint next);
     // The end of a rubber band: a point or area selection, shown floating.
     void FinishRubberBand(platform::raster::DeviceContext& dc);
     // The end of a move of floating data: the image is drawn now if its timer still waits.

@@ -1,6 +1,6 @@
-// Mouse input of the editing view: selection by point and area, moves of the floating data
-// and of a part's texts, line drawing with its elbow, placement clicks, the right-button grab
-// that pans, edge auto-scroll and wheel zoom.
+// Mouse input of the editing view: moves (panning, moves of the floating data and of a part's
+// texts, the rubber band, line and marker previews), edge auto-scroll, the right-button grab
+// that pans, and wheel zoom. The left button is in qarnviewclick.cpp.
 //
 // Every handler converts the client point through the scroll position and the zoom into
 // drawing units, erases the cross cursor first and draws it again last, so that it never
@@ -10,13 +10,13 @@
 // at the window edge; m_capture.m_bCapture is the view's record of an operation in progress.
 #include <cstdlib>
 
-#include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/waitcursor.h"
 #include "parts/qarnpart.h"
 
 namespace {
+
+using platform::raster::DeviceContext;
 
 // Wheel rotation of one zoom step.
 constexpr int kWheelStep = 120;
@@ -26,13 +26,12 @@ constexpr int kPanHoldMs = 300;
 constexpr int kRedrawMs = 150;
 // The next auto-scroll step comes after this long (ms).
 constexpr int kAutoScrollMs = 100;
-// A rubber band smaller than this in both axes (units) is a point selection.
-constexpr int kPointSelection = 6;
-// Placement clicks must keep this far (units) from the sheet's edges.
-constexpr int kSheetMargin = 10;
 // The edge band (pixels) where a drag scrolls, and the smallest client size that scrolls.
 constexpr int kEdgeBand = 2;
 constexpr int kMinAutoScrollClient = 40;
+// The elbow of a wire or bus is decided by the first move farther than this from the start
+// (units) in either axis, and undecided again within it in both.
+constexpr int kElbowDistance = 10;
 
 // Text moves of a single floating part: the text-only XOR drawing of the name or reference.
 constexpr DrawMode kNameTextXor = 0x2000004u;
@@ -93,106 +92,135 @@ void CQarnView::UpdateCursorShape() {
 
 void CQarnView::OnMouseMove(CPoint point, unsigned keys) {
     m_pointer.m_nLastMouseKeys = keys;
+    // The page dialog redraws the floating objects when the mouse moved since its last choice.
     m_options.m_bMouseMoved = true;
     // Until the auto-scroll timer fires, moves are dropped: it paces the scrolling.
     if (m_capture.m_bTimerAutoScroll) return;
-
-    m_pointer.m_ptMouse = point;
     {
         CClientDC dc(*this);
-        DrawCrossCursor(dc, false);
-        m_pointer.m_ptCursor = ClientToUnits(point);
-        ShowCursorPos();
-        const bool panning = m_capture.m_bRightDown && m_capture.m_bScrollHandMode;
-        if (!m_capture.m_bRubberBand && !panning) DrawCrossCursor(dc, true);
+        TakeMovePoint(dc, point);
+        if (!m_capture.m_bRubberBand && !m_capture.IsPanning()) DrawCrossCursor(dc, true);
         UpdateCursorShape();
-
-        if (m_capture.m_bRightDown) {
-            if (m_capture.m_bScrollHandMode) {
-                // The grabbed sheet point comes back under the pointer.
-                CSize offset{m_capture.m_ptAnchor.x - m_pointer.m_ptCursor.x,
-                             m_capture.m_ptAnchor.y - m_pointer.m_ptCursor.y};
-                LogToDevSize(offset);
-                if (OnScrollBy(offset, true)) Flush();
-            }
-        } else if (m_capture.m_nMoveMode & (2 | 4)) {
-            // A text of the single floating part follows the cursor, not snapped.
-            if (auto* part = dynamic_cast<CQarnPart*>(m_doc.GetTmpObj())) {
-                const bool name = (m_capture.m_nMoveMode & 2) != 0;
-                const DrawMode mode = name ? kNameTextXor : kRefTextXor;
-                part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
-                DrawSelectFrame(dc, &m_doc, false);
-                const CSize offset{m_pointer.m_ptCursor.x - m_capture.m_ptAnchor.x,
-                                   m_pointer.m_ptCursor.y - m_capture.m_ptAnchor.y};
-                if (name)
-                    part->MoveNameText(offset);
-                else
-                    part->MoveRefText(offset);
-                m_doc.SetTmpModified();
-                part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
-                DrawSelectFrame(dc, &m_doc, true);
-                m_capture.m_ptAnchor = m_pointer.m_ptCursor;
-            }
-        } else if (m_capture.m_nMoveMode & 1) {
-            const CPoint origin = m_doc.GetTmpOrigin();
-            CPoint target = origin + (m_pointer.m_ptCursor - m_capture.m_ptAnchor);
-            SnapToGrid(target);
-            if (target != origin) {
-                // The frame follows at once; the image comes back when the moves pause.
-                DrawTmp(dc, &m_doc, DRAW_XOR, false);
-                DrawSelectFrame(dc, &m_doc, false);
-                const CPoint offset = target - origin;
-                m_doc.MoveTmpData(offset);
-                if (m_timers.SetTimer(TIMER_REDRAW, kRedrawMs)) {
-                    m_capture.m_bTimerRedraw = true;
-                } else {
-                    m_capture.m_bTimerRedraw = false;
-                    DrawTmp(dc, &m_doc, DRAW_XOR, true);
-                }
-                DrawSelectFrame(dc, &m_doc, true);
-                m_capture.m_ptAnchor = m_capture.m_ptAnchor + offset;
-            }
-        } else if (m_capture.m_bRubberBand) {
-            DrawRubberBand(dc, false);
-            m_capture.m_ptCurrent = m_pointer.m_ptCursor;
-            DrawRubberBand(dc, true);
-        } else if (m_capture.m_bCapture && m_tool.DrawsLines()) {
-            CPoint p = m_pointer.m_ptCursor;
-            SnapToGrid(p);
-            if (p != m_capture.m_ptCurrent) {
-                DrawLinePreview(dc, false);
-                m_capture.m_ptCurrent = p;
-                if (m_tool.DrawsElbows()) {
-                    const int dx = std::abs(p.x - m_capture.m_ptAnchor.x);
-                    const int dy = std::abs(p.y - m_capture.m_ptAnchor.y);
-                    // The elbow follows the first movement of more than 9 units away from the
-                    // start, and may change again only after coming back within 10 units.
-                    if (m_capture.m_bElbowFixed && dx < 10 && dy < 10)
-                        m_capture.m_bElbowFixed = false;
-                    if (!m_capture.m_bElbowFixed) {
-                        m_capture.m_bHorzFirst =
-                            m_capture.m_bWireRefused ? m_capture.m_bRefusedHorzFirst : dy < dx;
-                        if (dx > 9 || dy > 9) m_capture.m_bElbowFixed = true;
-                    }
-                }
-                DrawLinePreview(dc, true);
-            }
-        } else if (m_tool.PlacesMarker()) {
-            CPoint p = m_pointer.m_ptCursor;
-            SnapToGrid(p);
-            if (p != m_tool.m_ptMarker) {
-                DrawLinePreview(dc, false);
-                m_tool.m_ptMarker = p;
-                DrawLinePreview(dc, true);
-            }
-        }
+        FollowPointer(dc);
     }
+    AutoScrollWhileHeld(keys);
+}
 
-    // Edge auto-scroll while a drag holds the button (or Shift holds the emulated one).
+void CQarnView::TakeMovePoint(DeviceContext& dc, CPoint point) {
+    m_pointer.m_ptMouse = point;
+    DrawCrossCursor(dc, false);
+    m_pointer.m_ptCursor = ClientToUnits(point);
+    ShowCursorPos();
+}
+
+void CQarnView::FollowPointer(DeviceContext& dc) {
+    // The first that applies; a right button held without grab mode does nothing.
+    if (m_capture.m_bRightDown) {
+        if (m_capture.m_bScrollHandMode) PanToPointer();
+    } else if (m_capture.MovesText()) {
+        MoveFloatingText(dc);
+    } else if (m_capture.m_nMoveMode & 1) {
+        MoveFloating(dc);
+    } else if (m_capture.m_bRubberBand) {
+        StretchRubberBand(dc);
+    } else if (m_capture.m_bCapture && m_tool.DrawsLines()) {
+        StretchLine(dc);
+    } else if (m_tool.PlacesMarker()) {
+        MoveMarker(dc);
+    }
+}
+
+void CQarnView::PanToPointer() {
+    // The grabbed sheet point comes back under the pointer.
+    CSize offset{m_capture.m_ptAnchor.x - m_pointer.m_ptCursor.x,
+                 m_capture.m_ptAnchor.y - m_pointer.m_ptCursor.y};
+    LogToDevSize(offset);
+    if (OnScrollBy(offset, true)) Flush();
+}
+
+void CQarnView::MoveFloatingText(DeviceContext& dc) {
+    // A text of the single floating part follows the cursor, not snapped.
+    auto* part = dynamic_cast<CQarnPart*>(m_doc.GetTmpObj());
+    if (!part) return;
+    const bool name = (m_capture.m_nMoveMode & 2) != 0;
+    const DrawMode mode = name ? kNameTextXor : kRefTextXor;
+    part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
+    DrawSelectFrame(dc, &m_doc, false);
+    const CSize offset{m_pointer.m_ptCursor.x - m_capture.m_ptAnchor.x,
+                       m_pointer.m_ptCursor.y - m_capture.m_ptAnchor.y};
+    if (name)
+        part->MoveNameText(offset);
+    else
+        part->MoveRefText(offset);
+    m_doc.SetTmpModified();
+    part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
+    DrawSelectFrame(dc, &m_doc, true);
+    m_capture.m_ptAnchor = m_pointer.m_ptCursor;
+}
+
+void CQarnView::MoveFloating(DeviceContext& dc) {
+    const CPoint origin = m_doc.GetTmpOrigin();
+    CPoint target = origin + (m_pointer.m_ptCursor - m_capture.m_ptAnchor);
+    SnapToGrid(target);
+    if (target == origin) return;
+    // The frame follows at once; the image comes back when the moves pause.
+    DrawTmp(dc, &m_doc, DRAW_XOR, false);
+    DrawSelectFrame(dc, &m_doc, false);
+    const CPoint offset = target - origin;
+    m_doc.MoveTmpData(offset);
+    if (m_timers.SetTimer(TIMER_REDRAW, kRedrawMs)) {
+        m_capture.m_bTimerRedraw = true;
+    } else {
+        m_capture.m_bTimerRedraw = false;
+        DrawTmp(dc, &m_doc, DRAW_XOR, true);
+    }
+    DrawSelectFrame(dc, &m_doc, true);
+    m_capture.m_ptAnchor = m_capture.m_ptAnchor + offset;
+}
+
+void CQarnView::StretchRubberBand(DeviceContext& dc) {
+    DrawRubberBand(dc, false);
+    m_capture.m_ptCurrent = m_pointer.m_ptCursor;
+    DrawRubberBand(dc, true);
+}
+
+void CQarnView::StretchLine(DeviceContext& dc) {
+    CPoint p = m_pointer.m_ptCursor;
+    SnapToGrid(p);
+    if (p == m_capture.m_ptCurrent) return;
+    DrawLinePreview(dc, false);
+    m_capture.m_ptCurrent = p;
+    if (m_tool.DrawsElbows()) DecideElbow();
+    DrawLinePreview(dc, true);
+}
+
+void CQarnView::DecideElbow() {
+    const int dx = std::abs(m_capture.m_ptCurrent.x - m_capture.m_ptAnchor.x);
+    const int dy = std::abs(m_capture.m_ptCurrent.y - m_capture.m_ptAnchor.y);
+    // The elbow follows the first movement of more than 9 units away from the start, and may
+    // change again only after coming back within 10 units. After a refused wire it keeps the
+    // refused wire's direction.
+    if (m_capture.m_bElbowFixed && dx < kElbowDistance && dy < kElbowDistance)
+        m_capture.m_bElbowFixed = false;
+    if (m_capture.m_bElbowFixed) return;
+    m_capture.m_bHorzFirst = m_capture.m_bWireRefused ? m_capture.m_bRefusedHorzFirst : dy < dx;
+    if (dx >= kElbowDistance || dy >= kElbowDistance) m_capture.m_bElbowFixed = true;
+}
+
+void CQarnView::MoveMarker(DeviceContext& dc) {
+    CPoint p = m_pointer.m_ptCursor;
+    SnapToGrid(p);
+    if (p == m_tool.m_ptMarker) return;
+    DrawLinePreview(dc, false);
+    m_tool.m_ptMarker = p;
+    DrawLinePreview(dc, true);
+}
+
+void CQarnView::AutoScrollWhileHeld(unsigned keys) {
+    // While a drag holds the button (or Shift holds the emulated one).
     const bool held = (keys & (MOUSEKEY_LEFT | MOUSEKEY_SHIFT)) != 0 || m_pointer.m_bShiftButton;
-    if (m_capture.m_bCapture && held) {
-        if (const int dir = GetAutoScrollDir()) AutoScroll(dir);
-    }
+    if (!m_capture.m_bCapture || !held) return;
+    if (const int dir = GetAutoScrollDir()) AutoScroll(dir);
 }
 
 int CQarnView::GetAutoScrollDir() const {
@@ -239,259 +267,6 @@ void CQarnView::AutoScroll(int dir) {
         m_capture.m_bTimerAutoScroll = true;
     else
         PostMouseMove();
-}
-
-// --- Left button ---------------------------------------------------------------------------------
-
-void CQarnView::FinishRubberBand(platform::raster::DeviceContext& dc) {
-    DrawRubberBand(dc, false);
-    m_capture.m_bRubberBand = false;
-    CWaitCursor wait(m_host);
-    const bool select = m_tool.IsSelect();
-    const int dx = m_capture.m_ptCurrent.x - m_capture.m_ptAnchor.x;
-    const int dy = m_capture.m_ptCurrent.y - m_capture.m_ptAnchor.y;
-    int count = 0;
-    if (std::abs(dx) < kPointSelection && std::abs(dy) < kPointSelection) {
-        count =
-            select ? m_doc.SetSel(m_capture.m_ptCurrent) : m_doc.SetDragAt(m_capture.m_ptCurrent);
-    } else {
-        CRect rect;
-        MakeRectFromPoints(m_capture.m_ptAnchor, m_capture.m_ptCurrent, rect);
-        count = select ? m_doc.SetSel(rect) : m_doc.SetDrag(rect);
-    }
-    if (count > 0) {
-        // The selected objects leave the picture in black and float as the XOR image.
-        PrepareBmpTmpCache();
-        DrawTmp(dc, &m_doc, DRAW_BLACK, true);
-        DrawTmp(dc, &m_doc, DRAW_XOR, true);
-        DrawSelectFrame(dc, &m_doc, true);
-        m_options.m_bMouseMoved = true;
-    }
-}
-
-void CQarnView::EndMove(platform::raster::DeviceContext& dc) {
-    m_capture.m_nMoveMode = 0;
-    if (m_capture.m_bTimerRedraw) {
-        m_timers.KillTimer(TIMER_REDRAW);
-        m_capture.m_bTimerRedraw = false;
-        DrawTmp(dc, &m_doc, DRAW_XOR, true);
-    }
-}
-
-void CQarnView::StopAutoScroll() {
-    if (!m_capture.m_bTimerAutoScroll) return;
-    m_timers.KillTimer(TIMER_AUTOSCROLL);
-    m_capture.m_bTimerAutoScroll = false;
-}
-
-bool CQarnView::EndDrag(platform::raster::DeviceContext& dc) {
-    if (m_capture.m_nMoveMode != 0) {
-        EndMove(dc);
-        return true;
-    }
-    if (m_tool.Selects()) {
-        if (m_capture.m_bRubberBand) FinishRubberBand(dc);
-        return true;
-    }
-    return false;
-}
-
-void CQarnView::FixFloating(platform::raster::DeviceContext& dc, DrawMode finalMode) {
-    DrawSelectFrame(dc, &m_doc, false);
-    DrawTmp(dc, &m_doc, DRAW_XOR, false);
-    RequestNumberingCommit();
-    DrawTmp(dc, &m_doc, finalMode, true);
-    CommitNumberingOnFix();
-    m_tool.m_nLastFixTool = m_tool.m_nTool;
-    m_doc.FixTmpData();
-    m_overlay.m_pBmpTmpCache.reset();
-}
-
-void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
-    m_pointer.m_nLastMouseKeys = keys;
-    if (!m_doc.GetTmpFlags()) {
-        m_pointer.m_ptLastClick = ClientToDevice(point);
-        m_options.m_bPageSwitched = false;
-        if (m_capture.m_bChainEnd) {
-            m_capture.m_bChainEnd = false;
-            m_capture.m_bRightDown = false;
-        }
-        ClearNumberingOnPress();
-    }
-    // A held right button owns the mouse; the press that Shift sends comes before the flag.
-    if (m_capture.m_bRightDown || m_pointer.m_bShiftButton) return;
-
-    CClientDC dc(*this);
-    DrawCrossCursor(dc, false);
-    bool restart = false;  // a refused wire: the next line starts at its start again
-    if (m_capture.m_bCapture) {
-        StopAutoScroll();
-        m_capture.m_bCapture = false;
-        if (!EndDrag(dc) && m_tool.DrawsLines()) {
-            // The second click lays the line; the next one starts at its end.
-            DrawLinePreview(dc, false);
-            switch (m_tool.m_nTool) {
-                case ID_TOOL_WIRE:
-                    PlaceWire(dc);
-                    restart = m_capture.m_bWireRefused;
-                    break;
-                case ID_TOOL_BUS:
-                    PlaceBus(dc);
-                    break;
-                case ID_TOOL_DASH:
-                    PlaceDash(dc);
-                    break;
-                default:
-                    PlaceSolidLine(dc);
-                    break;
-            }
-        }
-    }
-    // A wire that ended on a pin ends the chain: no new line starts until the next press.
-    // (The cross cursor is drawn once, at the end: a second XOR drawing would erase it.)
-    if (m_capture.m_bRightDown || m_capture.m_bCapture) {
-        DrawCrossCursor(dc, true);
-        return;
-    }
-
-    if (restart) {
-        m_pointer.m_ptCursor = m_capture.m_ptRefusedStart;
-        m_pointer.m_ptMouse = UnitsToClient(m_pointer.m_ptCursor);
-    } else {
-        m_pointer.m_ptMouse = point;
-        m_pointer.m_ptCursor = ClientToUnits(point);
-    }
-    ShowCursorPos();
-
-    m_capture.m_nMoveMode = 0;
-    bool justFixed = false;
-    if (m_doc.GetTmpFlags()) {
-        m_capture.m_nMoveMode = m_doc.IsOnTmpData(m_pointer.m_ptCursor);
-        if (m_capture.m_nMoveMode == 0) {
-            if (m_tool.IsSelect() && m_conflict.m_bPlacementConflict) {
-                // Refused: the pointer goes to the conflict so that the data can be moved away.
-                DrawCrossCursor(dc, true);
-                m_host.WarpPointer(UnitsToClient(m_conflict.m_ptConflict1));
-                return;
-            }
-            FixFloating(dc);
-            justFixed = true;
-        }
-    }
-
-    if (m_tool.DrawsLines() || m_tool.Selects() || m_capture.m_nMoveMode != 0) {
-        m_capture.m_bCapture = true;
-        m_capture.m_ptAnchor = m_capture.m_ptCurrent = m_pointer.m_ptCursor;
-        if (m_capture.m_nMoveMode == 0) {
-            if (m_tool.Selects()) {
-                m_capture.m_bRubberBand = true;
-            } else {
-                SnapToGrid(m_capture.m_ptAnchor);
-                SnapToGrid(m_capture.m_ptCurrent);
-                m_capture.m_bElbowFixed = false;
-            }
-        }
-    } else {
-        CSize sheet;
-        m_doc.GetSheetSize(&sheet);
-        const bool inside = m_pointer.m_ptCursor.x >= kSheetMargin &&
-                            m_pointer.m_ptCursor.x <= sheet.cx - kSheetMargin &&
-                            m_pointer.m_ptCursor.y >= kSheetMargin &&
-                            m_pointer.m_ptCursor.y <= sheet.cy - kSheetMargin;
-        if (inside) {
-            if (m_tool.PlacesMarker()) {
-                DrawLinePreview(dc, false);
-                if (m_tool.IsJunction())
-                    PlaceJunction(dc);
-                else
-                    PlaceEntry(dc);
-                DrawLinePreview(dc, true);
-            } else if (!justFixed) {
-                // A click that fixed floating data places nothing: the next one does.
-                switch (m_tool.m_nTool) {
-                    case ID_TOOL_TAG:
-                        PlaceTag(dc, m_pointer.m_ptCursor);
-                        break;
-                    case ID_TOOL_LABEL:
-                        PlaceLabel(dc, m_pointer.m_ptCursor);
-                        break;
-                    case ID_TOOL_COMMENT:
-                        PlaceComment(dc, m_pointer.m_ptCursor);
-                        break;
-                    case ID_TOOL_PART: {
-                        CPoint at = m_pointer.m_ptCursor;
-                        PlacePart(dc, at);
-                        g_bSinglePaste = true;
-                        break;
-                    }
-                    default:
-                        break;
-                }
-            }
-        }
-    }
-    DrawCrossCursor(dc, true);
-    if (!m_tool.IsPart()) m_tool.m_nLastFixTool = 0;
-}
-
-void CQarnView::OnLButtonUp(CPoint point, unsigned keys) {
-    m_pointer.m_nLastMouseKeys = keys;
-    m_options.m_bMouseMoved = false;
-    if (m_capture.m_bRightDown || m_pointer.m_bShiftButton) return;
-
-    m_pointer.m_ptMouse = point;
-    if (!m_doc.GetTmpFlags()) m_pointer.m_ptLastClick = ClientToDevice(point);
-    {
-        CClientDC dc(*this);
-        DrawCrossCursor(dc, false);
-        m_pointer.m_ptCursor = ClientToUnits(point);
-        ShowCursorPos();
-        if (m_capture.m_bCapture) {
-            StopAutoScroll();
-            if (EndDrag(dc)) {
-                // The drag is over (a move too: letters, Enter and Shift work again at once).
-                m_capture.m_bCapture = false;
-            } else if (m_tool.DrawsLines()) {
-                // The line follows the mouse until the next press lays it.
-                DrawLinePreview(dc, false);
-            }
-        }
-        DrawCrossCursor(dc, true);
-    }
-    m_conflict.m_bConflictSilent = false;
-
-    if (m_tool.IsSelect() || m_tool.IsPart()) {
-        const int conflict = TestPlacementConflict();
-        if (conflict > 0) {
-            m_conflict.m_bPlacementConflict = true;
-            if (!m_conflict.m_bConflictSilent)
-                m_host.MessageBox(kPlacementConflictMessage, platform::interaction::Buttons::Ok,
-                                  platform::interaction::Icon::Exclamation);
-        } else if (conflict == 0) {
-            m_conflict.m_bPlacementConflict = false;
-        }
-    }
-}
-
-void CQarnView::OnLButtonDblClk(CPoint point, unsigned keys) {
-    m_pointer.m_nLastMouseKeys = keys;
-    if (m_capture.m_bRightDown) return;
-    if (m_tool.IsWire() && !m_capture.m_bWireRefused) {
-        // A double click ends a chain of wires with a junction.
-        CClientDC dc(*this);
-        DrawCrossCursor(dc, false);
-        m_pointer.m_ptCursor = ClientToUnits(point);
-        ShowCursorPos();
-        m_tool.m_ptMarker = m_pointer.m_ptCursor;
-        SnapToGrid(m_tool.m_ptMarker);
-        PlaceJunction(dc);
-        m_capture.m_bCapture = false;
-        DrawCrossCursor(dc, true);
-        return;
-    }
-    CCmdUI ui;
-    ui.m_nID = ID_EDIT_ATTRIBUTE;
-    if (OnUpdateCommand(ui) && ui.m_bEnabled) OnCommand(ID_EDIT_ATTRIBUTE);
 }
 
 // --- Right button and wheel ----------------------------------------------------------------------
