@@ -22,7 +22,9 @@
 //
 // The view's state is private, in a few groups (the structs at the end of the class): the
 // tool, the pointer and keys, the capture and drag, the overlays, zoom and scroll, the print
-// options and the placement conflict. The members keep their names inside their group.
+// options and the placement conflict. The members keep their names inside their group. What
+// every drawing window shares (grid, snap, cross cursor, the page chosen last ...) is the
+// editor's CEditorOptions, which the host hands over.
 #pragma once
 
 #include <functional>
@@ -93,6 +95,8 @@ public:
     // --- Window events (qarnview.cpp, qarnviewscreen.cpp) ---
     // First display of the drawing: options from the settings, backup timer, scroll sizes.
     void OnInitialUpdate();
+    // The drawing's file name (without folder) as last read; names the drawing's backup.
+    void SetFileName(std::string name) { m_strFileName = std::move(name); }
     // The client area has a new size (pixels).
     void OnSize(int cx, int cy);
     // The posted repaint: draws the out-of-date rectangle of the backing image.
@@ -290,6 +294,8 @@ public:
     void ChangeZoom(bool zoomIn, bool followCursor);
     // Framework update: scroll sizes, bitmap-cache drop, pending centring, invalidate.
     void OnUpdate();
+    // OnUpdate with the point (units) centred in the window, as a zoom step does.
+    void UpdateCentredOn(CPoint pt);
     // Screen: window origin at the scroll position, clipped to the sheet, m_rcPrintArea from
     // the clip box. Printing: left alone.
     void OnPrepareDC(platform::raster::DeviceContext& dc, bool printing = false);
@@ -367,10 +373,6 @@ public:
     // bands of 500 rows from the bottom up. The caller brackets it with LoadPrintOptions and
     // RestorePrintOptions. False when the area is empty or too large.
     [[nodiscard]] bool WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area);
-    // The drawing's file name (without folder) as last read; names the drawing's backup.
-    void SetFileName(std::string name) { m_strFileName = std::move(name); }
-    // Runs OnUpdate with the point (units) centred in the window, as a zoom step does.
-    void UpdateCentredOn(CPoint pt);
 
 private:
     // Exactly one of the two picked-end bits: a wire that a drag stretches.
