@@ -7,7 +7,6 @@
 #include "drawing/unpackedname.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
-#include "editor/view/viewglobals.h"
 #include "parts/pinnumbertable.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
@@ -88,7 +87,7 @@ bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
 bool CQarnApp::StartUp(bool oneShot) {
     // Drawings with parts can be read from here on.
     RegisterPartKind();
-    HalfGridFlag = false;
+    m_options.HalfGridFlag = false;
 
     LoadCommentFont(m_profile, CommentFontSettings);
     CommentFontSettings.lfHeight = std::abs(CommentFontSettings.lfHeight);
@@ -103,13 +102,14 @@ bool CQarnApp::StartUp(bool oneShot) {
         fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
     }
     ResetEditorStateAtStartUp();
+    m_options.m_bPrintPreview = false;
     m_recent.Load();
     LoadLibraries(true, m_profile);
     RegisterQarnClipboardFormat();
 
     if (!m_host.CreateMainFrame()) return false;
-    UsePreviewFlag = GetUsePreviewOption(m_profile);
-    SnapFlag = true;
+    m_options.UsePreviewFlag = GetUsePreviewOption(m_profile);
+    m_options.SnapFlag = true;
     return true;
 }
 

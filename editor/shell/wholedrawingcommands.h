@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "editor/shell/drawingcopy.h"
+#include "editor/view/editoroptions.h"
 #include "platform/interaction/commandtarget.h"
 #include "platform/interaction/messagekinds.h"
 
@@ -36,6 +37,8 @@ public:
     // form and its reference numbering committed, and it goes on floating.
     virtual void EndFloating() = 0;
     virtual CEditorDoc& Document() = 0;
+    // The editor-wide options and display state.
+    virtual CEditorOptions& Options() = 0;
     // Starts a program of the program folder without arguments and does not wait; false when
     // it could not be started.
     virtual bool StartProgram(const std::string& name) = 0;
