@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "drawing/geometry.h"
+
 struct CEditorOptions {
     // --- Options of the editor shell ---
 
@@ -46,6 +48,30 @@ struct CEditorOptions {
     // Set by every mouse move over a drawing and a successful selection; read and cleared by
     // the page dialog.
     bool m_bMouseMoved = false;
+
+    // --- Drawing state that the editor keeps once for all its views ---
+
+    // Device pixels: the last left press or release while nothing floated, in whichever view.
+    // The selection frame and the paint find the clicked part text by it.
+    CPoint m_ptLastClick;
+    // Paste: pending until the next drawing of the floating objects; drawing while paste draws
+    // its own result.
+    bool m_bPastePending = false;
+    bool m_bPasteDrawing = false;
+    // Set while the selection is moved to another page.
+    bool m_bLayerMoving = false;
+    // While print all prints its pages: only objects of page m_nPrintPage are drawn.
+    bool m_bPrintAllMode = false;
+    int m_nPrintPage = 0;
+    // The last wire was refused because it would have run through a pin. The left press that
+    // refused it starts the line again at m_ptRefusedStart, and the elbow keeps the refused
+    // direction, until the next wire placement clears the flag.
+    bool m_bWireRefused = false;
+    CPoint m_ptRefusedStart;
+    bool m_bRefusedHorzFirst = false;
+    // A wire leg just laid ended on a pin: the chain of legs ends there (the right-button flag
+    // holds the next line back) until the next left press with nothing floating clears it.
+    bool m_bChainEnd = false;
 
     // --- What placement remembers, never stored ---
 

@@ -544,9 +544,6 @@ private:
         int m_nWheelDelta = 0;        // wheel rotation not yet turned into zoom steps
         // The buttons and modifiers of the last mouse event, for the moves the view posts.
         unsigned m_nLastMouseKeys = 0;
-        // Device pixels: the last left press or release while nothing floated. The selection
-        // frame and the paint find the clicked part text by it.
-        CPoint m_ptLastClick;
     };
 
     // The capture and the drag in progress, and the timers that pace them.
@@ -563,15 +560,6 @@ private:
         bool m_bTimerRedraw = false;      // timer 1 armed
         bool m_bTimerAutoScroll = false;  // timer 2 armed
         bool m_bTimerPanHold = false;     // timer 3 armed
-        // The last wire was refused because it would have run through a pin. The left press
-        // that refused it starts the line again at m_ptRefusedStart, and the elbow keeps the
-        // refused direction, until the next wire placement clears the flag.
-        bool m_bWireRefused = false;
-        CPoint m_ptRefusedStart;
-        bool m_bRefusedHorzFirst = false;
-        // A wire leg just laid ended on a pin: the chain of legs ends there (m_bRightDown holds
-        // the next line back) until the next left press with nothing floating clears it.
-        bool m_bChainEnd = false;
 
         bool IsPanning() const { return m_bRightDown && m_bScrollHandMode; }
         // The name or reference text of the single floating part moves.
@@ -588,12 +576,6 @@ private:
         bool m_bCrossCursorShown = false;
         std::unique_ptr<platform::raster::MonoBitmap> m_pBmpTmpCache;
         CSize m_sizeBmpTmpCache;  // units: the cached image's offset against the 10-unit grid
-        // Paste: pending until the next drawing of the floating objects; drawing while paste
-        // draws its own result.
-        bool m_bPastePending = false;
-        bool m_bPasteDrawing = false;
-        // Set while the selection is moved to another page.
-        bool m_bLayerMoving = false;
     };
 
     // Zoom, scroll position and sizes, and the area the current paint covers.
@@ -616,9 +598,6 @@ private:
         // page.
         bool m_bPrintFrame = true;
         bool m_bPrint058 = false;
-        // While print all prints its pages: only objects of page m_nPrintPage are drawn.
-        bool m_bPrintAllMode = false;
-        int m_nPrintPage = 0;
         struct CSavedDisplay {
             int zoomMul = 10;
             int zoomDiv = 10;

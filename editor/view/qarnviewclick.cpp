@@ -115,10 +115,10 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
 }
 
 void CQarnView::NotePressWithNothingFloating(CPoint point) {
-    m_pointer.m_ptLastClick = ClientToDevice(point);
+    m_options.m_ptLastClick = ClientToDevice(point);
     m_options.m_bPageSwitched = false;
-    if (m_capture.m_bChainEnd) {
-        m_capture.m_bChainEnd = false;
+    if (m_options.m_bChainEnd) {
+        m_options.m_bChainEnd = false;
         m_capture.m_bRightDown = false;
     }
     ClearNumberingOnPress();
@@ -133,7 +133,7 @@ bool CQarnView::EndOperationAtPress(DeviceContext& dc) {
     switch (m_tool.m_nTool) {
         case ID_TOOL_WIRE:
             PlaceWire(dc);
-            return m_capture.m_bWireRefused;
+            return m_options.m_bWireRefused;
         case ID_TOOL_BUS:
             PlaceBus(dc);
             return false;
@@ -149,7 +149,7 @@ bool CQarnView::EndOperationAtPress(DeviceContext& dc) {
 void CQarnView::TakePressPoint(CPoint point, bool restart) {
     if (restart) {
         // A refused wire: the next line starts at its start again.
-        m_pointer.m_ptCursor = m_capture.m_ptRefusedStart;
+        m_pointer.m_ptCursor = m_options.m_ptRefusedStart;
         m_pointer.m_ptMouse = UnitsToClient(m_pointer.m_ptCursor);
     } else {
         m_pointer.m_ptMouse = point;
@@ -231,7 +231,7 @@ void CQarnView::OnLButtonUp(CPoint point, unsigned keys) {
     if (m_capture.m_bRightDown || m_pointer.m_bShiftButton) return;
 
     m_pointer.m_ptMouse = point;
-    if (!m_doc.GetTmpFlags()) m_pointer.m_ptLastClick = ClientToDevice(point);
+    if (!m_doc.GetTmpFlags()) m_options.m_ptLastClick = ClientToDevice(point);
     {
         CClientDC dc(*this);
         DrawCrossCursor(dc, false);
@@ -270,7 +270,7 @@ void CQarnView::LockOnPlacementConflict() {
 void CQarnView::OnLButtonDblClk(CPoint point, unsigned keys) {
     m_pointer.m_nLastMouseKeys = keys;
     if (m_capture.m_bRightDown) return;
-    if (m_tool.IsWire() && !m_capture.m_bWireRefused) {
+    if (m_tool.IsWire() && !m_options.m_bWireRefused) {
         // A double click ends a chain of wires with a junction.
         CClientDC dc(*this);
         DrawCrossCursor(dc, false);

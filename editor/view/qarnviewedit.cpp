@@ -140,7 +140,7 @@ void CQarnView::OnEditPaste(int) {
         FinishOperation(m_tool.m_nTool, ID_TOOL_SELECT);
         m_tool.m_nTool = ID_TOOL_SELECT;
     }
-    m_overlay.m_bPastePending = true;
+    m_options.m_bPastePending = true;
 
     const unsigned format = m_doc.CanPaste();
     if (format == 0) return;
@@ -168,12 +168,12 @@ void CQarnView::OnEditPaste(int) {
 
     CClientDC dc(*this);
     DrawCrossCursor(dc, false);
-    m_overlay.m_bPasteDrawing = false;
+    m_options.m_bPasteDrawing = false;
     if (m_doc.GetTmpFlags()) FixFloating(dc);
     m_overlay.m_pBmpTmpCache.reset();
 
     if (m_doc.Paste(at, m_tool.m_nTextPasteKind)) {
-        m_overlay.m_bPasteDrawing = true;
+        m_options.m_bPasteDrawing = true;
         DrawSelectFrame(dc, &m_doc, true);
         PrepareBmpTmpCache();
         // A part that came alone takes the drawing's next free reference.
@@ -181,7 +181,7 @@ void CQarnView::OnEditPaste(int) {
         if (single && single->GetType() == QARN_PART)
             PartNumbering(m_doc).NumberPastedPart(static_cast<CQarnPart&>(*single));
         DrawTmp(dc, &m_doc, DRAW_XOR, true);
-        m_overlay.m_bPasteDrawing = false;
+        m_options.m_bPasteDrawing = false;
     }
     DrawCrossCursor(dc, true);
 }

@@ -203,7 +203,7 @@ void CQarnView::DecideElbow() {
     if (m_capture.m_bElbowFixed && dx < kElbowDistance && dy < kElbowDistance)
         m_capture.m_bElbowFixed = false;
     if (m_capture.m_bElbowFixed) return;
-    m_capture.m_bHorzFirst = m_capture.m_bWireRefused ? m_capture.m_bRefusedHorzFirst : dy < dx;
+    m_capture.m_bHorzFirst = m_options.m_bWireRefused ? m_options.m_bRefusedHorzFirst : dy < dx;
     if (dx >= kElbowDistance || dy >= kElbowDistance) m_capture.m_bElbowFixed = true;
 }
 

@@ -60,14 +60,14 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
 
         CQarnObjList& list = pDoc->GetTmpList();
         const bool selecting = m_tool.Selects();
-        if (selecting && !m_overlay.m_bLayerMoving) g_bSuppressBody = true;
-        if (!m_overlay.m_bPasteDrawing && m_overlay.m_bPastePending) {
-            m_overlay.m_bPastePending = false;
+        if (selecting && !m_options.m_bLayerMoving) g_bSuppressBody = true;
+        if (!m_options.m_bPasteDrawing && m_options.m_bPastePending) {
+            m_options.m_bPastePending = false;
             g_bSuppressBody = false;
         }
         if (m_options.m_bPageSwitched) {
             g_bSuppressBody = false;
-            if (m_overlay.m_bPasteDrawing) g_bSuppressBody = true;
+            if (m_options.m_bPasteDrawing) g_bSuppressBody = true;
         }
         g_bDragDraw = m_tool.IsDrag();
         DrawTmpData(dc, list, mode, extra | (m_tool.IsDrag() ? DRAWFILTER_ONE_PICKED_END : 0));
@@ -76,7 +76,7 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
         g_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
-        m_overlay.m_bPastePending = false;
+        m_options.m_bPastePending = false;
         if (DrawTmpData(dc, list, mode, extra) && (mode & DRAW_SCREEN)) AfterObjectsDrawn();
         // Erased in black, the objects leave black where they covered grid dots, the frame or
         // other objects: what they covered is painted again at the next flush.
@@ -174,7 +174,7 @@ void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
                 return rect;
         }
     };
-    CPoint click = m_pointer.m_ptLastClick;
+    CPoint click = m_options.m_ptLastClick;
     DevToLogPoint(click);
     const int hit =
         pDoc->HitTestTmpData(click, body, name, ref, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);

@@ -25,7 +25,7 @@ void CQarnView::OnUpdateEditMoveToLayer(CCmdUI& ui) {
 }
 
 void CQarnView::MoveToLayer(int layer) {
-    m_overlay.m_bLayerMoving = true;
+    m_options.m_bLayerMoving = true;
     g_bSuppressBody = false;
     const DrawMode mode = DRAW_SCREEN | (m_doc.m_bHighLightEditLayer ? DRAW_OTHER_LAYER : 0);
     if (!m_doc.SetTmpLayer(layer)) return;  // nothing floats: the marker stays
@@ -37,7 +37,7 @@ void CQarnView::MoveToLayer(int layer) {
         FixFloating(dc, mode);
         DrawCrossCursor(dc, true);
     }
-    m_overlay.m_bLayerMoving = false;
+    m_options.m_bLayerMoving = false;
 }
 
 // --- The page dialog -----------------------------------------------------------------------------

@@ -181,11 +181,11 @@ void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
 int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode, int filter) {
     // The page drawn: while print-all runs, the page it prints; after a save's reload, the page
     // shown before it; else the document's edit page.
-    const int page = m_print.m_bPrintAllMode ? m_print.m_nPrintPage
+    const int page = m_options.m_bPrintAllMode ? m_options.m_nPrintPage
                      : g_bUseRememberedPage  ? m_options.m_nRememberedPage
                                              : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
-    const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_print.m_bPrintAllMode;
+    const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_options.m_bPrintAllMode;
     int drawn = 0;
     bool markerTried = false;  // once a list, however many objects it draws
     for (auto& node : list) {
@@ -218,7 +218,7 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
 
 void CQarnView::AfterObjectsDrawn() {
     m_options.m_nRememberedPage = m_doc.m_nEditLayer;
-    CPoint click = m_pointer.m_ptLastClick;
+    CPoint click = m_options.m_ptLastClick;
     DevToLogPoint(click);
     switch (m_doc.IsOnTmpData(click)) {
         case 1:

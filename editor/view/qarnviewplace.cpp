@@ -111,7 +111,7 @@ bool CQarnView::LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b)
 }
 
 bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
-    m_capture.m_bWireRefused = false;
+    m_options.m_bWireRefused = false;
     const CPoint s = m_capture.m_ptAnchor;
     const CPoint f = m_capture.m_ptCurrent;
     const CPoint e = m_capture.m_bHorzFirst ? CPoint{f.x, s.y} : CPoint{s.x, f.y};
@@ -126,20 +126,20 @@ bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
     }
     if (refused) {
         // Nothing is laid; the left press starts the line again from its start.
-        m_capture.m_ptRefusedStart = s;
-        m_capture.m_bRefusedHorzFirst = m_capture.m_bHorzFirst;
-        m_capture.m_bWireRefused = true;
+        m_options.m_ptRefusedStart = s;
+        m_options.m_bRefusedHorzFirst = m_capture.m_bHorzFirst;
+        m_options.m_bWireRefused = true;
         return true;
     }
 
     // A leg that ends on a pin ends the chain: the next line waits for a new press.
     auto endsOnPin = [&](CPoint end) {
-        m_capture.m_bChainEnd = false;
+        m_options.m_bChainEnd = false;
         pins = CollectPins(m_doc);
         for (const CPoint& pin : pins) {
             if (pin == end) {
                 m_capture.m_bRightDown = true;
-                m_capture.m_bChainEnd = true;
+                m_options.m_bChainEnd = true;
                 return true;
             }
         }

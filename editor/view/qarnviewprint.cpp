@@ -183,16 +183,16 @@ void CQarnView::OnFilePrintAll(int) {
     for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
         const int page = pages[k];
         jobs.push_back({PrintAllTitle(title, k), [this, page](CPrintSink& sink) {
-                            m_print.m_nPrintPage = page;
+                            m_options.m_nPrintPage = page;
                             return PrintTo(sink);
                         }});
     }
     if (jobs.empty()) return;
-    m_print.m_bPrintAllMode = true;
+    m_options.m_bPrintAllMode = true;
     // A cancelled dialog prints nothing; the output flag stays set until the next paint of a
     // preview, a single print or a new drawing window clears it.
     (void)service->Print(jobs, {});
-    m_print.m_bPrintAllMode = false;
+    m_options.m_bPrintAllMode = false;
 }
 
 EPrintResult CQarnView::OnFilePrintDirect(const CPrintTarget& target) {

@@ -323,7 +323,7 @@ TEST_F(EditTest, MoveToAPageFixesTheSelectionThere) {
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
     ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(Live(QARN_WIRE)[0]->GetLayer(), 3);
-    EXPECT_FALSE(Overlay(view).m_bLayerMoving);
+    EXPECT_FALSE(Options(view).m_bLayerMoving);
 }
 
 TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {

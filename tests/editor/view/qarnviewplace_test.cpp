@@ -130,10 +130,10 @@ TEST_F(PlaceTest, WireLegsStopAtPinsAndAreRefusedThroughThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDrawing();
-        Capture(view).m_bWireRefused = false;
-        Capture(view).m_ptRefusedStart = {};
-        Capture(view).m_bRefusedHorzFirst = false;
-        Capture(view).m_bChainEnd = false;
+        Options(view).m_bWireRefused = false;
+        Options(view).m_ptRefusedStart = {};
+        Options(view).m_bRefusedHorzFirst = false;
+        Options(view).m_bChainEnd = false;
         Capture(view).m_bRightDown = false;
         if (c.pin) AddPart(*c.pin);
         // A wire that ends on the pin from below the sheet's other objects.
@@ -145,12 +145,12 @@ TEST_F(PlaceTest, WireLegsStopAtPinsAndAreRefusedThroughThem) {
         std::vector<Segment> laid = Ends(QARN_WIRE);
         laid.erase(laid.begin(), laid.begin() + static_cast<long>(before.size()));
         EXPECT_EQ(laid, c.legs);
-        EXPECT_EQ(Capture(view).m_bWireRefused, c.refused);
-        EXPECT_EQ(Capture(view).m_bChainEnd, c.chainEnd);
+        EXPECT_EQ(Options(view).m_bWireRefused, c.refused);
+        EXPECT_EQ(Options(view).m_bChainEnd, c.chainEnd);
         EXPECT_EQ(Capture(view).m_bRightDown, c.chainEnd);
         if (c.refused) {
-            EXPECT_EQ(Capture(view).m_ptRefusedStart, (CPoint{100, 100}));
-            EXPECT_EQ(Capture(view).m_bRefusedHorzFirst, c.horzFirst);
+            EXPECT_EQ(Options(view).m_ptRefusedStart, (CPoint{100, 100}));
+            EXPECT_EQ(Options(view).m_bRefusedHorzFirst, c.horzFirst);
         }
         // Each leg is its own generation: one undo takes back the last leg.
         if (c.legs.size() == 2) {
@@ -168,7 +168,7 @@ TEST_F(PlaceTest, BusesAndGraphicLinesIgnorePins) {
     Line({100, 100}, {200, 150}, true);
     EXPECT_EQ(Ends(QARN_BUS),
               (std::vector<Segment>{{{100, 100}, {200, 100}}, {{200, 100}, {200, 150}}}));
-    EXPECT_FALSE(Capture(view).m_bChainEnd);
+    EXPECT_FALSE(Options(view).m_bChainEnd);
 
     // Graphic lines are one straight segment; a zero-length one is not laid.
     Tool(view).m_nTool = ID_TOOL_DASH;

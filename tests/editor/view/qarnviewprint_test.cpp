@@ -242,7 +242,7 @@ TEST_F(PrintTest, PrintAllPrintsTheUsedPagesLowestFirst) {
     EXPECT_TRUE(first.Bit(150, 100));
     EXPECT_FALSE(second.Bit(150, 100));
     EXPECT_TRUE(second.Bit(150, 500));
-    EXPECT_FALSE(Print(*m_view).m_bPrintAllMode);
+    EXPECT_FALSE(Options(*m_view).m_bPrintAllMode);
     // The output flag stays set after print all.
     EXPECT_TRUE(g_bPrintingMode);
 

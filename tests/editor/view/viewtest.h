@@ -41,6 +41,7 @@ public:
     static auto& Print(CQarnView& v) { return v.m_print; }
     static auto& Conflict(CQarnView& v) { return v.m_conflict; }
     static std::string& FileName(CQarnView& v) { return v.m_strFileName; }
+    static CEditorOptions& Options(CQarnView& v) { return v.m_options; }
 };
 
 namespace viewtest {
@@ -56,6 +57,9 @@ inline auto& Capture(CQarnView& v) {
 }
 inline auto& Overlay(CQarnView& v) {
     return CQarnViewTestAccess::Overlay(v);
+}
+inline CEditorOptions& Options(CQarnView& v) {
+    return CQarnViewTestAccess::Options(v);
 }
 inline auto& Zoom(CQarnView& v) {
     return CQarnViewTestAccess::Zoom(v);
