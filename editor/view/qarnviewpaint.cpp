@@ -182,8 +182,8 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
     // The page drawn: while print-all runs, the page it prints; after a save's reload, the page
     // shown before it; else the document's edit page.
     const int page = m_options.m_bPrintAllMode ? m_options.m_nPrintPage
-                     : g_bUseRememberedPage  ? m_options.m_nRememberedPage
-                                             : m_doc.m_nEditLayer;
+                     : g_bUseRememberedPage    ? m_options.m_nRememberedPage
+                                               : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
     const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_options.m_bPrintAllMode;
     int drawn = 0;
