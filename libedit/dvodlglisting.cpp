@@ -19,7 +19,7 @@ constexpr char kListProgram[] = "list";
 
 bool CDvoDlg::StartListing() {
     // The listing file starts empty, whatever happens next.
-    const std::string path = platform::fs::InProgramFolder(libedit::kListingFile);
+    const std::string path = platform::fs::InProgramFolder(kListReport);
     platform::fs::MakeFolders(platform::fs::FolderOf(path));
     platform::fs::RemoveFile(path);
     if (!platform::fs::WriteFile(path, "")) {
@@ -30,8 +30,7 @@ bool CDvoDlg::StartListing() {
 }
 
 bool CDvoDlg::WriteListing(const std::string& text) {
-    if (platform::fs::WriteFile(platform::fs::InProgramFolder(libedit::kListingFile), text))
-        return true;
+    if (platform::fs::WriteFile(platform::fs::InProgramFolder(kListReport), text)) return true;
     Ask("ファイル work/list.txt に書き込めません。", Buttons::Ok, Icon::Exclamation);
     return false;
 }
@@ -67,12 +66,12 @@ bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chos
 void CDvoDlg::OnPrintAllLibraries(int) {
     if (!StartListing()) return;
     // A missing settings file lists nothing (and is not created).
-    const std::string settingsPath = platform::fs::InProgramFolder(libedit::kSettingsFile);
+    const std::string settingsPath = platform::fs::InProgramFolder(kEditorSettingsFile);
     std::string settings;
     if (platform::fs::Exists(settingsPath)) {
         auto bytes = platform::fs::ReadFile(settingsPath);
         if (!bytes) {
-            Ask("ファイル " + std::string(libedit::kSettingsFile) + " を読めません。", Buttons::Ok,
+            Ask("ファイル " + std::string(kEditorSettingsFile) + " を読めません。", Buttons::Ok,
                 Icon::Exclamation);
             return;
         }

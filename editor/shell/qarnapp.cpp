@@ -10,6 +10,7 @@
 #include "parts/pinnumbertable.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr char kSweeper[] = "tmpsweep";
 constexpr char kUnpacker[] = "uncompress";
-constexpr char kHandOverFile[] = "cmpname.txt";
 constexpr char kDrawingFolder[] = "DRW";
 
 constexpr std::string_view kAskOverwriteUnpacked =
@@ -135,8 +135,8 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     const std::string target = folder + "/" + *name;
 
     // The hand-over to the unpacker: exactly the path's bytes, no line end.
-    if (!fs::WriteFile(fs::InProgramFolder(kHandOverFile), *stored)) {
-        m_host.Message("ファイル " + fs::InProgramFolder(kHandOverFile) + " に書き込めません。",
+    if (!fs::WriteFile(fs::InProgramFolder(kHandOverName), *stored)) {
+        m_host.Message("ファイル " + fs::InProgramFolder(kHandOverName) + " に書き込めません。",
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;

@@ -157,7 +157,7 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     m_host.Options().m_bPrintPreview = false;
     // The check program keeps its marker while it runs: this click only takes the marker away,
     // so that the next one goes ahead (a check that crashed leaves its marker behind).
-    const std::string marker = fs::InProgramFolder(kCheckBusyMarker);
+    const std::string marker = fs::InProgramFolder(kBusyMarker);
     if (fs::Exists(marker)) {
         (void)fs::RemoveFile(marker);
         return;
@@ -168,7 +168,7 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     std::unique_ptr<CDrawingCopy> copy = MakeCopy();
     if (!copy) return;
     copy->FixTmpData();
-    const std::string copyPath = fs::InProgramFolder(kCheckDrawing);
+    const std::string copyPath = fs::InProgramFolder(kHandOverDrawing);
     if (!WriteHandOverCopy(*copy, copyPath)) {
         // The check must not run on a stale copy of an earlier hand-over.
         (void)fs::RemoveFile(copyPath);

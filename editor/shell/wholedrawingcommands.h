@@ -18,6 +18,7 @@
 
 #include "editor/shell/drawingcopy.h"
 #include "editor/view/editoroptions.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/interaction/commandtarget.h"
 #include "platform/interaction/messagekinds.h"
 
@@ -58,8 +59,6 @@ inline constexpr char kAntennaReport[] = "antena.txt";
 inline constexpr char kAntennaDrawing[] = "DRW/削除.drw";
 inline constexpr char kBackAnnoDrawing[] = "DRW/backano.drw";
 inline constexpr char kBackAnnoChanges[] = "tmp.bac";
-inline constexpr char kCheckDrawing[] = "tmp.drw";
-inline constexpr char kCheckBusyMarker[] = "watch.wch";
 
 class CWholeDrawingCommands : public CCommandTarget {
 public:

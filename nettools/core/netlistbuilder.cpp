@@ -3,6 +3,7 @@
 #include "nettools/core/netbuildrun.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 
@@ -78,7 +79,7 @@ bool BuildNetList(const std::string& input, const std::string& output,
     if (!directMode) out += "$NETS\n";
 
     // In direct mode the nets take the Telesis line form, with the pin numbers as they are.
-    CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
+    CPinNumberTable pinTable(platform::fs::InProgramFolder(kPinTableFile));
     const bool reported = run.TraceNets(
         reportPath, okFlag,
         [&](const std::string& name, std::vector<NetPin>& pins) {

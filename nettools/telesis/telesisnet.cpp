@@ -3,6 +3,7 @@
 #include "nettools/core/netbuildrun.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 
@@ -34,7 +35,7 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
     run.NameNets();
 
     std::string out = csvMode ? "" : "$NETS\n";
-    CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
+    CPinNumberTable pinTable(platform::fs::InProgramFolder(kPinTableFile));
     const bool reported = run.TraceNets(
         reportPath, okFlag,
         [&](const std::string& name, std::vector<NetPin>& pins) {
