@@ -1,7 +1,6 @@
 #include "editor/shell/editorstate.h"
 
 #include "drawing/editorglobals.h"
-#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -26,7 +25,6 @@ void ResetEditorStateAtStartUp() {
     g_bBackAnnoPending = false;
     g_strBackAnnoFile.clear();
     g_bNewFrame = false;
-    g_bPrintPreview = false;
     g_nPartLib = 0;
 }
 

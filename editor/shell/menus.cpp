@@ -124,12 +124,12 @@ constexpr CMenuItem kDrawTools[] = {
     {0, ""},
     {ID_TOOL_BUS, "ﾊﾞｽ配線(&B)"},
     {ID_TOOL_WIRE, "配線(&W)"},
-    {ID_TOOL_SOLID_LINE, "実線(&F)"},
+    {ID_TOOL_SOLIDLINE, "実線(&F)"},
     {ID_TOOL_DASH, "破線(&D)"},
     {0, ""},
     {ID_TOOL_JUNCTION, "接点接続(&J)"},
-    {ID_TOOL_BUS_ENTRY, "ﾊﾞｽ線引出(&N)"},
-    {ID_TOOL_WIRE_ENTRY, "配線引出(&E)"},
+    {ID_TOOL_BUSENTRY, "ﾊﾞｽ線引出(&N)"},
+    {ID_TOOL_WIREENTRY, "配線引出(&E)"},
     {0, ""},
     {ID_TOOL_TAG, "信号入出力(&T)"},
     {ID_TOOL_LABEL, "信号名称(&L)"},
@@ -185,13 +185,13 @@ constexpr CAccelerator kAccelerators[] = {
 
 // The status prompts of the tools, and the names of the buttons without a menu item.
 constexpr std::pair<int, std::string_view> kOwnTips[] = {
-    {ID_TOOL_SELECT, "ｾﾚｸﾀ"},        {ID_TOOL_DRAG, "ﾄﾞﾗｯｸﾞ"},
-    {ID_TOOL_PART, "ﾊﾟｰﾂ配"},        {ID_TOOL_BUS, "ﾊﾞｽ線配置"},
-    {ID_TOOL_WIRE, "ﾜｲﾔｰ配置"},      {ID_TOOL_SOLID_LINE, "実配置"},
-    {ID_TOOL_DASH, "破線配置"},      {ID_TOOL_JUNCTION, "ｼﾞｬﾝｸｼｮﾝ配置"},
-    {ID_TOOL_BUS_ENTRY, "ﾊﾞｽｴﾝﾄﾘｰ"}, {ID_TOOL_WIRE_ENTRY, "ﾜｲﾔｰｴﾝﾄﾘｰ"},
-    {ID_TOOL_TAG, "ﾀｸﾞ配置"},        {ID_TOOL_LABEL, "ﾗﾍﾞﾙ配置"},
-    {ID_TOOL_COMMENT, "ｺﾒﾝﾄ配置"},   {ID_EDIT_DELETE_BUTTON, "削除"},
+    {ID_TOOL_SELECT, "ｾﾚｸﾀ"},       {ID_TOOL_DRAG, "ﾄﾞﾗｯｸﾞ"},
+    {ID_TOOL_PART, "ﾊﾟｰﾂ配"},       {ID_TOOL_BUS, "ﾊﾞｽ線配置"},
+    {ID_TOOL_WIRE, "ﾜｲﾔｰ配置"},     {ID_TOOL_SOLIDLINE, "実配置"},
+    {ID_TOOL_DASH, "破線配置"},     {ID_TOOL_JUNCTION, "ｼﾞｬﾝｸｼｮﾝ配置"},
+    {ID_TOOL_BUSENTRY, "ﾊﾞｽｴﾝﾄﾘｰ"}, {ID_TOOL_WIREENTRY, "ﾜｲﾔｰｴﾝﾄﾘｰ"},
+    {ID_TOOL_TAG, "ﾀｸﾞ配置"},       {ID_TOOL_LABEL, "ﾗﾍﾞﾙ配置"},
+    {ID_TOOL_COMMENT, "ｺﾒﾝﾄ配置"},  {ID_EDIT_DELETE_BUTTON, "削除"},
     {ID_HALF_GRID, "ﾊｰﾌｸﾞﾘｯﾄﾞ"},
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/view/viewglobals.h"
+#include "editor/view/editoroptions.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -29,9 +29,9 @@ void CPartMethod::OnInitDialog() {
 }
 
 void CPartMethod::OnRunButton() {
-    g_nPartsListMethod = m_nMethod == 1 ? 1 : 0;
+    m_options.m_nPartsListMethod = m_nMethod == 1 ? 1 : 0;
     // Not reported: the choice holds for this run all the same.
     (void)fs::OverwriteStart(fs::InProgramFolder(kMethodFile),
-                             g_nPartsListMethod == 1 ? kMethod2 : kMethod1);
+                             m_options.m_nPartsListMethod == 1 ? kMethod2 : kMethod1);
     if (m_sendCommand) m_sendCommand(kPartsListCommand);
 }

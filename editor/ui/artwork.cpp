@@ -155,7 +155,7 @@ const std::map<int, CPainterFn>& Painters() {
              p.setBrush(kWire);
              p.drawEllipse(QPointF(2.5, 4), 1.3, 1.3);
          }},
-        {ID_TOOL_SOLID_LINE,
+        {ID_TOOL_SOLIDLINE,
          [](QPainter& p) {
              p.setPen(Stroke(kInk, 1.5));
              p.drawLine(QPointF(3, 13.5), QPointF(17, 2.5));
@@ -177,8 +177,8 @@ const std::map<int, CPainterFn>& Painters() {
              p.setBrush(kWire);
              p.drawEllipse(QPointF(10, 8), 2.6, 2.6);
          }},
-        {ID_TOOL_BUS_ENTRY, [](QPainter& p) { Entry(p, kBus); }},
-        {ID_TOOL_WIRE_ENTRY, [](QPainter& p) { Entry(p, kWire); }},
+        {ID_TOOL_BUSENTRY, [](QPainter& p) { Entry(p, kBus); }},
+        {ID_TOOL_WIREENTRY, [](QPainter& p) { Entry(p, kWire); }},
         {ID_TOOL_TAG,
          [](QPainter& p) {
              p.setPen(Stroke(kInk, 1));

@@ -161,7 +161,7 @@ CPrintService* CMainWindow::PrintService() {
 // Building the frame
 
 bool CMainWindow::CreateMainFrame() {
-    m_frame = std::make_unique<CMainFrame>(*this, m_pApp->Profile());
+    m_frame = std::make_unique<CMainFrame>(*this, m_pApp->Profile(), m_pApp->Options());
     m_printService = std::make_unique<CQtPrintService>(this, &m_pApp->Printer());
     BuildMenus();
     BuildToolBar();

@@ -61,8 +61,8 @@ public:
     void UpdateMenuState();
 
     // --- CLibEditHost --------------------------------------------------------------------------
-    libedit::EAnswer Message(std::string_view text, libedit::EButtons buttons, libedit::EIcon icon,
-                             int defaultButton) override;
+    libedit::Answer Message(std::string_view text, libedit::Buttons buttons, libedit::Icon icon,
+                            int defaultButton) override;
     platform::CClipboard& Clipboard() override { return m_Clipboard; }
     std::optional<libedit::SFileChoice> AskPath(const libedit::SFileDialog& dialog) override;
     bool RunRename(CRename& dialog) override;

@@ -32,6 +32,7 @@
 #include "editor/ui/setlayerform.h"
 #include "editor/ui/settingsforms.h"
 #include "editor/ui/textatrbforms.h"
+#include "editor/view/editoroptions.h"
 #include "libedit/ui/dvodlgform.h"
 #include "libedit/ui/libeditforms.h"
 #include "libedit/ui/ptnedform.h"
@@ -223,7 +224,8 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
     CPrintOpt printOpt;
     CPrintOptForm printOptForm(printOpt);
     CheckMnemonics(printOptForm, "printopt");
-    CPartMethod method([](int) {});
+    CEditorOptions options;
+    CPartMethod method(options, [](int) {});
     CPartMethodForm methodForm(method);
     CheckMnemonics(methodForm, "partmethod");
     CTimeSet timeSet;
@@ -237,7 +239,7 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
     pasteKind.m_bAskKind = true;
     CPtTypeForm pasteKindForm(pasteKind, {});
     CheckMnemonics(pasteKindForm, "pttype");
-    CSetLayer pages([](int) {});
+    CSetLayer pages([](int) {}, options);
     CSetLayerForm pagesForm(pages);
     CheckMnemonics(pagesForm, "setlayer");
 

@@ -144,7 +144,7 @@ TEST_F(MentorJobTest, OutputNames) {
 
 TEST_F(MentorJobTest, OverwriteDeclined) {
     folder.Write("OUT/abc.net", "old");
-    host.answer = EAnswer::No;
+    host.answer = Answer::No;
     EXPECT_EQ(RunMentorJob(state, false, {}, host), EJobEnd::Stopped);
     EXPECT_EQ(folder.Read("OUT/abc.net"), "old");
     EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
@@ -196,7 +196,7 @@ TEST_F(MentorJobTest, WaitCursorEndsBeforeTheClosingMessage) {
     class CCursorHost : public CRecordingHost {
     public:
         std::vector<std::string> log;
-        EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) override {
+        Answer Message(std::string_view text, Icon icon, Buttons buttons) override {
             log.push_back(std::string(text).substr(0, 9));  // the first three characters
             return CRecordingHost::Message(text, icon, buttons);
         }
