@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/shell/commandids.h"
 #include "editor/view/editoroptions.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr char kMethodFile[] = "ptcnt.npc";
 constexpr std::string_view kMethod1 = "part1";
 constexpr std::string_view kMethod2 = "part2";
-// The parts-list command of the drawing window.
-constexpr int kPartsListCommand = 32846;
 
 }  // namespace
 
@@ -33,5 +32,5 @@ void CPartMethod::OnRunButton() {
     // Not reported: the choice holds for this run all the same.
     (void)fs::OverwriteStart(fs::InProgramFolder(kMethodFile),
                              m_options.m_nPartsListMethod == 1 ? kMethod2 : kMethod1);
-    if (m_sendCommand) m_sendCommand(kPartsListCommand);
+    if (m_sendCommand) m_sendCommand(ids::ID_PARTS_LIST);
 }
