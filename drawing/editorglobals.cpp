@@ -31,13 +31,8 @@ int g_nPartLib = 0;
 bool g_bVectorPattern = false;
 std::string g_strPatternName;
 
-bool PrintPartNumFlag = true;
-bool PrintPartNameFlag = true;
 bool g_bDisplayPartFrame = false;
 bool g_bUseRememberedPage = false;
-bool g_bPrintingMode = false;
-bool g_bSuppressBody = false;
-bool g_bDragDraw = false;
 bool g_bSinglePaste = false;
 int g_nPartRotateSelector = 0;
 int g_nFrameTarget = 0;

@@ -100,23 +100,14 @@ extern std::string g_strPatternName;
 
 // --- Drawing switches that the view sets and the objects read -----------------------------------
 
-// Part references and names are drawn: 1 on screen, the print options while printing.
-extern bool PrintPartNumFlag;
-extern bool PrintPartNameFlag;
-// Part frames are shown (the view's part-frame option; off while printing).
+// The part-frame display option of the editing view, one for every window (the command that
+// toggles it redraws them all): the view's draw context takes it, printing turns it off for the
+// time of the output.
 extern bool g_bDisplayPartFrame;
 // Set after a save (which reloads the drawing): the view draws g_nRememberedPage
 // (editor/view/viewglobals.h) rather than the document's edit page; cleared after every drawing of
 // the document.
 extern bool g_bUseRememberedPage;
-// Output to a printer or bitmap running (the part drawing tests it); the view's paint clears it
-// after a preview.
-extern bool g_bPrintingMode;
-// While set, objects skip drawing their bodies: their image comes from the cached bitmap of the
-// floating objects.
-extern bool g_bSuppressBody;
-// While set (drag tool), wires draw even under g_bSuppressBody.
-extern bool g_bDragDraw;
 // Set when a paste brought exactly one object or a part was placed; cleared by a paste of
 // several. 1 for every new drawing window.
 extern bool g_bSinglePaste;

@@ -12,8 +12,6 @@ void ClearStreamFlags() {
     g_bCopyVersion = false;
     g_bLayerSections = false;
     g_bUseRememberedPage = false;
-    // The output flag that printing and export raise.
-    g_bPrintingMode = false;
 }
 
 }  // namespace
@@ -34,7 +32,6 @@ void ResetEditorStateForNewWindow() {
     // The reference numbering needs nothing here: each drawing keeps its own, made afresh
     // with the drawing.
     ClearStreamFlags();
-    g_bSuppressBody = false;
     g_bNewFrame = true;
     g_bSinglePaste = true;
 }

@@ -405,6 +405,9 @@ public:
     void DrawRubberBand(platform::raster::DeviceContext& dc, bool show);
     void DrawCrossCursor(platform::raster::DeviceContext& dc, bool show);
     void DrawLinePreview(platform::raster::DeviceContext& dc, bool show);
+    // What every object's Draw gets from this view: its drawing switches (below) and the
+    // editor-wide part-frame option.
+    CDrawContext DrawContext();
 
     // --- Printing and bitmap export (qarnviewprint.cpp, qarnviewexport.cpp) ---
     // The print, print-all, preview, print-options and bitmap-export commands.
@@ -446,6 +449,22 @@ public:
     // which the printer stretches the page.
     bool m_bPrintFrame = true;
     bool m_bPrint058 = false;
+
+    // --- Drawing switches (DrawContext) ---
+    // The floating objects' bodies come from the cached image (the fast path of DrawTmp), and
+    // the drag tool's stretched wires are stroked all the same.
+    bool m_bSuppressBody = false;
+    bool m_bDragDraw = false;
+    // Output to a printer or a bitmap runs: set by print, print all, preview and bitmap
+    // export; cleared after a single print and by the paint after a preview.
+    bool m_bPrintingMode = false;
+    // Part references and part names are drawn: the print options in the output state, else
+    // on.
+    bool m_bPrintPartNumFlag = true;
+    bool m_bPrintPartNameFlag = true;
+    // Set by the part drawing when it drew a footprint arc; rotate and mirror clear it before
+    // they erase the floating objects.
+    bool m_bFootprintArcsDrawn = false;
 
     // --- State (see the class comment) ---
     std::string m_strFileName;  // the drawing's file name, names its backup

@@ -74,7 +74,7 @@ void CQarnView::OnEditUndo(int) {
     }
     // The numbering tables come back with the undone generation (CPartNumbering).
     m_host.UpdateAllViews();
-    g_bSuppressBody = false;
+    m_bSuppressBody = false;
 }
 
 void CQarnView::OnUpdateEditUndo(CCmdUI& ui) {
@@ -88,7 +88,7 @@ namespace {
 // shown again.
 template <class Take>
 void TakeFloating(CQarnView& view, CQarnDoc& doc, Take take) {
-    g_bSuppressBody = false;
+    view.m_bSuppressBody = false;
     CQarnView::CClientDC dc(view);
     view.DrawCrossCursor(dc, false);
     view.DrawSelectFrame(dc, &doc, false);
@@ -220,7 +220,7 @@ void SwitchSlant(CQarnView& view) {
 template <class Edit>
 void EditFloating(CQarnView& view, CQarnDoc& doc, Edit edit) {
     CQarnView::CClientDC dc(view);
-    g_bFootprintArcsDrawn = false;
+    view.m_bFootprintArcsDrawn = false;
     view.DrawSelectFrame(dc, &doc, false);
     view.DrawTmp(dc, &doc, DRAW_BLACK, false);
     edit();
@@ -236,7 +236,7 @@ void CQarnView::OnEditRotate(int) {
         return;
     }
     EditFloating(*this, m_doc, [this] {
-        if (!g_bFootprintArcsDrawn) m_doc.RotateTmp();
+        if (!m_bFootprintArcsDrawn) m_doc.RotateTmp();
     });
 }
 
@@ -245,13 +245,13 @@ void CQarnView::OnUpdateEditRotate(CCmdUI& ui) {
 }
 
 void CQarnView::OnEditMirror(int) {
-    g_bSuppressBody = false;
+    m_bSuppressBody = false;
     if (IsEntryTool(m_nTool)) {
         SwitchSlant(*this);
         return;
     }
     EditFloating(*this, m_doc, [this] {
-        if (g_bFootprintArcsDrawn) return;
+        if (m_bFootprintArcsDrawn) return;
         if (m_doc.CanMirror()) {
             m_doc.MirrorTmp();
         } else if (m_doc.CanEditTmpAll()) {
@@ -280,7 +280,7 @@ void CQarnView::OnEditAttribute(int) {
         g_bTextFrame = true;
         // The old image goes, the new one comes; the frame then finds the clicked text again.
         if (m_bTmpShown && before)
-            before->Draw(dc, kEraseOldImage, m_nZoomMul, m_nZoomDiv, nullptr);
+            before->Draw(dc, kEraseOldImage, m_nZoomMul, m_nZoomDiv, nullptr, DrawContext());
         m_bTmpShown = false;
         DrawTmp(dc, &m_doc, DRAW_XOR, true);
         if (CQarnObj* now = m_doc.GetTmpObj()) m_doc.SetTmpArea(now->GetArea());

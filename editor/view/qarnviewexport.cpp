@@ -73,7 +73,7 @@ bool CQarnView::WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area)
 
 void CQarnView::OnExportBmp(int) {
     if (RefusedByConflict()) return;
-    g_bPrintingMode = true;
+    m_bPrintingMode = true;
     EndFloating();
     FinishOperation(m_nTool, m_nTool);
     CPrintService* service = PrintService();

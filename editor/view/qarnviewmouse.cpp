@@ -120,7 +120,7 @@ void CQarnView::OnMouseMove(CPoint point, unsigned keys) {
             if (auto* part = dynamic_cast<CQarnPart*>(m_doc.GetTmpObj())) {
                 const bool name = (m_nMoveMode & 2) != 0;
                 const DrawMode mode = name ? kNameTextXor : kRefTextXor;
-                part->Draw(dc, mode, m_nZoomMul, m_nZoomDiv, nullptr);
+                part->Draw(dc, mode, m_nZoomMul, m_nZoomDiv, nullptr, DrawContext());
                 DrawSelectFrame(dc, &m_doc, false);
                 const CSize offset{m_ptCursor.x - m_ptAnchor.x, m_ptCursor.y - m_ptAnchor.y};
                 if (name)
@@ -128,7 +128,7 @@ void CQarnView::OnMouseMove(CPoint point, unsigned keys) {
                 else
                     part->MoveRefText(offset);
                 m_doc.SetTmpModified();
-                part->Draw(dc, mode, m_nZoomMul, m_nZoomDiv, nullptr);
+                part->Draw(dc, mode, m_nZoomMul, m_nZoomDiv, nullptr, DrawContext());
                 DrawSelectFrame(dc, &m_doc, true);
                 m_ptAnchor = m_ptCursor;
             }

@@ -61,21 +61,21 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
 
         CQarnObjList& list = pDoc->GetTmpList();
         const bool selecting = m_nTool == ID_TOOL_SELECT || m_nTool == ID_TOOL_DRAG;
-        if (selecting && !g_bLayerMoving) g_bSuppressBody = true;
+        if (selecting && !g_bLayerMoving) m_bSuppressBody = true;
         if (!g_bPasteDrawing && g_bPastePending) {
             g_bPastePending = false;
-            g_bSuppressBody = false;
+            m_bSuppressBody = false;
         }
         if (g_bPageSwitched) {
-            g_bSuppressBody = false;
-            if (g_bPasteDrawing) g_bSuppressBody = true;
+            m_bSuppressBody = false;
+            if (g_bPasteDrawing) m_bSuppressBody = true;
         }
-        g_bDragDraw = m_nTool == ID_TOOL_DRAG;
+        m_bDragDraw = m_nTool == ID_TOOL_DRAG;
         DrawTmpData(dc, list, mode,
                     extra | (m_nTool == ID_TOOL_DRAG ? DRAWFILTER_ONE_PICKED_END : 0));
         // The bodies came from the image for this drawing only: every other drawing (a
         // repaint, the final form, the next cached image) draws them.
-        g_bSuppressBody = false;
+        m_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
         g_bPastePending = false;
@@ -140,11 +140,12 @@ bool CQarnView::PrepareBmpTmpCache() {
     // through a shifted window origin: the zoomed coordinates of (v - snap) and of v round
     // differently at some levels, and the image must match what the objects draw themselves.
     CWaitCursor wait(m_host);
+    const CDrawContext context = DrawContext();
     for (auto& node : list) {
         CQarnObj* obj = node.get();
         if (!obj || obj->IsDeleted() || HasOnePickedEnd(*obj)) continue;
         obj->Move({-snap.cx, -snap.cy});
-        obj->Draw(mdc, kBmpCacheMode, m_nZoomMul, m_nZoomDiv, nullptr);
+        obj->Draw(mdc, kBmpCacheMode, m_nZoomMul, m_nZoomDiv, nullptr, context);
         obj->Move({snap.cx, snap.cy});
     }
     m_pBmpTmpCache = std::move(bitmap);
@@ -244,7 +245,7 @@ void CQarnView::DrawLinePreview(DeviceContext& dc, bool show) {
     auto marker = [&](std::unique_ptr<CQarnObj> obj) {
         if (!obj) return;
         obj->SetP1(m_ptMarker);
-        obj->Draw(dc, DRAW_XOR, m_nZoomMul, m_nZoomDiv, nullptr);
+        obj->Draw(dc, DRAW_XOR, m_nZoomMul, m_nZoomDiv, nullptr, DrawContext());
     };
     switch (m_nTool) {
         case ID_TOOL_WIRE:

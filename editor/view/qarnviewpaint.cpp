@@ -61,7 +61,7 @@ void CQarnView::OnDraw(DeviceContext& dc) {
     DrawDocData(dc, &m_doc, DRAW_SCREEN | (g_bDisplayPartFrame ? DRAW_PART_FRAMES : 0));
     if (g_bPrintPreview) {
         g_bPrintPreview = false;
-        g_bPrintingMode = false;
+        m_bPrintingMode = false;
     }
     if (m_bTmpShown) DrawTmp(dc, &m_doc, DRAW_XOR, true);
     if (m_bSelectFrameShown) DrawSelectFrame(dc, &m_doc, true);
@@ -187,6 +187,7 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
                                             : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
     const bool otherPages = (mode & DRAW_OTHER_LAYER) && !g_bPrintAllMode;
+    const CDrawContext context = DrawContext();
     int drawn = 0;
     bool markerTried = false;  // once a list, however many objects it draws
     for (auto& node : list) {
@@ -211,10 +212,22 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
             markerTried = true;
             WriteDrawingNameMarker();
         }
-        obj->Draw(dc, mode | hit, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea);
+        obj->Draw(dc, mode | hit, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea, context);
         ++drawn;
     }
     return drawn;
+}
+
+CDrawContext CQarnView::DrawContext() {
+    CDrawContext context;
+    context.m_bSuppressBody = m_bSuppressBody;
+    context.m_bDragDraw = m_bDragDraw;
+    context.m_bPrintingMode = m_bPrintingMode;
+    context.m_bPrintPartNumFlag = m_bPrintPartNumFlag;
+    context.m_bPrintPartNameFlag = m_bPrintPartNameFlag;
+    context.m_bDisplayPartFrame = g_bDisplayPartFrame;
+    context.m_pFootprintArcsDrawn = &m_bFootprintArcsDrawn;
+    return context;
 }
 
 void CQarnView::AfterObjectsDrawn() {

@@ -50,7 +50,7 @@ std::string JobTitle(const CViewHost& host) {
 // printed as it stands. Null when refused or when there is no print service.
 CPrintService* StartPrintCommand(CQarnView& view) {
     if (view.RefusedByConflict() || !g_pPrintService) return nullptr;
-    g_bPrintingMode = true;
+    view.m_bPrintingMode = true;
     view.EndFloating();
     g_bPrintPreview = false;
     view.FinishOperation(view.m_nTool, view.m_nTool);
@@ -90,8 +90,8 @@ void CQarnView::LoadPrintOptions() {
     const platform::Profile profile = OptionsProfile();
     m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
     m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
-    PrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
-    PrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
+    m_bPrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
+    m_bPrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
 }
 
 void CQarnView::RestorePrintOptions() {
@@ -101,8 +101,8 @@ void CQarnView::RestorePrintOptions() {
     g_bDisplayGrid = m_savedDisplay.grid;
     g_bDisplayPartFrame = m_savedDisplay.partFrames;
     m_bPrintFrame = true;
-    PrintPartNumFlag = true;
-    PrintPartNameFlag = true;
+    m_bPrintPartNumFlag = true;
+    m_bPrintPartNameFlag = true;
 }
 
 // --- Rendering -------------------------------------------------------------------------------
@@ -172,7 +172,7 @@ void CQarnView::OnFilePrint(int) {
     if (!service) return;
     (void)service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
                          {});
-    g_bPrintingMode = false;
+    m_bPrintingMode = false;
 }
 
 void CQarnView::OnFilePrintAll(int) {
@@ -210,7 +210,7 @@ void CQarnView::OnFilePrintPreview(int) {
     CPrintService* service = PrintService();
     if (!service) return;
     g_bPrintPreview = true;
-    g_bPrintingMode = true;
+    m_bPrintingMode = true;
     FinishOperation(m_nTool, m_nTool);
     service->Preview({JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }});
 }

@@ -149,7 +149,7 @@ CPoint CQarnView::GetViewCenter() const {
 }
 
 void CQarnView::ChangeZoom(bool zoomIn, bool followCursor) {
-    g_bSuppressBody = false;
+    m_bSuppressBody = false;
     if (zoomIn ? m_nZoomLevel <= kMinZoomLevel : m_nZoomLevel >= kMaxZoomLevel) return;
 
     CSize sheet;

@@ -50,7 +50,7 @@ extern bool g_bMouseMoved;
 // While print all prints its pages: only objects of page g_nPrintPage are drawn.
 extern bool g_bPrintAllMode;
 extern int g_nPrintPage;
-// Print preview running; the view's paint clears it (and g_bPrintingMode) after a preview.
+// Print preview running; the view's paint clears it (and its printing mode) after a preview.
 extern bool g_bPrintPreview;
 // Set while the selection is moved to another page.
 extern bool g_bLayerMoving;

@@ -28,7 +28,8 @@ class CStubPart : public CQarnObj {
 public:
     int GetType() const override { return QARN_PART; }
     CRect GetArea() const override { return CRect{100, 100, 120, 120}; }
-    void Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*) override {}
+    void Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*,
+              const CDrawContext&) override {}
     int TestRect(const CRect& r) const override {
         return IsCrossArea(GetArea(), r) ? TEST_BOTH : 0;
     }

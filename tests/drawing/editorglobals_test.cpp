@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/drawcontext.h"
+
 namespace {
 
 // The values the editor starts with before start-up reads its settings.
 TEST(EditorGlobals, StartValues) {
-    EXPECT_TRUE(PrintPartNumFlag);
-    EXPECT_TRUE(PrintPartNameFlag);
+    EXPECT_TRUE(CDrawContext{}.m_bPrintPartNumFlag);
+    EXPECT_TRUE(CDrawContext{}.m_bPrintPartNameFlag);
     EXPECT_EQ(g_nPartLib, 0);
     for (CPartLib* slot : g_pPartLib) EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(g_nLayerUsedCount, 0);

@@ -69,7 +69,7 @@ inline void DrawAll(CQarnObjList& list) {
          {std::tuple{DRAW_SCREEN, 1, 1}, std::tuple{DRAW_XOR, 1, 1}, std::tuple{DRAW_SCREEN, 1, 4},
           std::tuple{DRAW_XOR, 2, 1}}) {
         for (const auto& obj : list)
-            if (!obj->IsDeleted()) obj->Draw(dc, mode, mul, div, &clip);
+            if (!obj->IsDeleted()) obj->Draw(dc, mode, mul, div, &clip, CDrawContext{});
     }
 }
 

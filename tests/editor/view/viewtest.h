@@ -233,8 +233,6 @@ inline void ResetViewGlobals() {
     g_bUseRememberedPage = false;
     g_nRememberedPage = 0;
     g_bPrintAllMode = false;
-    g_bSuppressBody = false;
-    g_bDragDraw = false;
     g_bPastePending = false;
     g_bPasteDrawing = false;
     g_bPageSwitched = false;
