@@ -2,17 +2,9 @@
 
 // Start values at program start.
 
-bool g_bClipStream = false;
-bool g_bCopyVersion = false;
-bool g_bLayerSections = false;
-std::array<int, kLayerCount> g_nLayerUsed{};
-int g_nLayerUsedCount = 0;
 std::string g_strLastPartName;
 std::array<char, 59> DrawingHeader{};
 
-bool g_bMissingParts = false;
-bool g_bKeepPinTable = false;
-bool g_bAutoBackup = false;
 bool g_bNewFrame = false;
 std::string g_strDrawingPath;
 std::string g_strDrawingPath2;
@@ -20,10 +12,6 @@ std::string g_strDrawingName;
 std::string g_strDrawingName2;
 std::string g_strLastOpenedName;
 
-bool g_bEmbeddedRead = false;
-bool g_bPrintJob = false;
-bool g_bBackAnnoPending = false;
-std::string g_strBackAnnoFile;
 std::string g_szEmbeddedLib;
 
 std::array<CPartLib*, kPartLibSlots> g_pPartLib{};

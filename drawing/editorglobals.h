@@ -33,18 +33,6 @@ inline constexpr char kDrawingNameFile[] = "99.tmpf";
 
 // --- Drawing stream ---------------------------------------------------------------------------
 
-// Set while the clipboard stream or a "tmp.drw" hand-over stream is written or read: records in
-// the hand-over layout, one record pass, no embedded side-file records. Also the copy flag that
-// the clipboard copy, cut and paste raise.
-extern bool g_bClipStream;
-// One-shot: the next clipboard stream is written with version byte "g"; the writer clears it.
-extern bool g_bCopyVersion;
-// Set (together with g_bClipStream) while "tmp.drw" is written with one section per page.
-extern bool g_bLayerSections;
-// The pages met while reading a drawing, each once, in the order met; g_nLayerUsedCount of
-// them are valid.
-extern std::array<int, kLayerCount> g_nLayerUsed;
-extern int g_nLayerUsedCount;
 // Name of the last part written (deleted ones included); CP932.
 extern std::string g_strLastPartName;
 // The 59 header bytes after the version byte of the last section read.
@@ -52,13 +40,6 @@ extern std::array<char, 59> DrawingHeader;
 
 // --- Document load and save -------------------------------------------------------------------
 
-// Set when the drawing being read names parts that no loaded library holds ("abc.txt" lists
-// them and the text viewer shows it after the load).
-extern bool g_bMissingParts;
-// Set by printing: the next drawing load keeps "tmp.pto99" instead of deleting it.
-extern bool g_bKeepPinTable;
-// Set while the automatic backup saves a drawing (no wait cursor end, no view update).
-extern bool g_bAutoBackup;
 // Set when a drawing window has just been created; the first emptying of the document then
 // does not count down "openf.opn".
 extern bool g_bNewFrame;
@@ -72,15 +53,6 @@ extern std::string g_strLastOpenedName;
 
 // --- Embedded side files and back annotation ---------------------------------------------------
 
-// Reader side: set by the "LIBEND" record; from then on type-8 records are part records.
-extern bool g_bEmbeddedRead;
-// Set by print, print all and bitmap export around their save and reload: the ".por" record is
-// neither written nor loaded.
-extern bool g_bPrintJob;
-// Set by back annotation: the next save renames part references from the change list
-// g_strBackAnnoFile ("tmp.bac"); cleared by the next load.
-extern bool g_bBackAnnoPending;
-extern std::string g_strBackAnnoFile;
 // The library file that the LIB pass embeds (CP932, as the INI file holds it; up to 255 bytes).
 extern std::string g_szEmbeddedLib;
 

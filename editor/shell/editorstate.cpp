@@ -6,11 +6,8 @@
 
 namespace {
 
-// The stream writer's and reader's flags that must not leak from one drawing into the next.
+// The painting state of a save that must not leak from one drawing into the next.
 void ClearStreamFlags() {
-    g_bClipStream = false;
-    g_bCopyVersion = false;
-    g_bLayerSections = false;
     g_bUseRememberedPage = false;
 }
 
@@ -19,10 +16,6 @@ void ClearStreamFlags() {
 void ResetEditorStateAtStartUp() {
     ClearStreamFlags();
     g_strLastPartName.clear();
-    g_bPrintJob = false;
-    g_bKeepPinTable = false;
-    g_bBackAnnoPending = false;
-    g_strBackAnnoFile.clear();
     g_bNewFrame = false;
     g_bPrintPreview = false;
     g_nPartLib = 0;

@@ -25,16 +25,6 @@ const char kCommentFileMessage[] = "ｺﾒﾝﾄ値の名前のﾌｧｲﾙの�
 // with every area bit.
 constexpr DrawMode kEraseOldImage = 0xFF000004u;
 
-// The copy flag of the drawing stream (a copy writes the hand-over form) for one command: set
-// at the start, cleared at every end.
-class CClipStreamScope {
-public:
-    CClipStreamScope() { g_bClipStream = true; }
-    ~CClipStreamScope() { g_bClipStream = false; }
-    CClipStreamScope(const CClipStreamScope&) = delete;
-    CClipStreamScope& operator=(const CClipStreamScope&) = delete;
-};
-
 bool IsCopyTool(int tool) {
     return IsSelectingTool(tool) || tool == ID_TOOL_PART || tool == ID_TOOL_TAG ||
            tool == ID_TOOL_LABEL || tool == ID_TOOL_COMMENT;
@@ -117,13 +107,10 @@ void CQarnView::OnUpdateEditDelete(CCmdUI& ui) {
 // --- Clipboard -----------------------------------------------------------------------------------
 
 void CQarnView::OnEditCopy(int) {
-    CClipStreamScope clip;
-    g_bCopyVersion = true;  // consumed by the stream writer
     (void)m_doc.Copy(0);
 }
 
 void CQarnView::OnEditCut(int) {
-    CClipStreamScope clip;
     // When nothing reached the clipboard the data stays and floats as before.
     TakeFloating(*this, m_doc, [this] { return m_doc.Cut(); });
 }
@@ -141,9 +128,6 @@ void CQarnView::OnUpdateEditCopy(CCmdUI& ui) {
 }
 
 void CQarnView::OnEditPaste(int) {
-    // Every end of the paste clears the copy flag: left set, the next save would write the
-    // hand-over form without the drawing's pin and numbering tables.
-    CClipStreamScope clip;
     PartNumbering(m_doc).m_State.m_strFloatingPartName.clear();
     if (m_nTool != ID_TOOL_SELECT) {
         FinishOperation(m_nTool, ID_TOOL_SELECT);

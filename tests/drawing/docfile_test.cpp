@@ -40,7 +40,7 @@ public:
 
     bool WriteQX2(CQarnFile& file, const CPoint*) override {
         const bool pass = file.InSideFilePass();
-        if (!g_bClipStream && !file.GetFileName().empty() &&
+        if (!file.IsClipStream() && !file.GetFileName().empty() &&
             file.GetSidePass() == CQarnFile::SidePass::Por) {
             file.SetEmbeddedWritten(true);
             return file.Write(Hex("08 02 00"));
@@ -60,7 +60,7 @@ public:
             s_restoring.push_back(file.RestoresSideFiles());
             file.SetRecordWithoutObject();
         } else if (head[0] == 1) {
-            ReportMissingPart(m_name);
+            if (CMissingPartReport* report = file.GetMissingReport()) report->Report(m_name);
             SetStatus(OBJ_DELETED);
         }
         return true;
@@ -140,7 +140,6 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
         "kind 2 style 3 layer 1 (200,100)", "kind 8 style 0 layer 29 (500,10)-(500,300)",
         "kind 4 style 1 layer 0 (50,50) \"VCC\"", "kind 5 style 2 layer 4 (300,300) \"IN1\""};
 
-    g_bClipStream = false;
     ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
     EXPECT_EQ(Drawing(doc), before);
     EXPECT_EQ(doc.GetDepth(), 0);
@@ -165,20 +164,23 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
 TEST_F(DocFileTest, AnAutomaticBackupLeavesTheViewsAlone) {
     CCountingDoc doc;
     doc.GetDataList(0)->push_back(At<CQarnJunc>({50, 50}, 0));
-    g_bAutoBackup = true;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("backup.drw")));
-    EXPECT_FALSE(g_bAutoBackup);
+    CQarnFile backup(Path("backup.drw"));
+    backup.SetAutoBackup(true);
+    ASSERT_TRUE(doc.OnSaveDocument(backup));
     EXPECT_EQ(doc.updates, 0);
+    // The next save is an ordinary one again.
+    ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
+    EXPECT_EQ(doc.updates, 1);
 }
 
-// The hand-over save writes "f" and clears the flag, so that the next save is an ordinary one
-// with its side-file records.
-TEST_F(DocFileTest, AHandOverSaveClearsTheFlag) {
+// The hand-over save writes "f", and the next save is an ordinary one with its side-file
+// records.
+TEST_F(DocFileTest, AHandOverSaveLeavesTheNextSaveOrdinary) {
     CQarnDoc doc;
     doc.GetDataList(0)->push_back(Part("U1"));
-    g_bClipStream = true;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("tmp.drw")));
-    EXPECT_FALSE(g_bClipStream);
+    CQarnFile handOverFile(Path("tmp.drw"));
+    handOverFile.SetClipStream(true);
+    ASSERT_TRUE(doc.OnSaveDocument(handOverFile));
     const Bytes handOver = FileBytes(Path("tmp.drw"));
     EXPECT_EQ(Dump(handOver),
               Dump(Cat({{'f'},
@@ -228,11 +230,12 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_EQ(m_sink.messages.size(), 2u);
 
     // A failed hand-over save or backup leaves the next save an ordinary one.
-    g_bClipStream = true;
-    g_bAutoBackup = true;
-    EXPECT_FALSE(doc.OnSaveDocument(Path("missing/A.drw")));
-    EXPECT_FALSE(g_bClipStream);
-    EXPECT_FALSE(g_bAutoBackup);
+    CQarnFile handOverBackup(Path("missing/A.drw"));
+    handOverBackup.SetClipStream(true);
+    handOverBackup.SetAutoBackup(true);
+    EXPECT_FALSE(doc.OnSaveDocument(handOverBackup));
+    ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
+    EXPECT_EQ(FileBytes(Path("A.drw")).at(0), 'h');
 }
 
 // A save stopped between writing its temporary and renaming it leaves ".tebrix-save-XXXXXX"
@@ -310,7 +313,6 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
               std::vector<std::string>{"kind 3 style 0 layer 0 (20,130)-(120,130)"});
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(g_strDrawingPath, "/old/path.drw");
-    EXPECT_FALSE(g_bClipStream);
     CQarnDoc copy;
     g_bNewFrame = true;
     ASSERT_TRUE(copy.OnOpenDocument(Path("copy.drw")));
@@ -342,14 +344,14 @@ TEST_F(DocFileTest, AHandOverCopyHasOneSectionPerPage) {
         Cat({section, Hex(R"(08 00 02 "U1")"), section, section, Hex(R"(08 00 02 "U2")")});
     for (int page = 3; page < 30; ++page) expected = Cat({expected, section});
     EXPECT_EQ(Dump(FileBytes(Path("tmp.drw"))), Dump(expected));
-    EXPECT_FALSE(g_bClipStream);
-    EXPECT_FALSE(g_bLayerSections);
     EXPECT_TRUE(doc.IsModified());
 
     // The parts list's copy: one section.
     ASSERT_TRUE(doc.WriteCopy(Path("tmp.drw"), CQarnDoc::ECopyForm::HandOver));
     EXPECT_EQ(Dump(FileBytes(Path("tmp.drw"))),
               Dump(Cat({section, Hex(R"(08 00 02 "U1" 08 00 02 "U2")")})));
+    // Neither copy's form stays: the drawing's own write is an ordinary one.
+    EXPECT_EQ(Written(doc).at(0), 'h');
 }
 
 // --- Opening ------------------------------------------------------------------------------------
@@ -446,11 +448,16 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
         SCOPED_TRACE(keep);
         for (const char* name : {"tmp.pto99", "old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             Put(name, "x");
-        g_bKeepPinTable = keep;
         CQarnDoc doc;
         g_bNewFrame = true;
         CStubPart::s_restoring.clear();
-        ASSERT_TRUE(doc.OnOpenDocument(Path("A.drw")));
+        // Opened as OnOpenDocument does, and with `keep` as printing's reload, which keeps the
+        // pin-number table.
+        std::optional<CQarnFile> file = CQarnFile::ReadWholeFile(Path("A.drw"));
+        ASSERT_TRUE(file);
+        file->SetKeepPinTable(keep);
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.Serialize(*file, false));
         EXPECT_EQ(platform::fs::Exists(Path("tmp.pto99")), keep);
         for (const char* name : {"old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             EXPECT_FALSE(platform::fs::Exists(Path(name))) << name;
@@ -480,7 +487,7 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
     g_bNewFrame = true;
     ASSERT_TRUE(doc.OnOpenDocument(Path("all.drw")));
     EXPECT_EQ(Read("abc.txt"), head);
-    EXPECT_FALSE(g_bMissingParts);
+    EXPECT_EQ(doc.GetMissingPartCount(), 0);
 
     PutBytes(
         "missing.drw",
@@ -491,7 +498,7 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
     ASSERT_TRUE(other.OnOpenDocument(Path("missing.drw")));
     EXPECT_EQ(Drawing(other).size(), 1u);  // the parts that cannot be bound are dropped
     EXPECT_EQ(Read("abc.txt"), head + "74XX\r\nR99\r\n");
-    EXPECT_TRUE(g_bMissingParts);
+    EXPECT_GT(other.GetMissingPartCount(), 0);
     std::string args;
     for (int i = 0; i < 100 && (args = Read("viewer.args")) == "<missing>"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -14,19 +14,13 @@ platform::CMemoryClipboard& Clipboard() {
     return clipboard;
 }
 
-// What the paste command does around CQarnDoc::Paste.
+// What the paste and copy commands call.
 bool PasteCommand(CQarnDoc& doc, int kind) {
-    g_bClipStream = true;
-    const bool ok = doc.Paste(CPoint{200, 100}, kind);
-    g_bClipStream = false;
-    return ok;
+    return doc.Paste(CPoint{200, 100}, kind);
 }
 
 bool CopyCommand(CQarnDoc& doc) {
-    g_bClipStream = g_bCopyVersion = true;
-    const bool ok = doc.Copy(0);
-    g_bClipStream = g_bCopyVersion = false;
-    return ok;
+    return doc.Copy(0);
 }
 
 }  // namespace

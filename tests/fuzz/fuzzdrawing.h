@@ -52,8 +52,6 @@ inline void SetUpEditor() {
 
 // Before each input: the stream state of a fresh drawing window.
 inline void ResetEditorState() {
-    g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
-    g_bKeepPinTable = g_bAutoBackup = g_bMissingParts = false;
     g_bNewFrame = true;
 }
 

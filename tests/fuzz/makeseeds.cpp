@@ -161,10 +161,10 @@ void PutWrittenDrawings() {
     {
         CQarnDoc doc;
         FillDrawing(doc);
-        g_bClipStream = g_bLayerSections = true;
         CQarnFile file(fuzz::ProgramFolder() + "tmp.drw");
+        file.SetClipStream(true);
+        file.SetLayerSections(true);
         if (!doc.WriteQX2(file, nullptr, nullptr)) fuzz::Fail("cannot write a hand-over seed");
-        g_bClipStream = g_bLayerSections = false;
         for (const char* h : {"netdrw", "netbuild", "drawing"})
             Put(h, "handover.drw", file.Bytes());
     }
@@ -178,9 +178,7 @@ void PutWrittenDrawings() {
         CQarnDoc doc;
         FillDrawing(doc);
         if (doc.SetSel(CRect{0, 0, 1000, 750}) <= 0) fuzz::Fail("nothing to copy");
-        g_bClipStream = g_bCopyVersion = true;
         if (!doc.Copy(0)) fuzz::Fail("cannot copy a seed");
-        g_bClipStream = g_bCopyVersion = false;
         Put("clipboard", "copy.bin", clipboard.GetData(GetQarnClipboardFormat()).value());
         SetQarnClipboard(nullptr);
     }

@@ -48,10 +48,6 @@ protected:
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
         ASSERT_EQ(LoadLibraries(true, profile), 1);
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "DRW"));
-        g_bClipStream = false;
-        g_bPrintJob = false;
-        g_bKeepPinTable = false;
-        g_bBackAnnoPending = false;
     }
 
     // A part placed as the view places it: the press with nothing floating, the part selection

@@ -238,7 +238,6 @@ inline void ResetViewGlobals() {
     g_bPageSwitched = false;
     g_bMouseMoved = false;
     g_bLayerMoving = false;
-    g_bClipStream = false;
     g_ptLastClick = {};
     g_nFrameTarget = 0;
     g_nBackupInterval = 0;
