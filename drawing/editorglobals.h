@@ -33,21 +33,11 @@ inline constexpr char kDrawingNameFile[] = "99.tmpf";
 
 // --- Drawing stream ---------------------------------------------------------------------------
 
-// Name of the last part written (deleted ones included); CP932.
-extern std::string g_strLastPartName;
-// The 59 header bytes after the version byte of the last section read.
-extern std::array<char, 59> DrawingHeader;
-
 // --- Document load and save -------------------------------------------------------------------
 
 // Set when a drawing window has just been created; the first emptying of the document then
 // does not count down "openf.opn".
 extern bool g_bNewFrame;
-// Full path and file name of the current drawing, as the last save or load set them.
-extern std::string g_strDrawingPath;
-extern std::string g_strDrawingPath2;
-extern std::string g_strDrawingName;
-extern std::string g_strDrawingName2;
 // File name (no folder) of the drawing file read last; empty before the first read.
 extern std::string g_strLastOpenedName;
 
@@ -66,9 +56,6 @@ extern int g_nPartLib;
 // Set when a text library of the last load had a "+VEC" block: parts draw their footprints
 // from "allpattern.vec".
 extern bool g_bVectorPattern;
-// Name of the pattern last handed out by CPartIndex::GetPattern (CP932); the footprint drawing
-// selects its record by it.
-extern std::string g_strPatternName;
 
 // --- Drawing switches that the view sets and the objects read -----------------------------------
 
@@ -80,17 +67,11 @@ extern bool g_bDisplayPartFrame;
 // (editor/view/viewglobals.h) rather than the document's edit page; cleared after every drawing of
 // the document.
 extern bool g_bUseRememberedPage;
-// Set when a paste brought exactly one object or a part was placed; cleared by a paste of
-// several. 1 for every new drawing window.
-extern bool g_bSinglePaste;
 // What rotate turns of a single floating part: 1 body, 2 name text, 3 reference text.
 extern int g_nPartRotateSelector;
 // Which rectangle of a single floating part the selection frame surrounds: 0 none, 1 body,
 // 2 name text, 3 reference text.
 extern int g_nFrameTarget;
-// Text-frame marker: set by the attribute command, read by the part's rectangle hit test,
-// cleared when the selection frame is drawn.
-extern bool g_bTextFrame;
 
 // --- Comment font ----------------------------------------------------------------------------
 

@@ -189,13 +189,7 @@ bool CQarnDoc::Paste(CPoint origin, int kind) {
         m_nTmpFlags = 0;
         return false;
     }
-    if (count == 1) {
-        g_bSinglePaste = true;
-        m_nTmpFlags = TMP_SINGLE;
-    } else {
-        g_bSinglePaste = false;
-        m_nTmpFlags = TMP_SEVERAL;
-    }
+    m_nTmpFlags = count == 1 ? TMP_SINGLE : TMP_SEVERAL;
     m_nTmpFlags |= TMP_NEW;
     SetTmpModified();
     return true;

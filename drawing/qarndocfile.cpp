@@ -135,13 +135,9 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
         file.SetRestoreSideFiles(false);
         if (!ReadQX2(file, nullptr)) ReportDamage(*this, path);
         if (!file.IsAutoBackup()) UpdateAllViews();
-        g_strDrawingPath = path;
-        g_strDrawingName = name;
         return true;
     }
 
-    g_strDrawingPath2 = g_strDrawingPath = path;
-    g_strDrawingName = name;
     file.SetRestoreSideFiles(true);
     if (!file.IsKeepPinTable()) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
     if (GetPartData()) GetPartData()->LoadStarting(file);
@@ -153,7 +149,6 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     const bool ok = ReadQX2(file, nullptr);
     file.SetMissingReport(nullptr);
 
-    g_strDrawingName2 = name;
     fs::RemoveFile(fs::InProgramFolder(kUnpackedDrawing));
     g_strLastOpenedName = name;
     StepOpenCounter(+1);

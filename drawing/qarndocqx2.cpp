@@ -117,7 +117,6 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
         PutInt16(&header[36], pArea->top);
         PutInt16(&header[38], pArea->right);
         PutInt16(&header[40], pArea->bottom);
-        std::copy(header.begin(), header.end(), DrawingHeader.begin());
         file.WriteByte(version);
         file.Write(header);
         return WriteObjects(GetTmpList(), file, pOrigin);
@@ -142,7 +141,6 @@ bool CQarnDoc::WriteDrawingSections(CQarnFile& file, bool selectionOriginals) {
     }
     PutInt16(&header[42], m_wLayerMask);
     PutInt16(&header[44], m_nEditLayer);
-    std::copy(header.begin(), header.end(), DrawingHeader.begin());
     file.SetEmbeddedWritten(false);
 
     // The hand-over file for the other programs has one section per page, 0 to 29, each
@@ -161,12 +159,9 @@ bool CQarnDoc::WriteDrawingSections(CQarnFile& file, bool selectionOriginals) {
 }
 
 bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* pOrigin) {
-    g_strLastPartName.clear();
     // A drawing file keeps only what touches the sheet less a 10-unit border.
     const CRect inner{10, 10, m_sizeSheet.cx - 10, m_sizeSheet.cy - 10};
     for (auto& obj : list) {
-        if (obj->GetType() == QARN_PART && PartKindHooks().GetName)
-            g_strLastPartName = PartKindHooks().GetName(*obj);
         if (obj->IsDeleted()) continue;
         if (!pOrigin && obj->TestRect(inner) == 0) continue;
         const int section = file.GetSectionLayer();
@@ -241,7 +236,6 @@ bool CQarnDoc::ReadStreamHeader(CQarnFile& file, const CPoint* pOrigin, std::uin
     if (file.IsClipStream() && first == 0x09) version = 299;
     SetStreamVersion(file, version);
     if (!HasMagic(header)) return false;
-    std::copy(header.begin(), header.end(), DrawingHeader.begin());
 
     if (!pOrigin) {
         m_wLayerMask = static_cast<std::uint16_t>(GetUInt16(&header[42]) & 0xFF);

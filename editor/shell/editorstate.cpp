@@ -15,7 +15,6 @@ void ClearStreamFlags() {
 
 void ResetEditorStateAtStartUp() {
     ClearStreamFlags();
-    g_strLastPartName.clear();
     g_bNewFrame = false;
     g_bPrintPreview = false;
     g_nPartLib = 0;
@@ -26,7 +25,6 @@ void ResetEditorStateForNewWindow() {
     // with the drawing.
     ClearStreamFlags();
     g_bNewFrame = true;
-    g_bSinglePaste = true;
 }
 
 bool GetUsePreviewOption(const platform::Profile& profile) {

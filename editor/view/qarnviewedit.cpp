@@ -261,7 +261,6 @@ void CQarnView::OnEditAttribute(int) {
     const bool changed = m_doc.AttributeTmp();
     CClientDC dc(*this);
     if (changed) {
-        g_bTextFrame = true;
         // The old image goes, the new one comes; the frame then finds the clicked text again.
         if (m_bTmpShown && before)
             before->Draw(dc, kEraseOldImage, m_nZoomMul, m_nZoomDiv, nullptr, DrawContext());

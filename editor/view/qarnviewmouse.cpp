@@ -417,7 +417,6 @@ void CQarnView::OnLButtonDown(CPoint point, unsigned keys) {
                     case ID_TOOL_PART: {
                         CPoint at = m_ptCursor;
                         PlacePart(dc, at);
-                        g_bSinglePaste = true;
                         break;
                     }
                     default:

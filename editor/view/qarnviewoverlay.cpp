@@ -198,7 +198,6 @@ void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
             rect = byTarget();
         }
     }
-    g_bTextFrame = false;
     rect.left -= 1;
     rect.top -= 1;
     rect.right += 2;

@@ -78,7 +78,6 @@ TEST_F(ClipTest, PastedObjectsKeepTheirDistancesAndLandOnTheEditLayer) {
     const CRect area = doc.GetTmpArea();
     EXPECT_EQ((std::vector<int>{area.left, area.top, area.right, area.bottom}),
               (std::vector<int>{298, 398, 402, 402}));
-    EXPECT_FALSE(g_bSinglePaste);
     EXPECT_TRUE(doc.IsModified());
     // Something floats: a second paste is refused.
     EXPECT_FALSE(PasteCommand(doc, {0, 0}));
@@ -91,7 +90,6 @@ TEST_F(ClipTest, PastedObjectsKeepTheirDistancesAndLandOnTheEditLayer) {
     doc.FixTmpData();
     ASSERT_TRUE(PasteCommand(doc, {0, 0}));
     EXPECT_EQ(doc.GetTmpFlags(), TMP_SINGLE | TMP_NEW | TMP_MODIFIED);
-    EXPECT_TRUE(g_bSinglePaste);
 }
 
 // A wire dragged by one end is copied whole: the area takes in its fixed end and the origin

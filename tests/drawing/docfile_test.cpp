@@ -147,8 +147,6 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.updates, 1);
     EXPECT_TRUE(g_bUseRememberedPage);
-    EXPECT_EQ(g_strDrawingPath, Path("A.drw"));
-    EXPECT_EQ(g_strDrawingName, "A.drw");
     EXPECT_TRUE(m_sink.messages.empty());
 
     // Opened again it is the same drawing, and saved again the same bytes.
@@ -303,7 +301,6 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
     ASSERT_EQ(doc.SetSel(CRect{50, 28, 60, 32}), 1);
     doc.MoveTmpData(CSize{0, 100});
     doc.SetModifiedFlag(true);
-    g_strDrawingPath = "/old/path.drw";
 
     ASSERT_TRUE(doc.WriteCopy(Path("copy.drw"), CQarnDoc::ECopyForm::Drawing));
 
@@ -312,7 +309,6 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
     EXPECT_EQ(Describe(doc.GetTmpList()),
               std::vector<std::string>{"kind 3 style 0 layer 0 (20,130)-(120,130)"});
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(g_strDrawingPath, "/old/path.drw");
     CQarnDoc copy;
     g_bNewFrame = true;
     ASSERT_TRUE(copy.OnOpenDocument(Path("copy.drw")));
@@ -463,7 +459,6 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
             EXPECT_FALSE(platform::fs::Exists(Path(name))) << name;
         EXPECT_EQ(CStubPart::s_restoring, std::vector<bool>{true});  // opening restores them
         EXPECT_EQ(g_strLastOpenedName, "A.drw");
-        EXPECT_EQ(g_strDrawingPath2, Path("A.drw"));
     }
 }
 
@@ -522,7 +517,6 @@ TEST_F(DocFileTest, SideFileRecordsStandInFrontOfTheFirstPartRecord) {
               Dump(Cat({{'h'},
                         header,
                         Hex(R"(00 00 00 78 00 1E 00  08 02 00  08 00 02 "U1"  08 00 02 "U2")")})));
-    EXPECT_EQ(g_strLastPartName, "U2");
     EXPECT_EQ(Drawing(doc).size(), 3u);
 
     // A memory stream has no side-file records.

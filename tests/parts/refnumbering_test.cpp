@@ -289,7 +289,6 @@ TEST_F(NumberingTest, LeftoverPrefixFileIsNotRead) {
 TEST_F(NumberingTest, PasteNamesFromThePastedPart) {
     CQarnDoc doc;
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
-    g_strLastPartName = "74LS00";
     EXPECT_EQ(Label(*Paste(doc, Fixed(doc, "R1"))), "R2/0");
     Fix(doc, kSelectTool);
     EXPECT_EQ(PartNumbering(doc).m_Tables.m_PrefixRows, std::vector<std::string>{"R:3"});

@@ -201,11 +201,9 @@ TEST_F(QarnAppTest, NoMainFrameEndsTheStartUp) {
 
 // Each drawing window starts without the last pin-number table.
 TEST_F(QarnAppTest, EveryDrawingWindowResetsThePerDrawingState) {
-    g_bSinglePaste = false;
     ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.pto99", "U1 1 2\r\n"));
     App().Template().OpenNewDocument();
     EXPECT_FALSE(Has("tmp.pto99"));
-    EXPECT_TRUE(g_bSinglePaste);
 }
 
 // --- Opening -------------------------------------------------------------------------------
