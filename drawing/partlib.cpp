@@ -6,8 +6,6 @@
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
-platform::fs::CWholeFileWrite* g_hVecFile = nullptr;
-
 namespace {
 
 void ShowLoadFailure(const std::string& cp932Path) {
@@ -40,7 +38,8 @@ CPartIndex* CPartLib::FindEntry(std::string_view name) const {
     return nullptr;
 }
 
-int CPartLib::ReadLibraryName(const std::string& path, bool quiet) {
+int CPartLib::ReadLibraryName(const std::string& path, bool quiet,
+                              platform::fs::CWholeFileWrite* vecFile) {
     if (!m_strPath.empty()) {
         platform::trace::TraceRaw("\nライブラリの二重読み込み CPartLib::ReadLibraryName()");
         return 0;
@@ -49,7 +48,7 @@ int CPartLib::ReadLibraryName(const std::string& path, bool quiet) {
     if (auto decoded = platform::fs::FromFilePath(path)) {
         std::string fsPath = platform::fs::ResolveForeignPath(*decoded);
         if (platform::fs::HasExtension(fsPath, ".LB3")) {
-            ok = ReadLb3(fsPath);
+            ok = ReadLb3(fsPath, vecFile);
         } else if (auto image = platform::fs::ReadFile(fsPath, kBinaryMaxSize)) {
             ok = image->size() >= 16 && image->compare(0, 14, kBinarySignature) == 0 &&
                  ReadLibBinary(*image);
