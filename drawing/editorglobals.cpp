@@ -2,7 +2,6 @@
 
 // Start values at program start.
 
-bool g_bNewFrame = false;
 std::string g_strLastOpenedName;
 
 std::string g_szEmbeddedLib;

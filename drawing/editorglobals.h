@@ -35,9 +35,6 @@ inline constexpr char kDrawingNameFile[] = "99.tmpf";
 
 // --- Document load and save -------------------------------------------------------------------
 
-// Set when a drawing window has just been created; the first emptying of the document then
-// does not count down "openf.opn".
-extern bool g_bNewFrame;
 // File name (no folder) of the drawing file read last; empty before the first read.
 extern std::string g_strLastOpenedName;
 

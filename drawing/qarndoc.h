@@ -168,6 +168,9 @@ public:
     // flag, deletes the numbering tables "*.por" and, unless a window was just made for the
     // document, counts "openf.opn" down.
     void DeleteContents();
+    // A drawing window has just been made for the document: its first emptying (before the
+    // new or opened drawing is filled in) does not count "openf.opn" down.
+    void SetNewFrame(bool newFrame) { m_bNewFrame = newFrame; }
     // Called after a save's reload (not after an automatic backup's): the editor's document
     // redraws its views.
     virtual void UpdateAllViews() {}
@@ -286,5 +289,6 @@ private:
     int m_nReadObjects = 0;
     int m_nMissingParts = 0;
     bool m_bReadInPart = false;
+    bool m_bNewFrame = false;
     CDibWriter m_dibWriter;
 };

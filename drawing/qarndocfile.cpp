@@ -181,8 +181,8 @@ void CQarnDoc::DeleteContents() {
     SetModifiedFlag(false);
     // The numbering tables of the drawing left; the next load restores its own.
     fs::RemoveMatching(fs::ProgramFolder(), "*.por");
-    if (!g_bNewFrame) StepOpenCounter(-1);
-    g_bNewFrame = false;
+    if (!m_bNewFrame) StepOpenCounter(-1);
+    m_bNewFrame = false;
 }
 
 // ---------------------------------------------------------------------------------------

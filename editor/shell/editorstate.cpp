@@ -15,7 +15,6 @@ void ClearStreamFlags() {
 
 void ResetEditorStateAtStartUp() {
     ClearStreamFlags();
-    g_bNewFrame = false;
     g_bPrintPreview = false;
     g_nPartLib = 0;
 }
@@ -24,7 +23,6 @@ void ResetEditorStateForNewWindow() {
     // The reference numbering needs nothing here: each drawing keeps its own, made afresh
     // with the drawing.
     ClearStreamFlags();
-    g_bNewFrame = true;
 }
 
 bool GetUsePreviewOption(const platform::Profile& profile) {

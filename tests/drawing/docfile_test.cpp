@@ -152,7 +152,7 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
     // Opened again it is the same drawing, and saved again the same bytes.
     const Bytes file = FileBytes(Path("A.drw"));
     CQarnDoc again;
-    g_bNewFrame = true;
+    again.SetNewFrame(true);
     ASSERT_TRUE(again.OnOpenDocument(Path("A.drw")));
     EXPECT_EQ(Drawing(again), before);
     ASSERT_TRUE(again.OnSaveDocument(Path("B.drw")));
@@ -310,7 +310,7 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
               std::vector<std::string>{"kind 3 style 0 layer 0 (20,130)-(120,130)"});
     EXPECT_TRUE(doc.IsModified());
     CQarnDoc copy;
-    g_bNewFrame = true;
+    copy.SetNewFrame(true);
     ASSERT_TRUE(copy.OnOpenDocument(Path("copy.drw")));
     EXPECT_EQ(Drawing(copy), (std::vector<std::string>{"kind 1 style 0 layer 1 (120,30)",
                                                        "kind 3 style 0 layer 0 (20,30)-(120,30)"}));
@@ -421,7 +421,7 @@ TEST_F(DocFileTest, TheOpenDrawingsCounter) {
         platform::fs::RemoveFile(Path("openf.opn"));
         if (c.before) Put("openf.opn", c.before);
         CQarnDoc doc;
-        g_bNewFrame = true;
+        doc.SetNewFrame(true);
         ASSERT_TRUE(doc.OnOpenDocument(Path("A.drw")));
         EXPECT_EQ(Read("openf.opn"), c.opened);
         doc.OnCloseDocument();
@@ -445,7 +445,7 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
         for (const char* name : {"tmp.pto99", "old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             Put(name, "x");
         CQarnDoc doc;
-        g_bNewFrame = true;
+        doc.SetNewFrame(true);
         CStubPart::s_restoring.clear();
         // Opened as OnOpenDocument does, and with `keep` as printing's reload, which keeps the
         // pin-number table.
@@ -479,7 +479,7 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
              Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
                   Hex(R"(08 00 02 "U1")")}));
     CQarnDoc doc;
-    g_bNewFrame = true;
+    doc.SetNewFrame(true);
     ASSERT_TRUE(doc.OnOpenDocument(Path("all.drw")));
     EXPECT_EQ(Read("abc.txt"), head);
     EXPECT_EQ(doc.GetMissingPartCount(), 0);
@@ -489,7 +489,7 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
         Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
              Hex(R"(08 01 04 "74XX"  08 00 02 "U1"  08 01 04 "74XX"  08 01 03 "R99"  08 01 04 "74XX")")}));
     CQarnDoc other;
-    g_bNewFrame = true;
+    other.SetNewFrame(true);
     ASSERT_TRUE(other.OnOpenDocument(Path("missing.drw")));
     EXPECT_EQ(Drawing(other).size(), 1u);  // the parts that cannot be bound are dropped
     EXPECT_EQ(Read("abc.txt"), head + "74XX\r\nR99\r\n");

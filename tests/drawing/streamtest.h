@@ -115,15 +115,12 @@ class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_folder);
-        ResetGlobals();
         SetDocMessageSink(&m_sink);
     }
     void TearDown() override {
         SetDocMessageSink(nullptr);
-        ResetGlobals();
         platform::fs::SetProgramFolderForTesting("");
     }
-    static void ResetGlobals() { g_bNewFrame = false; }
     // The stream bytes a document writes as a drawing file.
     static Bytes Written(CQarnDoc& doc) {
         CQarnFile file;

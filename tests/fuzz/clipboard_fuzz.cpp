@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
-    fuzz::ResetEditorState();
     {
         Clipboard().Empty();
         Clipboard().SetData(GetQarnClipboardFormat(), bytes);

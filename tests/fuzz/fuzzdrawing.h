@@ -50,11 +50,6 @@ inline void SetUpEditor() {
     if (LoadLibraries(true, profile) != 1) Fail("the fixture library does not load");
 }
 
-// Before each input: the stream state of a fresh drawing window.
-inline void ResetEditorState() {
-    g_bNewFrame = true;
-}
-
 // Draws every object of the list as the view does: on screen at full size and zoomed out, and
 // as the exclusive-or image, into a small surface whose clip takes in part of the sheet.
 inline void DrawAll(CQarnObjList& list) {

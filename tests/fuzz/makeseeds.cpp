@@ -146,7 +146,6 @@ void PrepareSideFiles(CQarnDoc& doc) {
 
 void PutWrittenDrawings() {
     for (const int version : {0, 23}) {
-        fuzz::ResetEditorState();
         CQarnDoc doc;
         PrepareSideFiles(doc);
         FillDrawing(doc);
@@ -157,7 +156,6 @@ void PutWrittenDrawings() {
     }
 
     // The hand-over drawing: 30 sections, one per page.
-    fuzz::ResetEditorState();
     {
         CQarnDoc doc;
         FillDrawing(doc);
@@ -170,7 +168,6 @@ void PutWrittenDrawings() {
     }
 
     // A copy of the whole drawing on the clipboard.
-    fuzz::ResetEditorState();
     {
         platform::CMemoryClipboard clipboard;
         SetQarnClipboard(&clipboard);
