@@ -15,6 +15,10 @@ bool g_bUseRememberedPage = false;
 int g_nPartRotateSelector = 0;
 int g_nFrameTarget = 0;
 
+bool g_bPartAttrEditing = false;
+std::string g_strPartAttrEditName;
+std::string g_strPartAttrEditRef;
+
 LOGFONT CommentFontSettings = [] {
     LOGFONT lf;
     lf.lfHeight = 16;

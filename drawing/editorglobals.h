@@ -22,6 +22,7 @@
 #include "drawing/logfont.h"
 
 class CPartLib;
+class CQarnFont;
 
 // Pages (layers) of a drawing: 0 to 29.
 inline constexpr int kLayerCount = 30;
@@ -30,8 +31,6 @@ inline constexpr int kPartLibSlots = 100;
 // The drawing-name file in the program folder: the view writes the name of the drawing read
 // last at its start whenever it draws an object; the compressed save reads the name from it.
 inline constexpr char kDrawingNameFile[] = "99.tmpf";
-
-// --- Drawing stream ---------------------------------------------------------------------------
 
 // --- Document load and save -------------------------------------------------------------------
 
@@ -70,7 +69,21 @@ extern int g_nPartRotateSelector;
 // 2 name text, 3 reference text.
 extern int g_nFrameTarget;
 
-// --- Comment font ----------------------------------------------------------------------------
+// --- Part attribute dialog ---------------------------------------------------------------------
+
+// While the part attribute dialog is open, the part hit test measures the texts the dialog was
+// opened with instead of the part's own. Process-wide because the hit test runs for the
+// document's floating part, which knows nothing of the dialog; the editor's dialog sets these
+// and nothing else writes them.
+extern bool g_bPartAttrEditing;
+extern std::string g_strPartAttrEditName;
+extern std::string g_strPartAttrEditRef;
+
+// --- Text renderer and comment font ------------------------------------------------------------
+
+// The one text renderer of the process (drawing/qarnfont.h): every drawing object and the view
+// draw their texts through it, one call at a time from the user-interface thread.
+extern CQarnFont theQarnFont;
 
 // The current comment font: height (positive), weight, italic, character set, pitch and family
 // and face name (at most 31 bytes). Start-up loads it from [CommentFont]; the comment-font

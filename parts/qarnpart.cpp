@@ -11,10 +11,6 @@
 #include "parts/partquestions.h"
 #include "platform/trace/trace.h"
 
-bool g_bPartAttrEditing = false;
-std::string g_strPartAttrEditName;
-std::string g_strPartAttrEditRef;
-
 namespace {
 
 int TextLength(const std::optional<std::string>& text) {

@@ -29,13 +29,6 @@ struct PartRecord;
 inline constexpr CPoint kPartNameOffset{2, 20};
 inline constexpr CPoint kPartRefOffset{2, 10};
 
-// The part attribute dialog, while open, lets the part hit test measure the texts being edited
-// instead of the part's own (the selection frame follows the typing). The editor's dialog sets
-// these; nothing else writes them.
-extern bool g_bPartAttrEditing;
-extern std::string g_strPartAttrEditName;
-extern std::string g_strPartAttrEditRef;
-
 class CQarnPart : public CQarnObj {
 public:
     CQarnPart();
