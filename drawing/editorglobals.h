@@ -35,35 +35,40 @@ inline constexpr char kDrawingNameFile[] = "99.tmpf";
 // --- Document load and save -------------------------------------------------------------------
 
 // File name (no folder) of the drawing file read last; empty before the first read.
+// Process-wide: it is the last read of any drawing, which every view writes into "99.tmpf".
 extern std::string g_strLastOpenedName;
 
 // --- Embedded side files and back annotation ---------------------------------------------------
 
 // The library file that the LIB pass embeds (CP932, as the INI file holds it; up to 255 bytes).
+// Process-wide: the LIB record read last by any drawing names the library every later save embeds.
 extern std::string g_szEmbeddedLib;
 
 // --- Part libraries ---------------------------------------------------------------------------
 
 // The loaded libraries, filled from slot 0 without gaps; the table owns them (the library load
-// creates them, FreeLibraries deletes them). Placed parts point into them.
+// creates them, FreeLibraries deletes them). Placed parts point into them. Process-wide: one
+// table serves every open drawing, and its load replaces it for all of them.
 extern std::array<CPartLib*, kPartLibSlots> g_pPartLib;
 // Number of filled slots after the last load.
 extern int g_nPartLib;
 // Set when a text library of the last load had a "+VEC" block: parts draw their footprints
-// from "allpattern.vec".
+// from "allpattern.vec". Process-wide as the table whose load sets it.
 extern bool g_bVectorPattern;
 
 // --- Drawing switches that the view sets and the objects read -----------------------------------
 
-// The part-frame display option of the editing view, one for every window (the command that
-// toggles it redraws them all): the view's draw context takes it, printing turns it off for the
-// time of the output.
+// The part-frame display option of the editing view. Process-wide: one option for every window
+// (the command that toggles it redraws them all); the view's draw context takes it, printing
+// turns it off for the time of the output.
 extern bool g_bDisplayPartFrame;
 // Set after a save (which reloads the drawing): the view draws g_nRememberedPage
 // (editor/view/viewglobals.h) rather than the document's edit page; cleared after every drawing of
-// the document.
+// the document. Process-wide: the save that sets it knows no view.
 extern bool g_bUseRememberedPage;
 // What rotate turns of a single floating part: 1 body, 2 name text, 3 reference text.
+// Process-wide, as the next one: the view, the part selection and the part itself set or read
+// it, and the part knows no view.
 extern int g_nPartRotateSelector;
 // Which rectangle of a single floating part the selection frame surrounds: 0 none, 1 body,
 // 2 name text, 3 reference text.
@@ -88,5 +93,6 @@ extern CQarnFont theQarnFont;
 // The current comment font: height (positive), weight, italic, character set, pitch and family
 // and face name (at most 31 bytes). Start-up loads it from [CommentFont]; the comment-font
 // command replaces it. Every comment text set takes its font suffix from it at that moment.
-// Until start-up loads it, it holds the defaults of [CommentFont].
+// Until start-up loads it, it holds the defaults of [CommentFont]. Process-wide: one setting for
+// the whole editor, changed by the main window's command.
 extern LOGFONT CommentFontSettings;
