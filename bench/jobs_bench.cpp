@@ -40,11 +40,11 @@ using namespace nettools;
 // Answers every question with its default; shows only what goes wrong.
 class CQuietHost : public CNetToolHost {
 public:
-    EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) override {
-        if (buttons == EButtons::Ok && icon == EIcon::Exclamation) {
+    Answer Message(std::string_view text, Icon icon, Buttons buttons) override {
+        if (buttons == Buttons::Ok && icon == Icon::Exclamation) {
             std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
         }
-        return buttons == EButtons::YesNo ? EAnswer::Yes : EAnswer::Ok;
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
     bool StartProgram(const std::string&) override { return true; }
     void Pause(int) override {}

@@ -31,9 +31,9 @@ using namespace nettools;
 
 class CQuietHost : public CNetToolHost {
 public:
-    EAnswer Message(std::string_view text, EIcon, EButtons) override {
+    Answer Message(std::string_view text, Icon, Buttons) override {
         std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
-        return EAnswer::Ok;
+        return Answer::Ok;
     }
     bool StartProgram(const std::string&) override { return true; }
     void Pause(int) override {}

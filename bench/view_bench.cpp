@@ -26,7 +26,6 @@
 #include "drawing/qarntag.h"
 #include "drawing/qarnwire.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -43,6 +42,7 @@ const char* kLibrary =
 
 class CBenchHost : public CViewHost, public CTimerService {
 public:
+    CEditorOptions& Options() override { return options; }
     void RequestFlush() override {}
     void UpdateScreen(const CRect&) override {}
     void SetScrollBars(const CScrollBars&) override {}
@@ -68,6 +68,7 @@ public:
     bool SetTimer(int, int) override { return true; }
     void KillTimer(int) override {}
     CQarnView* view = nullptr;
+    CEditorOptions options;
 };
 
 template <class T>
@@ -210,9 +211,9 @@ int main(int argc, char** argv) {
 
     CQarnDoc doc;
     doc.OnOpenDocument(path);
-    g_bDisplayGrid = true;
-    g_bDisplayPartFrame = true;
     CBenchHost host;
+    host.options.m_bDisplayGrid = true;
+    g_bDisplayPartFrame = true;
     CQarnView view(doc, host, host);
     host.view = &view;
     view.OnSize(clientW, clientH);

@@ -8,12 +8,14 @@
 // Names taken from files (parts, patterns, libraries) are CP932 bytes as the files hold them.
 //
 // Only the editing view and the shell read the view's own state (grid and snap options, page
-// dialog and mouse flags, print-all and preview state ...): editor/view/viewglobals.h.
+// dialog and mouse flags, print-all and preview state ...): the editor's options
+// (editor/view/editoroptions.h) and the view itself.
 //
-// Kept elsewhere: the version code of the stream being read or written, its record layout, the
-// writer's side-file passes, the section page of the hand-over file and whether a read
-// restores side files belong to the stream (CQarnFile); the numbering tables, the missing-part
-// set and its report file, and the clipboard format id come with their own code.
+// Kept elsewhere: the version code of the stream being read or written, its form (clipboard or
+// hand-over records, sections per page, copy version, backup, print job), its record layout,
+// the writer's side-file passes and whether a read restores side files belong to the stream
+// (CQarnFile); the painter's switches go to every Draw in a CDrawContext; the numbering tables,
+// the missing-part report of a load and the clipboard format id come with their own code.
 #pragma once
 
 #include <array>
@@ -62,9 +64,9 @@ extern bool g_bVectorPattern;
 // (the command that toggles it redraws them all); the view's draw context takes it, printing
 // turns it off for the time of the output.
 extern bool g_bDisplayPartFrame;
-// Set after a save (which reloads the drawing): the view draws g_nRememberedPage
-// (editor/view/viewglobals.h) rather than the document's edit page; cleared after every drawing of
-// the document. Process-wide: the save that sets it knows no view.
+// Set after a save (which reloads the drawing): the view draws the remembered page of the
+// editor's options (CEditorOptions::m_nRememberedPage) rather than the document's edit page;
+// cleared after every drawing of the document. Process-wide: the save that sets it knows no view.
 extern bool g_bUseRememberedPage;
 // What rotate turns of a single floating part: 1 body, 2 name text, 3 reference text.
 // Process-wide, as the next one: the view, the part selection and the part itself set or read

@@ -6,17 +6,14 @@
 #include <string_view>
 
 #include "drawing/partindex.h"
+#include "platform/fs/handoverfiles.h"
 
 namespace platform {
 class Profile;
 }
 
-// The editor's settings file.
-inline constexpr std::string_view kEditorSettingsFile = "Tebrix_Drafter.INI";
 // Present in the program folder once the first-run library list has been written.
 inline constexpr std::string_view kLibDoneMarker = "libdone.lib";
-// Footprint records of all text libraries, rebuilt by every load.
-inline constexpr std::string_view kVectorPatternFile = "allpattern.vec";
 
 // Loads the libraries listed under [Library] as LIB0, LIB1, ... into slots 0, 1, ...,
 // stopping at the first empty key or at the first library that fails (its slot stays empty).

@@ -16,6 +16,7 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
@@ -26,7 +27,6 @@ namespace {
 
 // One ASCII digit: how many drawings are open (only the first digit of the count is kept).
 constexpr char kOpenCounterFile[] = "openf.opn";
-constexpr char kPinTableFile[] = "tmp.pto99";
 // Left in the drawing folder by unpacking; stale once a drawing has been opened.
 constexpr char kUnpackedDrawing[] = "DRW/tmp.drw";
 // The outside text viewer, in the program folder.

@@ -19,7 +19,6 @@ public:
     static constexpr int kResourceId = 143;
     static constexpr int kTextControl = 1012;
     static constexpr int kQxFontCheck = 1013;
-    static constexpr int kFontCommand = 32795;
     static constexpr int kMaxBytes = 63;
 
     // 1: draw with the built-in bitmap font (comment style 0).

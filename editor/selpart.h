@@ -42,6 +42,8 @@ public:
 
     // In: the library to preselect; out: the library selected (slot of g_pPartLib).
     int m_nLib = 0;
+    // In: the part-preview option; the form shows the preview with it.
+    bool m_bUsePreview = true;
     // Results of OK: the chosen name and the prefix, upper case (CP932); empty prefix = none.
     std::string m_strPartName;
     std::string m_strRefPrefix;

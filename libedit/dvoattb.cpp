@@ -7,8 +7,8 @@
 #include "libstore/ptndata.h"
 #include "platform/text/cp932.h"
 
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Buttons;
+using libedit::Icon;
 
 namespace {
 
@@ -89,7 +89,7 @@ void CDvoAttb::OnPatternSelChange(int line) {
 
 bool CDvoAttb::OnOK(libedit::CLibEditHost& host) {
     auto refuse = [&host](std::string_view text) {
-        host.Message(text, EButtons::Ok, EIcon::Exclamation);
+        host.Message(text, Buttons::Ok, Icon::Exclamation);
         return false;
     };
     const int x = GetEditInt(m_strEditX);

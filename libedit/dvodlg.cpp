@@ -10,10 +10,10 @@
 #include "libedit/rename.h"
 #include "platform/text/cp932.h"
 
-using libedit::EAnswer;
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Answer;
+using libedit::Buttons;
 using libedit::EWindow;
+using libedit::Icon;
 
 namespace {
 
@@ -184,7 +184,7 @@ void CDvoDlg::OnAbout(int) {
 
 // --- Modal windows -------------------------------------------------------------------------------
 
-EAnswer CDvoDlg::Ask(std::string_view text, EButtons buttons, EIcon icon) {
+Answer CDvoDlg::Ask(std::string_view text, Buttons buttons, Icon icon) {
     return Modal([&] { return m_Host.Message(text, buttons, icon); });
 }
 

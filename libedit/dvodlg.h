@@ -244,7 +244,7 @@ private:
     void ShowListing(const std::string& text);
 
     // Modal windows, counted so that the timed backup waits for them.
-    libedit::EAnswer Ask(std::string_view text, libedit::EButtons buttons, libedit::EIcon icon);
+    libedit::Answer Ask(std::string_view text, libedit::Buttons buttons, libedit::Icon icon);
     std::optional<libedit::SFileChoice> AskPath(const libedit::SFileDialog& dialog);
     template <class F>
     auto Modal(F&& f);

@@ -7,9 +7,9 @@
 #include "libedit/namerules.h"
 #include "libedit/partclip.h"
 
-using libedit::EAnswer;
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Answer;
+using libedit::Buttons;
+using libedit::Icon;
 
 namespace {
 
@@ -30,7 +30,7 @@ bool CDvoDlg::CopyPart() {
     if (sel < 0 || !part) return false;
     auto block = libedit::EncodePartBlock(m_List.GetItemText(sel), *part);
     if (!block || !QarnClipboard().SetData(PartFormat(), std::move(*block))) {
-        Ask("部品をクリップボードにコピーできませんでした。", EButtons::Ok, EIcon::Exclamation);
+        Ask("部品をクリップボードにコピーできませんでした。", Buttons::Ok, Icon::Exclamation);
         return false;
     }
     return true;
@@ -54,8 +54,8 @@ void CDvoDlg::PastePart() {
     if (!data) return;
     auto pasted = libedit::DecodePartBlock(*data);
     if (!pasted) {
-        Ask("クリップボードの部品データが壊れているため貼り付けできません。", EButtons::Ok,
-            EIcon::Exclamation);
+        Ask("クリップボードの部品データが壊れているため貼り付けできません。", Buttons::Ok,
+            Icon::Exclamation);
         return;
     }
     // Every question comes before the library changes, so that nothing half pasted is ever
@@ -65,7 +65,7 @@ void CDvoDlg::PastePart() {
         const std::string newName = MakeNewPartName(m_List);
         Ask(NameMessage("同名の部品が存在するため\r\n  %1を\r\n  %2 に\r\n変更して貼り付けます",
                         {name, newName}),
-            EButtons::Ok, EIcon::None);
+            Buttons::Ok, Icon::None);
         name = newName;
     }
     CPtnData* usePattern = nullptr;
@@ -79,7 +79,7 @@ void CDvoDlg::PastePart() {
         }
         if (equal && Ask("貼り付けようとしたものと同じ内容のパターンが存在します\r\n"
                          "既存のパターンを使いますか?",
-                         EButtons::YesNo, EIcon::Question) == EAnswer::Yes) {
+                         Buttons::YesNo, Icon::Question) == Answer::Yes) {
             usePattern = equal;
             pasted->pattern.reset();
         } else if (named) {
@@ -87,7 +87,7 @@ void CDvoDlg::PastePart() {
             Ask(NameMessage("同名のパターンが存在するため\r\n  %1 を\r\n  %2 に\r\n変更して"
                             "貼り付けます",
                             {pasted->pattern->m_strName, newName}),
-                EButtons::Ok, EIcon::None);
+                Buttons::Ok, Icon::None);
             pasted->pattern->m_strName = newName;
         }
     }

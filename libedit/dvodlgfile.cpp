@@ -14,10 +14,10 @@
 #include "platform/text/backupinterval.h"
 #include "platform/text/cp932.h"
 
-using libedit::EAnswer;
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Answer;
+using libedit::Buttons;
 using libedit::EWindow;
+using libedit::Icon;
 using libedit::SFileChoice;
 using libedit::SFileDialog;
 
@@ -73,7 +73,7 @@ bool CDvoDlg::ReadLibrary(const std::string& path, bool reportFailure) {
         ShowFirstPin();
         if (reportFailure)
             Ask("ライブラリ " + platform::fs::FileName(path) + " を読み込めません。\n" + reason,
-                EButtons::Ok, EIcon::Exclamation);
+                Buttons::Ok, Icon::Exclamation);
         return false;
     }
     m_Data.m_bModified = 0;
@@ -139,8 +139,8 @@ void CDvoDlg::OnNewLibrary(int) {
         if (!choice) return;
         path = WithExtension(choice->path, choice->type);
         if (!platform::fs::Exists(path)) break;
-        if (Ask("ﾌｧｲﾙが既に存在します。上書きしますか？", EButtons::YesNo, EIcon::Exclamation) ==
-            EAnswer::Yes)
+        if (Ask("ﾌｧｲﾙが既に存在します。上書きしますか？", Buttons::YesNo, Icon::Exclamation) ==
+            Answer::Yes)
             break;
     }
     // The template holds a header and its closing line; a template that cannot be read makes
@@ -177,7 +177,7 @@ bool CDvoDlg::WriteLibrary(const std::string& path) {
     std::string text = m_Data.GetLastError();
     if (IsTextLibrary(path))
         text = "ライブラリ " + platform::fs::FileName(path) + " を保存できません。\n" + text;
-    Ask(text, EButtons::Ok, EIcon::Exclamation);
+    Ask(text, Buttons::Ok, Icon::Exclamation);
     return false;
 }
 
@@ -221,10 +221,10 @@ void CDvoDlg::OnFileSaveAs(int) {
 bool CDvoDlg::SaveModified() {
     if (!m_Data.m_bModified) return true;
     const std::string title = m_Data.m_strTitle.empty() ? "LIB" : m_Data.m_strTitle;
-    switch (Ask(title + " への変更を保存しますか?", EButtons::YesNoCancel, EIcon::Question)) {
-        case EAnswer::Cancel:
+    switch (Ask(title + " への変更を保存しますか?", Buttons::YesNoCancel, Icon::Question)) {
+        case Answer::Cancel:
             return false;
-        case EAnswer::No:
+        case Answer::No:
             return true;
         default:
             return m_Data.m_bNamed ? DoSave() : DoSaveAs();
@@ -308,7 +308,7 @@ bool CDvoDlg::WriteTimedBackup() {
         if (reason.empty()) reason = "フォルダ Back/LIB を作れません。";
         Ask("自動バックアップ " + platform::fs::FileName(target) + " を保存できませんでした。\n" +
                 reason,
-            EButtons::Ok, EIcon::Exclamation);
+            Buttons::Ok, Icon::Exclamation);
     }
     return false;
 }

@@ -8,8 +8,8 @@
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Buttons;
+using libedit::Icon;
 
 namespace {
 
@@ -19,20 +19,19 @@ constexpr char kListProgram[] = "list";
 
 bool CDvoDlg::StartListing() {
     // The listing file starts empty, whatever happens next.
-    const std::string path = platform::fs::InProgramFolder(libedit::kListingFile);
+    const std::string path = platform::fs::InProgramFolder(kListReport);
     platform::fs::MakeFolders(platform::fs::FolderOf(path));
     platform::fs::RemoveFile(path);
     if (!platform::fs::WriteFile(path, "")) {
-        Ask("ファイル work/list.txt を作れません。", EButtons::Ok, EIcon::Exclamation);
+        Ask("ファイル work/list.txt を作れません。", Buttons::Ok, Icon::Exclamation);
         return false;
     }
     return true;
 }
 
 bool CDvoDlg::WriteListing(const std::string& text) {
-    if (platform::fs::WriteFile(platform::fs::InProgramFolder(libedit::kListingFile), text))
-        return true;
-    Ask("ファイル work/list.txt に書き込めません。", EButtons::Ok, EIcon::Exclamation);
+    if (platform::fs::WriteFile(platform::fs::InProgramFolder(kListReport), text)) return true;
+    Ask("ファイル work/list.txt に書き込めません。", Buttons::Ok, Icon::Exclamation);
     return false;
 }
 
@@ -40,7 +39,7 @@ void CDvoDlg::ShowListing(const std::string& text) {
     m_ListData.RemoveAll();
     if (!WriteListing(text)) return;
     if (!m_Host.StartProgram(kListProgram))
-        Ask("ｼｪﾙ処理ができません。(list)", EButtons::Ok, EIcon::Exclamation);
+        Ask("ｼｪﾙ処理ができません。(list)", Buttons::Ok, Icon::Exclamation);
 }
 
 bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chosen) {
@@ -55,8 +54,8 @@ bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chos
     if (!read) {
         // What was listed so far stays in the file; `list` is not started.
         m_ListData.RemoveAll();
-        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + platform::text::Cp932ToUtf8(shown) + "  ", EButtons::Ok,
-            EIcon::Exclamation);
+        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + platform::text::Cp932ToUtf8(shown) + "  ", Buttons::Ok,
+            Icon::Exclamation);
         WriteListing(text);
         return false;
     }
@@ -67,13 +66,13 @@ bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chos
 void CDvoDlg::OnPrintAllLibraries(int) {
     if (!StartListing()) return;
     // A missing settings file lists nothing (and is not created).
-    const std::string settingsPath = platform::fs::InProgramFolder(libedit::kSettingsFile);
+    const std::string settingsPath = platform::fs::InProgramFolder(kEditorSettingsFile);
     std::string settings;
     if (platform::fs::Exists(settingsPath)) {
         auto bytes = platform::fs::ReadFile(settingsPath);
         if (!bytes) {
-            Ask("ファイル " + std::string(libedit::kSettingsFile) + " を読めません。", EButtons::Ok,
-                EIcon::Exclamation);
+            Ask("ファイル " + std::string(kEditorSettingsFile) + " を読めません。", Buttons::Ok,
+                Icon::Exclamation);
             return;
         }
         settings = std::move(*bytes);
@@ -96,7 +95,7 @@ void CDvoDlg::OnPrintChosenLibraries(int) {
     if (!choice) return;
     const auto value = platform::fs::ToFilePath(choice->path);
     if (!value) {
-        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + choice->path + "  ", EButtons::Ok, EIcon::Exclamation);
+        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + choice->path + "  ", Buttons::Ok, Icon::Exclamation);
         return;
     }
     std::string text = libedit::ListingTitle();

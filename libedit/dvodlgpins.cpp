@@ -5,9 +5,9 @@
 
 #include "libedit/dvodlg.h"
 
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Buttons;
 using libedit::EWindow;
+using libedit::Icon;
 
 namespace {
 
@@ -95,7 +95,7 @@ void CDvoDlg::OnUpdatePin(int) {
     CPartInfo* part = m_View.GetPartInfo();
     if (!part) return;
     if (m_Panel.number.empty()) {
-        Ask("ピン番号が入っていません。", EButtons::Ok, EIcon::Exclamation);
+        Ask("ピン番号が入っていません。", Buttons::Ok, Icon::Exclamation);
         return;
     }
     int side;
@@ -109,8 +109,8 @@ void CDvoDlg::OnUpdatePin(int) {
     }
     if (!pin) {
         if (pos > kMaxPinPosition) {
-            Ask("位置が 255 を超えるため、ここにピンは置けません。", EButtons::Ok,
-                EIcon::Exclamation);
+            Ask("位置が 255 を超えるため、ここにピンは置けません。", Buttons::Ok,
+                Icon::Exclamation);
             return;
         }
         auto created = std::make_unique<CPinInfo>();
@@ -206,7 +206,7 @@ void CDvoDlg::OnInsertPin(int) {
     const int last = std::min(part->m_nHalfPitch != 0 ? 2 * length : length, kMaxPinPosition);
     for (const auto& pin : part->m_Pins) {
         if (pin->m_nLTRB == side && pin->m_nPos >= pos && pin->m_nPos + 1 > last) {
-            Ask("ピンが辺の端を越えるため、挿入できません。", EButtons::Ok, EIcon::Exclamation);
+            Ask("ピンが辺の端を越えるため、挿入できません。", Buttons::Ok, Icon::Exclamation);
             return;
         }
     }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interaction/messagekinds.h"
+
 class CRename;
 class CRename1;
 class CDvoAttb;
@@ -21,9 +23,9 @@ class CUsePtn;
 
 namespace libedit {
 
-enum class EButtons { Ok, YesNo, YesNoCancel };
-enum class EIcon { None, Exclamation, Question, Information };
-enum class EAnswer { Ok, Cancel, Yes, No };
+using platform::interaction::Answer;
+using platform::interaction::Buttons;
+using platform::interaction::Icon;
 
 // The windows whose pictures the logic keeps: the main dialog's list and part view, the
 // attribute dialog's pattern preview and the pattern dialog's editor.
@@ -66,8 +68,8 @@ public:
 
     // --- Modal windows ------------------------------------------------------------------------
     // A message box; `text` is UTF-8. `defaultButton` indexes the buttons in their order.
-    virtual EAnswer Message(std::string_view text, EButtons buttons, EIcon icon,
-                            int defaultButton = 0) = 0;
+    virtual Answer Message(std::string_view text, Buttons buttons, Icon icon,
+                           int defaultButton = 0) = 0;
     // A file dialog; nullopt when it is cancelled.
     virtual std::optional<SFileChoice> AskPath(const SFileDialog& dialog) = 0;
     // The name and attribute dialogs: true when closed with OK (the model then holds what was

@@ -23,12 +23,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/handoverfiles.h"
+
 class CDvoData;
 
 namespace libedit {
-
-inline constexpr char kListingFile[] = "work/list.txt";
-inline constexpr char kSettingsFile[] = "Tebrix_Drafter.INI";
 
 // The title: an empty line and "部品一覧リスト" (CP932, CR LF).
 std::string ListingTitle();

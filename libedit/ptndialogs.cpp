@@ -6,8 +6,8 @@
 #include "libedit/namerules.h"
 #include "libedit/patternlines.h"
 
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Buttons;
+using libedit::Icon;
 
 // --- CRnPtn --------------------------------------------------------------------------------------
 
@@ -24,13 +24,13 @@ std::optional<std::string> CRnPtn::EditText(std::string_view, std::string_view p
 bool CRnPtn::OnOK(libedit::CLibEditHost& host) const {
     if (m_strName == m_strInitial) return true;
     if (!IsValidPatternName(m_strName)) {
-        host.Message(NameMessage("%1 は有効なパターン名ではありません", {m_strName}), EButtons::Ok,
-                     EIcon::Exclamation);
+        host.Message(NameMessage("%1 は有効なパターン名ではありません", {m_strName}), Buttons::Ok,
+                     Icon::Exclamation);
         return false;
     }
     if (!IsPatternNameFree(m_Library, m_strName)) {
-        host.Message(NameMessage("パターン名 %1 は既に存在しています", {m_strName}), EButtons::Ok,
-                     EIcon::Exclamation);
+        host.Message(NameMessage("パターン名 %1 は既に存在しています", {m_strName}), Buttons::Ok,
+                     Icon::Exclamation);
         return false;
     }
     return true;
@@ -80,7 +80,7 @@ bool CPtnSize::OnOK(libedit::CLibEditHost& host) {
         refusal = "パターンのサイズが大きすぎます";
     }
     if (refusal) {
-        host.Message(refusal, EButtons::Ok, EIcon::Exclamation);
+        host.Message(refusal, Buttons::Ok, Icon::Exclamation);
         return false;
     }
     m_nWidth = 10 * x + 1;

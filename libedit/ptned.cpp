@@ -9,9 +9,9 @@
 #include "libstore/dvodata.h"
 #include "platform/trace/trace.h"
 
-using libedit::EAnswer;
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Answer;
+using libedit::Buttons;
+using libedit::Icon;
 
 namespace {
 
@@ -200,16 +200,14 @@ void CPtnEd::OnUndo(int) {
 void CPtnEd::OnCopy(int) {
     if (!m_Editor.CanCopy()) return;
     if (!m_Editor.CopyToClipboard())
-        m_Host.Message("クリップボードにコピーできませんでした。", EButtons::Ok,
-                       EIcon::Exclamation);
+        m_Host.Message("クリップボードにコピーできませんでした。", Buttons::Ok, Icon::Exclamation);
 }
 
 void CPtnEd::OnCut(int) {
     if (!m_Editor.CanCopy()) return;
     // The selection goes only once it is safe on the clipboard.
     if (!m_Editor.CopyToClipboard()) {
-        m_Host.Message("クリップボードにコピーできませんでした。", EButtons::Ok,
-                       EIcon::Exclamation);
+        m_Host.Message("クリップボードにコピーできませんでした。", Buttons::Ok, Icon::Exclamation);
         return;
     }
     m_Editor.DeleteFloating();
@@ -302,8 +300,8 @@ void CPtnEd::OnDeletePattern(int) {
         m_Host.ShowUsedPattern(used);
         return;
     }
-    if (m_Host.Message("作業中のパターンを削除します", EButtons::YesNo, EIcon::Question) !=
-        EAnswer::Yes)
+    if (m_Host.Message("作業中のパターンを削除します", Buttons::YesNo, Icon::Question) !=
+        Answer::Yes)
         return;
     // No part keeps a pointer to it, not even one that no name shows.
     for (const auto& part : m_Library.m_Parts)

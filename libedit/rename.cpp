@@ -10,16 +10,16 @@ std::optional<std::string> CNameDialog::EditText(std::string_view, std::string_v
 }
 
 bool CNameDialog::OnOK(libedit::CLibEditHost& host) const {
-    using libedit::EButtons;
-    using libedit::EIcon;
+    using libedit::Buttons;
+    using libedit::Icon;
     if (!IsValidPartName(m_strName)) {
-        host.Message(NameMessage("%1 は有効な部品名ではありません", {m_strName}), EButtons::Ok,
-                     EIcon::Exclamation);
+        host.Message(NameMessage("%1 は有効な部品名ではありません", {m_strName}), Buttons::Ok,
+                     Icon::Exclamation);
         return false;
     }
     if (m_strName != m_strInitial && m_pList && !IsPartNameFree(*m_pList, m_strName)) {
-        host.Message(NameMessage("部品名 %1 は既に存在しています", {m_strName}), EButtons::Ok,
-                     EIcon::Exclamation);
+        host.Message(NameMessage("部品名 %1 は既に存在しています", {m_strName}), Buttons::Ok,
+                     Icon::Exclamation);
         return false;
     }
     return true;

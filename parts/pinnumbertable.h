@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-inline constexpr std::string_view kPinTableFile = "tmp.pto99";
+#include "platform/fs/handoverfiles.h"
 
 // The lines of a side text as the editor splits them: a line ends at its first CR and the next
 // starts after the CR and the byte that follows it (the LF); a last line without CR counts.

@@ -1,7 +1,10 @@
 // Command ids of the editor's menus, tool bar and accelerators. The numbers are fixed: menus,
 // tool bars, accelerators, tool keys and dialog buttons of every window send them, and the
-// command routing finds its handlers by them.
+// command routing finds its handlers by them. The editing view's commands (its tools, edit,
+// find, print and export) are defined with the view and come in with this header.
 #pragma once
+
+#include "editor/view/viewcommandids.h"
 
 namespace ids {
 
@@ -12,17 +15,10 @@ inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
-inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
-inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 // The recent-file entries: File1 is ID_FILE_MRU_FILE1, File10 is ID_FILE_MRU_FILE1 + 9.
 inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_FILE_MRU_LAST = 57631;
-inline constexpr int ID_EDIT_COPY = 57634;
-inline constexpr int ID_EDIT_CUT = 57635;
-inline constexpr int ID_EDIT_FIND = 57636;
-inline constexpr int ID_EDIT_PASTE = 57637;
-inline constexpr int ID_EDIT_UNDO = 57643;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_HELP = 57670;
@@ -59,23 +55,7 @@ inline constexpr int ID_OTHER_NET_OUTPUT = 32870;
 inline constexpr int ID_NET_OUTPUT_OTHER_FOLDER = 32872;
 inline constexpr int ID_BACKUP_INTERVAL = 32873;
 
-// Tools (the id is also the view's current tool).
-inline constexpr int ID_TOOL_WIRE = 32772;
-inline constexpr int ID_TOOL_BUS = 32773;
-inline constexpr int ID_TOOL_DASH = 32774;
-inline constexpr int ID_TOOL_JUNCTION = 32775;
-inline constexpr int ID_TOOL_BUS_ENTRY = 32777;
-inline constexpr int ID_TOOL_WIRE_ENTRY = 32779;
-inline constexpr int ID_TOOL_LABEL = 32781;
-inline constexpr int ID_TOOL_TAG = 32784;
-inline constexpr int ID_TOOL_COMMENT = 32785;
-inline constexpr int ID_TOOL_PART = 32786;
-inline constexpr int ID_TOOL_SELECT = 32787;
-inline constexpr int ID_TOOL_DRAG = 32789;
-inline constexpr int ID_TOOL_SOLID_LINE = 32849;
-
 // Tool bar buttons without a menu item.
-inline constexpr int ID_EDIT_DELETE_BUTTON = 32856;
 inline constexpr int ID_HALF_GRID = 32869;
 
 }  // namespace ids

@@ -1,7 +1,6 @@
 #include "editor/shell/editorstate.h"
 
 #include "drawing/editorglobals.h"
-#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -15,7 +14,6 @@ void ClearStreamFlags() {
 
 void ResetEditorStateAtStartUp() {
     ClearStreamFlags();
-    g_bPrintPreview = false;
     g_nPartLib = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "editor/shell/editordoc.h"
 #include "parts/partnumbering.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 
 namespace fs = platform::fs;
@@ -17,7 +18,6 @@ constexpr char kFrameFolder[] = "図面枠";
 // What `compress` packs: the drawing alone in the packing folder.
 constexpr char kPackingFolder[] = "POST";
 constexpr char kPackingDrawing[] = "POST/tmp.drw";
-constexpr char kHandOverFile[] = "cmpname.txt";
 constexpr char kPacker[] = "compress";
 
 constexpr std::string_view kDrawingFilter = "回路図ファイル(*.drw) (*.drw *.DRW)";
@@ -161,7 +161,7 @@ void CFileCommands::OnCompressSave(int) {
                        platform::interaction::Icon::Exclamation);
         return;
     }
-    const std::string handOverPath = fs::InProgramFolder(kHandOverFile);
+    const std::string handOverPath = fs::InProgramFolder(kHandOverName);
     if (!fs::WriteFile(handOverPath, *handOver)) {
         m_host.Message("ファイル " + handOverPath + " に書き込めません。圧縮保存を中止しました。",
                        platform::interaction::Buttons::Ok,

@@ -6,7 +6,6 @@
 #include "editor/shell/partmethod.h"
 #include "editor/shell/timeset.h"
 #include "editor/view/backupinterval.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
@@ -94,7 +93,7 @@ void CHandOverCommands::Start(const std::string& name) {
 }
 
 void CHandOverCommands::OnNetOutput(int id) {
-    g_bPrintPreview = false;
+    m_host.Options().m_bPrintPreview = false;
     if (BusyMarkerFound()) return;
     m_host.CommitFloating();
     if (!WriteHandOver(CQarnDoc::ECopyForm::HandOverPages)) return;
@@ -110,17 +109,18 @@ void CHandOverCommands::OnNetOutputOtherFolder(int) {
 
 void CHandOverCommands::OnPartsListMethod(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    CPartMethod dialog([this](int command) { m_host.SendCommand(command); });
+    CPartMethod dialog(m_host.Options(), [this](int command) { m_host.SendCommand(command); });
     m_host.RunPartMethodDialog(dialog);
-    m_host.PostCommand(ids::ID_TOOL_SELECT);
+    m_host.PostCommand(ID_TOOL_SELECT);
 }
 
 void CHandOverCommands::OnPartsList(int) {
-    g_bPrintPreview = false;
+    m_host.Options().m_bPrintPreview = false;
     m_host.CommitFloating();
     if (!WriteHandOver(CQarnDoc::ECopyForm::HandOver)) return;
     // The first method falls back to the second without a word when its program is missing.
-    if (g_nPartsListMethod != 0 || !m_host.StartProgram("Tebrix_Bom")) Start("Tebrix_Bom2");
+    if (m_host.Options().m_nPartsListMethod != 0 || !m_host.StartProgram("Tebrix_Bom"))
+        Start("Tebrix_Bom2");
     m_host.Pause(kPauseAfterStart);
 }
 
@@ -130,25 +130,28 @@ void CHandOverCommands::OnPartCreate(int) {
     Start("Tebrix_LibEdit");
     // The library editor may have changed the interval; the view's next repaint arms the timer
     // with it.
-    ReadBackupInterval();
+    m_host.Options().m_nBackupInterval = ReadBackupInterval();
 }
 
 void CHandOverCommands::OnBackupInterval(int) {
     CTimeSet dialog;
     dialog.Load();
     if (!m_host.RunTimeSetDialog(dialog)) return;
-    if (!dialog.Apply())
+    const bool written = dialog.Apply();
+    m_host.Options().m_nBackupInterval = dialog.m_nInterval;
+    if (!written)
         m_host.Message(
             "ファイル timeout.txt に書き込めません。この時間は次の起動まで使われません。",
             platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
-    m_host.ArmBackupTimer(g_nBackupInterval);
+    m_host.ArmBackupTimer(m_host.Options().m_nBackupInterval);
 }
 
 void CHandOverCommands::OnHalfGrid(int) {
-    HalfGridFlag = !HalfGridFlag;
+    CEditorOptions& options = m_host.Options();
+    options.HalfGridFlag = !options.HalfGridFlag;
     m_host.Document().UpdateAllViews();
 }
 
 void CHandOverCommands::OnUpdateHalfGrid(CCmdUI& ui) {
-    ui.SetCheck(HalfGridFlag ? 1 : 0);
+    ui.SetCheck(m_host.Options().HalfGridFlag ? 1 : 0);
 }

@@ -17,6 +17,7 @@
 
 #include "drawing/qarndoc.h"
 #include "editor/shell/shellhost.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/interaction/commandtarget.h"
 
 class CPartMethod;
@@ -41,11 +42,6 @@ public:
     // Sends a command id to the active drawing window (a dialog's button that is a command).
     virtual void SendCommand(int id) = 0;
 };
-
-// The hand-over files and the busy marker, in the program folder.
-inline constexpr char kHandOverDrawing[] = "tmp.drw";
-inline constexpr char kHandOverName[] = "cmpname.txt";
-inline constexpr char kBusyMarker[] = "watch.wch";
 
 class CHandOverCommands : public CCommandTarget {
 public:

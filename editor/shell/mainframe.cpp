@@ -7,7 +7,7 @@
 #include "drawing/qarnfont.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
-#include "editor/view/viewglobals.h"
+#include "editor/view/editoroptions.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
@@ -92,20 +92,20 @@ void CMainFrame::OnUpdateViewStatusBar(CCmdUI& ui) {
 }
 
 void CMainFrame::OnViewPartPreview(int) {
-    UsePreviewFlag = !UsePreviewFlag;
-    SetUsePreviewOption(m_profile, UsePreviewFlag);
+    m_options.UsePreviewFlag = !m_options.UsePreviewFlag;
+    SetUsePreviewOption(m_profile, m_options.UsePreviewFlag);
 }
 
 void CMainFrame::OnUpdateViewPartPreview(CCmdUI& ui) {
-    ui.SetCheck(UsePreviewFlag ? 1 : 0);
+    ui.SetCheck(m_options.UsePreviewFlag ? 1 : 0);
 }
 
 void CMainFrame::OnSnapToGrid(int) {
-    SnapFlag = !SnapFlag;
+    m_options.SnapFlag = !m_options.SnapFlag;
 }
 
 void CMainFrame::OnUpdateSnapToGrid(CCmdUI& ui) {
-    ui.SetCheck(SnapFlag ? 1 : 0);
+    ui.SetCheck(m_options.SnapFlag ? 1 : 0);
 }
 
 void CMainFrame::OnSetLibrary(int) {

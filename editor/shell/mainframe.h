@@ -13,6 +13,7 @@
 namespace platform {
 class Profile;
 }
+struct CEditorOptions;
 
 class CMainFrameHost {
 public:
@@ -34,8 +35,9 @@ inline constexpr char kManualFile[] = "Tebrix_Drafter_manual.pdf";
 
 class CMainFrame : public CCommandTarget {
 public:
-    CMainFrame(CMainFrameHost& host, platform::Profile& profile)
-        : m_host(host), m_profile(profile) {}
+    // `options` are the editor's: the part preview and snapping are toggled there.
+    CMainFrame(CMainFrameHost& host, platform::Profile& profile, CEditorOptions& options)
+        : m_host(host), m_profile(profile), m_options(options) {}
 
     // The bars as the settings left them: [Option] DisplayToolBar and DisplayStatusBar (1 when
     // missing).
@@ -70,6 +72,7 @@ private:
 
     CMainFrameHost& m_host;
     platform::Profile& m_profile;
+    CEditorOptions& m_options;
     bool m_bToolBar = true;
     bool m_bStatusBar = true;
 };

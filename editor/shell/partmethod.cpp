@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "editor/view/viewglobals.h"
+#include "editor/shell/commandids.h"
+#include "editor/view/editoroptions.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr char kMethodFile[] = "ptcnt.npc";
 constexpr std::string_view kMethod1 = "part1";
 constexpr std::string_view kMethod2 = "part2";
-// The parts-list command of the drawing window.
-constexpr int kPartsListCommand = 32846;
 
 }  // namespace
 
@@ -29,9 +28,9 @@ void CPartMethod::OnInitDialog() {
 }
 
 void CPartMethod::OnRunButton() {
-    g_nPartsListMethod = m_nMethod == 1 ? 1 : 0;
+    m_options.m_nPartsListMethod = m_nMethod == 1 ? 1 : 0;
     // Not reported: the choice holds for this run all the same.
     (void)fs::OverwriteStart(fs::InProgramFolder(kMethodFile),
-                             g_nPartsListMethod == 1 ? kMethod2 : kMethod1);
-    if (m_sendCommand) m_sendCommand(kPartsListCommand);
+                             m_options.m_nPartsListMethod == 1 ? kMethod2 : kMethod1);
+    if (m_sendCommand) m_sendCommand(ids::ID_PARTS_LIST);
 }

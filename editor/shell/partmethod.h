@@ -6,12 +6,14 @@
 
 #include <functional>
 
+struct CEditorOptions;
+
 class CPartMethod {
 public:
-    // `sendCommand` sends a command id to the active drawing window (the parts-list command
-    // 32846 reaches its view).
-    explicit CPartMethod(std::function<void(int)> sendCommand)
-        : m_sendCommand(std::move(sendCommand)) {}
+    // `options` keep the editor-wide method; `sendCommand` sends a command id to the active
+    // drawing window (the parts-list command 32846 reaches its view).
+    CPartMethod(CEditorOptions& options, std::function<void(int)> sendCommand)
+        : m_options(options), m_sendCommand(std::move(sendCommand)) {}
 
     // Opening: radio 1057 ("部品表出力２") when "ptcnt.npc" starts with "part2", else 1056. A
     // missing file is created empty.
@@ -24,5 +26,6 @@ public:
     int m_nMethod = 0;
 
 private:
+    CEditorOptions& m_options;
     std::function<void(int)> m_sendCommand;
 };

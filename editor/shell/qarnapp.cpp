@@ -7,10 +7,10 @@
 #include "drawing/unpackedname.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
-#include "editor/view/viewglobals.h"
 #include "parts/pinnumbertable.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kSweeper[] = "tmpsweep";
 constexpr char kUnpacker[] = "uncompress";
-constexpr char kHandOverFile[] = "cmpname.txt";
 constexpr char kDrawingFolder[] = "DRW";
 
 constexpr std::string_view kAskOverwriteUnpacked =
@@ -88,7 +87,7 @@ bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
 bool CQarnApp::StartUp(bool oneShot) {
     // Drawings with parts can be read from here on.
     RegisterPartKind();
-    HalfGridFlag = false;
+    m_options.HalfGridFlag = false;
 
     LoadCommentFont(m_profile, CommentFontSettings);
     CommentFontSettings.lfHeight = std::abs(CommentFontSettings.lfHeight);
@@ -103,13 +102,14 @@ bool CQarnApp::StartUp(bool oneShot) {
         fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
     }
     ResetEditorStateAtStartUp();
+    m_options.m_bPrintPreview = false;
     m_recent.Load();
     LoadLibraries(true, m_profile);
     RegisterQarnClipboardFormat();
 
     if (!m_host.CreateMainFrame()) return false;
-    UsePreviewFlag = GetUsePreviewOption(m_profile);
-    SnapFlag = true;
+    m_options.UsePreviewFlag = GetUsePreviewOption(m_profile);
+    m_options.SnapFlag = true;
     return true;
 }
 
@@ -135,8 +135,8 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     const std::string target = folder + "/" + *name;
 
     // The hand-over to the unpacker: exactly the path's bytes, no line end.
-    if (!fs::WriteFile(fs::InProgramFolder(kHandOverFile), *stored)) {
-        m_host.Message("ファイル " + fs::InProgramFolder(kHandOverFile) + " に書き込めません。",
+    if (!fs::WriteFile(fs::InProgramFolder(kHandOverName), *stored)) {
+        m_host.Message("ファイル " + fs::InProgramFolder(kHandOverName) + " に書き込めません。",
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;

@@ -24,6 +24,7 @@
 #include "editor/shell/printersetup.h"
 #include "editor/shell/recentfiles.h"
 #include "editor/shell/shellhost.h"
+#include "editor/view/editoroptions.h"
 #include "editor/view/printservice.h"
 #include "platform/interaction/commandtarget.h"
 #include "platform/profile/profile.h"
@@ -103,6 +104,8 @@ public:
     CDrawingTemplate& Template() { return m_template; }
     CRecentFileList& RecentFiles() { return m_recent; }
     CPrinterChoice& Printer() { return m_printer; }
+    // The options and display state that every drawing window shares.
+    CEditorOptions& Options() { return m_options; }
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(CCmdUI& ui) override;
@@ -128,5 +131,6 @@ private:
     CDrawingTemplate m_template;
     CRecentFileList m_recent;
     CPrinterChoice m_printer;
+    CEditorOptions m_options;
     int m_nShellPrintExitCode = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/view/editoroptions.h"
 #include "platform/interaction/messagekinds.h"
 
 class CMessageHost {
@@ -44,4 +45,6 @@ public:
     // The view fixes what floats into the drawing before the drawing is written.
     virtual void CommitFloating() = 0;
     virtual CEditorDoc& Document() = 0;
+    // The editor-wide options and display state.
+    virtual CEditorOptions& Options() = 0;
 };

@@ -24,6 +24,6 @@ void CTimeSet::Load() {
 
 bool CTimeSet::Apply() {
     const std::string bytes = platform::text::Utf8ToCp932(m_strMinutes).value_or(m_strMinutes);
-    BackupIntervalFromText(bytes);
+    m_nInterval = BackupIntervalFromText(bytes);
     return fs::WriteFile(fs::InProgramFolder(kTimeoutFile), bytes);
 }

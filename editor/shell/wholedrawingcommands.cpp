@@ -10,7 +10,6 @@
 #include "editor/shell/shellhost.h"
 #include "editor/view/antennawires.h"
 #include "editor/view/backanno.h"
-#include "editor/view/viewglobals.h"
 #include "parts/pinnumbertable.h"
 #include "parts/refnumbertables.h"
 #include "platform/fs/files.h"
@@ -159,10 +158,10 @@ bool CWholeDrawingCommands::SaveCopyAndReopen(CDrawingCopy& copy, const char* na
 
 void CWholeDrawingCommands::OnDataCheck(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    g_bPrintPreview = false;
+    m_host.Options().m_bPrintPreview = false;
     // The check program keeps its marker while it runs: this click only takes the marker away,
     // so that the next one goes ahead (a check that crashed leaves its marker behind).
-    const std::string marker = fs::InProgramFolder(kCheckBusyMarker);
+    const std::string marker = fs::InProgramFolder(kBusyMarker);
     if (fs::Exists(marker)) {
         (void)fs::RemoveFile(marker);
         return;
@@ -173,7 +172,7 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     std::unique_ptr<CDrawingCopy> copy = MakeCopy();
     if (!copy) return;
     copy->FixTmpData();
-    const std::string copyPath = fs::InProgramFolder(kCheckDrawing);
+    const std::string copyPath = fs::InProgramFolder(kHandOverDrawing);
     if (!WriteHandOverCopy(*copy, copyPath)) {
         // The check must not run on a stale copy of an earlier hand-over.
         (void)fs::RemoveFile(copyPath);
@@ -229,7 +228,6 @@ std::optional<std::string> CWholeDrawingCommands::ChooseRefFile() {
 
 void CWholeDrawingCommands::OnBackAnnotation(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
-    g_bBackAnnotated = false;
     if (m_host.Ask(kBackAnnoAskReopened, Buttons::OkCancel, Icon::Information) != Answer::Ok)
         return;
     // The drawing of this window (not whichever was read last).
@@ -277,6 +275,5 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
     (void)fs::RemoveFile(changePath);
     if (!saved) return;
     m_host.Ask(kBackAnnoDone, Buttons::Ok, Icon::Information);
-    g_bBackAnnotated = true;
     m_host.Document().SetModifiedFlag(false);
 }

@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "editor/shell/drawingcopy.h"
+#include "editor/view/editoroptions.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/interaction/commandtarget.h"
 #include "platform/interaction/messagekinds.h"
 
@@ -36,6 +38,8 @@ public:
     // form and its reference numbering committed, and it goes on floating.
     virtual void EndFloating() = 0;
     virtual CEditorDoc& Document() = 0;
+    // The editor-wide options and display state.
+    virtual CEditorOptions& Options() = 0;
     // Starts a program of the program folder without arguments and does not wait; false when
     // it could not be started.
     virtual bool StartProgram(const std::string& name) = 0;
@@ -55,8 +59,6 @@ inline constexpr char kAntennaReport[] = "antena.txt";
 inline constexpr char kAntennaDrawing[] = "DRW/削除.drw";
 inline constexpr char kBackAnnoDrawing[] = "DRW/backano.drw";
 inline constexpr char kBackAnnoChanges[] = "tmp.bac";
-inline constexpr char kCheckDrawing[] = "tmp.drw";
-inline constexpr char kCheckBusyMarker[] = "watch.wch";
 
 class CWholeDrawingCommands : public CCommandTarget {
 public:

@@ -99,7 +99,7 @@ void Text(QPainter& p, QRectF box, const QString& text, const QColor& c, int pix
 const std::map<int, CPainterFn>& Painters() {
     using namespace ids;
     static const std::map<int, CPainterFn> painters{
-        {32858,  // new drawing from a sheet frame
+        {ID_FILE_NEW_FROM_FRAME,  // new drawing from a sheet frame
          [](QPainter& p) {
              Page(p);
              p.setPen(Stroke(kBus, 0.8));
@@ -110,7 +110,7 @@ const std::map<int, CPainterFn>& Painters() {
              p.drawLine(QPointF(16, 1), QPointF(16, 6));
              p.drawLine(QPointF(13.5, 3.5), QPointF(18.5, 3.5));
          }},
-        {32857,  // open
+        {ID_FILE_OPEN_DRAWING,  // open
          [](QPainter& p) {
              p.setPen(Stroke(kInk, 1));
              p.setBrush(QColor(0xf0, 0xc8, 0x5a));
@@ -118,7 +118,7 @@ const std::map<int, CPainterFn>& Painters() {
              p.setBrush(QColor(0xf7, 0xdc, 0x8c));
              p.drawPolygon(QPolygonF{{4.5, 8}, {19, 8}, {16, 14}, {2, 14}});
          }},
-        {32861,  // save
+        {ID_FILE_SAVE_DRAWING,  // save
          [](QPainter& p) {
              p.setPen(Stroke(kInk, 1));
              p.setBrush(kBus);
@@ -155,7 +155,7 @@ const std::map<int, CPainterFn>& Painters() {
              p.setBrush(kWire);
              p.drawEllipse(QPointF(2.5, 4), 1.3, 1.3);
          }},
-        {ID_TOOL_SOLID_LINE,
+        {ID_TOOL_SOLIDLINE,
          [](QPainter& p) {
              p.setPen(Stroke(kInk, 1.5));
              p.drawLine(QPointF(3, 13.5), QPointF(17, 2.5));
@@ -177,8 +177,8 @@ const std::map<int, CPainterFn>& Painters() {
              p.setBrush(kWire);
              p.drawEllipse(QPointF(10, 8), 2.6, 2.6);
          }},
-        {ID_TOOL_BUS_ENTRY, [](QPainter& p) { Entry(p, kBus); }},
-        {ID_TOOL_WIRE_ENTRY, [](QPainter& p) { Entry(p, kWire); }},
+        {ID_TOOL_BUSENTRY, [](QPainter& p) { Entry(p, kBus); }},
+        {ID_TOOL_WIREENTRY, [](QPainter& p) { Entry(p, kWire); }},
         {ID_TOOL_TAG,
          [](QPainter& p) {
              p.setPen(Stroke(kInk, 1));
@@ -212,7 +212,7 @@ const std::map<int, CPainterFn>& Painters() {
              p.setPen(Stroke(kWire, 2.2));
              p.drawPolyline(QPolygonF{{8, 9}, {11, 12.5}, {18, 4}});
          }},
-        {32835,  // net output
+        {ID_NET_OUTPUT,  // net output
          [](QPainter& p) {
              p.setPen(Stroke(kWire, 1.3));
              p.drawLine(QPointF(4, 4), QPointF(10, 8));
@@ -225,7 +225,7 @@ const std::map<int, CPainterFn>& Painters() {
              p.setBrush(kWire);
              p.drawEllipse(QPointF(10, 8), 1.6, 1.6);
          }},
-        {32863,  // parts list
+        {ID_PARTS_LIST_METHOD,  // parts list
          [](QPainter& p) {
              Page(p, 3.5, 1.5, 13, 13);
              p.setPen(Stroke(kInk, 1));
@@ -234,7 +234,7 @@ const std::map<int, CPainterFn>& Painters() {
                  p.drawLine(QPointF(8.5, y), QPointF(14, y));
              }
          }},
-        {32865,  // part creation
+        {ID_PART_CREATE,  // part creation
          [](QPainter& p) {
              Chip(p, QRectF(4, 3.5, 7, 10));
              p.setPen(Stroke(kAccent, 2.2));
@@ -250,12 +250,12 @@ const std::map<int, CPainterFn>& Painters() {
              p.drawArc(QRectF(1.5, 3.5, 9, 9), 90 * 16, 180 * 16);
              Arrow(p, {6, 12.5}, {9.5, 12.5}, kBus);
          }},
-        {32855,  // unpack and open: out of the archive
+        {ID_FILE_UNCOMPRESS_OPEN,  // unpack and open: out of the archive
          [](QPainter& p) {
              Archive(p);
              Arrow(p, {8, 8}, {16, 1.5}, kWire);
          }},
-        {32854,  // pack and save: into the archive
+        {ID_FILE_COMPRESS_SAVE,  // pack and save: into the archive
          [](QPainter& p) {
              Archive(p);
              Arrow(p, {16, 1.5}, {9, 7}, kBus);

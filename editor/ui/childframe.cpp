@@ -78,6 +78,10 @@ platform::interaction::Answer CChildFrame::Message(std::string_view text,
     return platform::ui::MessageBox(text, buttons, icon, 0, m_main.DialogParent());
 }
 
+CEditorOptions& CChildFrame::Options() {
+    return m_main.App().Options();
+}
+
 bool CChildFrame::RefuseWhilePlacementConflict() {
     return m_pane->RefusedByConflict();
 }
@@ -126,7 +130,7 @@ int CChildFrame::RunProgram(const std::string& name) {
 }
 
 void CChildFrame::SetBackupName(const std::string& fileName) {
-    m_pane->View().m_strFileName = fileName;
+    m_pane->View().SetFileName(fileName);
 }
 
 void CChildFrame::BeginWaitCursor() {

@@ -77,6 +77,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // CViewPaneShell, and the commands' hosts
+    CEditorOptions& Options() override;
     // CViewPaneShell
     void SetStatusPosition(CPoint units) override;
     void RouteCommand(int id) override;

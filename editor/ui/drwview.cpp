@@ -89,11 +89,8 @@ int main(int argc, char** argv) {
     doc.GetSheetSize(&sheet);
     for (int level = -2; level <= 2; ++level) {
         view.SetZoom(level);
-        view.m_bCenterPending = true;
-        view.m_ptCenter =
-            centreX >= 0 ? CPoint{centreX, centreY} : CPoint{sheet.cx / 2, sheet.cy / 2};
-        view.OnUpdate();
-        view.m_bCenterPending = false;
+        view.UpdateCentredOn(centreX >= 0 ? CPoint{centreX, centreY}
+                                          : CPoint{sheet.cx / 2, sheet.cy / 2});
         widget.FlushNow();
         const std::string file = pngPrefix + std::to_string(level) + ".png";
         if (!widget.grab().save(QString::fromStdString(file))) {

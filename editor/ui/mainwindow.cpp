@@ -190,7 +190,7 @@ CMainWindow::~CMainWindow() {
 // Building the frame
 
 bool CMainWindow::CreateMainFrame() {
-    m_frame = std::make_unique<CMainFrame>(*this, m_pApp->Profile());
+    m_frame = std::make_unique<CMainFrame>(*this, m_pApp->Profile(), m_pApp->Options());
     m_printService = std::make_unique<CQtPrintService>(this, &m_pApp->Printer());
     SetPrintService(m_printService.get());
     BuildMenus();

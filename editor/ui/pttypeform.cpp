@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editor/shell/commandids.h"
+
 CPtTypeForm::CPtTypeForm(CPtType& model, std::function<void(int)> onCommand, QWidget* parent)
     : QDialog(parent), m_model(model) {
     setWindowTitle(QString::fromUtf8("新規図面枠作成"));
@@ -26,11 +28,11 @@ CPtTypeForm::CPtTypeForm(CPtType& model, std::function<void(int)> onCommand, QWi
     end->setDefault(true);
     connect(end, &QPushButton::clicked, this, &QDialog::accept);
     m_pSheetSize = new QPushButton(QString::fromUtf8("図面ｻｲｽﾞ指定"), this);
-    m_pSheetSize->setObjectName(QString::number(CPtType::kSheetSizeCommand));
+    m_pSheetSize->setObjectName(QString::number(ids::ID_SHEET_SIZE_USER));
     m_pSheetSize->setAutoDefault(false);
     m_pSheetSize->setVisible(!m_model.m_bAskKind);
     connect(m_pSheetSize, &QPushButton::clicked, this, [onCommand = std::move(onCommand)] {
-        if (onCommand) onCommand(CPtType::kSheetSizeCommand);
+        if (onCommand) onCommand(ids::ID_SHEET_SIZE_USER);
     });
     m_pCancel = new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this);
     m_pCancel->setAutoDefault(false);

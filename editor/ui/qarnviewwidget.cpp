@@ -104,8 +104,8 @@ constexpr CToolItem kContextTools[] = {
 
 }  // namespace
 
-CQarnViewWidget::CQarnViewWidget(CQarnDoc* doc, QWidget* parent)
-    : QAbstractScrollArea(parent), m_doc(*doc), m_dialogs(this) {
+CQarnViewWidget::CQarnViewWidget(CQarnDoc* doc, QWidget* parent, CViewShell* shell)
+    : QAbstractScrollArea(parent), m_doc(*doc), m_shell(shell), m_dialogs(this) {
     // The viewport paints every pixel itself: Qt need not clear it first, and grabs of it are
     // opaque.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -140,6 +140,10 @@ CQarnViewWidget::~CQarnViewWidget() {
     // The page dialog's form works on the view's dialog object: it goes first.
     delete m_pPageDialog;
     m_view.reset();
+}
+
+CEditorOptions& CQarnViewWidget::Options() {
+    return m_shell ? m_shell->Options() : m_ownOptions;
 }
 
 void CQarnViewWidget::InitialUpdate() {
@@ -404,6 +408,7 @@ bool CQarnViewWidget::SelectPart(CPartChoice& choice) {
     }
     CSelPart model(PartNumbering(m_doc));
     model.m_nLib = choice.m_nLib;
+    model.m_bUsePreview = Options().UsePreviewFlag;
     CSelPartForm form(model, this);
     if (form.exec() != QDialog::Accepted) return false;
     choice.m_nLib = model.m_nLib;

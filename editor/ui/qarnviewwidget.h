@@ -36,19 +36,21 @@ class SingleShotTimers;
 class CQarnViewWidget : public QAbstractScrollArea, private CViewHost, private CTimerService {
     Q_OBJECT
 public:
-    // Shows `doc`, which must outlive the widget. The view's first update runs when the widget
-    // is first shown (or at InitialUpdate), after the shell and the path have been set.
-    explicit CQarnViewWidget(CQarnDoc* doc, QWidget* parent = nullptr);
+    // Shows `doc`, which must outlive the widget. `shell` gives the shell's services (not
+    // owned, it must outlive the widget); null stands alone, with options of the widget's own.
+    // The view's first update runs when the widget is first shown (or at InitialUpdate), after
+    // the path has been set.
+    explicit CQarnViewWidget(CQarnDoc* doc, QWidget* parent = nullptr, CViewShell* shell = nullptr);
     ~CQarnViewWidget() override;
 
     // The view logic: the shell routes the view's commands to it (it is a CCommandTarget).
     CQarnView& View() { return *m_view; }
     CQarnDoc& Document() { return m_doc; }
+    // The editor-wide options the view works with: the shell's, or the widget's own.
+    CEditorOptions& Options() override;
     // The page dialog's window while it is open, else null.
     CSetLayerForm* PageDialog() const { return m_pPageDialog; }
 
-    // The shell's services; null stands alone. Not owned.
-    void SetShell(CViewShell* shell) { m_shell = shell; }
     // The document's path when there is no shell to ask (UTF-8).
     void SetDocumentPath(std::string path) { m_strPath = std::move(path); }
 
@@ -119,7 +121,8 @@ private:
     void RunCommand(int id);
 
     CQarnDoc& m_doc;
-    CViewShell* m_shell = nullptr;
+    CViewShell* m_shell;
+    CEditorOptions m_ownOptions;  // the options of a widget without a shell
     std::string m_strPath;
     platform::ui::SingleShotTimers* m_timers = nullptr;  // a child of this widget
     std::unique_ptr<CQarnView> m_view;

@@ -12,7 +12,6 @@
 
 #include "drawing/editorglobals.h"
 #include "drawing/partindex.h"
-#include "editor/view/viewglobals.h"
 #include "parts/qarnpart.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/text/cp932.h"
@@ -148,7 +147,7 @@ CSelPartForm::CSelPartForm(CSelPart& model, QWidget* parent) : QDialog(parent), 
     row->addLayout(buttonColumn);
     setFixedHeight(300);
 
-    if (UsePreviewFlag) {
+    if (m_model.m_bUsePreview) {
         // A strip as wide as the client is high is added on the right.
         m_pPreview = new CPreviewWnd(this);
         m_pPreview->setFixedSize(300 - 6, 300 - 12);

@@ -36,7 +36,7 @@ private:
 class CSelPartForm : public QDialog {
     Q_OBJECT
 public:
-    // Runs model.OnInitDialog and shows its lists. The preview comes with UsePreviewFlag.
+    // Runs model.OnInitDialog and shows its lists. The preview comes with model.m_bUsePreview.
     explicit CSelPartForm(CSelPart& model, QWidget* parent = nullptr);
     void accept() override;
 

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "editor/shell/commandids.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -241,7 +242,8 @@ CFrameCreationForm::CFrameCreationForm(std::function<void(int)> sendCommand, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addLayout(row);
-    connect(size, &QPushButton::clicked, this, [sendCommand] { sendCommand(32868); });
+    connect(size, &QPushButton::clicked, this,
+            [sendCommand] { sendCommand(ids::ID_SHEET_SIZE_USER); });
     connect(end, &QPushButton::clicked, this, &QDialog::reject);
 }
 

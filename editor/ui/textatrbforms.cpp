@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "drawing/qarntag.h"
+#include "editor/shell/commandids.h"
 #include "platform/raster/devicecontext.h"
 #include "platform/raster/qtimage.h"
 #include "platform/text/cp932.h"
@@ -147,7 +148,7 @@ CCmntAtrbForm::CCmntAtrbForm(CCmntAtrb& model, std::function<void(int)> onComman
     row->addWidget(font);
     layout->addLayout(row);
     connect(font, &QPushButton::clicked, this, [this] {
-        if (m_onCommand) m_onCommand(CCmntAtrb::kFontCommand);
+        if (m_onCommand) m_onCommand(ids::ID_SETTING_COMMENT_FONT);
         UpdateBytesLeft();
     });
     connect(m_pEdit, &QLineEdit::textChanged, this, [this] { UpdateBytesLeft(); });

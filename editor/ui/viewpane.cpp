@@ -11,9 +11,7 @@ namespace {
 class CEditingViewPane : public CViewPane, private CViewShell, private CCommandTarget {
 public:
     CEditingViewPane(CEditorDoc& doc, CViewPaneShell& shell)
-        : m_doc(doc), m_shell(shell), m_pWidget(new CQarnViewWidget(&doc)) {
-        m_pWidget->SetShell(this);
-    }
+        : m_doc(doc), m_shell(shell), m_pWidget(new CQarnViewWidget(&doc, nullptr, this)) {}
 
     QWidget* Widget() override { return m_pWidget; }
     CCommandTarget& Commands() override { return *this; }
@@ -29,6 +27,7 @@ public:
 
 private:
     // CViewShell: the drawing has this one view.
+    CEditorOptions& Options() override { return m_shell.Options(); }
     void UpdateAllViews(CQarnDoc&) override { m_doc.UpdateAllViews(); }
     void UpdateAllDocuments() override { m_shell.UpdateAllDocuments(); }
     void SetStatusPosition(CPoint units) override { m_shell.SetStatusPosition(units); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing/geometry.h"
+#include "editor/view/editoroptions.h"
 #include "editor/view/printservice.h"
 #include "platform/interaction/commandtarget.h"
 
@@ -17,6 +18,8 @@ class CQarnView;
 class CViewPaneShell {
 public:
     virtual ~CViewPaneShell() = default;
+    // The editor-wide options and display state.
+    virtual CEditorOptions& Options() = 0;
     // The status bar's position panes (drawing units).
     virtual void SetStatusPosition(CPoint units) = 0;
     // Offers a command posted by the view to the command chain of the active window.

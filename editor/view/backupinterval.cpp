@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/backupinterval.h"
@@ -18,9 +17,7 @@ constexpr std::size_t kTimeoutFileLimit = 1u << 16;
 }  // namespace
 
 int BackupIntervalFromText(std::string_view text) {
-    g_nBackupInterval = platform::text::BackupIntervalMs(text.substr(0, kTimeoutBytes)).value_or(0);
-    g_dBackupMinutes = g_nBackupInterval / 60000.0;
-    return g_nBackupInterval;
+    return platform::text::BackupIntervalMs(text.substr(0, kTimeoutBytes)).value_or(0);
 }
 
 int ReadBackupInterval() {

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-// The interval that the text gives, in ms; also stored in g_dBackupMinutes and
-// g_nBackupInterval. No number, 0 or less gives 0: no backup. An interval beyond what a timer
-// takes is held at the longest one (about 24.8 days). Only the first 255 bytes count.
+// The interval that the text gives, in ms (the editor keeps it in
+// CEditorOptions::m_nBackupInterval). No number, 0 or less gives 0: no backup. An interval beyond
+// what a timer takes is held at the longest one (about 24.8 days). Only the first 255 bytes count.
 int BackupIntervalFromText(std::string_view text);
 // Reads "timeout.txt" (a missing file is not created and gives 0) and returns
 // BackupIntervalFromText of its text.

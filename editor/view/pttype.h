@@ -10,9 +10,6 @@ public:
     static constexpr int kRadioTag = 1045;
     static constexpr int kRadioLabel = 1046;
     static constexpr int kRadioComment = 1047;
-    // The button that sends the user sheet-size command to the view while the dialog stays.
-    static constexpr int kSheetSizeCommand = 32868;
-
     // Object kinds of the drawing model.
     static constexpr int kTag = 5;
     static constexpr int kLabel = 4;

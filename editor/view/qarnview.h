@@ -20,10 +20,14 @@
 // units × m_nZoomMul ÷ m_nZoomDiv truncated toward zero; the window shows the device pixels
 // from the scroll position on.
 //
-// The members below are the view's state; the input, edit and placement handlers read and
-// write them directly, so they are public.
+// The view's state is private, in a few groups (the structs at the end of the class): the
+// tool, the pointer and keys, the capture and drag, the overlays, zoom and scroll, the print
+// options, the drawing switches and the placement conflict. The members keep their names inside
+// their group. What every drawing window shares (grid, snap, cross cursor, the page chosen last
+// ...) is the editor's CEditorOptions, which the host hands over.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +35,7 @@
 #include "drawing/geometry.h"
 #include "drawing/qarnobj.h"
 #include "editor/view/timerservice.h"
+#include "editor/view/viewcommandids.h"
 #include "editor/view/viewhost.h"
 #include "platform/interaction/commandtarget.h"
 #include "platform/raster/backingimage.h"
@@ -39,6 +44,7 @@
 
 class CQarnDoc;
 class CQarnFile;
+class CPrintService;
 class CPrintSink;
 struct CPrintTarget;
 enum class EPrintResult;
@@ -47,85 +53,6 @@ struct CPrintPage;
 class CQarnPart;
 class CPartIndex;
 class CSetLayer;
-
-// Command ids of the tools; the current tool is one of them.
-enum : int {
-    ID_TOOL_WIRE = 32772,
-    ID_TOOL_BUS = 32773,
-    ID_TOOL_DASH = 32774,
-    ID_TOOL_JUNCTION = 32775,
-    ID_TOOL_BUSENTRY = 32777,
-    ID_TOOL_BUSENTRY2 = 32778,  // second orientation: no menu item, reached by rotate or mirror
-    ID_TOOL_WIREENTRY = 32779,
-    ID_TOOL_WIREENTRY2 = 32780,
-    ID_TOOL_LABEL = 32781,
-    ID_TOOL_TAG = 32784,
-    ID_TOOL_COMMENT = 32785,
-    ID_TOOL_PART = 32786,
-    ID_TOOL_SELECT = 32787,
-    ID_TOOL_DRAG = 32789,
-    ID_TOOL_SOLIDLINE = 32849,
-};
-
-// The tool groups.
-inline bool IsLineTool(int tool) {
-    return tool == ID_TOOL_WIRE || tool == ID_TOOL_BUS || tool == ID_TOOL_DASH ||
-           tool == ID_TOOL_SOLIDLINE;
-}
-inline bool IsEntryTool(int tool) {
-    return tool >= ID_TOOL_BUSENTRY && tool <= ID_TOOL_WIREENTRY2;
-}
-// Junction and the entries: a marker follows the cursor.
-inline bool IsMarkerTool(int tool) {
-    return tool == ID_TOOL_JUNCTION || IsEntryTool(tool);
-}
-inline bool IsSelectingTool(int tool) {
-    return tool == ID_TOOL_SELECT || tool == ID_TOOL_DRAG;
-}
-
-// Command ids of the view's display commands.
-enum : int {
-    ID_VIEW_ZOOMIN = 32791,
-    ID_VIEW_ZOOMOUT = 32792,
-    ID_VIEW_PARTFRAME = 32797,
-    ID_VIEW_GRID = 32798,
-    ID_VIEW_REFRESH = 32808,
-};
-
-// Command ids of the print and export commands.
-enum : int {
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_FILE_PRINT_ALL = 32862,
-    ID_PRINT_OPTIONS = 32812,
-    ID_EXPORT_BMP = 32809,
-};
-
-// Command ids of the Edit menu and the view's other edit commands.
-enum : int {
-    ID_EDIT_MIRROR = 32805,
-    ID_EDIT_ROTATE = 32806,
-    ID_EDIT_DELETE = 32807,
-    ID_EDIT_ATTRIBUTE = 32793,  // also the double click
-    ID_EDIT_LAYER0 = 32814,     // move to page 0 .. 7: 32814 .. 32821
-    ID_EDIT_LAYER7 = 32821,
-    ID_EDIT_SETLAYER = 32822,  // the page dialog
-    ID_EDIT_BITMAPCOPY = 32829,
-    ID_VIEW_CROSSCURSOR = 32830,
-    ID_EDIT_ALTERNATE = 32831,  // logic inversion
-    ID_VIEW_JUMP = 32832,
-    ID_FILE_OPEN_COMMENTFILE = 32833,
-    ID_EDIT_DELETE_BUTTON = 32856,  // the tool bar's delete
-    ID_EDIT_COPY = 57634,
-    ID_EDIT_CUT = 57635,
-    ID_EDIT_PASTE = 57637,
-    ID_EDIT_UNDO = 57643,
-};
-
-// The find command (Ctrl+F).
-enum : int {
-    ID_EDIT_FIND = 57636,
-};
 
 // State of the mouse buttons and modifier keys that comes with a mouse event.
 enum : unsigned {
@@ -168,6 +95,8 @@ public:
     // --- Window events (qarnview.cpp, qarnviewscreen.cpp) ---
     // First display of the drawing: options from the settings, backup timer, scroll sizes.
     void OnInitialUpdate();
+    // The drawing's file name (without folder) as last read; names the drawing's backup.
+    void SetFileName(std::string name) { m_strFileName = std::move(name); }
     // The client area has a new size (pixels).
     void OnSize(int cx, int cy);
     // The posted repaint: draws the out-of-date rectangle of the backing image.
@@ -178,7 +107,7 @@ public:
     bool OnScrollBy(CSize delta, bool doScroll = true);
     // Scrolls to the device position, limited to the sheet, without touching the overlays.
     void ScrollToPosition(CPoint pos);
-    CPoint GetScrollPosition() const { return m_ptScroll; }
+    CPoint GetScrollPosition() const { return m_zoom.m_ptScroll; }
     CSize GetClientSize() const { return {m_screen.Width(), m_screen.Height()}; }
     CScrollBars GetScrollBars() const;
     // A fired timer.
@@ -346,7 +275,7 @@ public:
     void OnViewJump(int id);
 
     // --- Zoom, scaling, grid and snap (qarnviewzoom.cpp) ---
-    // Level -2 .. 2: the ratio 30/10, 20/10, 10/10, 5/10, 5/20 and its process-wide copies.
+    // Level -2 .. 2: the ratio 30/10, 20/10, 10/10, 5/10, 5/20.
     void SetZoom(int level);
     // In place: v × numerator ÷ denominator, and back.
     void LogToDevPoint(CPoint& pt) const;
@@ -365,6 +294,8 @@ public:
     void ChangeZoom(bool zoomIn, bool followCursor);
     // Framework update: scroll sizes, bitmap-cache drop, pending centring, invalidate.
     void OnUpdate();
+    // OnUpdate with the point (units) centred in the window, as a zoom step does.
+    void UpdateCentredOn(CPoint pt);
     // Screen: window origin at the scroll position, clipped to the sheet, m_rcPrintArea from
     // the clip box. Printing: left alone.
     void OnPrepareDC(platform::raster::DeviceContext& dc, bool printing = false);
@@ -405,7 +336,7 @@ public:
     void DrawRubberBand(platform::raster::DeviceContext& dc, bool show);
     void DrawCrossCursor(platform::raster::DeviceContext& dc, bool show);
     void DrawLinePreview(platform::raster::DeviceContext& dc, bool show);
-    // What every object's Draw gets from this view: its drawing switches (below) and the
+    // What every object's Draw gets from this view: its drawing switches (m_draw) and the
     // editor-wide part-frame option.
     CDrawContext DrawContext();
 
@@ -445,73 +376,6 @@ public:
     // bands of 500 rows from the bottom up. The caller brackets it with LoadPrintOptions and
     // RestorePrintOptions. False when the area is empty or too large.
     [[nodiscard]] bool WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area);
-    // Print options of the current job: the sheet frame, and the compatible print path in
-    // which the printer stretches the page.
-    bool m_bPrintFrame = true;
-    bool m_bPrint058 = false;
-
-    // --- Drawing switches (DrawContext) ---
-    // The floating objects' bodies come from the cached image (the fast path of DrawTmp), and
-    // the drag tool's stretched wires are stroked all the same.
-    bool m_bSuppressBody = false;
-    bool m_bDragDraw = false;
-    // Output to a printer or a bitmap runs: set by print, print all, preview and bitmap
-    // export; cleared after a single print and by the paint after a preview.
-    bool m_bPrintingMode = false;
-    // Part references and part names are drawn: the print options in the output state, else
-    // on.
-    bool m_bPrintPartNumFlag = true;
-    bool m_bPrintPartNameFlag = true;
-    // Set by the part drawing when it drew a footprint arc; rotate and mirror clear it before
-    // they erase the floating objects.
-    bool m_bFootprintArcsDrawn = false;
-
-    // --- State (see the class comment) ---
-    std::string m_strFileName;  // the drawing's file name, names its backup
-    bool m_bPlacementConflict = false;
-    CPoint m_ptMouse;     // client pixels
-    CPoint m_ptCursor;    // units, not snapped
-    CPoint m_ptAnchor;    // units: start of the current drag
-    CPoint m_ptCurrent;   // units: moving end of the current drag
-    CRect m_rcPrintArea;  // units: what the current paint covers
-    int m_nLastLibrary = 0;
-    int m_nTool = ID_TOOL_SELECT;
-    bool m_bCapture = false;
-    bool m_bRubberBand = false;
-    int m_nMoveMode = 0;  // 1 floating data, 2 name text, 4 reference text
-    bool m_bRightDown = false;
-    bool m_bScrollHandMode = false;
-    bool m_bElbowFixed = false;
-    bool m_bHorzFirst = false;
-    CPoint m_ptMarker;  // units: junction or entry marker
-    bool m_bRubberBandShown = false;
-    bool m_bTmpShown = false;
-    bool m_bLinePreviewShown = false;
-    bool m_bSelectFrameShown = false;
-    bool m_bCrossCursorShown = false;
-    std::unique_ptr<platform::raster::MonoBitmap> m_pBmpTmpCache;
-    CSize m_sizeBmpTmpCache;  // units: the cached image's offset against the 10-unit grid
-    bool m_bTimerRedraw = false;
-    bool m_bTimerAutoScroll = false;
-    bool m_bTimerPanHold = false;
-    int m_nTextPasteKind = 6;
-    int m_nZoomMul = 10;
-    int m_nZoomDiv = 10;
-    int m_nZoomLevel = 0;
-    CPoint m_ptCenter;
-    bool m_bCenterPending = false;
-    bool m_bShiftButton = false;
-    bool m_bInKeyDown = false;
-    int m_nArrowRepeat = 0;
-    int m_nWheelDelta = 0;
-    CPoint m_ptConflict1;
-    CPoint m_ptConflict2;
-    bool m_bConflictSilent = false;
-    // The tool whose operation fixed the floating data last; a left press forgets it unless
-    // the tool is part placement.
-    int m_nLastFixTool = 0;
-    // The buttons and modifiers of the last mouse event, for the moves the view posts itself.
-    unsigned m_nLastMouseKeys = 0;
 
 private:
     // Exactly one of the two picked-end bits: a wire that a drag stretches.
@@ -551,6 +415,62 @@ private:
     void PostMouseMove();
     // One scroll line: dir 1 left, 4 right, 2 up, 8 down.
     void ScrollLine(int dir);
+    // --- The steps of the mouse handlers (qarnviewmouse.cpp, qarnviewclick.cpp) ---
+    // A move: the mouse and cursor positions taken, the cross cursor erased, the position
+    // shown in the status bar.
+    void TakeMovePoint(platform::raster::DeviceContext& dc, CPoint point);
+    // A move: the first that applies of panning, moving a part's text, moving the floating
+    // data, stretching the rubber band, stretching a line and moving a marker.
+    void FollowPointer(platform::raster::DeviceContext& dc);
+    void PanToPointer();
+    void MoveFloatingText(platform::raster::DeviceContext& dc);
+    void MoveFloating(platform::raster::DeviceContext& dc);
+    void StretchRubberBand(platform::raster::DeviceContext& dc);
+    void StretchLine(platform::raster::DeviceContext& dc);
+    // The elbow direction of a wire or bus from how far m_ptCurrent lies from m_ptAnchor.
+    void DecideElbow();
+    void MoveMarker(platform::raster::DeviceContext& dc);
+    // A move: edge auto-scroll while a drag holds the button.
+    void AutoScrollWhileHeld(unsigned keys);
+    // A left press with nothing floating: the last click, the page-switch and chain-end marks
+    // and the numbering's press marks.
+    void NotePressWithNothingFloating(CPoint point);
+    // A left press while an operation is open: the capture ends, a move or rubber band ends,
+    // a line is laid. True when a refused wire starts again at its start.
+    bool EndOperationAtPress(platform::raster::DeviceContext& dc);
+    // A left press: the mouse and cursor positions, or the refused wire's start.
+    void TakePressPoint(CPoint point, bool restart);
+    // What a left press did with the floating data.
+    enum class EPressOnFloating {
+        Nothing,   // none floats
+        PickedUp,  // pressed on it: m_nMoveMode says what moves
+        Fixed,     // pressed beside it: fixed into the drawing
+        Refused,   // beside it with the select tool under the conflict lock
+    };
+    EPressOnFloating PressOnFloating(platform::raster::DeviceContext& dc);
+    // A left press with a line, selecting or moving operation: the capture and the anchor.
+    void StartDrag();
+    // A left press of a placing tool, inside the sheet's margin; a press that just fixed
+    // floating data places no floating object.
+    void PlaceAtCursor(platform::raster::DeviceContext& dc, bool justFixed);
+    // A left release while an operation is open: a drag ends, a line keeps following.
+    void EndOperationAtRelease(platform::raster::DeviceContext& dc);
+    // A left release with the select or part tool: the conflict test sets or clears the lock.
+    void LockOnPlacementConflict();
+    // --- The steps of the key handler (qarnviewkeys.cpp) ---
+    // Without an operation in progress: the zoom keys and the tool letters. False for the
+    // other keys.
+    bool RunCommandKey(int key);
+    // Enter: a left click at the pointer (also the second click of a line that follows it).
+    void ClickAtPointer(CPoint pointer);
+    // Shift: a left press at the pointer, and the button counts as held until Shift is let go.
+    void HoldButtonAtPointer(CPoint pointer);
+    // The arrow keys: the pointer one step on (one pixel with Ctrl), the sheet scrolled at the
+    // window's edge.
+    void MovePointerByArrow(CPoint pointer, int key, bool repeat, bool ctrl);
+    CPoint PixelStep(CPoint pointer, int key) const;
+    CPoint GridStep(CPoint pointer, int key) const;
+    void MovePointerOrScroll(CPoint pointer, CPoint next);
     // The end of a rubber band: a point or area selection, shown floating.
     void FinishRubberBand(platform::raster::DeviceContext& dc);
     // The end of a move of floating data: the image is drawn now if its timer still waits.
@@ -572,25 +492,168 @@ private:
     bool LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b);
     // Draws one new object of the temporary data in its XOR image and frames it.
     void ShowNewFloating(platform::raster::DeviceContext& dc, CQarnObj& obj);
+    // Delete and cut: the floating data is erased from the screen (drawn in black) and its
+    // cached image dropped before `take` removes it; `take` returns false when it stays, and
+    // it is then shown again.
+    void TakeFloating(const std::function<bool()>& take);
+    // Runs `edit` on the floating data between erasing its image and frame and drawing them
+    // again. The erasing drawing notes whether it drew footprint arcs: `edit` then leaves a
+    // part as it is.
+    void EditFloating(const std::function<void()>& edit);
+    // Rotate and mirror with an entry tool: the other slant, its marker 10 units to the right
+    // (or back).
+    void SwitchSlant();
+    // The start of print and print all: refused while a wire runs through a pin; otherwise the
+    // output flag is raised and the floating operation ended and fixed, so that the drawing is
+    // printed as it stands. Null when refused or when there is no print service.
+    CPrintService* StartPrintCommand();
+
+    // --- The view's state ---
+
+    // The tool (a command id of the tool table) and what placing with it leaves for the next
+    // placement.
+    struct CToolState {
+        int m_nTool = ID_TOOL_SELECT;
+        CPoint m_ptMarker;  // units: the junction or entry marker that follows the cursor
+        // The tool whose operation fixed the floating data last; a left press forgets it
+        // unless the tool is part placement.
+        int m_nLastFixTool = 0;
+        int m_nLastLibrary = 0;    // the library slot chosen last in the part dialog
+        int m_nTextPasteKind = 6;  // what pasted text lines become: 6 comment, 5 tag, 4 label
+
+        bool IsSelect() const { return m_nTool == ID_TOOL_SELECT; }
+        bool IsDrag() const { return m_nTool == ID_TOOL_DRAG; }
+        bool IsPart() const { return m_nTool == ID_TOOL_PART; }
+        bool IsWire() const { return m_nTool == ID_TOOL_WIRE; }
+        bool IsJunction() const { return m_nTool == ID_TOOL_JUNCTION; }
+        // Select or drag.
+        bool Selects() const { return IsSelectingTool(m_nTool); }
+        // Wire, bus, dashed or solid line.
+        bool DrawsLines() const { return IsLineTool(m_nTool); }
+        // Wire or bus: two legs with an elbow.
+        bool DrawsElbows() const { return m_nTool == ID_TOOL_WIRE || m_nTool == ID_TOOL_BUS; }
+        // Junction or an entry: a marker follows the cursor.
+        bool PlacesMarker() const { return IsMarkerTool(m_nTool); }
+        bool PlacesEntry() const { return IsEntryTool(m_nTool); }
+    };
+
+    // The pointer and the keys that stand in for it.
+    struct CPointerState {
+        CPoint m_ptMouse;             // client pixels: the last mouse position received
+        CPoint m_ptCursor;            // units: the cursor on the sheet, not snapped
+        bool m_bShiftButton = false;  // Shift holds the left button
+        bool m_bInKeyDown = false;    // a key other than a tool letter is being handled
+        int m_nArrowRepeat = 0;       // auto-repeats of the held arrow key
+        int m_nWheelDelta = 0;        // wheel rotation not yet turned into zoom steps
+        // The buttons and modifiers of the last mouse event, for the moves the view posts.
+        unsigned m_nLastMouseKeys = 0;
+    };
+
+    // The capture and the drag in progress, and the timers that pace them.
+    struct CCaptureState {
+        bool m_bCapture = false;     // a button is down and an operation is in progress
+        bool m_bRubberBand = false;  // an area selection is being dragged
+        int m_nMoveMode = 0;         // what moves: 1 floating data, 2 name text, 4 reference text
+        bool m_bRightDown = false;   // the right button is held (a grab)
+        bool m_bScrollHandMode = false;   // the grab pans the view
+        bool m_bElbowFixed = false;       // the elbow of the wire or bus is decided
+        bool m_bHorzFirst = false;        // the elbow: horizontal leg first
+        CPoint m_ptAnchor;                // units: the start of the drag
+        CPoint m_ptCurrent;               // units: the moving end of the drag
+        bool m_bTimerRedraw = false;      // timer 1 armed
+        bool m_bTimerAutoScroll = false;  // timer 2 armed
+        bool m_bTimerPanHold = false;     // timer 3 armed
+
+        bool IsPanning() const { return m_bRightDown && m_bScrollHandMode; }
+        // The name or reference text of the single floating part moves.
+        bool MovesText() const { return (m_nMoveMode & (2 | 4)) != 0; }
+    };
+
+    // The exclusive-or overlays: what is on the screen, and the cached image of the floating
+    // objects.
+    struct COverlayState {
+        bool m_bRubberBandShown = false;
+        bool m_bTmpShown = false;
+        bool m_bLinePreviewShown = false;
+        bool m_bSelectFrameShown = false;
+        bool m_bCrossCursorShown = false;
+        std::unique_ptr<platform::raster::MonoBitmap> m_pBmpTmpCache;
+        CSize m_sizeBmpTmpCache;  // units: the cached image's offset against the 10-unit grid
+    };
+
+    // Zoom, scroll position and sizes, and the area the current paint covers.
+    struct CZoomState {
+        int m_nZoomMul = 10;
+        int m_nZoomDiv = 10;
+        int m_nZoomLevel = 0;
+        CPoint m_ptCenter;  // units: centred by the update while m_bCenterPending is set
+        bool m_bCenterPending = false;
+        CPoint m_ptScroll;  // device pixels
+        CSize m_sizeTotal{100, 100};
+        CSize m_sizePage{200, 200};
+        CSize m_sizeLine{50, 50};
+        CRect m_rcPrintArea;  // units: what the current paint covers
+    };
+
+    // The print options of the current output, and the display that the output state keeps.
+    struct CPrintState {
+        // The sheet frame, and the compatible print path in which the printer stretches the
+        // page.
+        bool m_bPrintFrame = true;
+        bool m_bPrint058 = false;
+        struct CSavedDisplay {
+            int zoomMul = 10;
+            int zoomDiv = 10;
+            int zoomLevel = 0;
+            bool grid = false;
+            bool partFrames = false;
+        } m_savedDisplay;
+    };
+
+    // The switches this view's DrawContext hands to every object's Draw.
+    struct CDrawSwitches {
+        // The floating objects' bodies come from the cached image (the fast path of DrawTmp),
+        // and the drag tool's stretched wires are stroked all the same.
+        bool m_bSuppressBody = false;
+        bool m_bDragDraw = false;
+        // Output to a printer or a bitmap runs: set by print, print all, preview and bitmap
+        // export; cleared after a single print and by the paint after a preview.
+        bool m_bPrintingMode = false;
+        // Part references and part names are drawn: the print options in the output state,
+        // else on.
+        bool m_bPrintPartNumFlag = true;
+        bool m_bPrintPartNameFlag = true;
+        // Set by the part drawing when it drew a footprint arc; rotate and mirror clear it
+        // before they erase the floating objects.
+        bool m_bFootprintArcsDrawn = false;
+    };
+
+    // The placement-conflict lock and the place it reports.
+    struct CConflictState {
+        bool m_bPlacementConflict = false;
+        CPoint m_ptConflict1;  // units: after a conflict, the place reported
+        CPoint m_ptConflict2;
+        bool m_bConflictSilent = false;  // the last conflict was a part overlap: no message
+    };
+
+    friend class CQarnViewTestAccess;  // the tests' one way to the state
 
     CQarnDoc& m_doc;
     CViewHost& m_host;
     CTimerService& m_timers;
+    CEditorOptions& m_options;  // the host's, shared by every view
     platform::raster::BackingImage m_screen;
     bool m_bFlushPending = false;
-    CPoint m_ptScroll;  // device pixels
-    CSize m_sizeTotal{100, 100};
-    CSize m_sizePage{200, 200};
-    CSize m_sizeLine{50, 50};
+    std::string m_strFileName;
     std::unique_ptr<CSetLayer> m_pSetLayerDlg;
-    // The display state that LoadPrintOptions keeps.
-    struct CSavedDisplay {
-        int zoomMul = 10;
-        int zoomDiv = 10;
-        int zoomLevel = 0;
-        bool grid = false;
-        bool partFrames = false;
-    } m_savedDisplay;
+    CToolState m_tool;
+    CPointerState m_pointer;
+    CCaptureState m_capture;
+    COverlayState m_overlay;
+    CZoomState m_zoom;
+    CPrintState m_print;
+    CDrawSwitches m_draw;
+    CConflictState m_conflict;
 };
 
 // The refusal shown while the placement-conflict lock holds (UTF-8).

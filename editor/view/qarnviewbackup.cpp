@@ -56,7 +56,7 @@ void CQarnView::AutoBackup() {
     BackUpLibraries();
     // Mid-operation the drawing is in no state worth keeping, and a dialog may hold pointers
     // into it; the next interval catches up.
-    const bool busy = m_bCapture || m_host.MouseCaptured() || m_host.ModalDialogOpen();
+    const bool busy = m_capture.m_bCapture || m_host.MouseCaptured() || m_host.ModalDialogOpen();
     if (!busy && m_host.HasFocus()) {
         const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingBackupFolder));
         // A drawing saved since the view was made without a name given to the view (the
@@ -69,5 +69,6 @@ void CQarnView::AutoBackup() {
             (void)m_doc.WriteCopy(folder + "/" + kBackupPrefix + name,
                                   CQarnDoc::ECopyForm::Drawing);
     }
-    m_timers.SetTimer(TIMER_BACKUP, ReadBackupInterval());
+    m_options.m_nBackupInterval = ReadBackupInterval();
+    m_timers.SetTimer(TIMER_BACKUP, m_options.m_nBackupInterval);
 }

@@ -3,7 +3,6 @@
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "parts/partnumbering.h"
 
 const char kPlacementConflictMessage[] =
@@ -76,8 +75,8 @@ bool CQarnView::OnUpdateCommand(CCmdUI& ui) {
 }
 
 bool CQarnView::RefusedByConflict() {
-    if (!m_bPlacementConflict) return false;
-    if (!m_bConflictSilent)
+    if (!m_conflict.m_bPlacementConflict) return false;
+    if (!m_conflict.m_bConflictSilent)
         m_host.MessageBox(kPlacementConflictMessage, platform::interaction::Buttons::Ok,
                           platform::interaction::Icon::Exclamation);
     return true;
@@ -87,8 +86,8 @@ bool CQarnView::RefusedByConflict() {
 
 void CQarnView::OnTool(int id) {
     if (RefusedByConflict()) return;
-    m_bSuppressBody = false;
-    const int old = m_nTool;
+    m_draw.m_bSuppressBody = false;
+    const int old = m_tool.m_nTool;
     if (m_doc.GetTmpFlags()) {
         // The floating objects are drawn once in their final form before the operation ends.
         CClientDC dc(*this);
@@ -101,21 +100,21 @@ void CQarnView::OnTool(int id) {
         // Select fixes the floating data even when it is the tool already, and then redraws.
         FinishOperation(old, ID_TOOL_SELECT);
         if (old == ID_TOOL_SELECT) m_host.PostCommand(ID_VIEW_REFRESH);
-        m_nTool = ID_TOOL_SELECT;
+        m_tool.m_nTool = ID_TOOL_SELECT;
         return;
     }
     if (old == id) return;
     FinishOperation(old, id);
-    m_nTool = id;
+    m_tool.m_nTool = id;
     switch (id) {
         case ID_TOOL_WIRE:
-            m_bCapture = false;
+            m_capture.m_bCapture = false;
             break;
         case ID_TOOL_JUNCTION:
         case ID_TOOL_BUSENTRY:
         case ID_TOOL_WIREENTRY:
             // No marker shows until the mouse moves.
-            m_ptMarker = {-100, -100};
+            m_tool.m_ptMarker = {-100, -100};
             break;
         default:
             break;
@@ -123,27 +122,27 @@ void CQarnView::OnTool(int id) {
 }
 
 void CQarnView::OnUpdateTool(CCmdUI& ui) {
-    bool checked = m_nTool == ui.m_nID;
-    if (ui.m_nID == ID_TOOL_BUSENTRY) checked = checked || m_nTool == ID_TOOL_BUSENTRY2;
-    if (ui.m_nID == ID_TOOL_WIREENTRY) checked = checked || m_nTool == ID_TOOL_WIREENTRY2;
+    bool checked = m_tool.m_nTool == ui.m_nID;
+    if (ui.m_nID == ID_TOOL_BUSENTRY) checked = checked || m_tool.m_nTool == ID_TOOL_BUSENTRY2;
+    if (ui.m_nID == ID_TOOL_WIREENTRY) checked = checked || m_tool.m_nTool == ID_TOOL_WIREENTRY2;
     ui.SetCheck(checked ? 1 : 0);
 }
 
 void CQarnView::FinishOperation(int, int) {
-    if (m_bPlacementConflict) return;
+    if (m_conflict.m_bPlacementConflict) return;
     CClientDC dc(*this);
     DrawCrossCursor(dc, false);
     if (!m_doc.GetTmpFlags()) {
-        if (m_bLinePreviewShown) DrawLinePreview(dc, false);
+        if (m_overlay.m_bLinePreviewShown) DrawLinePreview(dc, false);
     } else {
         FixFloating(dc);
     }
     DrawCrossCursor(dc, true);
-    m_pBmpTmpCache.reset();
+    m_overlay.m_pBmpTmpCache.reset();
 }
 
 void CQarnView::CommitFloating() {
-    if (m_doc.GetTmpFlags()) FinishOperation(m_nTool, m_nTool);
+    if (m_doc.GetTmpFlags()) FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
 }
 
 // --- Zoom and display ------------------------------------------------------------------------
@@ -163,7 +162,7 @@ void CQarnView::OnUpdateViewZoomIn(CCmdUI&) {
 }
 
 void CQarnView::OnUpdateViewZoomOut(CCmdUI& ui) {
-    ui.Enable(m_nZoomLevel < 2);
+    ui.Enable(m_zoom.m_nZoomLevel < 2);
 }
 
 void CQarnView::OnViewRefresh(int) {
@@ -181,11 +180,11 @@ void CQarnView::OnUpdateViewPartFrame(CCmdUI& ui) {
 }
 
 void CQarnView::OnViewGrid(int) {
-    g_bDisplayGrid = !g_bDisplayGrid;
-    SetDisplayGrid(g_bDisplayGrid ? 1 : 0);
+    m_options.m_bDisplayGrid = !m_options.m_bDisplayGrid;
+    SetDisplayGrid(m_options.m_bDisplayGrid ? 1 : 0);
     m_host.UpdateAllDocuments();
 }
 
 void CQarnView::OnUpdateViewGrid(CCmdUI& ui) {
-    ui.SetCheck(g_bDisplayGrid ? 1 : 0);
+    ui.SetCheck(m_options.m_bDisplayGrid ? 1 : 0);
 }

@@ -49,29 +49,29 @@ int CQarnView::TestPlacementConflict() {
 
     // A floating wire through a pin of the drawing.
     for (const CQarnObj* wire : floatWires) {
-        m_ptConflict1 = wire->GetP1();
-        m_ptConflict2 = wire->GetP2();
+        m_conflict.m_ptConflict1 = wire->GetP1();
+        m_conflict.m_ptConflict2 = wire->GetP2();
         for (const CQarnObj* holder : holders)
             for (const CPoint& n : NodesOf(*holder))
-                if (IsInsideLeg(n, m_ptConflict1, m_ptConflict2)) return 1;
+                if (IsInsideLeg(n, m_conflict.m_ptConflict1, m_conflict.m_ptConflict2)) return 1;
     }
     // A floating pin on a wire of the drawing.
     for (const CQarnObj* holder : floatHolders) {
         const std::vector<CPoint> nodes = NodesOf(*holder);
         for (const CQarnObj* wire : wires) {
-            m_ptConflict1 = wire->GetP1();
-            m_ptConflict2 = wire->GetP2();
+            m_conflict.m_ptConflict1 = wire->GetP1();
+            m_conflict.m_ptConflict2 = wire->GetP2();
             for (const CPoint& n : nodes)
-                if (IsInsideLeg(n, m_ptConflict1, m_ptConflict2)) return 1;
+                if (IsInsideLeg(n, m_conflict.m_ptConflict1, m_conflict.m_ptConflict2)) return 1;
         }
     }
     // A floating wire ending on a pin that a wire of the drawing ends on already.
     for (const CQarnObj* wire : floatWires) {
-        m_ptConflict1 = wire->GetP1();
-        m_ptConflict2 = wire->GetP2();
+        m_conflict.m_ptConflict1 = wire->GetP1();
+        m_conflict.m_ptConflict2 = wire->GetP2();
         for (const CQarnObj* holder : holders) {
             for (const CPoint& n : NodesOf(*holder)) {
-                if (n != m_ptConflict1 && n != m_ptConflict2) continue;
+                if (n != m_conflict.m_ptConflict1 && n != m_conflict.m_ptConflict2) continue;
                 for (const CQarnObj* other : wires)
                     if (other->GetP1() == n || other->GetP2() == n) return 1;
             }
@@ -91,11 +91,11 @@ int CQarnView::TestPlacementConflict() {
                                        {b.right - 1, b.top + 1},
                                        {b.left + 1, b.top + 1}};
             for (int edge = 0; edge < 4; ++edge) {
-                m_ptConflict1 = corners[edge];
-                m_ptConflict2 = corners[edge + 1];
+                m_conflict.m_ptConflict1 = corners[edge];
+                m_conflict.m_ptConflict2 = corners[edge + 1];
                 if (LineInRect(a) != 0) {
-                    m_ptConflict1 = a.TopLeft();
-                    m_bConflictSilent = true;
+                    m_conflict.m_ptConflict1 = a.TopLeft();
+                    m_conflict.m_bConflictSilent = true;
                     return 1;
                 }
             }
@@ -105,8 +105,8 @@ int CQarnView::TestPlacementConflict() {
 }
 
 int CQarnView::LineInRect(const CRect& r) const {
-    const CPoint a = m_ptConflict1;
-    const CPoint b = m_ptConflict2;
+    const CPoint a = m_conflict.m_ptConflict1;
+    const CPoint b = m_conflict.m_ptConflict2;
     // Outcodes: 1 left of r, 4 right, 2 above, 8 below; the borders are inside.
     const int c1 = CQarnObj::OutCode(a, r);
     const int c2 = CQarnObj::OutCode(b, r);

@@ -10,7 +10,6 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/pttype.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "parts/partalternate.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
@@ -56,45 +55,37 @@ bool IsOpenableFile(const std::string& path) {
 
 void CQarnView::OnEditUndo(int) {
     m_doc.Undo();
-    m_pBmpTmpCache.reset();
+    m_overlay.m_pBmpTmpCache.reset();
     if (!m_doc.GetTmpFlags()) {
         // What floated is gone with the repaint below.
-        m_bTmpShown = false;
-        m_bSelectFrameShown = false;
+        m_overlay.m_bTmpShown = false;
+        m_overlay.m_bSelectFrameShown = false;
     }
     // The numbering tables come back with the undone generation (CPartNumbering).
     m_host.UpdateAllViews();
-    m_bSuppressBody = false;
+    m_draw.m_bSuppressBody = false;
 }
 
 void CQarnView::OnUpdateEditUndo(CCmdUI& ui) {
     ui.Enable(m_doc.CanUndo());
 }
 
-namespace {
-
-// Delete and cut: the floating data is erased from the screen (drawn in black) and its cached
-// image dropped before `take` removes it; `take` returns false when it stays, and it is then
-// shown again.
-template <class Take>
-void TakeFloating(CQarnView& view, CQarnDoc& doc, Take take) {
-    view.m_bSuppressBody = false;
-    CQarnView::CClientDC dc(view);
-    view.DrawCrossCursor(dc, false);
-    view.DrawSelectFrame(dc, &doc, false);
-    view.DrawTmp(dc, &doc, DRAW_BLACK, false);
-    view.m_pBmpTmpCache.reset();
+void CQarnView::TakeFloating(const std::function<bool()>& take) {
+    m_draw.m_bSuppressBody = false;
+    CClientDC dc(*this);
+    DrawCrossCursor(dc, false);
+    DrawSelectFrame(dc, &m_doc, false);
+    DrawTmp(dc, &m_doc, DRAW_BLACK, false);
+    m_overlay.m_pBmpTmpCache.reset();
     if (!take()) {
-        view.DrawTmp(dc, &doc, DRAW_XOR, true);
-        view.DrawSelectFrame(dc, &doc, true);
+        DrawTmp(dc, &m_doc, DRAW_XOR, true);
+        DrawSelectFrame(dc, &m_doc, true);
     }
-    view.DrawCrossCursor(dc, true);
+    DrawCrossCursor(dc, true);
 }
 
-}  // namespace
-
 void CQarnView::OnEditDelete(int) {
-    TakeFloating(*this, m_doc, [this] {
+    TakeFloating([this] {
         m_doc.DelTmpData();
         return true;
     });
@@ -112,7 +103,7 @@ void CQarnView::OnEditCopy(int) {
 
 void CQarnView::OnEditCut(int) {
     // When nothing reached the clipboard the data stays and floats as before.
-    TakeFloating(*this, m_doc, [this] { return m_doc.Cut(); });
+    TakeFloating([this] { return m_doc.Cut(); });
 }
 
 void CQarnView::OnEditBitmapCopy(int) {
@@ -124,25 +115,25 @@ void CQarnView::OnEditBitmapCopy(int) {
 }
 
 void CQarnView::OnUpdateEditCopy(CCmdUI& ui) {
-    ui.Enable(m_doc.IsTmpSelection() && IsCopyTool(m_nTool));
+    ui.Enable(m_doc.IsTmpSelection() && IsCopyTool(m_tool.m_nTool));
 }
 
 void CQarnView::OnEditPaste(int) {
     PartNumbering(m_doc).m_State.m_strFloatingPartName.clear();
-    if (m_nTool != ID_TOOL_SELECT) {
-        FinishOperation(m_nTool, ID_TOOL_SELECT);
-        m_nTool = ID_TOOL_SELECT;
+    if (!m_tool.IsSelect()) {
+        FinishOperation(m_tool.m_nTool, ID_TOOL_SELECT);
+        m_tool.m_nTool = ID_TOOL_SELECT;
     }
-    g_bPastePending = true;
+    m_options.m_bPastePending = true;
 
     const unsigned format = m_doc.CanPaste();
     if (format == 0) return;
     if (format == platform::kClipFormatText) {
         CPtType kind;
-        kind.m_nType = m_nTextPasteKind;
+        kind.m_nType = m_tool.m_nTextPasteKind;
         kind.m_bAskKind = true;
         if (!m_host.AskPasteKind(kind)) return;
-        m_nTextPasteKind = kind.m_nType;
+        m_tool.m_nTextPasteKind = kind.m_nType;
     }
 
     // At the pointer while it is over the view and not at the sheet's right or bottom edge,
@@ -161,12 +152,12 @@ void CQarnView::OnEditPaste(int) {
 
     CClientDC dc(*this);
     DrawCrossCursor(dc, false);
-    g_bPasteDrawing = false;
+    m_options.m_bPasteDrawing = false;
     if (m_doc.GetTmpFlags()) FixFloating(dc);
-    m_pBmpTmpCache.reset();
+    m_overlay.m_pBmpTmpCache.reset();
 
-    if (m_doc.Paste(at, m_nTextPasteKind)) {
-        g_bPasteDrawing = true;
+    if (m_doc.Paste(at, m_tool.m_nTextPasteKind)) {
+        m_options.m_bPasteDrawing = true;
         DrawSelectFrame(dc, &m_doc, true);
         PrepareBmpTmpCache();
         // A part that came alone takes the drawing's next free reference.
@@ -174,7 +165,7 @@ void CQarnView::OnEditPaste(int) {
         if (single && single->GetType() == QARN_PART)
             PartNumbering(m_doc).NumberPastedPart(static_cast<CQarnPart&>(*single));
         DrawTmp(dc, &m_doc, DRAW_XOR, true);
-        g_bPasteDrawing = false;
+        m_options.m_bPasteDrawing = false;
     }
     DrawCrossCursor(dc, true);
 }
@@ -185,57 +176,47 @@ void CQarnView::OnUpdateEditPaste(CCmdUI& ui) {
 
 // --- Rotate, mirror, attribute, inversion --------------------------------------------------------
 
-namespace {
-
-// Rotate and mirror with an entry tool: the other slant, its marker 10 units to the right
-// (or back).
-void SwitchSlant(CQarnView& view) {
-    CQarnView::CClientDC dc(view);
-    view.DrawLinePreview(dc, false);
-    const int other = OtherSlant(view.m_nTool);
-    view.m_ptMarker.x += other > view.m_nTool ? 10 : -10;
-    view.m_nTool = other;
-    view.DrawLinePreview(dc, true);
+void CQarnView::SwitchSlant() {
+    CClientDC dc(*this);
+    DrawLinePreview(dc, false);
+    const int other = OtherSlant(m_tool.m_nTool);
+    m_tool.m_ptMarker.x += other > m_tool.m_nTool ? 10 : -10;
+    m_tool.m_nTool = other;
+    DrawLinePreview(dc, true);
 }
 
-// Runs `edit` on the floating data between erasing its image and frame and drawing them again.
-// The erasing drawing notes whether it drew footprint arcs: `edit` then leaves a part as it
-// is.
-template <class Edit>
-void EditFloating(CQarnView& view, CQarnDoc& doc, Edit edit) {
-    CQarnView::CClientDC dc(view);
-    view.m_bFootprintArcsDrawn = false;
-    view.DrawSelectFrame(dc, &doc, false);
-    view.DrawTmp(dc, &doc, DRAW_BLACK, false);
+void CQarnView::EditFloating(const std::function<void()>& edit) {
+    CClientDC dc(*this);
+    m_draw.m_bFootprintArcsDrawn = false;
+    DrawSelectFrame(dc, &m_doc, false);
+    DrawTmp(dc, &m_doc, DRAW_BLACK, false);
     edit();
-    view.DrawTmp(dc, &doc, DRAW_XOR, true);
-    view.DrawSelectFrame(dc, &doc, true);
+    DrawTmp(dc, &m_doc, DRAW_XOR, true);
+    DrawSelectFrame(dc, &m_doc, true);
 }
-
-}  // namespace
 
 void CQarnView::OnEditRotate(int) {
-    if (IsEntryTool(m_nTool)) {
-        SwitchSlant(*this);
+    if (m_tool.PlacesEntry()) {
+        SwitchSlant();
         return;
     }
-    EditFloating(*this, m_doc, [this] {
-        if (!m_bFootprintArcsDrawn) m_doc.RotateTmp();
+    EditFloating([this] {
+        if (!m_draw.m_bFootprintArcsDrawn) m_doc.RotateTmp();
     });
 }
 
 void CQarnView::OnUpdateEditRotate(CCmdUI& ui) {
-    ui.Enable(m_doc.CanRotate() || IsEntryTool(m_nTool));
+    ui.Enable(m_doc.CanRotate() || m_tool.PlacesEntry());
 }
 
 void CQarnView::OnEditMirror(int) {
-    m_bSuppressBody = false;
-    if (IsEntryTool(m_nTool)) {
-        SwitchSlant(*this);
+    m_draw.m_bSuppressBody = false;
+    if (m_tool.PlacesEntry()) {
+        SwitchSlant();
         return;
     }
-    EditFloating(*this, m_doc, [this] {
-        if (m_bFootprintArcsDrawn) return;
+    EditFloating([this] {
+        if (m_draw.m_bFootprintArcsDrawn) return;
         if (m_doc.CanMirror()) {
             m_doc.MirrorTmp();
         } else if (m_doc.CanEditTmpAll()) {
@@ -246,7 +227,7 @@ void CQarnView::OnEditMirror(int) {
 }
 
 void CQarnView::OnUpdateEditMirror(CCmdUI& ui) {
-    ui.Enable(m_doc.CanMirror() || m_doc.CanEditTmpAll() || IsEntryTool(m_nTool));
+    ui.Enable(m_doc.CanMirror() || m_doc.CanEditTmpAll() || m_tool.PlacesEntry());
 }
 
 void CQarnView::OnEditAttribute(int) {
@@ -262,9 +243,10 @@ void CQarnView::OnEditAttribute(int) {
     CClientDC dc(*this);
     if (changed) {
         // The old image goes, the new one comes; the frame then finds the clicked text again.
-        if (m_bTmpShown && before)
-            before->Draw(dc, kEraseOldImage, m_nZoomMul, m_nZoomDiv, nullptr, DrawContext());
-        m_bTmpShown = false;
+        if (m_overlay.m_bTmpShown && before)
+            before->Draw(dc, kEraseOldImage, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr,
+                         DrawContext());
+        m_overlay.m_bTmpShown = false;
         DrawTmp(dc, &m_doc, DRAW_XOR, true);
         if (CQarnObj* now = m_doc.GetTmpObj()) m_doc.SetTmpArea(now->GetArea());
     }
@@ -280,7 +262,7 @@ void CQarnView::OnEditAlternate(int) {
         CClientDC dc(*this);
         DrawCrossCursor(dc, false);
     }
-    EditFloating(*this, m_doc, [this] { ChangeAlternate(m_doc); });
+    EditFloating([this] { ChangeAlternate(m_doc); });
     CClientDC dc(*this);
     DrawCrossCursor(dc, true);
 }
@@ -292,13 +274,13 @@ void CQarnView::OnUpdateEditAlternate(CCmdUI& ui) {
 // --- Options and the comment's file --------------------------------------------------------------
 
 void CQarnView::OnViewCrossCursor(int) {
-    g_bUseCrossCursor = !g_bUseCrossCursor;
-    SetUseCrossCursor(g_bUseCrossCursor ? 1 : 0);
+    m_options.m_bUseCrossCursor = !m_options.m_bUseCrossCursor;
+    SetUseCrossCursor(m_options.m_bUseCrossCursor ? 1 : 0);
     m_host.UpdateAllDocuments();
 }
 
 void CQarnView::OnUpdateViewCrossCursor(CCmdUI& ui) {
-    ui.SetCheck(g_bUseCrossCursor ? 1 : 0);
+    ui.SetCheck(m_options.m_bUseCrossCursor ? 1 : 0);
 }
 
 void CQarnView::OnFileOpenCommentFile(int) {

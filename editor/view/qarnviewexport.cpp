@@ -10,7 +10,6 @@
 #include "editor/view/dibformat.h"
 #include "editor/view/printservice.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/trace/trace.h"
 
@@ -55,7 +54,7 @@ bool CQarnView::WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area)
     std::string out = DibHeader(w, h);
     out.reserve(out.size() + static_cast<std::size_t>(DibImageBytes(w, h)));
     MonoBitmap band(w, kDibBandRows, true);
-    const CRect savedClip = m_rcPrintArea;
+    const CRect savedClip = m_zoom.m_rcPrintArea;
     // From the bottom band up, each band's rows from its last to its first: the picture's
     // rows run bottom-up.
     for (int bottom = area.bottom; area.top < bottom; bottom -= kDibBandRows) {
@@ -63,19 +62,19 @@ bool CQarnView::WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area)
         band.Fill(true);
         DeviceContext dc(band);
         dc.SetWindowOrigin({area.left, top});
-        m_rcPrintArea = {area.left, top, area.right, bottom};
+        m_zoom.m_rcPrintArea = {area.left, top, area.right, bottom};
         DrawTmpData(dc, list, DRAW_BLACK, 0);
         for (int row = bottom - top - 1; row >= 0; --row) AppendDibRow(out, band, row, w);
     }
-    m_rcPrintArea = savedClip;
+    m_zoom.m_rcPrintArea = savedClip;
     return file.Write(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
 void CQarnView::OnExportBmp(int) {
     if (RefusedByConflict()) return;
-    m_bPrintingMode = true;
+    m_draw.m_bPrintingMode = true;
     EndFloating();
-    FinishOperation(m_nTool, m_nTool);
+    FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
     CPrintService* service = PrintService();
     if (!service) return;
     const std::optional<std::string> path =

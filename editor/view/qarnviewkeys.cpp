@@ -54,100 +54,115 @@ int RoundToFive(int v) {
     return (v + 3) / 5 * 5;
 }
 
+// Sets a flag for the life of the object.
+class CFlagScope {
+public:
+    explicit CFlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~CFlagScope() { m_flag = false; }
+    CFlagScope(const CFlagScope&) = delete;
+    CFlagScope& operator=(const CFlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+bool IsArrowKey(int key) {
+    return key == VIEWKEY_LEFT || key == VIEWKEY_UP || key == VIEWKEY_RIGHT || key == VIEWKEY_DOWN;
+}
+
 }  // namespace
 
 void CQarnView::OnKeyDown(int key, bool repeat, bool ctrl) {
-    if (!m_bCapture) {
-        if (key == VIEWKEY_PAGEUP || key == VIEWKEY_PAGEDOWN) {
-            ChangeZoom(key == VIEWKEY_PAGEUP, true);
-            return;
-        }
-        if (const int tool = ToolOfKey(key)) {
-            OnCommand(tool);
-            return;
-        }
-    }
+    if (!m_capture.m_bCapture && RunCommandKey(key)) return;
 
     // The keys that stand in for the mouse, at the pointer's place.
-    struct CInKeyDown {
-        explicit CInKeyDown(bool& flag) : m_flag(flag) { m_flag = true; }
-        ~CInKeyDown() { m_flag = false; }
-        bool& m_flag;
-    } inKeyDown(m_bInKeyDown);
+    CFlagScope inKeyDown(m_pointer.m_bInKeyDown);
     const CPoint pointer = m_host.GetPointerPos();
     if (!IsInClient(pointer)) return;
+    if (key == VIEWKEY_ENTER)
+        ClickAtPointer(pointer);
+    else if (key == VIEWKEY_SHIFT)
+        HoldButtonAtPointer(pointer);
+    else if (IsArrowKey(key))
+        MovePointerByArrow(pointer, key, repeat, ctrl);
+}
 
+bool CQarnView::RunCommandKey(int key) {
+    if (key == VIEWKEY_PAGEUP || key == VIEWKEY_PAGEDOWN) {
+        ChangeZoom(key == VIEWKEY_PAGEUP, true);
+        return true;
+    }
+    if (const int tool = ToolOfKey(key)) {
+        OnCommand(tool);
+        return true;
+    }
+    return false;
+}
+
+void CQarnView::ClickAtPointer(CPoint pointer) {
     // A line that follows the pointer waits for its second click without a button held, so
     // Enter gives that click too: lines can be drawn from the keyboard alone.
-    const bool lineFollows =
-        m_bCapture && IsLineTool(m_nTool) && !m_bRightDown && !(m_nLastMouseKeys & MOUSEKEY_LEFT);
+    const bool lineFollows = m_capture.m_bCapture && m_tool.DrawsLines() &&
+                             !m_capture.m_bRightDown &&
+                             !(m_pointer.m_nLastMouseKeys & MOUSEKEY_LEFT);
+    if (m_pointer.m_bShiftButton || (m_capture.m_bCapture && !lineFollows)) return;
+    OnLButtonDown(pointer, m_pointer.m_nLastMouseKeys);
+    OnLButtonUp(pointer, m_pointer.m_nLastMouseKeys);
+}
+
+void CQarnView::HoldButtonAtPointer(CPoint pointer) {
+    if (m_pointer.m_bShiftButton || m_capture.m_bCapture) return;
+    // Processed as a real press; from now on the button counts as held.
+    OnLButtonDown(pointer, m_pointer.m_nLastMouseKeys);
+    m_pointer.m_bShiftButton = true;
+}
+
+void CQarnView::MovePointerByArrow(CPoint pointer, int key, bool repeat, bool ctrl) {
+    m_pointer.m_nArrowRepeat = repeat ? m_pointer.m_nArrowRepeat + 1 : 0;
+    const CPoint next = ctrl ? PixelStep(pointer, key) : GridStep(pointer, key);
+    MovePointerOrScroll(pointer, next);
+}
+
+CPoint CQarnView::PixelStep(CPoint pointer, int key) const {
     switch (key) {
-        case VIEWKEY_ENTER:
-            if (!m_bShiftButton && (!m_bCapture || lineFollows)) {
-                OnLButtonDown(pointer, m_nLastMouseKeys);
-                OnLButtonUp(pointer, m_nLastMouseKeys);
-            }
-            return;
-        case VIEWKEY_SHIFT:
-            if (!m_bShiftButton && !m_bCapture) {
-                // Processed as a real press; from now on the button counts as held.
-                OnLButtonDown(pointer, m_nLastMouseKeys);
-                m_bShiftButton = true;
-            }
-            return;
         case VIEWKEY_LEFT:
+            return {pointer.x - 1, pointer.y};
         case VIEWKEY_UP:
+            return {pointer.x, pointer.y - 1};
         case VIEWKEY_RIGHT:
-        case VIEWKEY_DOWN:
+            return {pointer.x + 1, pointer.y};
+        default:
+            return {pointer.x, pointer.y + 1};
+    }
+}
+
+CPoint CQarnView::GridStep(CPoint pointer, int key) const {
+    // Along a grid of the step; the other axis is rounded to the half grid.
+    const bool gridTool = m_tool.DrawsLines() || m_tool.PlacesMarker() || m_capture.m_bCapture;
+    const int s = ArrowStep(m_zoom.m_nZoomLevel, m_pointer.m_nArrowRepeat, gridTool);
+    CPoint u = ClientToUnits(pointer);
+    switch (key) {
+        case VIEWKEY_LEFT:
+            u.y = RoundToFive(u.y);
+            u.x = (u.x - 1 + s) / s * s - s;
+            break;
+        case VIEWKEY_UP:
+            u.x = RoundToFive(u.x);
+            u.y = (u.y - 1 + s) / s * s - s;
+            break;
+        case VIEWKEY_RIGHT:
+            u.y = RoundToFive(u.y);
+            u.x = u.x / s * s + s;
             break;
         default:
-            return;
+            u.x = RoundToFive(u.x);
+            u.y = u.y / s * s + s;
+            break;
     }
+    return UnitsToClient(u);
+}
 
-    m_nArrowRepeat = repeat ? m_nArrowRepeat + 1 : 0;
-    CPoint next = pointer;
-    if (ctrl) {
-        // One pixel.
-        switch (key) {
-            case VIEWKEY_LEFT:
-                --next.x;
-                break;
-            case VIEWKEY_UP:
-                --next.y;
-                break;
-            case VIEWKEY_RIGHT:
-                ++next.x;
-                break;
-            default:
-                ++next.y;
-                break;
-        }
-    } else {
-        // Along a grid of the step; the other axis is rounded to the half grid.
-        const bool gridTool = IsLineTool(m_nTool) || IsMarkerTool(m_nTool) || m_bCapture;
-        const int s = ArrowStep(m_nZoomLevel, m_nArrowRepeat, gridTool);
-        CPoint u = ClientToUnits(pointer);
-        switch (key) {
-            case VIEWKEY_LEFT:
-                u.y = RoundToFive(u.y);
-                u.x = (u.x - 1 + s) / s * s - s;
-                break;
-            case VIEWKEY_UP:
-                u.x = RoundToFive(u.x);
-                u.y = (u.y - 1 + s) / s * s - s;
-                break;
-            case VIEWKEY_RIGHT:
-                u.y = RoundToFive(u.y);
-                u.x = u.x / s * s + s;
-                break;
-            default:
-                u.x = RoundToFive(u.x);
-                u.y = u.y / s * s + s;
-                break;
-        }
-        next = UnitsToClient(u);
-    }
-
+void CQarnView::MovePointerOrScroll(CPoint pointer, CPoint next) {
     // The window's pixels run from 0 to the client size less one.
     const CSize client = GetClientSize();
     int edge = 0;
@@ -162,20 +177,20 @@ void CQarnView::OnKeyDown(int key, bool repeat, bool ctrl) {
     if (edge) {
         // At the window's edge the sheet scrolls under the pointer, which stays.
         ScrollLine(edge);
-        OnMouseMove(pointer, m_nLastMouseKeys);
+        OnMouseMove(pointer, m_pointer.m_nLastMouseKeys);
     } else {
         m_host.WarpPointer(next);
-        OnMouseMove(next, m_nLastMouseKeys);
+        OnMouseMove(next, m_pointer.m_nLastMouseKeys);
     }
 }
 
 void CQarnView::OnKeyUp(int key) {
-    if (key != VIEWKEY_SHIFT || !m_bShiftButton) return;
-    m_bShiftButton = false;
-    if (!m_bInKeyDown) OnLButtonUp(m_host.GetPointerPos(), m_nLastMouseKeys);
+    if (key != VIEWKEY_SHIFT || !m_pointer.m_bShiftButton) return;
+    m_pointer.m_bShiftButton = false;
+    if (!m_pointer.m_bInKeyDown) OnLButtonUp(m_host.GetPointerPos(), m_pointer.m_nLastMouseKeys);
 }
 
 void CQarnView::OnKillFocus() {
     // The button that Shift holds is let go: another window gets the key-up.
-    if (m_bShiftButton) m_host.Post([this] { OnKeyUp(VIEWKEY_SHIFT); });
+    if (m_pointer.m_bShiftButton) m_host.Post([this] { OnKeyUp(VIEWKEY_SHIFT); });
 }

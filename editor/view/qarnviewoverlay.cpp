@@ -11,7 +11,6 @@
 #include "drawing/qarnjunc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
-#include "editor/view/viewglobals.h"
 #include "editor/view/waitcursor.h"
 #include "platform/trace/trace.h"
 
@@ -33,17 +32,17 @@ constexpr DrawMode kBmpCacheMode = 0xFF00000Au;
 }  // namespace
 
 void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool show) {
-    if (mode == DRAW_XOR && !show && !m_bTmpShown) return;  // nothing to erase
+    if (mode == DRAW_XOR && !show && !m_overlay.m_bTmpShown) return;  // nothing to erase
     if (!pDoc) return;
     CDocPartDataScope scope(*pDoc);
     // Floating objects are drawn whatever their page, except in their final form.
     const int extra = (mode & DRAW_SCREEN) ? 0 : DRAWFILTER_ALL_PAGES;
 
-    if (m_pBmpTmpCache && mode == DRAW_XOR) {
+    if (m_overlay.m_pBmpTmpCache && mode == DRAW_XOR) {
         // The fast path: the bodies come from the cached image in one transfer; only the
         // texts (and, with the drag tool, the stretched wires) are drawn object by object.
-        CPoint origin{pDoc->GetTmpArea().left - m_sizeBmpTmpCache.cx,
-                      pDoc->GetTmpArea().top - m_sizeBmpTmpCache.cy};
+        CPoint origin{pDoc->GetTmpArea().left - m_overlay.m_sizeBmpTmpCache.cx,
+                      pDoc->GetTmpArea().top - m_overlay.m_sizeBmpTmpCache.cy};
         CRect area = pDoc->GetTmpArea();
         LogToDevPoint(origin);
         LogToDevRect(area);
@@ -54,37 +53,36 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
         dc.SetBkColor(platform::raster::kBlack);
         dc.SetTextColor(kOverlayColour);
         dc.BitBlt(origin.x, origin.y, area.right - area.left + kBmpCacheMargin,
-                  area.bottom - area.top + kBmpCacheMargin, *m_pBmpTmpCache, 0, 0,
+                  area.bottom - area.top + kBmpCacheMargin, *m_overlay.m_pBmpTmpCache, 0, 0,
                   platform::raster::kSrcInvert);
         dc.SetBkColor(oldBk);
         dc.SetTextColor(oldText);
 
         CQarnObjList& list = pDoc->GetTmpList();
-        const bool selecting = m_nTool == ID_TOOL_SELECT || m_nTool == ID_TOOL_DRAG;
-        if (selecting && !g_bLayerMoving) m_bSuppressBody = true;
-        if (!g_bPasteDrawing && g_bPastePending) {
-            g_bPastePending = false;
-            m_bSuppressBody = false;
+        const bool selecting = m_tool.Selects();
+        if (selecting && !m_options.m_bLayerMoving) m_draw.m_bSuppressBody = true;
+        if (!m_options.m_bPasteDrawing && m_options.m_bPastePending) {
+            m_options.m_bPastePending = false;
+            m_draw.m_bSuppressBody = false;
         }
-        if (g_bPageSwitched) {
-            m_bSuppressBody = false;
-            if (g_bPasteDrawing) m_bSuppressBody = true;
+        if (m_options.m_bPageSwitched) {
+            m_draw.m_bSuppressBody = false;
+            if (m_options.m_bPasteDrawing) m_draw.m_bSuppressBody = true;
         }
-        m_bDragDraw = m_nTool == ID_TOOL_DRAG;
-        DrawTmpData(dc, list, mode,
-                    extra | (m_nTool == ID_TOOL_DRAG ? DRAWFILTER_ONE_PICKED_END : 0));
+        m_draw.m_bDragDraw = m_tool.IsDrag();
+        DrawTmpData(dc, list, mode, extra | (m_tool.IsDrag() ? DRAWFILTER_ONE_PICKED_END : 0));
         // The bodies came from the image for this drawing only: every other drawing (a
         // repaint, the final form, the next cached image) draws them.
-        m_bSuppressBody = false;
+        m_draw.m_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
-        g_bPastePending = false;
+        m_options.m_bPastePending = false;
         if (DrawTmpData(dc, list, mode, extra) && (mode & DRAW_SCREEN)) AfterObjectsDrawn();
         // Erased in black, the objects leave black where they covered grid dots, the frame or
         // other objects: what they covered is painted again at the next flush.
         if (mode == DRAW_BLACK) InvalidateDrawn(list, mode, extra);
     }
-    m_bTmpShown = mode == DRAW_XOR ? show : false;
+    m_overlay.m_bTmpShown = mode == DRAW_XOR ? show : false;
 }
 
 void CQarnView::InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter) {
@@ -113,7 +111,7 @@ void CQarnView::InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter) {
 
 bool CQarnView::PrepareBmpTmpCache() {
     platform::trace::TraceRaw("\nCalled CQarnView::PrepareBmpTmpCache()");
-    m_pBmpTmpCache.reset();
+    m_overlay.m_pBmpTmpCache.reset();
     const int flags = m_doc.GetTmpFlags();
     if (flags == 0 || ((flags & TMP_SINGLE) && !(flags & TMP_DRAG))) {
         platform::trace::TraceRaw("\nCanceled CQarnView::PrepareBmpTmpCache()");
@@ -134,7 +132,7 @@ bool CQarnView::PrepareBmpTmpCache() {
     // The image is drawn relative to the grid point at or before the area's corner; the offset
     // of the corner against it is kept to place the image again.
     const CSize snap{area.left / 10 * 10, area.top / 10 * 10};
-    m_sizeBmpTmpCache = {area.left - snap.cx, area.top - snap.cy};
+    m_overlay.m_sizeBmpTmpCache = {area.left - snap.cx, area.top - snap.cy};
 
     // Each object is moved to the image's origin, drawn and moved back, rather than drawn
     // through a shifted window origin: the zoomed coordinates of (v - snap) and of v round
@@ -145,18 +143,18 @@ bool CQarnView::PrepareBmpTmpCache() {
         CQarnObj* obj = node.get();
         if (!obj || obj->IsDeleted() || HasOnePickedEnd(*obj)) continue;
         obj->Move({-snap.cx, -snap.cy});
-        obj->Draw(mdc, kBmpCacheMode, m_nZoomMul, m_nZoomDiv, nullptr, context);
+        obj->Draw(mdc, kBmpCacheMode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr, context);
         obj->Move({snap.cx, snap.cy});
     }
-    m_pBmpTmpCache = std::move(bitmap);
+    m_overlay.m_pBmpTmpCache = std::move(bitmap);
     return true;
 }
 
 void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
-    if (!show && !m_bSelectFrameShown) return;
+    if (!show && !m_overlay.m_bSelectFrameShown) return;
     if (!pDoc) return;
     if (!pDoc->GetTmpFlags()) {
-        m_bSelectFrameShown = false;
+        m_overlay.m_bSelectFrameShown = false;
         return;
     }
     CRect rect = pDoc->GetTmpArea();
@@ -177,14 +175,15 @@ void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
                 return rect;
         }
     };
-    CPoint click = g_ptLastClick;
+    CPoint click = m_options.m_ptLastClick;
     DevToLogPoint(click);
-    const int hit = pDoc->HitTestTmpData(click, body, name, ref, m_nZoomMul, m_nZoomDiv);
+    const int hit =
+        pDoc->HitTestTmpData(click, body, name, ref, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);
     // The three rectangles are supplied only for a single floating object; for a selection of
     // several the frame stays around the whole area.
     const bool single = pDoc->GetTmpObj() != nullptr && !(pDoc->GetTmpFlags() & TMP_DRAG);
     if (single) {
-        if (m_nMoveMode != 0) {
+        if (m_capture.m_nMoveMode != 0) {
             rect = byTarget();
         } else if (hit == 2) {
             rect = name;
@@ -203,36 +202,38 @@ void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
     rect.right += 2;
     rect.bottom += 2;
     dc.DrawFocusRect(ToRasterRect(rect));
-    m_bSelectFrameShown = show;
+    m_overlay.m_bSelectFrameShown = show;
 }
 
 void CQarnView::DrawRubberBand(DeviceContext& dc, bool show) {
-    if (!show && !m_bRubberBandShown) return;
+    if (!show && !m_overlay.m_bRubberBandShown) return;
     CRect rect;
-    MakeRectFromPoints(m_ptAnchor, m_ptCurrent, rect);
+    MakeRectFromPoints(m_capture.m_ptAnchor, m_capture.m_ptCurrent, rect);
     LogToDevRect(rect);
     dc.DrawFocusRect(ToRasterRect(rect));
-    m_bRubberBandShown = show;
+    m_overlay.m_bRubberBandShown = show;
 }
 
 void CQarnView::DrawCrossCursor(DeviceContext& dc, bool show) {
     // A virtual pointer (a platform that cannot move the real one) is shown by the cross
     // cursor whatever the option says; one that is on the screen can always be erased.
-    if (!g_bUseCrossCursor && !m_host.IsPointerVirtual() && !m_bCrossCursorShown) return;
-    if (!show && !m_bCrossCursorShown) return;
+    if (!m_options.m_bUseCrossCursor && !m_host.IsPointerVirtual() &&
+        !m_overlay.m_bCrossCursorShown)
+        return;
+    if (!show && !m_overlay.m_bCrossCursorShown) return;
     // The top edge of the first rectangle is the horizontal hair, the left edge of the second
     // the vertical one; their other edges lie outside the sheet.
-    CRect horizontal{-10, m_ptCursor.y, 5000, 4000};
-    CRect vertical{m_ptCursor.x, -10, 5000, 4000};
+    CRect horizontal{-10, m_pointer.m_ptCursor.y, 5000, 4000};
+    CRect vertical{m_pointer.m_ptCursor.x, -10, 5000, 4000};
     LogToDevRect(horizontal);
     LogToDevRect(vertical);
     dc.DrawFocusRect(ToRasterRect(horizontal));
     dc.DrawFocusRect(ToRasterRect(vertical));
-    m_bCrossCursorShown = show;
+    m_overlay.m_bCrossCursorShown = show;
 }
 
 void CQarnView::DrawLinePreview(DeviceContext& dc, bool show) {
-    if (!show && !m_bLinePreviewShown) return;
+    if (!show && !m_overlay.m_bLinePreviewShown) return;
     const platform::raster::DCState saved = dc.SaveState();
     dc.SetRop2(platform::raster::Rop2::XorPen);
     auto line = [&](CPoint a, CPoint b) {
@@ -243,32 +244,35 @@ void CQarnView::DrawLinePreview(DeviceContext& dc, bool show) {
     };
     auto marker = [&](std::unique_ptr<CQarnObj> obj) {
         if (!obj) return;
-        obj->SetP1(m_ptMarker);
-        obj->Draw(dc, DRAW_XOR, m_nZoomMul, m_nZoomDiv, nullptr, DrawContext());
+        obj->SetP1(m_tool.m_ptMarker);
+        obj->Draw(dc, DRAW_XOR, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr, DrawContext());
     };
-    switch (m_nTool) {
+    switch (m_tool.m_nTool) {
         case ID_TOOL_WIRE:
         case ID_TOOL_BUS: {
-            dc.SetPen(platform::raster::Pen::Solid(kOverlayColour, m_nTool == ID_TOOL_BUS ? 3 : 1));
-            const CPoint elbow = m_bHorzFirst ? CPoint{m_ptCurrent.x, m_ptAnchor.y}
-                                              : CPoint{m_ptAnchor.x, m_ptCurrent.y};
-            line(m_ptAnchor, elbow);
-            line(elbow, m_ptCurrent);
+            dc.SetPen(platform::raster::Pen::Solid(kOverlayColour,
+                                                   m_tool.m_nTool == ID_TOOL_BUS ? 3 : 1));
+            const CPoint elbow = m_capture.m_bHorzFirst
+                                     ? CPoint{m_capture.m_ptCurrent.x, m_capture.m_ptAnchor.y}
+                                     : CPoint{m_capture.m_ptAnchor.x, m_capture.m_ptCurrent.y};
+            line(m_capture.m_ptAnchor, elbow);
+            line(elbow, m_capture.m_ptCurrent);
             break;
         }
         case ID_TOOL_DASH:
         case ID_TOOL_SOLIDLINE:
-            dc.SetPen(m_nTool == ID_TOOL_DASH ? platform::raster::Pen::Dotted(kOverlayColour)
-                                              : platform::raster::Pen::Solid(kOverlayColour, 1));
+            dc.SetPen(m_tool.m_nTool == ID_TOOL_DASH
+                          ? platform::raster::Pen::Dotted(kOverlayColour)
+                          : platform::raster::Pen::Solid(kOverlayColour, 1));
             dc.SetBkMode(platform::raster::BkMode::Transparent);
-            line(m_ptAnchor, m_ptCurrent);
+            line(m_capture.m_ptAnchor, m_capture.m_ptCurrent);
             break;
         case ID_TOOL_BUSENTRY:
         case ID_TOOL_BUSENTRY2:
         case ID_TOOL_WIREENTRY:
         case ID_TOOL_WIREENTRY2: {
             auto entry = NewQarnObj<CQarnEntry>();
-            if (entry) entry->SetStyle(m_nTool - ID_TOOL_BUSENTRY);
+            if (entry) entry->SetStyle(m_tool.m_nTool - ID_TOOL_BUSENTRY);
             marker(std::move(entry));
             break;
         }
@@ -279,5 +283,5 @@ void CQarnView::DrawLinePreview(DeviceContext& dc, bool show) {
             break;
     }
     dc.RestoreState(saved);
-    m_bLinePreviewShown = show;
+    m_overlay.m_bLinePreviewShown = show;
 }

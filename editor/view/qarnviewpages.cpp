@@ -6,14 +6,13 @@
 #include "editor/view/jumpdlg.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/setlayer.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
 // --- Move to a page ------------------------------------------------------------------------------
 
 bool CQarnView::CanMoveToLayer(int layer) {
-    return m_doc.IsTmpSelection() && IsSelectingTool(m_nTool) && layer != m_doc.m_nEditLayer &&
+    return m_doc.IsTmpSelection() && m_tool.Selects() && layer != m_doc.m_nEditLayer &&
            ((m_doc.m_wLayerMask >> layer) & 1) != 0;
 }
 
@@ -26,8 +25,8 @@ void CQarnView::OnUpdateEditMoveToLayer(CCmdUI& ui) {
 }
 
 void CQarnView::MoveToLayer(int layer) {
-    g_bLayerMoving = true;
-    m_bSuppressBody = false;
+    m_options.m_bLayerMoving = true;
+    m_draw.m_bSuppressBody = false;
     const DrawMode mode = DRAW_SCREEN | (m_doc.m_bHighLightEditLayer ? DRAW_OTHER_LAYER : 0);
     if (!m_doc.SetTmpLayer(layer)) return;  // nothing floats: the marker stays
     if (m_doc.GetTmpFlags()) {
@@ -38,7 +37,7 @@ void CQarnView::MoveToLayer(int layer) {
         FixFloating(dc, mode);
         DrawCrossCursor(dc, true);
     }
-    g_bLayerMoving = false;
+    m_options.m_bLayerMoving = false;
 }
 
 // --- The page dialog -----------------------------------------------------------------------------
@@ -83,5 +82,5 @@ void CQarnView::OnViewJump(int) {
 }
 
 void CQarnView::MovePointerToCursor() {
-    m_host.WarpPointer(UnitsToClient(m_ptCursor));
+    m_host.WarpPointer(UnitsToClient(m_pointer.m_ptCursor));
 }

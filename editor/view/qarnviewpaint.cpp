@@ -9,7 +9,6 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfont.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -54,30 +53,30 @@ bool CQarnView::HasOnePickedEnd(const CQarnObj& obj) {
 void CQarnView::OnDraw(DeviceContext& dc) {
     // Every repaint restarts the backup countdown: the backup runs after an interval without
     // repaints. The interval was read when the view was first shown.
-    m_timers.SetTimer(TIMER_BACKUP, g_nBackupInterval);
+    m_timers.SetTimer(TIMER_BACKUP, m_options.m_nBackupInterval);
 
     DrawGrid(dc);
     DrawSheetFrame(dc, DRAW_SCREEN);
     DrawDocData(dc, &m_doc, DRAW_SCREEN | (g_bDisplayPartFrame ? DRAW_PART_FRAMES : 0));
-    if (g_bPrintPreview) {
-        g_bPrintPreview = false;
-        m_bPrintingMode = false;
+    if (m_options.m_bPrintPreview) {
+        m_options.m_bPrintPreview = false;
+        m_draw.m_bPrintingMode = false;
     }
-    if (m_bTmpShown) DrawTmp(dc, &m_doc, DRAW_XOR, true);
-    if (m_bSelectFrameShown) DrawSelectFrame(dc, &m_doc, true);
-    if (m_bRubberBandShown) DrawRubberBand(dc, true);
-    if (m_bLinePreviewShown) DrawLinePreview(dc, true);
-    if (m_bCrossCursorShown) DrawCrossCursor(dc, true);
+    if (m_overlay.m_bTmpShown) DrawTmp(dc, &m_doc, DRAW_XOR, true);
+    if (m_overlay.m_bSelectFrameShown) DrawSelectFrame(dc, &m_doc, true);
+    if (m_overlay.m_bRubberBandShown) DrawRubberBand(dc, true);
+    if (m_overlay.m_bLinePreviewShown) DrawLinePreview(dc, true);
+    if (m_overlay.m_bCrossCursorShown) DrawCrossCursor(dc, true);
 }
 
 void CQarnView::DrawGrid(DeviceContext& dc) {
-    if (!g_bDisplayGrid) return;
-    const int band = m_nZoomMul * 10 / m_nZoomDiv;
-    const int pitch = m_nZoomMul * (HalfGridFlag ? 5 : 10) / m_nZoomDiv;
+    if (!m_options.m_bDisplayGrid) return;
+    const int band = m_zoom.m_nZoomMul * 10 / m_zoom.m_nZoomDiv;
+    const int pitch = m_zoom.m_nZoomMul * (m_options.HalfGridFlag ? 5 : 10) / m_zoom.m_nZoomDiv;
     if (pitch <= 0) return;
     const CSize sheet = DeviceSheetSize();
-    const int lastX = Scale(m_rcPrintArea.right, m_nZoomMul, m_nZoomDiv) + 1;
-    const int lastY = Scale(m_rcPrintArea.bottom, m_nZoomMul, m_nZoomDiv) + 1;
+    const int lastX = Scale(m_zoom.m_rcPrintArea.right, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv) + 1;
+    const int lastY = Scale(m_zoom.m_rcPrintArea.bottom, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv) + 1;
     // Dots stand on the multiples of the pitch strictly inside the frame band. Only the
     // multiples within the context's clip are visited; the others would be clipped.
     const platform::raster::Rect clip = dc.ClipBox();
@@ -97,9 +96,9 @@ void CQarnView::DrawSheetFrame(DeviceContext& dc, DrawMode flags) {
     m_doc.GetSheetSize(&sheet);
     const int w = sheet.cx;
     const int h = sheet.cy;
-    const int wd = Scale(w, m_nZoomMul, m_nZoomDiv);
-    const int hd = Scale(h, m_nZoomMul, m_nZoomDiv);
-    const int f = m_nZoomMul * 10 / m_nZoomDiv;
+    const int wd = Scale(w, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);
+    const int hd = Scale(h, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);
+    const int f = m_zoom.m_nZoomMul * 10 / m_zoom.m_nZoomDiv;
     const ColorRef colour = (flags & DRAW_SCREEN) ? kFrameColour : platform::raster::kBlack;
 
     const platform::raster::DCState saved = dc.SaveState();
@@ -109,26 +108,26 @@ void CQarnView::DrawSheetFrame(DeviceContext& dc, DrawMode flags) {
         dc.MoveTo(x1, y1);
         dc.LineTo(x2, y2);
     };
-    if (m_rcPrintArea.left <= 10) {
+    if (m_zoom.m_rcPrintArea.left <= 10) {
         line(f, f, f, hd - f);
         DrawZoneDigits(dc, colour, 2, flags);
-        if (m_rcPrintArea.left <= 0) line(0, 0, 0, hd - 1);
+        if (m_zoom.m_rcPrintArea.left <= 0) line(0, 0, 0, hd - 1);
     }
-    if (m_rcPrintArea.top <= 10) {
+    if (m_zoom.m_rcPrintArea.top <= 10) {
         line(f, f, wd - f, f);
         DrawZoneLetters(dc, colour, f - 2, flags);
-        if (m_rcPrintArea.top <= 0) line(0, 0, wd - 1, 0);
+        if (m_zoom.m_rcPrintArea.top <= 0) line(0, 0, wd - 1, 0);
     }
-    if (m_rcPrintArea.right >= w - 10) {
+    if (m_zoom.m_rcPrintArea.right >= w - 10) {
         line(wd - f, f, wd - f, hd - f + 1);
         DrawZoneDigits(dc, colour, wd - f + 1, flags);
-        if (m_rcPrintArea.right >= w - 1) line(wd - 1, 0, wd - 1, hd);
+        if (m_zoom.m_rcPrintArea.right >= w - 1) line(wd - 1, 0, wd - 1, hd);
     }
-    if (m_rcPrintArea.bottom >= h - 10) {
+    if (m_zoom.m_rcPrintArea.bottom >= h - 10) {
         line(f, hd - f, wd - f, hd - f);
         // The bottom row of letters only at 1:1, where the band is wide enough for it.
-        if (m_nZoomMul == m_nZoomDiv) DrawZoneLetters(dc, colour, hd - 2, flags);
-        if (m_rcPrintArea.bottom >= h - 1) line(0, hd - 1, wd - 1, hd - 1);
+        if (m_zoom.m_nZoomMul == m_zoom.m_nZoomDiv) DrawZoneLetters(dc, colour, hd - 2, flags);
+        if (m_zoom.m_rcPrintArea.bottom >= h - 1) line(0, hd - 1, wd - 1, hd - 1);
     }
     dc.RestoreState(saved);
 }
@@ -139,8 +138,8 @@ void CQarnView::DrawZoneLetters(DeviceContext& dc, ColorRef colour, int y, DrawM
     char letter = 'A';
     for (int at = kZoneFirstLabel; at < sheet.cx; at += kZoneSize, ++letter) {
         const char text[1] = {letter};
-        theQarnFont.PutFont(dc, Scale(at, m_nZoomMul, m_nZoomDiv), y, std::string_view(text, 1), 1,
-                            colour, flags, false, true, 1, 1);
+        theQarnFont.PutFont(dc, Scale(at, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv), y,
+                            std::string_view(text, 1), 1, colour, flags, false, true, 1, 1);
     }
 }
 
@@ -151,8 +150,8 @@ void CQarnView::DrawZoneDigits(DeviceContext& dc, ColorRef colour, int x, DrawMo
     int k = 0;
     for (int at = kZoneFirstLabel; at < sheet.cy; at += kZoneSize, ++k) {
         const char text[1] = {static_cast<char>('0' + (k + 1) % 10)};
-        theQarnFont.PutFont(dc, x, Scale(at, m_nZoomMul, m_nZoomDiv), std::string_view(text, 1), 1,
-                            colour, flags, false, true, 1, 1);
+        theQarnFont.PutFont(dc, x, Scale(at, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv),
+                            std::string_view(text, 1), 1, colour, flags, false, true, 1, 1);
     }
 }
 
@@ -182,11 +181,11 @@ void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
 int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode, int filter) {
     // The page drawn: while print-all runs, the page it prints; after a save's reload, the page
     // shown before it; else the document's edit page.
-    const int page = g_bPrintAllMode        ? g_nPrintPage
-                     : g_bUseRememberedPage ? g_nRememberedPage
-                                            : m_doc.m_nEditLayer;
+    const int page = m_options.m_bPrintAllMode ? m_options.m_nPrintPage
+                     : g_bUseRememberedPage    ? m_options.m_nRememberedPage
+                                               : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
-    const bool otherPages = (mode & DRAW_OTHER_LAYER) && !g_bPrintAllMode;
+    const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_options.m_bPrintAllMode;
     const CDrawContext context = DrawContext();
     int drawn = 0;
     bool markerTried = false;  // once a list, however many objects it draws
@@ -206,13 +205,14 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
             }
         }
         if ((filter & DRAWFILTER_ONE_PICKED_END) && !HasOnePickedEnd(*obj)) continue;
-        const std::uint32_t hit = obj->HitTestRect(m_rcPrintArea, 1);
+        const std::uint32_t hit = obj->HitTestRect(m_zoom.m_rcPrintArea, 1);
         if (hit == 0) continue;
         if (!markerTried) {
             markerTried = true;
             WriteDrawingNameMarker();
         }
-        obj->Draw(dc, mode | hit, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea, context);
+        obj->Draw(dc, mode | hit, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea,
+                  context);
         ++drawn;
     }
     return drawn;
@@ -220,19 +220,19 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
 
 CDrawContext CQarnView::DrawContext() {
     CDrawContext context;
-    context.m_bSuppressBody = m_bSuppressBody;
-    context.m_bDragDraw = m_bDragDraw;
-    context.m_bPrintingMode = m_bPrintingMode;
-    context.m_bPrintPartNumFlag = m_bPrintPartNumFlag;
-    context.m_bPrintPartNameFlag = m_bPrintPartNameFlag;
+    context.m_bSuppressBody = m_draw.m_bSuppressBody;
+    context.m_bDragDraw = m_draw.m_bDragDraw;
+    context.m_bPrintingMode = m_draw.m_bPrintingMode;
+    context.m_bPrintPartNumFlag = m_draw.m_bPrintPartNumFlag;
+    context.m_bPrintPartNameFlag = m_draw.m_bPrintPartNameFlag;
     context.m_bDisplayPartFrame = g_bDisplayPartFrame;
-    context.m_pFootprintArcsDrawn = &m_bFootprintArcsDrawn;
+    context.m_pFootprintArcsDrawn = &m_draw.m_bFootprintArcsDrawn;
     return context;
 }
 
 void CQarnView::AfterObjectsDrawn() {
-    g_nRememberedPage = m_doc.m_nEditLayer;
-    CPoint click = g_ptLastClick;
+    m_options.m_nRememberedPage = m_doc.m_nEditLayer;
+    CPoint click = m_options.m_ptLastClick;
     DevToLogPoint(click);
     switch (m_doc.IsOnTmpData(click)) {
         case 1:

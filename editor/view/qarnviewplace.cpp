@@ -23,13 +23,10 @@
 #include "drawing/qarnlbl.h"
 #include "drawing/qarntag.h"
 #include "drawing/qarnwire.h"
-#include "editor/view/placementmemory.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
 #include "parts/qarnpart.h"
 #include "platform/text/cp932.h"
-
-CPlacementMemory g_Placement;
 
 namespace {
 
@@ -83,22 +80,23 @@ bool CQarnView::FixNewObject(platform::raster::DeviceContext& dc, std::unique_pt
     if (modified) m_doc.SetTmpModified();
     m_doc.FixTmpData();
     // The list node keeps the object at its address when the generation is committed.
-    placed->Draw(dc, DRAW_SCREEN, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea, DrawContext());
+    placed->Draw(dc, DRAW_SCREEN, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea,
+                 DrawContext());
     return true;
 }
 
 bool CQarnView::PlaceJunction(platform::raster::DeviceContext& dc) {
     auto junction = NewQarnObj<CQarnJunc>();
-    if (junction) junction->SetP1(m_ptMarker);
+    if (junction) junction->SetP1(m_tool.m_ptMarker);
     return FixNewObject(dc, std::move(junction), false);
 }
 
 bool CQarnView::PlaceEntry(platform::raster::DeviceContext& dc) {
     auto entry = NewQarnObj<CQarnEntry>();
     if (entry) {
-        entry->SetP1(m_ptMarker);
+        entry->SetP1(m_tool.m_ptMarker);
         // 32777 .. 32780: the bus entry's two slants, then the wire entry's.
-        entry->SetStyle(m_nTool - ID_TOOL_BUSENTRY);
+        entry->SetStyle(m_tool.m_nTool - ID_TOOL_BUSENTRY);
     }
     return FixNewObject(dc, std::move(entry), false);
 }
@@ -114,10 +112,10 @@ bool CQarnView::LayLine(platform::raster::DeviceContext& dc, CPoint a, CPoint b)
 }
 
 bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
-    g_Placement.m_bWireRefused = false;
-    const CPoint s = m_ptAnchor;
-    const CPoint f = m_ptCurrent;
-    const CPoint e = m_bHorzFirst ? CPoint{f.x, s.y} : CPoint{s.x, f.y};
+    m_options.m_bWireRefused = false;
+    const CPoint s = m_capture.m_ptAnchor;
+    const CPoint f = m_capture.m_ptCurrent;
+    const CPoint e = m_capture.m_bHorzFirst ? CPoint{f.x, s.y} : CPoint{s.x, f.y};
 
     // A wire may not run through a pin, nor join a pin that carries a wire already.
     std::vector<CPoint> pins = CollectPins(m_doc);
@@ -129,20 +127,20 @@ bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
     }
     if (refused) {
         // Nothing is laid; the left press starts the line again from its start.
-        g_Placement.m_ptRefusedStart = s;
-        g_Placement.m_bRefusedHorzFirst = m_bHorzFirst;
-        g_Placement.m_bWireRefused = true;
+        m_options.m_ptRefusedStart = s;
+        m_options.m_bRefusedHorzFirst = m_capture.m_bHorzFirst;
+        m_options.m_bWireRefused = true;
         return true;
     }
 
     // A leg that ends on a pin ends the chain: the next line waits for a new press.
     auto endsOnPin = [&](CPoint end) {
-        g_Placement.m_bChainEnd = false;
+        m_options.m_bChainEnd = false;
         pins = CollectPins(m_doc);
         for (const CPoint& pin : pins) {
             if (pin == end) {
-                m_bRightDown = true;
-                g_Placement.m_bChainEnd = true;
+                m_capture.m_bRightDown = true;
+                m_options.m_bChainEnd = true;
                 return true;
             }
         }
@@ -160,27 +158,30 @@ bool CQarnView::PlaceWire(platform::raster::DeviceContext& dc) {
 }
 
 bool CQarnView::PlaceBus(platform::raster::DeviceContext& dc) {
-    const CPoint s = m_ptAnchor;
-    const CPoint f = m_ptCurrent;
-    const CPoint e = m_bHorzFirst ? CPoint{f.x, s.y} : CPoint{s.x, f.y};
+    const CPoint s = m_capture.m_ptAnchor;
+    const CPoint f = m_capture.m_ptCurrent;
+    const CPoint e = m_capture.m_bHorzFirst ? CPoint{f.x, s.y} : CPoint{s.x, f.y};
     if (s != e && !LayLine<CQarnBus>(dc, s, e)) return false;
     if (e != f && !LayLine<CQarnBus>(dc, e, f)) return false;
     return true;
 }
 
 bool CQarnView::PlaceDash(platform::raster::DeviceContext& dc) {
-    return m_ptAnchor == m_ptCurrent || LayLine<CQarnDash>(dc, m_ptAnchor, m_ptCurrent);
+    return m_capture.m_ptAnchor == m_capture.m_ptCurrent ||
+           LayLine<CQarnDash>(dc, m_capture.m_ptAnchor, m_capture.m_ptCurrent);
 }
 
 bool CQarnView::PlaceSolidLine(platform::raster::DeviceContext& dc) {
-    return m_ptAnchor == m_ptCurrent || LayLine<CQarnDash2>(dc, m_ptAnchor, m_ptCurrent);
+    return m_capture.m_ptAnchor == m_capture.m_ptCurrent ||
+           LayLine<CQarnDash2>(dc, m_capture.m_ptAnchor, m_capture.m_ptCurrent);
 }
 
 // --- Floating ------------------------------------------------------------------------------------
 
 void CQarnView::ShowNewFloating(platform::raster::DeviceContext& dc, CQarnObj& obj) {
-    obj.Draw(dc, DRAW_XOR, m_nZoomMul, m_nZoomDiv, &m_rcPrintArea, DrawContext());
-    m_bTmpShown = true;
+    obj.Draw(dc, DRAW_XOR, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea,
+             DrawContext());
+    m_overlay.m_bTmpShown = true;
     m_doc.SetTmpModified();
     DrawSelectFrame(dc, &m_doc, true);
 }
@@ -199,7 +200,7 @@ CQarnObj* Float(CQarnView& view, CQarnDoc& doc, std::unique_ptr<CQarnObj> obj, C
 }  // namespace
 
 bool CQarnView::PlaceTag(platform::raster::DeviceContext& dc, CPoint point) {
-    std::string text = g_Placement.m_strLastTag;
+    std::string text = m_options.m_strLastTag;
     int frame = 0;
     for (;;) {
         frame = 0;
@@ -216,14 +217,14 @@ bool CQarnView::PlaceTag(platform::raster::DeviceContext& dc, CPoint point) {
     if (!tag) return false;
     tag->SetStyle(frame < 0 ? 0 : frame);
     tag->SetText(text);
-    g_Placement.m_strLastTag = text;
+    m_options.m_strLastTag = text;
     if (CQarnObj* floating = Float(*this, m_doc, std::move(tag), point))
         ShowNewFloating(dc, *floating);
     return true;
 }
 
 bool CQarnView::PlaceLabel(platform::raster::DeviceContext& dc, CPoint point) {
-    std::string text = g_Placement.m_strLastLabel;
+    std::string text = m_options.m_strLastLabel;
     for (;;) {
         if (!m_host.AttributeDialogs().EditLabel(text)) {
             m_host.PostCommand(ID_TOOL_SELECT);
@@ -238,14 +239,14 @@ bool CQarnView::PlaceLabel(platform::raster::DeviceContext& dc, CPoint point) {
     auto label = NewQarnObj<CQarnLabel>();
     if (!label) return false;
     label->SetText(text);
-    g_Placement.m_strLastLabel = text;
+    m_options.m_strLastLabel = text;
     if (CQarnObj* floating = Float(*this, m_doc, std::move(label), point))
         ShowNewFloating(dc, *floating);
     return true;
 }
 
 bool CQarnView::PlaceComment(platform::raster::DeviceContext& dc, CPoint point) {
-    std::string text = g_Placement.m_strLastComment;
+    std::string text = m_options.m_strLastComment;
     bool builtInFont = false;
     if (!m_host.AttributeDialogs().EditComment(text, builtInFont)) {
         m_host.PostCommand(ID_TOOL_SELECT);
@@ -257,7 +258,7 @@ bool CQarnView::PlaceComment(platform::raster::DeviceContext& dc, CPoint point) 
     // Style 1 draws with the comment font, 0 with the built-in bitmap font.
     comment->SetStyle(builtInFont ? 0 : 1);
     comment->SetText(text);  // takes the current comment font with it
-    g_Placement.m_strLastComment = text;
+    m_options.m_strLastComment = text;
     if (CQarnObj* floating = Float(*this, m_doc, std::move(comment), point))
         ShowNewFloating(dc, *floating);
     return true;
@@ -265,9 +266,9 @@ bool CQarnView::PlaceComment(platform::raster::DeviceContext& dc, CPoint point) 
 
 bool CQarnView::PlacePart(platform::raster::DeviceContext& dc, CPoint& point) {
     CPartChoice choice;
-    const bool lastLoaded = m_nLastLibrary >= 0 && m_nLastLibrary < kPartLibSlots &&
-                            g_pPartLib[m_nLastLibrary] != nullptr;
-    choice.m_nLib = lastLoaded ? m_nLastLibrary : 0;
+    const bool lastLoaded = m_tool.m_nLastLibrary >= 0 && m_tool.m_nLastLibrary < kPartLibSlots &&
+                            g_pPartLib[m_tool.m_nLastLibrary] != nullptr;
+    choice.m_nLib = lastLoaded ? m_tool.m_nLastLibrary : 0;
     if (!m_host.SelectPart(choice)) {
         m_host.PostCommand(ID_TOOL_SELECT);
         return true;
@@ -282,7 +283,7 @@ bool CQarnView::PlacePart(platform::raster::DeviceContext& dc, CPoint& point) {
                           platform::interaction::Icon::Exclamation);
         return true;
     }
-    m_nLastLibrary = library;
+    m_tool.m_nLastLibrary = library;
     g_pPartLib[library]->m_nLastPart = entry;
 
     auto part = NewQarnObj<CQarnPart>();

@@ -12,7 +12,6 @@
 #include "editor/view/printopt.h"
 #include "editor/view/printservice.h"
 #include "editor/view/qarnview.h"
-#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
@@ -45,19 +44,16 @@ std::string JobTitle(const CViewHost& host) {
     return host.GetDocumentTitle();
 }
 
-// The start of print and print all: refused while a wire runs through a pin; otherwise the
-// output flag is raised and the floating operation ended and fixed, so that the drawing is
-// printed as it stands. Null when refused or when there is no print service.
-CPrintService* StartPrintCommand(CQarnView& view) {
-    if (view.RefusedByConflict() || !g_pPrintService) return nullptr;
-    view.m_bPrintingMode = true;
-    view.EndFloating();
-    g_bPrintPreview = false;
-    view.FinishOperation(view.m_nTool, view.m_nTool);
+}  // namespace
+
+CPrintService* CQarnView::StartPrintCommand() {
+    if (RefusedByConflict() || !g_pPrintService) return nullptr;
+    m_draw.m_bPrintingMode = true;
+    EndFloating();
+    m_options.m_bPrintPreview = false;
+    FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
     return g_pPrintService;
 }
-
-}  // namespace
 
 void SetPrintService(CPrintService* service) {
     g_pPrintService = service;
@@ -80,29 +76,30 @@ void CQarnView::EndFloating() {
 }
 
 void CQarnView::LoadPrintOptions() {
-    m_savedDisplay = {m_nZoomMul, m_nZoomDiv, m_nZoomLevel, g_bDisplayGrid, g_bDisplayPartFrame};
+    m_print.m_savedDisplay = {m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, m_zoom.m_nZoomLevel,
+                              m_options.m_bDisplayGrid, g_bDisplayPartFrame};
     // Set directly: the zoom operation would scroll and repaint the window.
-    m_nZoomMul = 1;
-    m_nZoomDiv = 1;
-    m_nZoomLevel = 0;
-    g_bDisplayGrid = false;
+    m_zoom.m_nZoomMul = 1;
+    m_zoom.m_nZoomDiv = 1;
+    m_zoom.m_nZoomLevel = 0;
+    m_options.m_bDisplayGrid = false;
     g_bDisplayPartFrame = false;
     const platform::Profile profile = OptionsProfile();
-    m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
-    m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
-    m_bPrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
-    m_bPrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
+    m_print.m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
+    m_print.m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
+    m_draw.m_bPrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
+    m_draw.m_bPrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
 }
 
 void CQarnView::RestorePrintOptions() {
-    m_nZoomMul = m_savedDisplay.zoomMul;
-    m_nZoomDiv = m_savedDisplay.zoomDiv;
-    m_nZoomLevel = m_savedDisplay.zoomLevel;
-    g_bDisplayGrid = m_savedDisplay.grid;
-    g_bDisplayPartFrame = m_savedDisplay.partFrames;
-    m_bPrintFrame = true;
-    m_bPrintPartNumFlag = true;
-    m_bPrintPartNameFlag = true;
+    m_zoom.m_nZoomMul = m_print.m_savedDisplay.zoomMul;
+    m_zoom.m_nZoomDiv = m_print.m_savedDisplay.zoomDiv;
+    m_zoom.m_nZoomLevel = m_print.m_savedDisplay.zoomLevel;
+    m_options.m_bDisplayGrid = m_print.m_savedDisplay.grid;
+    g_bDisplayPartFrame = m_print.m_savedDisplay.partFrames;
+    m_print.m_bPrintFrame = true;
+    m_draw.m_bPrintPartNumFlag = true;
+    m_draw.m_bPrintPartNameFlag = true;
 }
 
 // --- Rendering -------------------------------------------------------------------------------
@@ -110,18 +107,18 @@ void CQarnView::RestorePrintOptions() {
 MonoBitmap CQarnView::RenderSheetArea(const CRect& area) {
     MonoBitmap bits(area.Width(), area.Height(), true);
     DeviceContext dc(bits);
-    const CRect savedClip = m_rcPrintArea;
-    m_rcPrintArea = area;
+    const CRect savedClip = m_zoom.m_rcPrintArea;
+    m_zoom.m_rcPrintArea = area;
     dc.SetWindowOrigin({area.left, area.top});
-    if (m_bPrintFrame) DrawSheetFrame(dc, DRAW_BLACK);
+    if (m_print.m_bPrintFrame) DrawSheetFrame(dc, DRAW_BLACK);
     DrawDocData(dc, &m_doc, DRAW_BLACK);
-    m_rcPrintArea = savedClip;
+    m_zoom.m_rcPrintArea = savedClip;
     return bits;
 }
 
 MonoBitmap CQarnView::RenderPrintPage(const CPrintPage& page) {
     MonoBitmap area = RenderSheetArea({page.x0, page.y0, page.x0 + page.w, page.y0 + page.h});
-    if (m_bPrint058) return area;
+    if (m_print.m_bPrint058) return area;
     // Drawn at the layout's size and then scaled, so that a resolution above the printer's
     // shrinks the page instead of cutting it. Shrinking keeps black pixels.
     MonoBitmap scaled(page.pw, page.ph, true);
@@ -155,8 +152,8 @@ bool CQarnView::PrintTo(CPrintSink& sink) {
         if (!sink.WantsPage(index + 1)) continue;
         const CPrintPage page = GetPrintPage(*layout, sheet, index);
         if (page.pw <= 0 || page.ph <= 0) continue;
-        platform::trace::TraceRaw(m_bPrint058 ? "OnPrint058(pDC,pInfo)\n"
-                                              : "OnPrint078(pDC,pInfo)\n");
+        platform::trace::TraceRaw(m_print.m_bPrint058 ? "OnPrint058(pDC,pInfo)\n"
+                                                      : "OnPrint078(pDC,pInfo)\n");
         if (!sink.AddPage(RenderPrintPage(page), layout->marginX, layout->marginY, page.pw,
                           page.ph))
             return false;
@@ -168,15 +165,15 @@ bool CQarnView::PrintTo(CPrintSink& sink) {
 // --- Commands --------------------------------------------------------------------------------
 
 void CQarnView::OnFilePrint(int) {
-    CPrintService* service = StartPrintCommand(*this);
+    CPrintService* service = StartPrintCommand();
     if (!service) return;
     (void)service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
                          {});
-    m_bPrintingMode = false;
+    m_draw.m_bPrintingMode = false;
 }
 
 void CQarnView::OnFilePrintAll(int) {
-    CPrintService* service = StartPrintCommand(*this);
+    CPrintService* service = StartPrintCommand();
     if (!service) return;
     // One job per page that holds objects, lowest first, each named after the title with the
     // job's number in brackets; the print dialog is shown once, for the first.
@@ -186,16 +183,16 @@ void CQarnView::OnFilePrintAll(int) {
     for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
         const int page = pages[k];
         jobs.push_back({PrintAllTitle(title, k), [this, page](CPrintSink& sink) {
-                            g_nPrintPage = page;
+                            m_options.m_nPrintPage = page;
                             return PrintTo(sink);
                         }});
     }
     if (jobs.empty()) return;
-    g_bPrintAllMode = true;
+    m_options.m_bPrintAllMode = true;
     // A cancelled dialog prints nothing; the output flag stays set until the next paint of a
     // preview, a single print or a new drawing window clears it.
     (void)service->Print(jobs, {});
-    g_bPrintAllMode = false;
+    m_options.m_bPrintAllMode = false;
 }
 
 EPrintResult CQarnView::OnFilePrintDirect(const CPrintTarget& target) {
@@ -209,9 +206,9 @@ void CQarnView::OnFilePrintPreview(int) {
     if (RefusedByConflict()) return;
     CPrintService* service = PrintService();
     if (!service) return;
-    g_bPrintPreview = true;
-    m_bPrintingMode = true;
-    FinishOperation(m_nTool, m_nTool);
+    m_options.m_bPrintPreview = true;
+    m_draw.m_bPrintingMode = true;
+    FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
     service->Preview({JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }});
 }
 

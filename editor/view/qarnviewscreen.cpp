@@ -56,17 +56,17 @@ void CQarnView::OnSize(int cx, int cy) {
     if (cx == m_screen.Width() && cy == m_screen.Height()) return;
     m_screen.Resize(cx, cy, kBackground);
     // A larger window may show more of the sheet than the position allows.
-    const CPoint clamped = ClampScroll(m_ptScroll);
-    if (clamped != m_ptScroll) m_ptScroll = clamped;
+    const CPoint clamped = ClampScroll(m_zoom.m_ptScroll);
+    if (clamped != m_zoom.m_ptScroll) m_zoom.m_ptScroll = clamped;
     UpdateScrollBars();
     RequestFlush();
 }
 
 void CQarnView::ScrollToPosition(CPoint pos) {
     pos = ClampScroll(pos);
-    if (pos == m_ptScroll) return;
-    const CPoint delta = pos - m_ptScroll;
-    m_ptScroll = pos;
+    if (pos == m_zoom.m_ptScroll) return;
+    const CPoint delta = pos - m_zoom.m_ptScroll;
+    m_zoom.m_ptScroll = pos;
     // The picture moves against the scroll direction; the strip it uncovers is repainted.
     if (!m_screen.IsAllDirty()) m_screen.Scroll(-delta.x, -delta.y);
     RequestFlush();
@@ -76,8 +76,9 @@ void CQarnView::ScrollToPosition(CPoint pos) {
 }
 
 bool CQarnView::OnScrollBy(CSize delta, bool doScroll) {
-    const CPoint target = ClampScroll({m_ptScroll.x + delta.cx, m_ptScroll.y + delta.cy});
-    if (target == m_ptScroll) return false;
+    const CPoint target =
+        ClampScroll({m_zoom.m_ptScroll.x + delta.cx, m_zoom.m_ptScroll.y + delta.cy});
+    if (target == m_zoom.m_ptScroll) return false;
     if (!doScroll) return true;
 
     // The overlays are erased before the pixels move and drawn again after, so that none of
@@ -87,14 +88,14 @@ bool CQarnView::OnScrollBy(CSize delta, bool doScroll) {
     bool rubberBand = false;
     {
         CClientDC dc(*this);
-        if (m_bCrossCursorShown) {
+        if (m_overlay.m_bCrossCursorShown) {
             DrawCrossCursor(dc, false);
             crossCursor = true;
         }
-        if (m_bSelectFrameShown) {
+        if (m_overlay.m_bSelectFrameShown) {
             DrawSelectFrame(dc, &m_doc, false);
             selectFrame = true;
-        } else if (m_bRubberBandShown) {
+        } else if (m_overlay.m_bRubberBandShown) {
             DrawRubberBand(dc, false);
             rubberBand = true;
         }

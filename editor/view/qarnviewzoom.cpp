@@ -7,7 +7,6 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
-#include "editor/view/viewglobals.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
@@ -43,12 +42,10 @@ platform::Profile EditorProfile() {
 }  // namespace
 
 void CQarnView::SetZoom(int level) {
-    m_nZoomLevel = level;
+    m_zoom.m_nZoomLevel = level;
     if (level < kMinZoomLevel || level > kMaxZoomLevel) return;
-    m_nZoomMul = kZoomRatios[level - kMinZoomLevel].mul;
-    m_nZoomDiv = kZoomRatios[level - kMinZoomLevel].div;
-    g_nZoomMul = m_nZoomMul;
-    g_nZoomDiv = m_nZoomDiv;
+    m_zoom.m_nZoomMul = kZoomRatios[level - kMinZoomLevel].mul;
+    m_zoom.m_nZoomDiv = kZoomRatios[level - kMinZoomLevel].div;
 }
 
 namespace {
@@ -72,29 +69,29 @@ void ScaleRect(CRect& rect, int mul, int div) {
 }  // namespace
 
 void CQarnView::LogToDevPoint(CPoint& pt) const {
-    ScalePoint(pt, m_nZoomMul, m_nZoomDiv);
+    ScalePoint(pt, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);
 }
 void CQarnView::LogToDevSize(CSize& size) const {
-    ScaleSize(size, m_nZoomMul, m_nZoomDiv);
+    ScaleSize(size, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);
 }
 void CQarnView::LogToDevRect(CRect& rect) const {
-    ScaleRect(rect, m_nZoomMul, m_nZoomDiv);
+    ScaleRect(rect, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv);
 }
 void CQarnView::DevToLogPoint(CPoint& pt) const {
-    ScalePoint(pt, m_nZoomDiv, m_nZoomMul);
+    ScalePoint(pt, m_zoom.m_nZoomDiv, m_zoom.m_nZoomMul);
 }
 void CQarnView::DevToLogSize(CSize& size) const {
-    ScaleSize(size, m_nZoomDiv, m_nZoomMul);
+    ScaleSize(size, m_zoom.m_nZoomDiv, m_zoom.m_nZoomMul);
 }
 void CQarnView::DevToLogRect(CRect& rect) const {
-    ScaleRect(rect, m_nZoomDiv, m_nZoomMul);
+    ScaleRect(rect, m_zoom.m_nZoomDiv, m_zoom.m_nZoomMul);
 }
 
 void CQarnView::SnapToGrid(CPoint& pt) const {
-    if (!SnapFlag) return;
+    if (!m_options.SnapFlag) return;
     // Truncating division: remainders 0..5 round down and 6..9 up (0..2 and 3..4 on the half
     // grid); negative coordinates round toward zero.
-    if (HalfGridFlag) {
+    if (m_options.HalfGridFlag) {
         pt.x = (pt.x + 2) / 5 * 5;
         pt.y = (pt.y + 2) / 5 * 5;
     } else {
@@ -127,19 +124,19 @@ void CQarnView::JumpToPoint(CPoint& pt) {
     m_doc.GetSheetSize(&sheet);
     pt.x = std::clamp(pt.x, 0, sheet.cx);
     pt.y = std::clamp(pt.y, 0, sheet.cy);
-    m_bCenterPending = true;
-    m_ptCenter = pt;
-    m_ptCursor = pt;
+    m_zoom.m_bCenterPending = true;
+    m_zoom.m_ptCenter = pt;
+    m_pointer.m_ptCursor = pt;
     m_host.UpdateAllViews();
-    m_bCenterPending = false;
+    m_zoom.m_bCenterPending = false;
 }
 
 CPoint CQarnView::GetViewCenter() const {
     CSize sheet;
     m_doc.GetSheetSize(&sheet);
     const CSize client = GetClientSize();
-    CPoint topLeft = m_ptScroll;
-    CPoint bottomRight{m_ptScroll.x + client.cx, m_ptScroll.y + client.cy};
+    CPoint topLeft = m_zoom.m_ptScroll;
+    CPoint bottomRight{m_zoom.m_ptScroll.x + client.cx, m_zoom.m_ptScroll.y + client.cy};
     DevToLogPoint(topLeft);
     DevToLogPoint(bottomRight);
     bottomRight.x = std::min(bottomRight.x, sheet.cx);
@@ -149,8 +146,9 @@ CPoint CQarnView::GetViewCenter() const {
 }
 
 void CQarnView::ChangeZoom(bool zoomIn, bool followCursor) {
-    m_bSuppressBody = false;
-    if (zoomIn ? m_nZoomLevel <= kMinZoomLevel : m_nZoomLevel >= kMaxZoomLevel) return;
+    m_draw.m_bSuppressBody = false;
+    if (zoomIn ? m_zoom.m_nZoomLevel <= kMinZoomLevel : m_zoom.m_nZoomLevel >= kMaxZoomLevel)
+        return;
 
     CSize sheet;
     m_doc.GetSheetSize(&sheet);
@@ -166,23 +164,23 @@ void CQarnView::ChangeZoom(bool zoomIn, bool followCursor) {
         inside = logical.x >= 0 && logical.x <= sheet.cx && logical.y >= 0 && logical.y <= sheet.cy;
     }
 
-    m_bCenterPending = true;
+    m_zoom.m_bCenterPending = true;
     if (m_doc.GetTmpFlags())
-        m_ptCenter = m_doc.GetTmpOrigin();
+        m_zoom.m_ptCenter = m_doc.GetTmpOrigin();
     else if (inside && followCursor)
-        m_ptCenter = logical;
+        m_zoom.m_ptCenter = logical;
     else
-        m_ptCenter = GetViewCenter();
+        m_zoom.m_ptCenter = GetViewCenter();
 
-    SetZoom(zoomIn ? m_nZoomLevel - 1 : m_nZoomLevel + 1);
+    SetZoom(zoomIn ? m_zoom.m_nZoomLevel - 1 : m_zoom.m_nZoomLevel + 1);
     if (m_doc.GetTmpFlags()) PrepareBmpTmpCache();
     m_host.UpdateAllViews();
-    m_bCenterPending = false;
+    m_zoom.m_bCenterPending = false;
 
     // The keyboard and wheel zoom keep the pointer over the same drawing point, which is now in
     // the middle of the window as far as the sheet edges allow.
     if (inside && followCursor) {
-        CPoint device = m_ptCenter;
+        CPoint device = m_zoom.m_ptCenter;
         LogToDevPoint(device);
         CClientDC dc(*this);
         m_host.WarpPointer(FromRasterPoint(dc->LogicalToDevice(ToRasterPoint(device))));
@@ -191,9 +189,16 @@ void CQarnView::ChangeZoom(bool zoomIn, bool followCursor) {
 
 void CQarnView::OnUpdate() {
     SetScrollSizes(DeviceSheetSize(), kScrollPage, kScrollLine);
-    if (!m_doc.GetTmpFlags()) m_pBmpTmpCache.reset();
-    if (m_bCenterPending) ScrollToPosition(CenterOnPoint(m_ptCenter));
+    if (!m_doc.GetTmpFlags()) m_overlay.m_pBmpTmpCache.reset();
+    if (m_zoom.m_bCenterPending) ScrollToPosition(CenterOnPoint(m_zoom.m_ptCenter));
     Invalidate();
+}
+
+void CQarnView::UpdateCentredOn(CPoint pt) {
+    m_zoom.m_bCenterPending = true;
+    m_zoom.m_ptCenter = pt;
+    OnUpdate();
+    m_zoom.m_bCenterPending = false;
 }
 
 void CQarnView::OnPrepareDC(platform::raster::DeviceContext& dc, bool printing) {
@@ -202,15 +207,15 @@ void CQarnView::OnPrepareDC(platform::raster::DeviceContext& dc, bool printing) 
         platform::trace::TraceRaw("\nOnPrepareDC() for Printing");
         return;
     }
-    dc.SetWindowOrigin(ToRasterPoint(m_ptScroll));
+    dc.SetWindowOrigin(ToRasterPoint(m_zoom.m_ptScroll));
     const CSize sheet = DeviceSheetSize();
     const platform::raster::Rect box =
         dc.ClipBox().Intersect(platform::raster::Rect{0, 0, sheet.cx, sheet.cy});
     dc.SetClipRect(box.IsEmpty() ? platform::raster::Rect{} : box);
-    m_rcPrintArea = box.IsEmpty() ? CRect{} : FromRasterRect(box);
+    m_zoom.m_rcPrintArea = box.IsEmpty() ? CRect{} : FromRasterRect(box);
     if (!box.IsEmpty()) {
-        m_rcPrintArea.InflateRect(kPaintMarginPixels, kPaintMarginPixels);
-        DevToLogRect(m_rcPrintArea);
+        m_zoom.m_rcPrintArea.InflateRect(kPaintMarginPixels, kPaintMarginPixels);
+        DevToLogRect(m_zoom.m_rcPrintArea);
     }
 }
 
@@ -218,24 +223,25 @@ void CQarnView::OnPrepareDC(platform::raster::DeviceContext& dc, bool printing) 
 
 CPoint CQarnView::ClampScroll(CPoint pos) const {
     const CSize client = GetClientSize();
-    pos.x = std::max(0, std::min(pos.x, m_sizeTotal.cx - client.cx));
-    pos.y = std::max(0, std::min(pos.y, m_sizeTotal.cy - client.cy));
+    pos.x = std::max(0, std::min(pos.x, m_zoom.m_sizeTotal.cx - client.cx));
+    pos.y = std::max(0, std::min(pos.y, m_zoom.m_sizeTotal.cy - client.cy));
     return pos;
 }
 
 void CQarnView::SetScrollSizes(CSize total, CSize page, CSize line) {
-    m_sizeTotal = total;
-    m_sizePage = page;
-    m_sizeLine = line;
-    const CPoint clamped = ClampScroll(m_ptScroll);
-    if (clamped != m_ptScroll)
+    m_zoom.m_sizeTotal = total;
+    m_zoom.m_sizePage = page;
+    m_zoom.m_sizeLine = line;
+    const CPoint clamped = ClampScroll(m_zoom.m_ptScroll);
+    if (clamped != m_zoom.m_ptScroll)
         ScrollToPosition(clamped);
     else
         UpdateScrollBars();
 }
 
 CScrollBars CQarnView::GetScrollBars() const {
-    return {m_sizeTotal, GetClientSize(), m_ptScroll, m_sizePage, m_sizeLine};
+    return {m_zoom.m_sizeTotal, GetClientSize(), m_zoom.m_ptScroll, m_zoom.m_sizePage,
+            m_zoom.m_sizeLine};
 }
 
 void CQarnView::UpdateScrollBars() {

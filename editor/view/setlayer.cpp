@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "editor/view/viewglobals.h"
+#include "editor/view/editoroptions.h"
 #include "platform/trace/trace.h"
 
 void CSetLayer::CheckOnly(int page) {
@@ -11,11 +11,12 @@ void CSetLayer::CheckOnly(int page) {
 }
 
 void CSetLayer::OnInitDialog() {
-    if (g_nRememberedPage < 0 || g_nRememberedPage >= kPageCount) g_nRememberedPage = 0;
-    m_nEditLayer = g_nRememberedPage;
+    if (m_options.m_nRememberedPage < 0 || m_options.m_nRememberedPage >= kPageCount)
+        m_options.m_nRememberedPage = 0;
+    m_nEditLayer = m_options.m_nRememberedPage;
     CheckOnly(m_nEditLayer);
     m_bHighLightBox = m_bHighLightEditLayer != 0;
-    g_nRememberedPage = m_nEditLayer;
+    m_options.m_nRememberedPage = m_nEditLayer;
 }
 
 void CSetLayer::SaveChkBoxData() {
@@ -33,7 +34,7 @@ void CSetLayer::SaveChkBoxData() {
 }
 
 void CSetLayer::NoteMouseMoved() {
-    g_bPageSwitched = g_bMouseMoved;
+    m_options.m_bPageSwitched = m_options.m_bMouseMoved;
 }
 
 void CSetLayer::SelectEditPage(int page) {
@@ -42,8 +43,8 @@ void CSetLayer::SelectEditPage(int page) {
     SaveChkBoxData();
     NoteMouseMoved();
     if (m_post) m_post(kApply);
-    g_bMouseMoved = false;
-    g_nRememberedPage = page;
+    m_options.m_bMouseMoved = false;
+    m_options.m_nRememberedPage = page;
 }
 
 void CSetLayer::OnCancel() {
@@ -53,5 +54,5 @@ void CSetLayer::OnCancel() {
         m_post(kApply);
         m_post(kClose);
     }
-    g_bMouseMoved = false;
+    m_options.m_bMouseMoved = false;
 }

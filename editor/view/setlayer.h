@@ -5,7 +5,8 @@
 //
 // One dialog object lives with each editing view; its window exists from the page command
 // until it is closed. The page chosen last is remembered for the whole editor
-// (g_nRememberedPage): the dialog always opens on it, whichever drawing it opens for.
+// (CEditorOptions::m_nRememberedPage): the dialog always opens on it, whichever drawing it
+// opens for.
 //
 // The posted message: 21 asks the view to apply edit page, visible mask and highlight flag;
 // 1 or 2 ask it to close the window (the object stays with the view).
@@ -14,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+
+struct CEditorOptions;
 
 class CSetLayer {
 public:
@@ -25,8 +28,10 @@ public:
     static constexpr int kApply = 21;
     static constexpr int kClose = 2;
 
-    // `post` delivers a message to the owner view after the current event.
-    explicit CSetLayer(std::function<void(int)> post) : m_post(std::move(post)) {}
+    // `post` delivers a message to the owner view after the current event; `options` are the
+    // editor's, which keep the page chosen last and the mouse-moved flag.
+    CSetLayer(std::function<void(int)> post, CEditorOptions& options)
+        : m_post(std::move(post)), m_options(options) {}
 
     // Carried through unchanged: the document's visible pages (bit n = page n).
     std::uint16_t m_wLayerMask = 0xFF;
@@ -61,6 +66,7 @@ private:
     void CheckOnly(int page);
 
     std::function<void(int)> m_post;
+    CEditorOptions& m_options;
     std::array<bool, kPageCount> m_bChecked{};
     bool m_bHighLightBox = false;
 };

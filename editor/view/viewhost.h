@@ -14,6 +14,7 @@
 
 #include "drawing/attributedialogs.h"
 #include "drawing/geometry.h"
+#include "editor/view/editoroptions.h"
 #include "platform/interaction/messagekinds.h"
 
 class CQarnDoc;
@@ -52,6 +53,9 @@ struct CPartChoice {
 class CViewHost {
 public:
     virtual ~CViewHost() = default;
+
+    // The editor-wide options and display state; the same object for the life of the view.
+    virtual CEditorOptions& Options() = 0;
 
     // --- Screen ---
     // Runs CQarnView::Flush once after the current event. The view asks once per flush; calls
@@ -145,6 +149,8 @@ public:
 class CViewShell {
 public:
     virtual ~CViewShell() = default;
+    // The editor-wide options and display state.
+    virtual CEditorOptions& Options() = 0;
     virtual void UpdateAllViews(CQarnDoc& doc) = 0;
     virtual void UpdateAllDocuments() = 0;
     virtual void SetStatusPosition(CPoint units) = 0;

@@ -29,10 +29,10 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/singleshottimers.h"
 
-using libedit::EAnswer;
-using libedit::EButtons;
-using libedit::EIcon;
+using libedit::Answer;
+using libedit::Buttons;
 using libedit::EWindow;
+using libedit::Icon;
 using platform::raster::ColorRef;
 
 namespace {
@@ -411,28 +411,8 @@ void CDvoDlgForm::KillTimer(int id) {
 
 // --- Modal windows -------------------------------------------------------------------------------
 
-EAnswer CDvoDlgForm::Message(std::string_view text, EButtons buttons, EIcon icon,
-                             int defaultButton) {
-    using platform::ui::Answer;
-    const platform::ui::Buttons b = buttons == EButtons::YesNo ? platform::ui::Buttons::YesNo
-                                    : buttons == EButtons::YesNoCancel
-                                        ? platform::ui::Buttons::YesNoCancel
-                                        : platform::ui::Buttons::Ok;
-    const platform::ui::Icon i = icon == EIcon::Exclamation   ? platform::ui::Icon::Exclamation
-                                 : icon == EIcon::Question    ? platform::ui::Icon::Question
-                                 : icon == EIcon::Information ? platform::ui::Icon::Information
-                                                              : platform::ui::Icon::None;
-    switch (platform::ui::MessageBox(text, b, i, defaultButton, ModalParent())) {
-        case Answer::Yes:
-            return EAnswer::Yes;
-        case Answer::No:
-            return EAnswer::No;
-        case Answer::Cancel:
-            return EAnswer::Cancel;
-        case Answer::Ok:
-            break;
-    }
-    return EAnswer::Ok;
+Answer CDvoDlgForm::Message(std::string_view text, Buttons buttons, Icon icon, int defaultButton) {
+    return platform::ui::MessageBox(text, buttons, icon, defaultButton, ModalParent());
 }
 
 std::optional<libedit::SFileChoice> CDvoDlgForm::AskPath(const libedit::SFileDialog& d) {

@@ -57,8 +57,8 @@ public:
     void UpdateMenuState();
 
     // --- CLibEditHost --------------------------------------------------------------------------
-    libedit::EAnswer Message(std::string_view text, libedit::EButtons buttons, libedit::EIcon icon,
-                             int defaultButton) override;
+    libedit::Answer Message(std::string_view text, libedit::Buttons buttons, libedit::Icon icon,
+                            int defaultButton) override;
     std::optional<libedit::SFileChoice> AskPath(const libedit::SFileDialog& dialog) override;
     bool RunRename(CRename& dialog) override;
     bool RunRename1(CRename1& dialog) override;

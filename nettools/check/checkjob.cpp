@@ -3,6 +3,7 @@
 #include "nettools/check/checknet.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -20,8 +21,8 @@ constexpr std::string_view kCheckCompleted =
 EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
     platform::trace::TraceRaw("OnOK()\n");
     // The check always reads "tmp.drw"; the input combo only keeps the history.
-    const std::string input = fs::InProgramFolder("tmp.drw");
-    const std::string marker = fs::InProgramFolder("watch.wch");
+    const std::string input = fs::InProgramFolder(kHandOverDrawing);
+    const std::string marker = fs::InProgramFolder(kBusyMarker);
     if (!MakeMarkerOrSay(marker, host)) return EJobEnd::BuilderFailed;
     const CRemoveOnExit removeMarker(marker);
 
@@ -33,7 +34,7 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
     CWaitCursor wait(host);
 
     fs::MakeFolders(fs::InProgramFolder("work"));
-    const std::string report = fs::InProgramFolder("work/list.txt");
+    const std::string report = fs::InProgramFolder(kListReport);
     int ok = 1;  // the check reports what it finds; the flag decides nothing here
     const bool checked = CheckDrawing(input, state.usePwrSym, report, ok, host);
 
@@ -46,7 +47,7 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
         fs::RemoveFile(report);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(kCheckCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(kCheckCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "list");
     host.Pause(1000);
     return EJobEnd::Completed;

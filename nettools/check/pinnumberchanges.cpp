@@ -1,6 +1,7 @@
 #include "nettools/check/pinnumberchanges.h"
 
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 
 namespace nettools {
@@ -20,7 +21,7 @@ CPinNumberChanges::CPinNumberChanges() {
     if (!named.empty()) {
         if (const auto path = fs::FromFilePath(named)) m_tables.emplace_back(*path, false);
     }
-    m_tables.emplace_back(fs::InProgramFolder("tmp.pto99"), false);
+    m_tables.emplace_back(fs::InProgramFolder(kPinTableFile), false);
 }
 
 void CPinNumberChanges::Replace(const std::string& ref, std::string& pin) {

@@ -18,12 +18,12 @@ std::string NetOutputName(const std::string& text) {
 
 void StartProgramOrSay(CNetToolHost& host, const std::string& program) {
     if (!host.StartProgram(program)) {
-        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::kShellFailed, Icon::Exclamation, Buttons::Ok);
     }
 }
 
 EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove) {
-    host.Message(msg::kDataError, EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::kDataError, Icon::Exclamation, Buttons::Ok);
     StartProgramOrSay(host, "list");
     for (const std::string& path : remove) fs::RemoveFile(path);
     return EJobEnd::DataError;
@@ -45,13 +45,13 @@ std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& 
 
 bool MakeMarkerOrSay(const std::string& marker, CNetToolHost& host) {
     if (fs::CreateExclusive(marker) != fs::CreateResult::Failed) return true;
-    host.Message(msg::Format(msg::kOpenFailed, marker), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kOpenFailed, marker), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 
 std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetToolHost& host) {
     if (const auto lines = fs::ReadLines(work)) return SplitWorkFile(*lines);
-    host.Message(msg::Format(msg::kReadFailed, work), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kReadFailed, work), Icon::Exclamation, Buttons::Ok);
     return std::nullopt;
 }
 
@@ -60,13 +60,13 @@ EOutputFile PrepareOutputFile(const std::string& path, CNetToolHost& host) {
         case platform::fs::CreateResult::Created:
             return EOutputFile::Created;
         case platform::fs::CreateResult::AlreadyThere:
-            return host.Message(msg::kOverwrite, EIcon::Exclamation, EButtons::YesNo) == EAnswer::No
+            return host.Message(msg::kOverwrite, Icon::Exclamation, Buttons::YesNo) == Answer::No
                        ? EOutputFile::Stop
                        : EOutputFile::Existing;
         case platform::fs::CreateResult::Failed:
             break;
     }
-    host.Message(msg::Format(msg::kOpenFailed, path), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kOpenFailed, path), Icon::Exclamation, Buttons::Ok);
     return EOutputFile::Stop;
 }
 

@@ -1,13 +1,14 @@
 #include "nettools/core/librarytable.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
 namespace nettools {
 
 std::string CLibraryTable::SettingsFileFor(const std::string& drawingPath) {
-    const std::string beside = platform::fs::FolderOf(drawingPath) + "Tebrix_Drafter.INI";
+    const std::string beside = platform::fs::FolderOf(drawingPath) + kEditorSettingsFile;
     if (platform::fs::Exists(beside) && !platform::fs::IsFolder(beside)) return beside;
-    return platform::fs::InProgramFolder("Tebrix_Drafter.INI");
+    return platform::fs::InProgramFolder(kEditorSettingsFile);
 }
 
 std::vector<std::string> CLibraryTable::ReadLibraryList(const std::string& drawingPath) {

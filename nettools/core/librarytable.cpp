@@ -27,7 +27,7 @@ bool CLibraryTable::LoadLibraryList(const std::vector<std::string>& values, bool
         if (!ok) {
             host.Message(
                 msg::Format(msg::kReadFailed, path ? *path : platform::text::Cp932ToUtf8(value)),
-                EIcon::Information, EButtons::Ok);
+                Icon::Information, Buttons::Ok);
             if (m_failure == ELibraryFailure::Stop) return false;
             continue;  // the library stays in its slot, empty
         }

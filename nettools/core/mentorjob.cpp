@@ -8,6 +8,7 @@
 #include "nettools/core/outputfiles.h"
 #include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -89,7 +90,8 @@ std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStar
 // "buhind.tmp": O followed by "-mentor", for the viewer.
 bool WriteHandOver(const std::string& output) {
     const auto handOver = fs::ToFilePath(output);
-    return handOver && fs::WriteFile(fs::InProgramFolder("buhind.tmp"), *handOver + "-mentor\r\n");
+    return handOver &&
+           fs::WriteFile(fs::InProgramFolder(kResultHandOver), *handOver + "-mentor\r\n");
 }
 
 // The job's files, from O.
@@ -122,11 +124,11 @@ EJobEnd CompleteNetlist(const CJobFiles& files, EOutputFile outputFile, CWaitCur
     const bool handedOver = WriteHandOver(files.output);
     wait.End();
     if (!handedOver) {
-        host.Message(msg::Format(msg::kWriteFailed, fs::InProgramFolder("buhind.tmp")),
-                     EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kWriteFailed, fs::InProgramFolder(kResultHandOver)),
+                     Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "netlist");
     host.Pause(1000);
     return EJobEnd::Completed;
@@ -138,7 +140,7 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
                      CNetToolHost& host) {
     platform::trace::TraceRaw("OnOK()\n");
     CJobFiles files;
-    files.input = fs::InProgramFolder("tmp.drw");
+    files.input = fs::InProgramFolder(kHandOverDrawing);
     const std::optional<std::string> output = OutputPath(state, atStart);
     if (!output) return EJobEnd::Stopped;
     const EOutputFile outputFile = PrepareOutputFile(*output, host);
@@ -154,7 +156,7 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     CWaitCursor wait(host);
 
     fs::MakeFolders(fs::InProgramFolder("work"));
-    files.report = fs::InProgramFolder("work/list.txt");
+    files.report = fs::InProgramFolder(kListReport);
     int ok = 1;
     const bool built = BuildNetList(files.input, files.work, settings, state.usePwrSym,
                                     state.csvMode, files.report, ok, host);

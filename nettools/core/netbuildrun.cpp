@@ -22,17 +22,17 @@ void TraceCount(const char* what, std::size_t n) {
 
 void ShowReadFailure(int result, const std::string& input, CNetToolHost& host) {
     if (result == kReadCannotOpen) {
-        host.Message(msg::Format(msg::kOpenFailed, input), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kOpenFailed, input), Icon::Exclamation, Buttons::Ok);
     } else if (result == kReadBadData) {
-        host.Message(msg::Format(msg::kReadFailed, input), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kReadFailed, input), Icon::Exclamation, Buttons::Ok);
     } else {
-        host.Message(msg::kPartMissing, EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::kPartMissing, Icon::Exclamation, Buttons::Ok);
     }
 }
 
 bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host) {
     if (report.Close()) return true;
-    host.Message(msg::Format(msg::kWriteFailed, report.Path()), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kWriteFailed, report.Path()), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 
@@ -41,7 +41,7 @@ CNetBuildRun::CNetBuildRun(const CNetBuildSettings& settings)
 
 bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& host) {
     if (!m_libraries.LoadLibraries(input, usePwrSym, host)) {
-        host.Message(msg::kLibraryFailed, EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::kLibraryFailed, Icon::Exclamation, Buttons::Ok);
         return false;
     }
     // The drawing is read once; the report's view of it as drawn is parsed from the same bytes,

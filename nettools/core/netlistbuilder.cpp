@@ -3,6 +3,7 @@
 #include "nettools/core/netbuildrun.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 
@@ -65,7 +66,7 @@ bool BuildNetList(const std::string& input, const std::string& output,
     // before anything is traced or reported; its bytes replace the file at the end.
     platform::fs::CWholeFileWrite file(output);
     if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
         return false;
     }
     run.PrepareWires();
@@ -78,7 +79,7 @@ bool BuildNetList(const std::string& input, const std::string& output,
     if (!directMode) out += "$NETS\n";
 
     // In direct mode the nets take the Telesis line form, with the pin numbers as they are.
-    CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
+    CPinNumberTable pinTable(platform::fs::InProgramFolder(kPinTableFile));
     const bool reported = run.TraceNets(
         reportPath, okFlag,
         [&](const std::string& name, std::vector<NetPin>& pins) {
@@ -97,7 +98,7 @@ bool BuildNetList(const std::string& input, const std::string& output,
 bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& path,
                      std::string_view bytes, CNetToolHost& host) {
     if (file.Write(bytes) && file.Commit(false)) return true;
-    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 

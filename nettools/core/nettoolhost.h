@@ -5,17 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interaction/messagekinds.h"
+
 namespace nettools {
 
-enum class EIcon { Information, Exclamation };
-enum class EButtons { Ok, YesNo };
-enum class EAnswer { Ok, Yes, No };
+using platform::interaction::Answer;
+using platform::interaction::Buttons;
+using platform::interaction::Icon;
 
 class CNetToolHost {
 public:
     virtual ~CNetToolHost() = default;
     // A modal message box; `text` is UTF-8. The default button is the first one.
-    virtual EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) = 0;
+    virtual Answer Message(std::string_view text, Icon icon, Buttons buttons) = 0;
     // Starts a program of the program folder by name, without arguments and without waiting.
     virtual bool StartProgram(const std::string& name) = 0;
     virtual void Pause(int milliseconds) = 0;

@@ -9,7 +9,7 @@ namespace nettools {
 
 bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& host) {
     auto fail = [&host](const std::string& path) {
-        host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
         return false;
     };
     // Every temporary that is not committed is removed when `written` goes.

@@ -9,6 +9,7 @@
 #include "nettools/core/worksplit.h"
 #include "nettools/native/netrecord.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -26,9 +27,9 @@ struct CNativeFiles {
           parts(outputName + "part"),
           companion(ReplaceExtension(outputName, ".nxt")) {}
 
-    std::string input = fs::InProgramFolder("tmp.drw");
+    std::string input = fs::InProgramFolder(kHandOverDrawing);
     std::string output, work, parts, companion;
-    std::string report = fs::InProgramFolder("work/list.txt");
+    std::string report = fs::InProgramFolder(kListReport);
 };
 
 // What a run uses besides its files.
@@ -58,7 +59,7 @@ bool Convert(const CNativeRun& run, CNetToolHost& host) {
         records.push_back(std::move(record));
     }
     if (const std::string refusal = NetRecordsRefusal(records); !refusal.empty()) {
-        host.Message(refusal, EIcon::Exclamation, EButtons::Ok);
+        host.Message(refusal, Icon::Exclamation, Buttons::Ok);
         fs::RemoveFile(files.output);
         return false;
     }
@@ -74,16 +75,15 @@ bool Convert(const CNativeRun& run, CNetToolHost& host) {
 
 // After a converted netlist: the hand-over, the completion message and the viewer.
 EJobEnd Finish(const CNativeFiles& files, CWaitCursor& wait, CNetToolHost& host) {
-    const std::string handOverPath = fs::InProgramFolder("buhind.tmp");
+    const std::string handOverPath = fs::InProgramFolder(kResultHandOver);
     const auto handOver = fs::ToFilePath(files.companion);
     const bool handedOver = handOver && fs::WriteFile(handOverPath, *handOver + "\r\n");
     wait.End();
     if (!handedOver) {
-        host.Message(msg::Format(msg::kWriteFailed, handOverPath), EIcon::Exclamation,
-                     EButtons::Ok);
+        host.Message(msg::Format(msg::kWriteFailed, handOverPath), Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "wireshow");
     host.Pause(1000);
     return EJobEnd::Completed;
@@ -142,9 +142,9 @@ EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host
 EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
                      CNetToolHost& host) {
     platform::trace::TraceRaw("OnOK()\n");
-    const std::string input = fs::InProgramFolder("tmp.drw");
+    const std::string input = fs::InProgramFolder(kHandOverDrawing);
     state.input.text = input;
-    const std::string marker = fs::InProgramFolder("watch.wch");
+    const std::string marker = fs::InProgramFolder(kBusyMarker);
     if (!MakeMarkerOrSay(marker, host)) return EJobEnd::BuilderFailed;
     const CRemoveOnExit removeMarker(marker);
 

@@ -65,7 +65,7 @@ void CPowerNetClass::LoadPowerSymbols() {
         if (!path || !CLibraryTable::IsPowerSymbolLibrary(*path)) continue;
         CPartLib library;
         if (!library.ReadLibraryName(*path, m_generation)) {
-            m_host.Message(msg::Format(msg::kReadFailed, *path), EIcon::Information, EButtons::Ok);
+            m_host.Message(msg::Format(msg::kReadFailed, *path), Icon::Information, Buttons::Ok);
             return;
         }
         for (int e = 0; e < library.GetCount(); ++e) {

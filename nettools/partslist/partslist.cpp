@@ -33,7 +33,7 @@ bool BuildPartsList(const std::string& drawing, const std::string& work,
                     CNetToolHost& host) {
     CLibraryTable libraries(settings.generation, settings.libraryFailure);
     if (!libraries.LoadLibraries(drawing, usePwrSym, host)) {
-        host.Message(msg::kLibraryFailed, EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::kLibraryFailed, Icon::Exclamation, Buttons::Ok);
         return false;
     }
     CPartsData data;
@@ -43,7 +43,7 @@ bool BuildPartsList(const std::string& drawing, const std::string& work,
     }
     platform::fs::CWholeFileWrite file(work);
     if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, work), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kOpenFailed, work), Icon::Exclamation, Buttons::Ok);
         return false;
     }
     std::string out;

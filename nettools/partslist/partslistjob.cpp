@@ -7,6 +7,7 @@
 #include "nettools/core/worksplit.h"
 #include "nettools/partslist/partslist.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -39,20 +40,20 @@ bool SplitWork(const std::string& work, const std::string& report, const std::st
 
 // "buhind.tmp" names the report for `riziv`. False after the message.
 bool HandOver(const std::string& report, CNetToolHost& host) {
-    const std::string path = fs::InProgramFolder("buhind.tmp");
+    const std::string path = fs::InProgramFolder(kResultHandOver);
     const auto line = fs::ToFilePath(report);
     if (line && fs::WriteFile(path, *line + "\r\n")) return true;
-    host.Message(msg::Format(msg::kWriteFailed, path), EIcon::Exclamation, EButtons::Ok);
+    host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 
 // The closing messages and the start of `riziv`.
 EPartsListEnd ShowReport(CWaitCursor& waitCursor, CNetToolHost& host) {
-    host.Message(msg::kDone, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kDone, Icon::Information, Buttons::Ok);
     waitCursor.End();
-    host.Message(kShowList, EIcon::Information, EButtons::Ok);
+    host.Message(kShowList, Icon::Information, Buttons::Ok);
     if (!host.StartProgram("riziv")) {
-        host.Message(msg::kShellFailed, EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::kShellFailed, Icon::Exclamation, Buttons::Ok);
         return EPartsListEnd::ViewerFailed;
     }
     host.Pause(500);
@@ -74,7 +75,7 @@ std::string PartsReportName(const std::string& text) {
 }
 
 EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
-    const std::string drawing = fs::InProgramFolder("tmp.drw");
+    const std::string drawing = fs::InProgramFolder(kHandOverDrawing);
     const std::string report = fs::InProgramFolder("OUT/abc.part");
     // The work file lies beside the report, not under its name: the earlier report stays whole
     // until `riziv` writes the new one, whatever happens to this run.
@@ -89,7 +90,7 @@ EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost
 EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
                               CNetToolHost& host) {
     platform::trace::TraceRaw("OnOK()\n");
-    const std::string drawing = fs::InProgramFolder("tmp.drw");
+    const std::string drawing = fs::InProgramFolder(kHandOverDrawing);
     if (state.output.text.empty()) return EPartsListEnd::Stopped;
     const std::string report = PartsReportName(state.output.text);
 

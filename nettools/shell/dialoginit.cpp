@@ -2,6 +2,7 @@
 
 #include "nettools/core/mentorjob.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 
 namespace nettools {
@@ -16,7 +17,7 @@ std::string DeriveWorkName(const std::string& path, bool csvMode, const std::str
 
 std::string ProposedOutputName(const std::string& extension) {
     // The whole file, however long: the name is a path, not a fixed field.
-    std::string text = fs::ReadFile(fs::InProgramFolder("cmpname.txt"), 1u << 16).value_or("");
+    std::string text = fs::ReadFile(fs::InProgramFolder(kHandOverName), 1u << 16).value_or("");
     if (text.empty()) return {};
     const std::size_t dot = text.rfind('.');
     if (dot != std::string::npos) {

@@ -8,23 +8,14 @@
 
 namespace nettools {
 
-EAnswer CShellHost::Message(std::string_view text, EIcon icon, EButtons buttons) {
-    using namespace platform::ui;
+Answer CShellHost::Message(std::string_view text, Icon icon, Buttons buttons) {
     // A box must not sit under the wait cursor.
     const bool cursor = m_waiting && QApplication::instance();
     if (cursor) QApplication::restoreOverrideCursor();
-    const Answer answer =
-        MessageBox(text, buttons == EButtons::YesNo ? Buttons::YesNo : Buttons::Ok,
-                   icon == EIcon::Information ? Icon::Information : Icon::Exclamation, 0, m_parent);
+    const Answer answer = platform::ui::MessageBox(text, buttons, icon, 0, m_parent);
     if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-    switch (answer) {
-        case Answer::Yes:
-            return EAnswer::Yes;
-        case Answer::No:
-            return EAnswer::No;
-        default:
-            return EAnswer::Ok;
-    }
+    // The jobs know Ok, Yes and No: a box closed otherwise counts as Ok.
+    return answer == Answer::Cancel ? Answer::Ok : answer;
 }
 
 bool CShellHost::StartProgram(const std::string& name) {

@@ -15,7 +15,7 @@ public:
     CShellHost(platform::Profile& settings, QWidget* parent)
         : m_settings(settings), m_parent(parent) {}
 
-    EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) override;
+    Answer Message(std::string_view text, Icon icon, Buttons buttons) override;
     bool StartProgram(const std::string& name) override;
     void Pause(int milliseconds) override;
     void WriteSettingInt(std::string_view section, std::string_view key, int value) override;

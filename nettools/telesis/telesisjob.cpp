@@ -4,6 +4,7 @@
 #include "nettools/core/nettoolhost.h"
 #include "nettools/telesis/telesisnet.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -18,8 +19,8 @@ std::string TelesisOutputFile(const std::string& outputName) {
 EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
                       CNetToolHost& host) {
     platform::trace::TraceRaw("OnOK()\n");
-    const std::string input = fs::InProgramFolder("tmp.drw");
-    const std::string marker = fs::InProgramFolder("watch.wch");
+    const std::string input = fs::InProgramFolder(kHandOverDrawing);
+    const std::string marker = fs::InProgramFolder(kBusyMarker);
     if (!MakeMarkerOrSay(marker, host)) return EJobEnd::BuilderFailed;
     const CRemoveOnExit removeMarker(marker);
 
@@ -37,7 +38,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     CWaitCursor waitCursor(host);
 
     fs::MakeFolders(fs::InProgramFolder("work"));
-    const std::string report = fs::InProgramFolder("work/list.txt");
+    const std::string report = fs::InProgramFolder(kListReport);
     int ok = 1;
     const bool built =
         BuildTelesisNet(input, output, settings, state.usePwrSym, state.csvMode, report, ok, host);
@@ -53,14 +54,13 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
         return EJobEnd::BuilderFailed;
     }
     if (!ok) return EndWithDataError(host, {output});
-    const std::string handOverPath = fs::InProgramFolder("buhind.tmp");
+    const std::string handOverPath = fs::InProgramFolder(kResultHandOver);
     const auto handOver = fs::ToFilePath(outputName);
     if (!handOver || !fs::WriteFile(handOverPath, *handOver + "\r\n")) {
-        host.Message(msg::Format(msg::kWriteFailed, handOverPath), EIcon::Exclamation,
-                     EButtons::Ok);
+        host.Message(msg::Format(msg::kWriteFailed, handOverPath), Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
-    host.Message(msg::kNetCompleted, EIcon::Information, EButtons::Ok);
+    host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
     StartProgramOrSay(host, "viewtel");
     return EJobEnd::Completed;
 }

@@ -3,6 +3,7 @@
 #include "nettools/core/netbuildrun.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 
@@ -27,14 +28,14 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
     // anything is traced or reported; an earlier netlist stays until the new one is complete.
     platform::fs::CWholeFileWrite file(output);
     if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, output), EIcon::Exclamation, EButtons::Ok);
+        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
         return false;
     }
     run.PrepareWires();
     run.NameNets();
 
     std::string out = csvMode ? "" : "$NETS\n";
-    CPinNumberTable pinTable(platform::fs::InProgramFolder("tmp.pto99"));
+    CPinNumberTable pinTable(platform::fs::InProgramFolder(kPinTableFile));
     const bool reported = run.TraceNets(
         reportPath, okFlag,
         [&](const std::string& name, std::vector<NetPin>& pins) {

@@ -8,6 +8,7 @@
 
 #include "drawing/qarnfile.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "smalltools/archive/zipdirectory.h"
@@ -29,7 +30,7 @@ bool IsExecutable(const std::string& path) {
 
 // The archive path of "cmpname.txt", decoded. Empty with `message` set on failure.
 std::string ArchivePath(std::string& message) {
-    const std::string handOver = fs::InProgramFolder("cmpname.txt");
+    const std::string handOver = fs::InProgramFolder(kHandOverName);
     auto lines = fs::ReadLines(handOver);
     if (!lines || lines->empty()) {
         message = "ファイル " + handOver + " を読めません。";

@@ -1,6 +1,7 @@
 #include "smalltools/pickers/pickermodel.h"
 
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
@@ -40,7 +41,7 @@ std::string CPickerCModel::DrawingName(std::string_view path) {
 }
 
 std::string CPickerCModel::Load() {
-    const std::string handOver = platform::fs::InProgramFolder("cmpname.txt");
+    const std::string handOver = platform::fs::InProgramFolder(kHandOverName);
     auto lines = platform::fs::ReadLines(handOver);
     if (!lines || lines->empty()) return "ファイル " + handOver + " を読めません。";
     m_drawingText = platform::text::Cp932ToUtf8((*lines)[0]);
@@ -96,7 +97,7 @@ std::string CPickerABModel::Start(Family family, bool waitsForExecute) {
 }
 
 void CPickerABModel::QuitFirstForm() {
-    const std::string drawing = platform::fs::InProgramFolder("tmp.drw");
+    const std::string drawing = platform::fs::InProgramFolder(kHandOverDrawing);
     if (platform::fs::Exists(drawing)) platform::fs::RemoveFile(drawing);
 }
 

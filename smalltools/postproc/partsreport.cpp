@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/messagebox.h"
 #include "smalltools/postproc/sjistext.h"
@@ -90,7 +91,7 @@ int BuildPartsReport() {
         platform::ui::MessageBox("ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ");
         return 1;
     };
-    const std::string handOver = platform::fs::InProgramFolder("buhind.tmp");
+    const std::string handOver = platform::fs::InProgramFolder(kResultHandOver);
     auto handOverLines = platform::fs::ReadLines(handOver);
     if (!handOverLines || handOverLines->empty()) return fail();
     auto report = platform::fs::FromFilePath((*handOverLines)[0]);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/messagebox.h"
 #include "smalltools/postproc/sjistext.h"
@@ -21,7 +22,7 @@ std::optional<std::string> StemOfNet(std::string_view path) {
 }
 
 int ShowFromHandOver(const std::function<std::string(std::string_view)>& target) {
-    const std::string handOver = platform::fs::InProgramFolder("buhind.tmp");
+    const std::string handOver = platform::fs::InProgramFolder(kResultHandOver);
     auto lines = platform::fs::ReadLines(handOver);
     if (!lines || lines->empty()) {
         platform::ui::MessageBox("ファイル " + handOver + " を読めません。");
@@ -62,7 +63,7 @@ int ShowTelesisNetlist() {
 }
 
 int ShowListFile() {
-    Wpad(platform::fs::InProgramFolder("work/list.txt"));
+    Wpad(platform::fs::InProgramFolder(kListReport));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 
@@ -139,7 +140,7 @@ void CWireShowModel::LoadLines(const std::string& handOverPath,
 
 std::string CWireShowModel::Load() {
     m_list.Clear();
-    const std::string handOver = platform::fs::InProgramFolder("buhind.tmp");
+    const std::string handOver = platform::fs::InProgramFolder(kResultHandOver);
     auto first = platform::fs::ReadLines(handOver);
     if (!first || first->empty()) return "ファイル " + handOver + " を読めません。";
     auto path = platform::fs::FromFilePath((*first)[0]);

@@ -31,6 +31,7 @@
 #include "editor/ui/setlayerform.h"
 #include "editor/ui/settingsforms.h"
 #include "editor/ui/textatrbforms.h"
+#include "editor/view/editoroptions.h"
 #include "libedit/ui/dvodlgform.h"
 #include "libedit/ui/libeditforms.h"
 #include "libedit/ui/ptnedform.h"
@@ -222,7 +223,8 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
     CPrintOpt printOpt;
     CPrintOptForm printOptForm(printOpt);
     CheckMnemonics(printOptForm, "printopt");
-    CPartMethod method([](int) {});
+    CEditorOptions options;
+    CPartMethod method(options, [](int) {});
     CPartMethodForm methodForm(method);
     CheckMnemonics(methodForm, "partmethod");
     CTimeSet timeSet;
@@ -236,7 +238,7 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
     pasteKind.m_bAskKind = true;
     CPtTypeForm pasteKindForm(pasteKind, {});
     CheckMnemonics(pasteKindForm, "pttype");
-    CSetLayer pages([](int) {});
+    CSetLayer pages([](int) {}, options);
     CSetLayerForm pagesForm(pages);
     CheckMnemonics(pagesForm, "setlayer");
 

@@ -18,7 +18,6 @@
 #include "drawing/qarndoc.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/selpartform.h"
-#include "editor/view/viewglobals.h"
 #include "tests/editor/ui/formtest.h"
 #include "tests/parts/partfolder.h"
 
@@ -51,11 +50,6 @@ protected:
                                       "LIB/main.LB3\r\nLIB1=" + m_folder + "LIB/PWRSYM.LB3\r\n");
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
         ASSERT_EQ(LoadLibraries(true, profile), 1);
-        UsePreviewFlag = true;
-    }
-    void TearDown() override {
-        UsePreviewFlag = true;
-        PartFolderTest::TearDown();
     }
 
     CQarnDoc m_doc;
@@ -197,13 +191,12 @@ TEST_F(SelPartTest, PreviewGeometry) {
 }
 
 TEST_F(SelPartTest, FormWidensForThePreviewAndRefusesAsTheModelSays) {
-    UsePreviewFlag = false;
     CSelPart narrowModel(PartNumbering(m_doc));
+    narrowModel.m_bUsePreview = false;
     CSelPartForm narrow(narrowModel);
     EXPECT_EQ(narrow.Preview(), nullptr);
     const int narrowWidth = narrow.sizeHint().width();
 
-    UsePreviewFlag = true;
     CSelPart model(PartNumbering(m_doc));
     model.m_nLib = 0;
     g_pPartLib[0]->m_nLastPart = 1;

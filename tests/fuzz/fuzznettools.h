@@ -12,10 +12,8 @@ namespace fuzz {
 
 class CQuietHost : public nettools::CNetToolHost {
 public:
-    nettools::EAnswer Message(std::string_view, nettools::EIcon,
-                              nettools::EButtons buttons) override {
-        return buttons == nettools::EButtons::YesNo ? nettools::EAnswer::Yes
-                                                    : nettools::EAnswer::Ok;
+    nettools::Answer Message(std::string_view, nettools::Icon, nettools::Buttons buttons) override {
+        return buttons == nettools::Buttons::YesNo ? nettools::Answer::Yes : nettools::Answer::Ok;
     }
     bool StartProgram(const std::string&) override { return true; }
     void Pause(int) override {}

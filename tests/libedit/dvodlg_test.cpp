@@ -9,7 +9,7 @@
 
 #include "tests/libedit/libedittest.h"
 
-using libedit::EAnswer;
+using libedit::Answer;
 using libedit::EKey;
 using libedit::test::CDlgFixture;
 using libedit::test::CEditorFolder;
@@ -211,7 +211,7 @@ TEST_F(DlgTest, CloseAndCancel) {
     // Without changes nothing is asked.
     EXPECT_TRUE(dlg.OnClose());
     dlg.Library().m_bModified = 1;
-    host.answers = {EAnswer::Cancel, EAnswer::No};
+    host.answers = {Answer::Cancel, Answer::No};
     host.messages.clear();
     EXPECT_FALSE(dlg.OnClose());
     EXPECT_EQ(host.messages, std::vector<std::string>{"small.LB3 への変更を保存しますか?"});

@@ -10,7 +10,7 @@
 #include "tests/common/diskfaults.h"
 #include "tests/libedit/libedittest.h"
 
-using libedit::EAnswer;
+using libedit::Answer;
 using libedit::EKey;
 using libedit::SFileChoice;
 using libedit::test::CDlgFixture;
@@ -167,7 +167,7 @@ TEST_F(FilesTest, FailedWritesKeepTheLibraryOpenAndChanged) {
     ASSERT_TRUE(std::filesystem::remove(folder / "LIB/small.LB3"));
     ASSERT_TRUE(platform::fs::MakeFolders(folder / "LIB/small.LB3"));
     host.messages.clear();
-    host.answers = {EAnswer::Yes, EAnswer::Ok, EAnswer::Yes, EAnswer::Ok, EAnswer::Yes};
+    host.answers = {Answer::Yes, Answer::Ok, Answer::Yes, Answer::Ok, Answer::Yes};
     EXPECT_FALSE(dlg.OnClose());
     dlg.OnCommand(ID_LIB_FILE_NEW);
     host.paths = {Choice("LIB/small.LB3", libedit::kTypeLb3)};
@@ -220,15 +220,15 @@ TEST_F(FilesTest, ChangesQuestion) {
     EXPECT_TRUE(host.messages.empty());
     host.names = {"X"};
     dlg.OnCommand(ID_LIB_NEW_PART);
-    host.answers = {EAnswer::Cancel};
+    host.answers = {Answer::Cancel};
     dlg.OnCommand(ID_LIB_FILE_NEW);
     EXPECT_EQ(host.messages, std::vector<std::string>{"LIB への変更を保存しますか?"});
     EXPECT_EQ(dlg.List().GetCount(), 1);
     // Yes on an untitled library shows the save dialog; its Cancel keeps everything.
-    host.answers = {EAnswer::Yes};
+    host.answers = {Answer::Yes};
     EXPECT_FALSE(dlg.OnClose());
     EXPECT_EQ(host.dialogs.size(), 1u);
-    host.answers = {EAnswer::No};
+    host.answers = {Answer::No};
     dlg.OnCommand(ID_LIB_FILE_NEW);
     EXPECT_EQ(dlg.List().GetCount(), 0);
     EXPECT_EQ(dlg.Library().m_bModified, 0);
@@ -239,7 +239,7 @@ TEST_F(FilesTest, NewLibraryFromTheTemplate) {
     ASSERT_TRUE(folder.Write("LIB/old.LB3", "old"));
     // An existing file: No shows the dialog again, Yes replaces the file at once.
     host.paths = {Choice("LIB/old", libedit::kTypeLb3), Choice("LIB/old.LB3", libedit::kTypeLb3)};
-    host.answers = {EAnswer::No, EAnswer::Yes};
+    host.answers = {Answer::No, Answer::Yes};
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_NEW_LIBRARY));
     EXPECT_EQ(host.dialogs.size(), 2u);
     EXPECT_EQ(host.dialogs[0].title, "新しい部品ライブラリ");
@@ -345,7 +345,7 @@ TEST_F(BackupTest, WaitsForModalWindowsAndDrags) {
         dlg.OnTimer(CDvoDlg::kTimerBackup);
         seenUnderBox = platform::fs::Exists(folder / "Back/LIB/back_small.LB3");
     };
-    host.answers = {EAnswer::Cancel};
+    host.answers = {Answer::Cancel};
     dlg.OnCommand(ID_LIB_FILE_NEW);
     host.whileModal = nullptr;
     EXPECT_FALSE(seenUnderBox);

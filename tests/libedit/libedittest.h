@@ -29,7 +29,7 @@ class CScriptHost : public CLibEditHost {
 public:
     // --- Scripts ---------------------------------------------------------------------------
     // Answers of the next boxes, in order; without one a box answers its first button.
-    std::deque<EAnswer> answers;
+    std::deque<Answer> answers;
     // Answers of the next file dialogs; without one a dialog is cancelled.
     std::deque<std::optional<SFileChoice>> paths;
     // Names typed into the next name dialogs, one per press of OK (the dialog stays open while
@@ -60,15 +60,15 @@ public:
     // Called while a box is shown (a test looks at the state under it).
     std::function<void()> whileModal;
 
-    EAnswer Message(std::string_view text, EButtons buttons, EIcon, int) override {
+    Answer Message(std::string_view text, Buttons buttons, Icon, int) override {
         messages.emplace_back(text);
         if (whileModal) whileModal();
         if (!answers.empty()) {
-            EAnswer a = answers.front();
+            Answer a = answers.front();
             answers.pop_front();
             return a;
         }
-        return buttons == EButtons::Ok ? EAnswer::Ok : EAnswer::Yes;
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
     }
     std::optional<SFileChoice> AskPath(const SFileDialog& dialog) override {
         dialogs.push_back(dialog);

@@ -9,8 +9,8 @@
 #include "drawing/qarnclip.h"
 #include "tests/libedit/libedittest.h"
 
+using libedit::Answer;
 using libedit::DecodePartBlock;
-using libedit::EAnswer;
 using libedit::EncodePartBlock;
 using libedit::test::AddPattern;
 using libedit::test::CDlgFixture;
@@ -183,7 +183,7 @@ TEST_F(ClipTest, PasteIntoTheSameLibraryRenames) {
     EXPECT_TRUE(dlg.IsCommandEnabled(ID_LIB_EDIT_PASTE));
     // Pasted above R; the equal pattern is taken when the user wants it.
     Select(2);
-    host.answers = {EAnswer::Ok, EAnswer::Yes};
+    host.answers = {Answer::Ok, Answer::Yes};
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_PASTE));
     EXPECT_EQ(host.messages,
               (std::vector<std::string>{
@@ -203,7 +203,7 @@ TEST_F(ClipTest, PasteIntoTheSameLibraryRenames) {
 
     // No: the pattern comes along under the first free "NEW_" name.
     host.messages.clear();
-    host.answers = {EAnswer::Ok, EAnswer::No, EAnswer::Ok};
+    host.answers = {Answer::Ok, Answer::No, Answer::Ok};
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_PASTE));
     EXPECT_EQ(host.messages.size(), 3u);
     EXPECT_EQ(host.messages[2],
@@ -296,7 +296,7 @@ TEST_F(ClipTest, TwoEditorsInOneProcess) {
     // And back: the first editor finds its own pattern equal.
     other.List().SetCurSel(0);
     ASSERT_TRUE(other.OnCommand(ID_LIB_EDIT_COPY));
-    host.answers = {EAnswer::Ok, EAnswer::Yes};
+    host.answers = {Answer::Ok, Answer::Yes};
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_PASTE));
     EXPECT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(ListText(dlg.List()), "NEWNAME0 IC1 IC2= R");
@@ -310,7 +310,7 @@ TEST_F(ClipTest, PatternsEqualButForPaddingBitsAreEqual) {
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_COPY));
     // Dots past the width (31: the low bit of the fourth byte) do not count.
     dip->m_Bitmap[3] = 0x01;
-    host.answers = {EAnswer::Ok, EAnswer::Yes};
+    host.answers = {Answer::Ok, Answer::Yes};
     ASSERT_TRUE(dlg.OnCommand(ID_LIB_EDIT_PASTE));
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(dlg.List().GetItemData(0)->m_pPattern, dip);

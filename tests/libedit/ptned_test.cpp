@@ -9,7 +9,7 @@
 #include "platform/raster/dib.h"
 #include "tests/libedit/libedittest.h"
 
-using libedit::EAnswer;
+using libedit::Answer;
 using libedit::EButton;
 using libedit::test::CDlgFixture;
 using libedit::test::CScriptHost;
@@ -225,7 +225,7 @@ TEST_F(PtnEdTest, APatternInUseIsNotDeleted) {
         EXPECT_EQ(d.Items().size(), 3u);
         // An unused pattern: asked; No keeps it.
         d.OnSelChange(1);
-        host.answers = {EAnswer::No, EAnswer::Yes};
+        host.answers = {Answer::No, Answer::Yes};
         ASSERT_TRUE(d.OnCommand(ID_PTN_DELETE));
         EXPECT_EQ(d.Items().size(), 3u);
         ASSERT_TRUE(d.OnCommand(ID_PTN_DELETE));

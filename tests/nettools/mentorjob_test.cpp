@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mentordrawing.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -71,20 +72,7 @@ protected:
         folder.Write("LIB/t.LB3", kTestLibrary);
         folder.Write("Tebrix_Drafter.INI",
                      CrLf("[Library]\nLIB0=" + (folder / "LIB/t.LB3") + "\n"));
-        // Seven pins on one labelled wire and two on an unnamed one.
-        CDrwBuilder drw;
-        drw.Page().Wire(0, 0, 600, 0).Label(0, 0, "SIG");
-        for (int i = 0; i < 7; ++i) {
-            drw.Part({.x = 100 * i + 20,
-                      .y = 0,
-                      .library = "CONN",
-                      .name = "CN",
-                      .ref = "J" + std::to_string(i + 1)});
-        }
-        drw.Wire(0, 100, 50, 100);
-        drw.Part({.x = 80, .y = 100, .library = "R", .name = "10k", .ref = "R1"});
-        drw.Part({.x = 20, .y = 100, .library = "CONN", .name = "CN", .ref = "J10"});
-        folder.Write("tmp.drw", drw.PadTo(30).Bytes());
+        folder.Write("tmp.drw", MentorDrawing());
         state.output.text = "abc.net";
     }
 
@@ -144,7 +132,7 @@ TEST_F(MentorJobTest, OutputNames) {
 
 TEST_F(MentorJobTest, OverwriteDeclined) {
     folder.Write("OUT/abc.net", "old");
-    host.answer = EAnswer::No;
+    host.answer = Answer::No;
     EXPECT_EQ(RunMentorJob(state, false, {}, host), EJobEnd::Stopped);
     EXPECT_EQ(folder.Read("OUT/abc.net"), "old");
     EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
@@ -196,7 +184,7 @@ TEST_F(MentorJobTest, WaitCursorEndsBeforeTheClosingMessage) {
     class CCursorHost : public CRecordingHost {
     public:
         std::vector<std::string> log;
-        EAnswer Message(std::string_view text, EIcon icon, EButtons buttons) override {
+        Answer Message(std::string_view text, Icon icon, Buttons buttons) override {
             log.push_back(std::string(text).substr(0, 9));  // the first three characters
             return CRecordingHost::Message(text, icon, buttons);
         }

@@ -104,7 +104,7 @@ TEST_F(NativeJobTest, EarlyStops) {
     EXPECT_FALSE(MarkerLeft());
 
     folder.Write("OUT/old.net", "old");
-    host.answer = EAnswer::No;
+    host.answer = Answer::No;
     EXPECT_EQ(Execute("old.net"), EJobEnd::Stopped);
     EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
     EXPECT_EQ(folder.Read("OUT/old.net"), "old");

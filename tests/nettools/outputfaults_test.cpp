@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "mentordrawing.h"
 #include "nettools/check/checkjob.h"
 #include "nettools/core/mentorjob.h"
 #include "nettools/native/nativejob.h"
@@ -78,19 +79,7 @@ bool MentorJob(CNetToolHost& host, bool atStart) {
 
 void PrepareMentor(const CTempProgramFolder& folder) {
     WriteLibrary(folder, "t.LB3", kTestLibrary);
-    CDrwBuilder drw;
-    drw.Page().Wire(0, 0, 600, 0).Label(0, 0, "SIG");
-    for (int i = 0; i < 7; ++i) {
-        drw.Part({.x = 100 * i + 20,
-                  .y = 0,
-                  .library = "CONN",
-                  .name = "CN",
-                  .ref = "J" + std::to_string(i + 1)});
-    }
-    drw.Wire(0, 100, 50, 100);
-    drw.Part({.x = 80, .y = 100, .library = "R", .name = "10k", .ref = "R1"});
-    drw.Part({.x = 20, .y = 100, .library = "CONN", .name = "CN", .ref = "J10"});
-    folder.Write("tmp.drw", drw.PadTo(30).Bytes());
+    folder.Write("tmp.drw", MentorDrawing());
 }
 
 void PrepareNative(const CTempProgramFolder& folder) {

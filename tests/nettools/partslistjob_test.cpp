@@ -85,7 +85,7 @@ TEST_F(PartsListJobTest, ReportNames) {
 TEST_F(PartsListJobTest, OverwriteDeclinedChangesNothing) {
     folder.Write("OUT/abc.part", "report");
     state.output.entries = {"/old.part"};
-    host.answer = EAnswer::No;
+    host.answer = Answer::No;
     EXPECT_EQ(Execute("abc"), EPartsListEnd::Stopped);
     EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
     EXPECT_EQ(folder.Read("OUT/abc.part"), "report");

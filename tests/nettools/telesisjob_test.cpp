@@ -71,7 +71,7 @@ TEST_F(TelesisJobTest, OutputNames) {
 // and declining leaves everything as it was.
 TEST_F(TelesisJobTest, OverwriteQuestionIsAboutTheFileWritten) {
     folder.Write("OUT/x.net", "old");
-    host.answer = EAnswer::No;
+    host.answer = Answer::No;
     EXPECT_EQ(Run(folder / "OUT/x.NET"), EJobEnd::Stopped);
     EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
     EXPECT_EQ(folder.Read("OUT/x.net"), "old");
@@ -80,7 +80,7 @@ TEST_F(TelesisJobTest, OverwriteQuestionIsAboutTheFileWritten) {
     EXPECT_TRUE(host.settings.empty());
     EXPECT_FALSE(MarkerLeft());
 
-    host.answer = EAnswer::Yes;
+    host.answer = Answer::Yes;
     EXPECT_EQ(Run(folder / "OUT/x.NET"), EJobEnd::Completed);
     EXPECT_EQ(folder.Read("OUT/x.net"), kTelesisNet);
 }

@@ -151,12 +151,12 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> started;
     std::vector<std::pair<std::string, int>> settings;
-    EAnswer answer = EAnswer::Yes;  // answer to Yes/No questions
+    Answer answer = Answer::Yes;  // answer to Yes/No questions
     bool startSucceeds = true;
 
-    EAnswer Message(std::string_view text, EIcon, EButtons buttons) override {
+    Answer Message(std::string_view text, Icon, Buttons buttons) override {
         messages.emplace_back(text);
-        return buttons == EButtons::YesNo ? answer : EAnswer::Ok;
+        return buttons == Buttons::YesNo ? answer : Answer::Ok;
     }
     bool StartProgram(const std::string& name) override {
         started.push_back(name);

@@ -7,7 +7,6 @@
 
 #include "drawing/qarnfile.h"
 #include "editor/shell/commandids.h"
-#include "editor/view/viewglobals.h"
 #include "windowtest.h"
 
 namespace {
@@ -16,19 +15,6 @@ using shelltest::WindowTest;
 
 class HandOverTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        g_nPartsListMethod = 0;
-        g_bBackAnnotated = false;
-        g_nBackupInterval = 0;
-    }
-    void TearDown() override {
-        g_nPartsListMethod = 0;
-        g_bBackAnnotated = false;
-        g_nBackupInterval = 0;
-        HalfGridFlag = false;
-        WindowTest::TearDown();
-    }
     bool Run(int id) { return m_commands.OnCommand(id); }
     // The sections of a hand-over file: each is the version byte "f" and the header.
     static int CountSections(const std::string& bytes) {
@@ -64,12 +50,11 @@ TEST_F(HandOverTest, NetOutputWritesTitleAndPagesThenStartsTheLauncher) {
         EXPECT_TRUE(m_doc.IsModified());
         EXPECT_EQ(m_doc.GetTitle(), "draw1");
     }
-    // After a back annotation an unsaved drawing is still unsaved.
-    g_bBackAnnotated = true;
+    // The hand-over leaves the modified flag as it was, set or clear (also after a back
+    // annotation, which clears it).
     Run(ids::ID_NET_OUTPUT);
     EXPECT_TRUE(m_doc.IsModified());
     m_doc.SetModifiedFlag(false);
-    g_bBackAnnotated = false;
     Run(ids::ID_NET_OUTPUT);
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(m_host.messages.empty());
@@ -131,7 +116,7 @@ TEST_F(HandOverTest, PartsListFallsBackToTheSecondProgramSilently) {
         {1, {"Tebrix_Bom", "Tebrix_Bom2"}, {"start Tebrix_Bom2"}, 0},
     };
     for (const Case& c : cases) {
-        g_nPartsListMethod = c.method;
+        m_host.options.m_nPartsListMethod = c.method;
         m_host.installed = c.installed;
         m_host.events.clear();
         m_host.messages.clear();
@@ -164,13 +149,13 @@ TEST_F(HandOverTest, PartsListMethodDialog) {
     Run(ids::ID_PARTS_LIST_METHOD);
     EXPECT_EQ(shown, std::vector<int>{1});
     EXPECT_EQ(Read("ptcnt.npc"), "part1xyz");
-    EXPECT_EQ(g_nPartsListMethod, 0);
+    EXPECT_EQ(m_host.options.m_nPartsListMethod, 0);
     EXPECT_EQ(std::count(m_host.events.begin(), m_host.events.end(), "start Tebrix_Bom"), 2);
     EXPECT_EQ(m_host.events.back(), "post 32787");
 
     // No file: the first method, and an empty file is made.
     platform::fs::RemoveFile(m_prog + "ptcnt.npc");
-    CPartMethod fresh(nullptr);
+    CPartMethod fresh(m_host.options, nullptr);
     fresh.m_nMethod = 1;
     fresh.OnInitDialog();
     EXPECT_EQ(fresh.m_nMethod, 0);
@@ -189,11 +174,11 @@ TEST_F(HandOverTest, PartCreationStartsTheLibraryEditorAndRereadsTheInterval) {
     Run(ids::ID_PART_CREATE);
     EXPECT_EQ(m_host.events,
               (std::vector<std::string>{"guard", "commit floating", "start Tebrix_LibEdit"}));
-    EXPECT_EQ(g_nBackupInterval, 150000);
+    EXPECT_EQ(m_host.options.m_nBackupInterval, 150000);
     // A missing file gives no backup and stays missing.
     platform::fs::RemoveFile(m_prog + "timeout.txt");
     Run(ids::ID_PART_CREATE);
-    EXPECT_EQ(g_nBackupInterval, 0);
+    EXPECT_EQ(m_host.options.m_nBackupInterval, 0);
     EXPECT_FALSE(Has("timeout.txt"));
     EXPECT_TRUE(m_host.messages.empty());
 }
@@ -238,7 +223,7 @@ TEST_F(HandOverTest, OtherFolderAndHalfGrid) {
     EXPECT_FALSE(Has("tmp.drw"));
 
     Run(ids::ID_HALF_GRID);
-    EXPECT_TRUE(HalfGridFlag);
+    EXPECT_TRUE(m_host.options.HalfGridFlag);
     CCmdUI ui = shelltest::Ui(ids::ID_HALF_GRID);
     ASSERT_TRUE(m_commands.OnUpdateCommand(ui));
     EXPECT_EQ(ui.m_nCheck, 1);

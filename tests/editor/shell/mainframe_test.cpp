@@ -6,7 +6,7 @@
 
 #include "drawing/editorglobals.h"
 #include "editor/shell/commandids.h"
-#include "editor/view/viewglobals.h"
+#include "editor/view/editoroptions.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
@@ -49,7 +49,8 @@ protected:
     std::string m_ini = m_temp.Path() + "Tebrix_Drafter.INI";
     platform::Profile m_profile{m_ini};
     FrameHost m_host;
-    CMainFrame m_frame{m_host, m_profile};
+    CEditorOptions m_options;
+    CMainFrame m_frame{m_host, m_profile, m_options};
 };
 
 TEST(StatusPanes, PositionAndZoneTexts) {
@@ -94,12 +95,12 @@ TEST_F(MainFrameTest, BarsFollowTheSettingsAndTogglesKeepThemTrue) {
 }
 
 TEST_F(MainFrameTest, PreviewIsStoredSnapIsNot) {
-    UsePreviewFlag = true;
-    SnapFlag = true;
+    m_options.UsePreviewFlag = true;
+    m_options.SnapFlag = true;
     m_frame.OnCommand(ids::ID_VIEW_PART_PREVIEW);
     m_frame.OnCommand(ids::ID_SNAP_TO_GRID);
-    EXPECT_FALSE(UsePreviewFlag);
-    EXPECT_FALSE(SnapFlag);
+    EXPECT_FALSE(m_options.UsePreviewFlag);
+    EXPECT_FALSE(m_options.SnapFlag);
     EXPECT_EQ(Ini(), "[Option]\r\nUsePreview=0\r\n");
     CCmdUI snap = Ui(ids::ID_SNAP_TO_GRID);
     m_frame.OnUpdateCommand(snap);
@@ -107,7 +108,6 @@ TEST_F(MainFrameTest, PreviewIsStoredSnapIsNot) {
     m_frame.OnCommand(ids::ID_SNAP_TO_GRID);
     m_frame.OnUpdateCommand(snap);
     EXPECT_EQ(snap.m_nCheck, 1);
-    UsePreviewFlag = true;
 }
 
 TEST_F(MainFrameTest, CommentFontChosenIsKeptAndStored) {

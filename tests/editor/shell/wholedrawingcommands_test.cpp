@@ -10,7 +10,6 @@
 #include "drawing/qarnwire.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
-#include "editor/view/viewglobals.h"
 #include "parts/refnumbertables.h"
 #include "platform/text/cp932.h"
 #include "tests/common/diskfaults.h"
@@ -35,6 +34,7 @@ public:
     // document changes.
     void EndFloating() override { ++floatingEnded; }
     CEditorDoc& Document() override { return doc; }
+    CEditorOptions& Options() override { return options; }
     bool StartProgram(const std::string& name) override {
         started.push_back(name);
         return startWorks;
@@ -50,6 +50,7 @@ public:
     }
 
     CEditorDoc doc;
+    CEditorOptions options;
     bool locked = false;
     bool startWorks = true;
     int floatingEnded = 0;
@@ -65,7 +66,6 @@ class WholeDrawingTest : public PartFolderTest {
 protected:
     void SetUp() override {
         PartFolderTest::SetUp();
-        g_bBackAnnotated = false;
         m_host.doc.OnNewDocument();
         m_host.doc.SetSheetSize(1, nullptr);
     }
@@ -283,7 +283,6 @@ TEST_F(WholeDrawingTest, BackAnnotationRenamesSwapsAndReopensTheCopy) {
     EXPECT_EQ(refs, (std::vector<std::string>{"U7", "R1"}));
     EXPECT_EQ(Read("tmp.pto99"), "U7 9999 9999\r\nU7 3 5\r\nU7 5 3\r\nR1 1 2\r\n");
     EXPECT_FALSE(Exists("tmp.bac"));
-    EXPECT_TRUE(g_bBackAnnotated);
     EXPECT_FALSE(m_host.doc.IsModified());
     ASSERT_EQ(m_host.messages.size(), 4u);  // reopened?, not a .ref, run?, done
     EXPECT_EQ(m_host.messages[1], "\n . refファイル　を指定してください。 　　  \n\n");
@@ -327,7 +326,6 @@ TEST_F(WholeDrawingTest, BackAnnotationStopsWithoutADrawingOrWhenCancelled) {
     m_commands.OnBackAnnotation(ids::ID_BACK_ANNOTATION);
     EXPECT_FALSE(Exists("tmp.bac"));
     EXPECT_FALSE(Exists("DRW/backano.drw"));
-    EXPECT_FALSE(g_bBackAnnotated);
     EXPECT_EQ(m_host.doc.GetPathName(), m_folder + "DRW/orig.drw");
 }
 
@@ -434,7 +432,6 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
             m_host.messages.clear();
             m_host.started.clear();
             m_questions.m_messages.clear();
-            g_bBackAnnotated = false;
 
             {
                 CDiskFaultPlan disk;
@@ -450,7 +447,6 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
                                                "\" に保存できませんでした。\n図面はそのまま残り、"
                                                "元のファイルは変更されていません。"});
             EXPECT_TRUE(m_host.started.empty());
-            EXPECT_FALSE(g_bBackAnnotated);
             // Beside the program: the pin table as it was, no numbering file of the copy, no
             // change list; in DRW only the original.
             EXPECT_EQ(Read("tmp.pto99"), "U1 1 2\r\n");

@@ -42,6 +42,7 @@ public:
     }
     void CommitFloating() override { events.push_back("commit floating"); }
     CEditorDoc& Document() override { return *doc; }
+    CEditorOptions& Options() override { return options; }
 
     // --- File commands ---
     std::optional<std::string> OpenFileDialog(std::string_view title, const std::string& folder,
@@ -97,6 +98,7 @@ public:
     void TitleChanged(CEditorDoc&) override {}
 
     CEditorDoc* doc = nullptr;
+    CEditorOptions options;
     CEditorDoc* opened = nullptr;
     bool conflict = false;
     std::vector<std::string> events;

@@ -14,7 +14,6 @@
 #include "editor/ui/findform.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/setlayerform.h"
-#include "editor/view/viewglobals.h"
 #include "tests/editor/ui/formtest.h"
 #include "tests/parts/partfolder.h"
 
@@ -63,7 +62,6 @@ class DialogPlaceTest : public PartFolderTest {
 protected:
     void SetUp() override {
         PartFolderTest::SetUp();
-        g_nRememberedPage = 0;
         CFindForm::Place().Forget();
         CSetLayerForm::Place().Forget();
         m_doc.OnNewDocument();

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "editor/view/editoroptions.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "tests/common/tempfolder.h"
@@ -30,7 +31,8 @@ protected:
 TEST_F(HandOverForms, PartMethodShowsTheStoredChoiceAndRunsWithTheDialogOpen) {
     ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "ptcnt.npc", "part2"));
     std::vector<int> sent;
-    CPartMethod model([&](int id) { sent.push_back(id); });
+    CEditorOptions options;
+    CPartMethod model(options, [&](int id) { sent.push_back(id); });
     CPartMethodForm form(model);
     form.show();
     Grab(form, "partmethod");

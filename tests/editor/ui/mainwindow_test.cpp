@@ -33,6 +33,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "tests/common/tempfolder.h"
+#include "tests/editor/view/viewtest.h"
 
 namespace {
 
@@ -478,7 +479,7 @@ TEST_F(MainWindowTest, KeysTypedInAModelessWindowActOnThatWindow) {
          [&] { return view->PageDialog() != nullptr; }},
     };
     for (const Window& w : windows) {
-        m_window->RouteCommand(ids::ID_TOOL_WIRE);
+        m_window->RouteCommand(ID_TOOL_WIRE);
         auto wire = std::make_unique<CQarnWire>();
         wire->SetP1({100, 100});
         wire->SetP2({300, 100});
@@ -511,10 +512,10 @@ TEST_F(MainWindowTest, KeysTypedInAModelessWindowActOnThatWindow) {
             EXPECT_EQ(doc.GetTmpList().size(), floating) << w.name;
             EXPECT_EQ(LiveWires(doc), wires) << w.name;
         }
-        EXPECT_EQ(frame->Pane().View().m_nTool, ids::ID_TOOL_WIRE) << w.name;
+        EXPECT_EQ(viewtest::Tool(frame->Pane().View()).m_nTool, ID_TOOL_WIRE) << w.name;
         type(Qt::Key_Escape);
         EXPECT_FALSE(w.isOpen()) << w.name;
-        EXPECT_EQ(frame->Pane().View().m_nTool, ids::ID_TOOL_WIRE) << w.name;
+        EXPECT_EQ(viewtest::Tool(frame->Pane().View()).m_nTool, ID_TOOL_WIRE) << w.name;
         EXPECT_EQ(LiveWires(doc), wires) << w.name;
     }
 }

@@ -25,7 +25,6 @@
 #include "drawing/qarntag.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/textatrbforms.h"
-#include "editor/view/placementmemory.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -36,12 +35,12 @@ class WidgetInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_temp.Path());
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         NewDrawing();
     }
     void TearDown() override {
         m_window.reset();
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         platform::fs::SetProgramFolderForTesting("");
     }
 
@@ -190,16 +189,16 @@ TEST_F(WidgetInputTest, DragShorterThanSixUnitsIsAPointSelection) {
 // after the cursor came back within 10 units of the start.
 TEST_F(WidgetInputTest, ElbowFollowsTheFirstMoveAwayFromTheStart) {
     Show();
-    g_bUseCrossCursor = false;
+    m_widget->Options().m_bUseCrossCursor = false;
     View().Invalidate();
     m_widget->FlushNow();
     const auto& px = View().Screen().Pixels();
     Key(Qt::Key_W);
     Click(100, 100);
     Hover(110, 103);
-    EXPECT_TRUE(View().m_bHorzFirst);
+    EXPECT_TRUE(Capture(View()).m_bHorzFirst);
     Hover(120, 160);
-    EXPECT_TRUE(View().m_bHorzFirst);
+    EXPECT_TRUE(Capture(View()).m_bHorzFirst);
     Grab("elbow-horizontal");
     // From (100, 100) right to (120, 100), then down: red on black between the grid dots.
     EXPECT_EQ(px.Pixel(115, 100), kRed);
@@ -207,7 +206,7 @@ TEST_F(WidgetInputTest, ElbowFollowsTheFirstMoveAwayFromTheStart) {
     EXPECT_EQ(px.Pixel(100, 135), kBlack);
     Hover(104, 104);  // back at the start
     Hover(130, 170);
-    EXPECT_FALSE(View().m_bHorzFirst);
+    EXPECT_FALSE(Capture(View()).m_bHorzFirst);
     Grab("elbow-vertical");
     EXPECT_EQ(px.Pixel(100, 135), kRed);
     EXPECT_EQ(px.Pixel(115, 100), kBlack);
@@ -217,7 +216,7 @@ TEST_F(WidgetInputTest, ElbowFollowsTheFirstMoveAwayFromTheStart) {
 TEST_F(WidgetInputTest, WClickMoveClickLaysTwoLegs) {
     Show();
     Key(Qt::Key_W);
-    EXPECT_EQ(View().m_nTool, ID_TOOL_WIRE);
+    EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_WIRE);
     Click(100, 100);
     Hover(200, 150);
     Click(200, 150);
@@ -242,8 +241,8 @@ TEST_F(WidgetInputTest, WClickMoveClickLaysTwoLegs) {
     EXPECT_FALSE(hairAt(100));
     EXPECT_FALSE(hairAt(200));
     // The chain goes on from the end.
-    EXPECT_TRUE(View().m_bCapture);
-    EXPECT_EQ(View().m_ptAnchor, (CPoint{200, 150}));
+    EXPECT_TRUE(Capture(View()).m_bCapture);
+    EXPECT_EQ(Capture(View()).m_ptAnchor, (CPoint{200, 150}));
 }
 
 // A click outside floating data fixes it and places nothing; the next click places.
@@ -279,7 +278,7 @@ TEST_F(WidgetInputTest, LabelPlacedThroughItsDialog) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(*label->GetText(), "CLK");
     EXPECT_EQ(label->GetP1(), (CPoint{150, 120}));
-    EXPECT_TRUE(View().m_bTmpShown && View().m_bSelectFrameShown);
+    EXPECT_TRUE(Overlay(View()).m_bTmpShown && Overlay(View()).m_bSelectFrameShown);
     Grab("floating-label");
     Key(Qt::Key_S);
     EXPECT_EQ(Live(QARN_LABEL).size(), 1u);
@@ -294,11 +293,11 @@ TEST_F(WidgetInputTest, WheelStepsOf120Zoom) {
         QApplication::sendEvent(Vp(), &event);
     };
     wheel(60);
-    EXPECT_EQ(View().m_nZoomLevel, 0);
+    EXPECT_EQ(Zoom(View()).m_nZoomLevel, 0);
     wheel(60);
-    EXPECT_EQ(View().m_nZoomLevel, -1);
+    EXPECT_EQ(Zoom(View()).m_nZoomLevel, -1);
     wheel(-240);
-    EXPECT_EQ(View().m_nZoomLevel, 1);
+    EXPECT_EQ(Zoom(View()).m_nZoomLevel, 1);
 }
 
 // The drag tool: the part and the ends of the wires on its pin move; other wires stay.
@@ -313,7 +312,7 @@ TEST_F(WidgetInputTest, AreaDragMovesTheAttachedWireEnds) {
     Release(250, 220);
     ASSERT_NE(m_doc.GetTmpFlags() & TMP_DRAG, 0);
     Press(220, 200);
-    EXPECT_EQ(View().m_nMoveMode, 1);
+    EXPECT_EQ(Capture(View()).m_nMoveMode, 1);
     DragTo(250, 201);
     Release(250, 201);
     Grab("dragged");
@@ -348,13 +347,13 @@ TEST_F(WidgetInputTest, ConflictsLockTheToolKeys) {
     DragTo(310, 100);  // A to (290, 90): over B
     Release(310, 100);
     Grab("parts-overlap");
-    EXPECT_TRUE(View().m_bPlacementConflict);
+    EXPECT_TRUE(Conflict(View()).m_bPlacementConflict);
     Key(Qt::Key_W);
-    EXPECT_EQ(View().m_nTool, ID_TOOL_SELECT);
+    EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_SELECT);
     Press(310, 100);  // moved away again
     DragTo(120, 100);
     Release(120, 100);
-    EXPECT_FALSE(View().m_bPlacementConflict);
+    EXPECT_FALSE(Conflict(View()).m_bPlacementConflict);
     Key(Qt::Key_S);
     EXPECT_EQ(Messages(testing::internal::GetCapturedStderr()), 0);
 
@@ -363,11 +362,11 @@ TEST_F(WidgetInputTest, ConflictsLockTheToolKeys) {
     Press(220, 200);
     DragTo(220, 150);  // through C's pin at (250, 150)
     Release(220, 150);
-    EXPECT_TRUE(View().m_bPlacementConflict);
+    EXPECT_TRUE(Conflict(View()).m_bPlacementConflict);
     EXPECT_EQ(Messages(testing::internal::GetCapturedStderr()), 1);
     testing::internal::CaptureStderr();
     Key(Qt::Key_W);
-    EXPECT_EQ(View().m_nTool, ID_TOOL_SELECT);
+    EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_SELECT);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Messages(err), 1);
     EXPECT_NE(err.find("配線が 部品端子を通過しています。"), std::string::npos);
@@ -389,22 +388,22 @@ TEST_F(WidgetInputTest, ArrowKeyStepsGrowWithTheRepeat) {
         Key(Qt::Key_Left, true);
         EXPECT_EQ(Pointer(), (CPoint{300, 100})) << repeat + 1;
     }
-    EXPECT_EQ(View().m_ptCursor, (CPoint{300, 100}));
+    EXPECT_EQ(viewtest::Pointer(View()).m_ptCursor, (CPoint{300, 100}));
 }
 
 TEST_F(WidgetInputTest, ToolKeysWaitWhileAnOperationRuns) {
     Show();
     Press(100, 100);  // a rubber band
     Key(Qt::Key_W);
-    EXPECT_EQ(View().m_nTool, ID_TOOL_SELECT);
+    EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_SELECT);
     Release(100, 100);
     Key(Qt::Key_W);
-    EXPECT_EQ(View().m_nTool, ID_TOOL_WIRE);
+    EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_WIRE);
     Click(100, 100);  // a wire being drawn
     Key(Qt::Key_B);
     Key(Qt::Key_W);
-    EXPECT_EQ(View().m_nTool, ID_TOOL_WIRE);
-    EXPECT_TRUE(View().m_bCapture);
+    EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_WIRE);
+    EXPECT_TRUE(Capture(View()).m_bCapture);
 }
 
 TEST_F(WidgetInputTest, FocusLossReleasesShift) {
@@ -413,13 +412,13 @@ TEST_F(WidgetInputTest, FocusLossReleasesShift) {
     Show();
     Hover(90, 90);
     QTest::simulateEvent(m_widget, true, Qt::Key_Shift, Qt::ShiftModifier, QString(), false);
-    ASSERT_TRUE(View().m_bShiftButton);
+    ASSERT_TRUE(viewtest::Pointer(View()).m_bShiftButton);
     Hover(210, 130);  // the rubber band follows
     m_edit->setFocus();
     QApplication::processEvents();
     ASSERT_FALSE(m_widget->hasFocus());
-    EXPECT_FALSE(View().m_bShiftButton);
-    EXPECT_FALSE(View().m_bCapture);
+    EXPECT_FALSE(viewtest::Pointer(View()).m_bShiftButton);
+    EXPECT_FALSE(Capture(View()).m_bCapture);
     EXPECT_EQ(m_doc.GetTmpFlags() & TMP_SEVERAL, TMP_SEVERAL);
 }
 
@@ -454,7 +453,7 @@ TEST_F(WidgetInputTest, ContextMenuComesWithTheRelease) {
     EXPECT_EQ(menus, 0);
     Release(200, 150, Qt::RightButton);
     EXPECT_EQ(menus, 1);
-    EXPECT_EQ(View().m_nTool, ID_TOOL_WIRE);
+    EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_WIRE);
 }
 
 // S = (0, 0) to F = (100, 50), horizontal leg first; a part pin at (50, 0) or (100, 0).
@@ -473,7 +472,6 @@ TEST_F(WidgetInputTest, WireFromTheOriginPastPins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDrawing();
-        g_Placement = {};
         AddPart(c.pin);
         if (c.wireOnPin) AddWire(c.pin, {c.pin.x + 50, c.pin.y});
         const std::size_t before = Live(QARN_WIRE).size();
@@ -492,14 +490,14 @@ TEST_F(WidgetInputTest, WireFromTheOriginPastPins) {
         }
         if (c.chainEnds) {
             // The chain ends on the pin; the next press starts a new line.
-            EXPECT_FALSE(View().m_bCapture);
+            EXPECT_FALSE(Capture(View()).m_bCapture);
             Click(200, 200);
-            EXPECT_TRUE(View().m_bCapture);
-            EXPECT_EQ(View().m_ptAnchor, (CPoint{200, 200}));
+            EXPECT_TRUE(Capture(View()).m_bCapture);
+            EXPECT_EQ(Capture(View()).m_ptAnchor, (CPoint{200, 200}));
         } else {
             // Refused: the line starts again at S.
-            EXPECT_TRUE(View().m_bCapture);
-            EXPECT_EQ(View().m_ptAnchor, (CPoint{0, 0}));
+            EXPECT_TRUE(Capture(View()).m_bCapture);
+            EXPECT_EQ(Capture(View()).m_ptAnchor, (CPoint{0, 0}));
         }
     }
 }

@@ -30,12 +30,12 @@ protected:
     static void TearDownTestSuite() { app_.reset(); }
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_temp.Path());
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         const streamtest::Bytes bytes = streamtest::Fixture("view_sheet.hex");
         ASSERT_TRUE(platform::fs::WriteFile(m_path, std::string(bytes.begin(), bytes.end())));
     }
     void TearDown() override {
-        ResetViewGlobals();
+        ResetDrawingGlobals();
         platform::fs::SetProgramFolderForTesting("");
     }
 
@@ -71,8 +71,8 @@ TEST_F(ViewWidgetTest, ShowsTheDrawingAtLevel0AndAfterPageDown) {
     CQarnView& view = w.View();
     ASSERT_GE(view.GetClientSize().cx, 320);
     ASSERT_GE(view.GetClientSize().cy, 220);
-    EXPECT_EQ(view.m_strFileName, "sheet.drw");
-    EXPECT_TRUE(g_bDisplayGrid);  // the settings' default
+    EXPECT_EQ(FileName(view), "sheet.drw");
+    EXPECT_TRUE(w.Options().m_bDisplayGrid);  // the settings' default
 
     const auto& px = view.Screen().Pixels();
     auto at = [&px](int x, int y) { return px.Pixel(x, y); };
@@ -97,7 +97,7 @@ TEST_F(ViewWidgetTest, ShowsTheDrawingAtLevel0AndAfterPageDown) {
     QCursor::setPos(w.viewport()->mapToGlobal(QPoint(0, 0)));
     view.ChangeZoom(false, true);
     w.FlushNow();
-    ASSERT_EQ(view.m_nZoomLevel, 1);
+    ASSERT_EQ(Zoom(view).m_nZoomLevel, 1);
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{0, 0}));
     // Pitch and band 5; the wire at y 50, x 50..150; the label's text as a 4 x 4 box at
     // (75, 41), between the grid dots (75, 40) and (75, 45); 'A' cut by the outer line, its

@@ -125,11 +125,11 @@ TEST_F(PdfPrintTest, PrintAllIntoOnePdfMatchesTheImageSink) {
                               .c_str()),
               0);
     for (int page : {0, 1}) {
-        g_bPrintAllMode = true;
-        g_nPrintPage = page;
+        Options(*m_view).m_bPrintAllMode = true;
+        Options(*m_view).m_nPrintPage = page;
         CImagePrintSink sink(device);
         ASSERT_TRUE(m_view->PrintTo(sink));
-        g_bPrintAllMode = false;
+        Options(*m_view).m_bPrintAllMode = false;
         ASSERT_EQ(sink.Pages().size(), 1u);
         const auto& expected = sink.Pages()[0];
         const std::optional<CPbm> raster =

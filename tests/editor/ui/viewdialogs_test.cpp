@@ -23,9 +23,9 @@
 #include "editor/ui/pttypeform.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/setlayerform.h"
-#include "editor/view/viewglobals.h"
 #include "platform/ui/qtclipboard.h"
 #include "tests/editor/ui/formtest.h"
+#include "tests/editor/view/viewtest.h"
 #include "tests/parts/partfolder.h"
 
 namespace {
@@ -36,16 +36,9 @@ using formtest::WhenShown;
 // The QApplication comes from tests/common/qtenvironment.cpp.
 class ViewDialogsTest : public PartFolderTest {
 protected:
-    void SetUp() override {
-        PartFolderTest::SetUp();
-        g_nRememberedPage = 0;
-        g_bMouseMoved = false;
-        g_bPageSwitched = false;
-    }
     void TearDown() override {
         m_window.reset();
         SetQarnClipboard(nullptr);
-        g_nRememberedPage = 0;
         PartFolderTest::TearDown();
     }
     // A view window onto `doc` (1000 x 750 units), shown.
@@ -91,16 +84,16 @@ TEST_F(ViewDialogsTest, JumpDialogJumpsUntilClosed) {
         EXPECT_EQ(form.EditX()->text(), "9999");
         QTest::keyClick(&form, Qt::Key_Return);
         stayedOpen = form.isVisible();
-        EXPECT_EQ(widget.View().m_ptCursor, (CPoint{1000, 0}));
+        EXPECT_EQ(viewtest::Pointer(widget.View()).m_ptCursor, (CPoint{1000, 0}));
         form.EditX()->clear();
         QTest::keyClicks(form.EditY(), "300");
         QTest::keyClick(&form, Qt::Key_Return);
-        EXPECT_EQ(widget.View().m_ptCursor, (CPoint{0, 300}));
+        EXPECT_EQ(viewtest::Pointer(widget.View()).m_ptCursor, (CPoint{0, 300}));
         QTest::keyClick(&form, Qt::Key_Escape);
     });
     widget.View().OnCommand(32832);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(widget.View().m_ptCursor, (CPoint{0, 300}));
+    EXPECT_EQ(viewtest::Pointer(widget.View()).m_ptCursor, (CPoint{0, 300}));
 }
 
 TEST_F(ViewDialogsTest, PasteKindDialogShowsItsKindsOnlyForAPaste) {

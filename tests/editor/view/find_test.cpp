@@ -147,9 +147,9 @@ TEST_F(FindTest, SelectingARowJumpsAndColumnsSortAscending) {
     find.SelectRow(2);
     EXPECT_TRUE(find.m_bJumped);
     EXPECT_EQ(find.m_ptJump, (CPoint{140, 610}));
-    EXPECT_EQ(m_view->m_ptCursor, (CPoint{140, 610}));
+    EXPECT_EQ(Pointer(*m_view).m_ptCursor, (CPoint{140, 610}));
     find.SelectRow(7);  // no such row: nothing moves
-    EXPECT_EQ(m_view->m_ptCursor, (CPoint{140, 610}));
+    EXPECT_EQ(Pointer(*m_view).m_ptCursor, (CPoint{140, 610}));
 }
 
 TEST_F(FindTest, OptionsPersistInTheSearchSection) {
@@ -199,7 +199,7 @@ TEST_F(FindTest, FindCommandFixesFloatingDataAndMovesThePointerAfterAJump) {
     EXPECT_TRUE(m_view->OnCommand(ID_EDIT_FIND));
     EXPECT_EQ(host.runs, 1);
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
-    EXPECT_EQ(m_view->m_ptCursor, (CPoint{140, 110}));
+    EXPECT_EQ(Pointer(*m_view).m_ptCursor, (CPoint{140, 110}));
     ASSERT_EQ(host.warps.size(), 1u);
     m_view.reset();  // before its host
 }

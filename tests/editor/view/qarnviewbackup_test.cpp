@@ -9,6 +9,8 @@
 
 namespace {
 
+using viewtest::Capture;
+using viewtest::FileName;
 using viewtest::ViewTest;
 
 class BackupTest : public ViewTest {
@@ -18,7 +20,7 @@ protected:
         AddWire({100, 100}, {300, 100});
         ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "2.5"));
         MakeView(200, 100);
-        m_view->m_strFileName = "plan.drw";
+        FileName(*m_view) = "plan.drw";
     }
     // The objects of a backup file, as the drawing reads them back: "type x1,y1".
     std::vector<std::string> BackupObjects(const std::string& name) {
@@ -51,7 +53,7 @@ TEST_F(BackupTest, WritesTheCommittedDrawingAndRearmsTheTimer) {
     EXPECT_EQ(m_doc.GetDepth(), depth);
     EXPECT_NE(m_doc.GetTmpFlags(), 0);
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_EQ(m_view->m_strFileName, "plan.drw");
+    EXPECT_EQ(FileName(*m_view), "plan.drw");
     EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 150000}}));
 }
 
@@ -70,7 +72,7 @@ TEST_F(BackupTest, WaitsWhileTheUserIsBusy) {
         m_host.focus = c.focus;
         m_host.captured = c.captured;
         m_host.modal = c.modal;
-        m_view->m_bCapture = c.viewCapture;
+        Capture(*m_view).m_bCapture = c.viewCapture;
         m_host.armed.clear();
         m_view->OnTimer(TIMER_BACKUP);
         EXPECT_FALSE(platform::fs::Exists(m_temp.Path() + "Back/DRW/back_plan.drw"));
@@ -80,7 +82,7 @@ TEST_F(BackupTest, WaitsWhileTheUserIsBusy) {
 
 // An untitled drawing is backed up under a fixed name; an interval of 0 stops the timer.
 TEST_F(BackupTest, UntitledDrawingAndTimerOff) {
-    m_view->m_strFileName.clear();
+    FileName(*m_view).clear();
     ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "0"));
     m_host.armed = {{TIMER_BACKUP, 1}};
     m_view->OnTimer(TIMER_BACKUP);

@@ -36,8 +36,8 @@ TEST_F(ConflictTest, SegmentAgainstRectangle) {
     };
     CQarnView& view = MakeView(100, 100);
     for (const Case& c : cases) {
-        view.m_ptConflict1 = c.a;
-        view.m_ptConflict2 = c.b;
+        Conflict(view).m_ptConflict1 = c.a;
+        Conflict(view).m_ptConflict2 = c.b;
         EXPECT_EQ(view.LineInRect(r), c.result)
             << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
     }
@@ -136,13 +136,13 @@ TEST_F(ConflictTest, FloatingDataAgainstTheDrawing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDrawing();
-        view.m_bConflictSilent = false;
+        Conflict(view).m_bConflictSilent = false;
         c.drawing(*this);
         ASSERT_TRUE(m_doc.AddData(c.floating(*this)));
         EXPECT_EQ(view.TestPlacementConflict(), c.result);
-        EXPECT_EQ(view.m_bConflictSilent, c.silent);
+        EXPECT_EQ(Conflict(view).m_bConflictSilent, c.silent);
         if (c.result) {
-            EXPECT_EQ(view.m_ptConflict1, c.place);
+            EXPECT_EQ(Conflict(view).m_ptConflict1, c.place);
         }
     }
 }

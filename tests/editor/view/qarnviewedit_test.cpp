@@ -107,16 +107,16 @@ TEST_F(EditTest, EnableRulesFollowTheFloatingDataAndTheTool) {
     m_doc.m_wLayerMask = 0xFF;
     EXPECT_TRUE(Enabled(ID_EDIT_LAYER0 + 3));
     // Copy needs a selecting or floating-placement tool; moving to a page a selecting one.
-    view.m_nTool = ID_TOOL_WIRE;
+    Tool(view).m_nTool = ID_TOOL_WIRE;
     EXPECT_FALSE(Enabled(57634));
     EXPECT_TRUE(Enabled(32807));
-    view.m_nTool = ID_TOOL_TAG;
+    Tool(view).m_nTool = ID_TOOL_TAG;
     EXPECT_TRUE(Enabled(57634));
     EXPECT_FALSE(Enabled(ID_EDIT_LAYER0 + 3));
     // Without floating data an entry tool rotates and mirrors itself.
-    view.m_nTool = ID_TOOL_SELECT;
+    Tool(view).m_nTool = ID_TOOL_SELECT;
     view.OnCommand(ID_TOOL_SELECT);
-    view.m_nTool = ID_TOOL_WIREENTRY;
+    Tool(view).m_nTool = ID_TOOL_WIREENTRY;
     EXPECT_TRUE(Enabled(32806));
     EXPECT_TRUE(Enabled(32805));
     // Page dialog and jump have no rule; the cross cursor shows its check.
@@ -126,7 +126,7 @@ TEST_F(EditTest, EnableRulesFollowTheFloatingDataAndTheTool) {
         EXPECT_TRUE(view.GetCommandTable().Find(id));
     }
     CCmdUI cross = Ui(32830);
-    g_bUseCrossCursor = true;
+    m_host.options.m_bUseCrossCursor = true;
     view.OnUpdateCommand(cross);
     EXPECT_EQ(cross.m_nCheck, 1);
 }
@@ -152,13 +152,13 @@ TEST_F(EditTest, CopyPasteRotateMirrorAndUndoBackToTheStart) {
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(m_doc.GetTmpOrigin(), (CPoint{300, 250}));
     EXPECT_EQ(*pasted->GetRef(), "R2");
-    EXPECT_TRUE(view.m_bTmpShown && view.m_bSelectFrameShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown && Overlay(view).m_bSelectFrameShown);
 
     view.OnCommand(32806);
     EXPECT_EQ(pasted->GetDirection(), 1);
     view.OnCommand(32805);
     EXPECT_EQ(pasted->IsMirrored(), 1);
-    EXPECT_TRUE(view.m_bTmpShown && view.m_bSelectFrameShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown && Overlay(view).m_bSelectFrameShown);
     view.OnCommand(ID_TOOL_SELECT);
     EXPECT_EQ(Refs(), (std::vector<std::string>{"R1", "R2"}));
     EXPECT_EQ(m_doc.GetDepth(), depth + 1);
@@ -174,7 +174,7 @@ TEST_F(EditTest, CopyPasteRotateMirrorAndUndoBackToTheStart) {
     EXPECT_EQ(Tables().m_PrefixRows, std::vector<std::string>{"R:1"});
     EXPECT_EQ(Tables().m_PartRows, std::vector<std::string>{"RES:1,0,+*@,R"});
     EXPECT_FALSE(Enabled(57643));
-    EXPECT_FALSE(view.m_bTmpShown || view.m_bSelectFrameShown);
+    EXPECT_FALSE(Overlay(view).m_bTmpShown || Overlay(view).m_bSelectFrameShown);
 }
 
 TEST_F(EditTest, CutTakesTheSelectionAwayAndPastesItBack) {
@@ -198,9 +198,9 @@ TEST_F(EditTest, BitmapCopyKeepsTheScreenSettings) {
     ASSERT_TRUE(Enabled(32829));
     view.OnCommand(32829);
     EXPECT_TRUE(Clipboard().IsFormatAvailable(platform::kClipFormatDib));
-    EXPECT_EQ(view.m_nZoomLevel, 1);
-    EXPECT_EQ(view.m_nZoomMul * 2, view.m_nZoomDiv);
-    EXPECT_TRUE(g_bDisplayGrid);
+    EXPECT_EQ(Zoom(view).m_nZoomLevel, 1);
+    EXPECT_EQ(Zoom(view).m_nZoomMul * 2, Zoom(view).m_nZoomDiv);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
 }
 
 // Where a paste lands: the pointer's snapped point, or the centre of what is visible.
@@ -247,10 +247,10 @@ TEST_F(EditTest, PlainTextPastesAsTheChosenKindAndAnEarlyEndPastesNothing) {
     // Comments, one per line, 20 units apart; the kind is kept for the next text paste.
     m_host.pointer = {100, 100};
     m_host.kindAnswers = {6};
-    view.m_nTextPasteKind = 4;
+    Tool(view).m_nTextPasteKind = 4;
     view.OnCommand(57637);
     EXPECT_EQ(m_host.kindPresets.back(), 4);
-    EXPECT_EQ(view.m_nTextPasteKind, 6);
+    EXPECT_EQ(Tool(view).m_nTextPasteKind, 6);
     view.OnCommand(ID_TOOL_SELECT);
     const std::vector<CQarnObj*> comments = Live(QARN_COMMENT);
     ASSERT_EQ(comments.size(), 2u);
@@ -263,7 +263,7 @@ TEST_F(EditTest, PlainTextPastesAsTheChosenKindAndAnEarlyEndPastesNothing) {
 TEST_F(EditTest, RotateAndMirrorSwitchTheEntryToolsSlant) {
     CQarnView& view = MakeView(400, 300);
     view.OnCommand(ID_TOOL_BUSENTRY);
-    view.m_ptMarker = {100, 100};
+    Tool(view).m_ptMarker = {100, 100};
     struct Step {
         int command;
         int tool;
@@ -276,15 +276,15 @@ TEST_F(EditTest, RotateAndMirrorSwitchTheEntryToolsSlant) {
     };
     for (const Step& s : steps) {
         view.OnCommand(s.command);
-        EXPECT_EQ(view.m_nTool, s.tool);
-        EXPECT_EQ(view.m_ptMarker, (CPoint{s.markerX, 100}));
-        EXPECT_TRUE(view.m_bLinePreviewShown);
+        EXPECT_EQ(Tool(view).m_nTool, s.tool);
+        EXPECT_EQ(Tool(view).m_ptMarker, (CPoint{s.markerX, 100}));
+        EXPECT_TRUE(Overlay(view).m_bLinePreviewShown);
     }
     view.OnCommand(ID_TOOL_WIREENTRY);
-    view.m_ptMarker = {100, 100};
+    Tool(view).m_ptMarker = {100, 100};
     view.OnCommand(32806);
-    EXPECT_EQ(view.m_nTool, ID_TOOL_WIREENTRY2);
-    EXPECT_EQ(view.m_ptMarker, (CPoint{110, 100}));
+    EXPECT_EQ(Tool(view).m_nTool, ID_TOOL_WIREENTRY2);
+    EXPECT_EQ(Tool(view).m_ptMarker, (CPoint{110, 100}));
 }
 
 // Several objects mirror as a whole about the middle of their area: the shorter wire, which
@@ -297,7 +297,7 @@ TEST_F(EditTest, MirrorOfASelectionTurnsItAsAWhole) {
     ASSERT_TRUE(Enabled(32805));
     EXPECT_FALSE(Enabled(32806));  // several objects do not rotate
     view.OnCommand(32805);
-    EXPECT_NE(view.m_pBmpTmpCache, nullptr);  // the cached image is made again
+    EXPECT_NE(Overlay(view).m_pBmpTmpCache, nullptr);  // the cached image is made again
     view.OnCommand(ID_TOOL_SELECT);
     const std::vector<CQarnObj*> wires = Live(QARN_WIRE);
     ASSERT_EQ(wires.size(), 2u);
@@ -317,7 +317,7 @@ TEST_F(EditTest, MoveToAPageFixesTheSelectionThere) {
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
     ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(Live(QARN_WIRE)[0]->GetLayer(), 3);
-    EXPECT_FALSE(g_bLayerMoving);
+    EXPECT_FALSE(Options(view).m_bLayerMoving);
 }
 
 TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {
@@ -335,20 +335,20 @@ TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {
     // Cancelled: nothing changes, the frame comes back.
     view.OnCommand(32793);
     EXPECT_EQ(*static_cast<CQarnLabel*>(m_doc.GetTmpObj())->GetText(), "A");
-    EXPECT_TRUE(view.m_bSelectFrameShown);
+    EXPECT_TRUE(Overlay(view).m_bSelectFrameShown);
     // A longer name: the floating area grows with it.
     m_host.dialogs.labels = {{true, "CLOCK"}};
     view.OnCommand(32793);
     EXPECT_EQ(*static_cast<CQarnLabel*>(m_doc.GetTmpObj())->GetText(), "CLOCK");
     EXPECT_EQ(m_doc.GetTmpArea(), m_doc.GetTmpObj()->GetArea());
-    EXPECT_TRUE(view.m_bTmpShown && view.m_bSelectFrameShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown && Overlay(view).m_bSelectFrameShown);
     EXPECT_EQ(m_host.dialogs.presets, (std::vector<std::string>{"A", "A"}));
     SetAttributeDialogs(nullptr);
 
     // The tool bar's delete button deletes as the menu item does.
     view.OnCommand(ID_EDIT_DELETE_BUTTON);
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
-    EXPECT_FALSE(view.m_bTmpShown || view.m_bSelectFrameShown);
+    EXPECT_FALSE(Overlay(view).m_bTmpShown || Overlay(view).m_bSelectFrameShown);
 
     // Logic inversion binds the part to its inverted entry.
     auto part = std::make_unique<CQarnPart>();
@@ -359,7 +359,7 @@ TEST_F(EditTest, AttributeDeleteAndInversionActOnTheFloatingObject) {
     ASSERT_TRUE(Enabled(32831));
     view.OnCommand(32831);
     EXPECT_EQ(floating->GetPartIndex(), FindPart("74LS04I"));
-    EXPECT_TRUE(view.m_bTmpShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown);
 }
 
 // The comment's visible text names a file beside the drawing; only an existing regular file

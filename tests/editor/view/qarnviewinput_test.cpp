@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "drawing/qarnjunc.h"
-#include "editor/view/placementmemory.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -41,34 +40,34 @@ TEST_F(InputTest, RightButtonMenuAtReleaseUnlessHeldToPan) {
     view.OnRButtonUp({210, 150}, 0);
     EXPECT_EQ(m_host.menus, (std::vector<CPoint>{{210, 150}}));
     EXPECT_EQ(m_host.armed.count(TIMER_PANHOLD), 0u);
-    EXPECT_FALSE(view.m_bCapture || view.m_bRightDown);
+    EXPECT_FALSE(Capture(view).m_bCapture || Capture(view).m_bRightDown);
 
     // Held: the timer turns panning on, the grabbed point follows the pointer.
     m_host.pointer = {200, 150};
     view.OnRButtonDown({200, 150}, MOUSEKEY_RIGHT);
     view.OnTimer(TIMER_PANHOLD);
-    EXPECT_TRUE(view.m_bScrollHandMode);
+    EXPECT_TRUE(Capture(view).m_bScrollHandMode);
     m_host.RunPosted();  // the move at the pointer: nothing to pan yet
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{0, 0}));
     Move(150, 100, MOUSEKEY_RIGHT);
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{50, 50}));
     Move(150, 100, MOUSEKEY_RIGHT);
-    EXPECT_EQ(view.m_ptCursor, (CPoint{200, 150}));
+    EXPECT_EQ(Pointer(view).m_ptCursor, (CPoint{200, 150}));
     view.OnRButtonUp({150, 100}, 0);
     EXPECT_EQ(m_host.menus.size(), 1u);
-    EXPECT_FALSE(view.m_bScrollHandMode);
+    EXPECT_FALSE(Capture(view).m_bScrollHandMode);
 
     // A line tool shows no menu; the right button drops the line being drawn.
     view.OnCommand(ID_TOOL_WIRE);
     Click(100, 100);
     Move(200, 120);
-    EXPECT_TRUE(view.m_bLinePreviewShown);
+    EXPECT_TRUE(Overlay(view).m_bLinePreviewShown);
     view.OnRButtonDown({200, 120}, MOUSEKEY_RIGHT);
-    EXPECT_FALSE(view.m_bLinePreviewShown);
+    EXPECT_FALSE(Overlay(view).m_bLinePreviewShown);
     view.OnRButtonUp({200, 120}, 0);
     EXPECT_EQ(m_host.menus.size(), 1u);
     EXPECT_TRUE(Live(QARN_WIRE).empty());
-    EXPECT_FALSE(view.m_bCapture);
+    EXPECT_FALSE(Capture(view).m_bCapture);
 }
 
 TEST_F(InputTest, DragAtTheEdgeScrollsOneLinePerTimerStep) {
@@ -94,7 +93,7 @@ TEST_F(InputTest, DragAtTheEdgeScrollsOneLinePerTimerStep) {
     view.ScrollToPosition({600, 450});
     Move(399, 299, MOUSEKEY_LEFT);
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{600, 450}));
-    EXPECT_FALSE(view.m_bTimerAutoScroll);
+    EXPECT_FALSE(Capture(view).m_bTimerAutoScroll);
 }
 
 // A single floating part (P1 (200, 150), body (170, 130)-(200, 150), a pin on the left) is
@@ -125,7 +124,7 @@ TEST_F(InputTest, TextMovesDoNotScrollAtTheEdge) {
         auto* floating = dynamic_cast<CQarnPart*>(m_doc.GetTmpObj());
         ASSERT_NE(floating, nullptr);
         Down(c.grab.x, c.grab.y);
-        ASSERT_EQ(view.m_nMoveMode, c.moveMode);
+        ASSERT_EQ(Capture(view).m_nMoveMode, c.moveMode);
         Move(399, c.grab.y, MOUSEKEY_LEFT);
         EXPECT_EQ(view.GetScrollPosition(), c.scroll);
         EXPECT_EQ(m_host.armed.count(TIMER_AUTOSCROLL), c.scroll.x ? 1u : 0u);
@@ -155,12 +154,12 @@ TEST_F(InputTest, WireElbowOnTheDiagonalTakesTheVerticalLegFirst) {
         SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
         NewDrawing();
         CQarnView& view = MakeView(400, 300);
-        g_bDisplayGrid = false;
+        m_host.options.m_bDisplayGrid = false;
         Repaint();
         view.OnCommand(ID_TOOL_WIRE);
         Click(100, 100);
         Move(c.to.x, c.to.y);
-        EXPECT_EQ(view.m_bHorzFirst, c.horizontalFirst);
+        EXPECT_EQ(Capture(view).m_bHorzFirst, c.horizontalFirst);
         // The preview runs over the elbow: the leg's middle is red, the other corner's not.
         const CPoint other = c.horizontalFirst ? CPoint{100, c.to.y} : CPoint{c.to.x, 100};
         EXPECT_EQ(Px((100 + c.elbow.x) / 2, (100 + c.elbow.y) / 2), kRed);
@@ -185,8 +184,8 @@ TEST_F(InputTest, RefusedClickPutsThePointerOnTheConflict) {
     wire->SetP1({100, 100});
     wire->SetP2({200, 100});
     ASSERT_TRUE(m_doc.AddData(std::move(wire)));
-    view.m_bPlacementConflict = true;
-    view.m_ptConflict1 = {150, 100};
+    Conflict(view).m_bPlacementConflict = true;
+    Conflict(view).m_ptConflict1 = {150, 100};
     // Off the floating data: refused, the pointer goes to the conflict at (300, 200) on the
     // zoomed sheet, every time.
     for (int i = 0; i < 2; ++i) {
@@ -194,7 +193,7 @@ TEST_F(InputTest, RefusedClickPutsThePointerOnTheConflict) {
         EXPECT_EQ(m_host.pointer, (CPoint{250, 180}));
     }
     EXPECT_NE(m_doc.GetTmpFlags(), 0);
-    EXPECT_FALSE(view.m_bCapture);
+    EXPECT_FALSE(Capture(view).m_bCapture);
 }
 
 TEST_F(InputTest, MoveRedrawsTheImageAtTheReleaseAndEndsTheCapture) {
@@ -203,20 +202,20 @@ TEST_F(InputTest, MoveRedrawsTheImageAtTheReleaseAndEndsTheCapture) {
     Click(150, 100);  // point selection
     ASSERT_EQ(m_doc.GetTmpFlags() & TMP_SINGLE, TMP_SINGLE);
     Down(150, 100);
-    EXPECT_EQ(view.m_nMoveMode, 1);
+    EXPECT_EQ(Capture(view).m_nMoveMode, 1);
     Move(183, 101, MOUSEKEY_LEFT);  // snapped: 30 units
     EXPECT_EQ(m_doc.GetTmpOrigin(), (CPoint{130, 100}));
     EXPECT_EQ(m_host.armed[TIMER_REDRAW], 150);
-    EXPECT_FALSE(view.m_bTmpShown);
-    EXPECT_TRUE(view.m_bSelectFrameShown);
+    EXPECT_FALSE(Overlay(view).m_bTmpShown);
+    EXPECT_TRUE(Overlay(view).m_bSelectFrameShown);
     Up(183, 101);
-    EXPECT_TRUE(view.m_bTmpShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown);
     EXPECT_EQ(m_host.armed.count(TIMER_REDRAW), 0u);
-    EXPECT_EQ(view.m_nMoveMode, 0);
+    EXPECT_EQ(Capture(view).m_nMoveMode, 0);
     // The move is over: a tool letter works at once and fixes the data.
-    EXPECT_FALSE(view.m_bCapture);
+    EXPECT_FALSE(Capture(view).m_bCapture);
     Key('W');
-    EXPECT_EQ(view.m_nTool, ID_TOOL_WIRE);
+    EXPECT_EQ(Tool(view).m_nTool, ID_TOOL_WIRE);
     ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(Live(QARN_WIRE)[0]->GetP1(), (CPoint{130, 100}));
 }
@@ -232,7 +231,7 @@ TEST_F(InputTest, MovedSelectionLeavesEveryBodyDrawn) {
     Down(90, 90);
     Move(210, 130, MOUSEKEY_LEFT);
     Up(210, 130);
-    ASSERT_NE(m_view->m_pBmpTmpCache, nullptr);
+    ASSERT_NE(Overlay(*m_view).m_pBmpTmpCache, nullptr);
     Down(150, 100);
     Move(150, 130, MOUSEKEY_LEFT);
     m_view->OnTimer(TIMER_REDRAW);  // the image at its new place
@@ -256,13 +255,13 @@ TEST_F(InputTest, DoubleClickEndsAWireChainWithAJunction) {
     Up(150, 100);
     view.OnLButtonDblClk({150, 100}, MOUSEKEY_LEFT);
     Up(150, 100);
-    EXPECT_FALSE(view.m_bCapture);
+    EXPECT_FALSE(Capture(view).m_bCapture);
     ASSERT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(Live(QARN_WIRE)[0]->GetP2(), (CPoint{150, 100}));
     ASSERT_EQ(Live(QARN_JUNC).size(), 1u);
     EXPECT_EQ(Live(QARN_JUNC)[0]->GetP1(), (CPoint{150, 100}));
     Move(200, 120);
-    EXPECT_FALSE(view.m_bLinePreviewShown);
+    EXPECT_FALSE(Overlay(view).m_bLinePreviewShown);
 }
 
 // The sheet is 1000 x 750; placement clicks keep 10 units from its edges.
@@ -290,7 +289,7 @@ TEST_F(InputTest, WiresDrawnFromTheKeyboardAlone) {
     m_host.pointer = {100, 100};
     Key('W');
     Key(VIEWKEY_ENTER);
-    EXPECT_TRUE(view.m_bCapture);
+    EXPECT_TRUE(Capture(view).m_bCapture);
     // The wire tool steps 10 units: three to the right, two down.
     for (int key : {VIEWKEY_RIGHT, VIEWKEY_RIGHT, VIEWKEY_RIGHT, VIEWKEY_DOWN, VIEWKEY_DOWN})
         Key(key);
@@ -302,8 +301,8 @@ TEST_F(InputTest, WiresDrawnFromTheKeyboardAlone) {
     EXPECT_EQ(wires[0]->GetP2(), (CPoint{130, 100}));
     EXPECT_EQ(wires[1]->GetP2(), (CPoint{130, 120}));
     // The next line starts where this one ended.
-    EXPECT_TRUE(view.m_bCapture);
-    EXPECT_EQ(view.m_ptAnchor, (CPoint{130, 120}));
+    EXPECT_TRUE(Capture(view).m_bCapture);
+    EXPECT_EQ(Capture(view).m_ptAnchor, (CPoint{130, 120}));
 }
 
 // Level 0 with the select tool: 5 units at first, then faster the longer the key is held.
@@ -344,12 +343,12 @@ TEST_F(InputTest, ArrowStepsGrowWhileTheKeyIsHeld) {
     CQarnView& view = MakeView(600, 300);
     for (const Case& c : cases) {
         SetLevel(c.level);
-        view.m_nTool = c.tool;
-        view.m_nArrowRepeat = c.before;
+        Tool(view).m_nTool = c.tool;
+        Pointer(view).m_nArrowRepeat = c.before;
         m_host.pointer = c.from;
         Key(c.key, c.repeat, c.ctrl);
         EXPECT_EQ(m_host.pointer, c.to) << c.level << " " << c.key << " " << c.before;
-        EXPECT_EQ(view.m_ptMouse, c.to);
+        EXPECT_EQ(Pointer(view).m_ptMouse, c.to);
     }
 }
 
@@ -359,7 +358,7 @@ TEST_F(InputTest, ArrowPastTheEdgeScrollsAndLeavesThePointer) {
     Key(VIEWKEY_DOWN);  // to 300: below the window
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{0, 50}));
     EXPECT_TRUE(m_host.warps.empty());
-    EXPECT_EQ(view.m_ptCursor, (CPoint{200, 347}));
+    EXPECT_EQ(Pointer(view).m_ptCursor, (CPoint{200, 347}));
 
     // Outside the window Enter and the arrows do nothing.
     view.OnCommand(ID_TOOL_JUNCTION);
@@ -374,16 +373,16 @@ TEST_F(InputTest, ArrowPastTheEdgeScrollsAndLeavesThePointer) {
 // the cross-cursor option off, until a real move.
 TEST_F(InputTest, VirtualPointerIsShownByTheCrossCursor) {
     CQarnView& view = MakeView(400, 300);
-    g_bUseCrossCursor = false;
+    m_host.options.m_bUseCrossCursor = false;
     m_host.pointer = {200, 100};
     m_host.virtualPointer = true;
     Key(VIEWKEY_RIGHT);
-    EXPECT_TRUE(view.m_bCrossCursorShown);
-    EXPECT_EQ(view.m_ptCursor, (CPoint{205, 100}));
+    EXPECT_TRUE(Overlay(view).m_bCrossCursorShown);
+    EXPECT_EQ(Pointer(view).m_ptCursor, (CPoint{205, 100}));
     const platform::raster::PixelBuffer shown = view.Screen().Pixels();
     m_host.virtualPointer = false;
     Move(300, 200);
-    EXPECT_FALSE(view.m_bCrossCursorShown);
+    EXPECT_FALSE(Overlay(view).m_bCrossCursorShown);
     EXPECT_FALSE(view.Screen().Pixels() == shown);
     Repaint();
     const platform::raster::PixelBuffer clean = view.Screen().Pixels();
@@ -397,14 +396,15 @@ TEST_F(InputTest, ShiftHoldsTheLeftButton) {
     AddWire({100, 120}, {200, 120});
     m_host.pointer = {90, 90};
     Key(VIEWKEY_SHIFT);
-    EXPECT_TRUE(view.m_bShiftButton && view.m_bRubberBand);
+    EXPECT_TRUE(Pointer(view).m_bShiftButton && Capture(view).m_bRubberBand);
     Key(VIEWKEY_SHIFT, true);  // the held key repeats: nothing more
     // Real presses and releases are ignored while Shift holds the button.
     view.OnLButtonUp({150, 150}, 0);
-    EXPECT_TRUE(view.m_bRubberBand);
+    EXPECT_TRUE(Capture(view).m_bRubberBand);
     Move(210, 130, MOUSEKEY_SHIFT);
     view.OnKeyUp(VIEWKEY_SHIFT);
-    EXPECT_FALSE(view.m_bShiftButton || view.m_bRubberBand || view.m_bCapture);
+    EXPECT_FALSE(Pointer(view).m_bShiftButton || Capture(view).m_bRubberBand ||
+                 Capture(view).m_bCapture);
     EXPECT_EQ(m_doc.GetTmpFlags() & TMP_SEVERAL, TMP_SEVERAL);
 }
 

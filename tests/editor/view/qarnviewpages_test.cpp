@@ -21,7 +21,7 @@ TEST_F(PagesTest, PageDialogOpensOnTheLastPageChosenAndAppliesEachChoice) {
     m_doc.m_nEditLayer = 5;
     m_doc.m_wLayerMask = 0x3F;
     m_doc.m_bHighLightEditLayer = 1;
-    g_nRememberedPage = 12;  // chosen before, in any drawing
+    m_host.options.m_nRememberedPage = 12;  // chosen before, in any drawing
 
     ASSERT_TRUE(view.OnCommand(32822));
     ASSERT_NE(m_host.pageDialog, nullptr);
@@ -36,11 +36,11 @@ TEST_F(PagesTest, PageDialogOpensOnTheLastPageChosenAndAppliesEachChoice) {
     EXPECT_EQ(m_host.pageDialogOpens, 1);
 
     // The thirtieth box is page 29. The choice reaches the view after the current event.
-    g_bMouseMoved = true;
+    m_host.options.m_bMouseMoved = true;
     dlg.SelectEditPage(29);
-    EXPECT_TRUE(g_bPageSwitched);
-    EXPECT_FALSE(g_bMouseMoved);
-    EXPECT_EQ(g_nRememberedPage, 29);
+    EXPECT_TRUE(m_host.options.m_bPageSwitched);
+    EXPECT_FALSE(m_host.options.m_bMouseMoved);
+    EXPECT_EQ(m_host.options.m_nRememberedPage, 29);
     EXPECT_EQ(m_doc.m_nEditLayer, 5);
     const int views = m_host.allViews;
     m_host.RunPosted();
@@ -90,7 +90,7 @@ TEST_F(PagesTest, PageChoiceFixesWhatFloatsAndTheConflictLockRefusesTheDialog) {
     view.OnActivateView(false);
     EXPECT_EQ(m_host.pageDialog, nullptr);
 
-    view.m_bPlacementConflict = true;
+    Conflict(view).m_bPlacementConflict = true;
     view.OnCommand(32822);
     EXPECT_EQ(m_host.pageDialog, nullptr);
     EXPECT_EQ(m_host.messages.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(PagesTest, JumpClampsToTheSheetAndMovesThePointerThere) {
         m_host.warps.clear();
         view.OnCommand(32832);
         EXPECT_EQ(reported, c.jump) << c.x << "," << c.y;
-        EXPECT_EQ(view.m_ptCursor, c.jump);
+        EXPECT_EQ(Pointer(view).m_ptCursor, c.jump);
         ASSERT_EQ(m_host.warps.size(), 1u);
         // The pointer lands on the jump target in the scrolled, centred view.
         const CPoint scroll = view.GetScrollPosition();

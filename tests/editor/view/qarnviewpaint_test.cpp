@@ -70,7 +70,7 @@ TEST_F(ViewTest, Level2GridPitchFrameAndZoneDigits) {
         for (int x = 25; x <= 31; ++x) EXPECT_NE(Px(x, y), kYellow) << x << "," << y;
     EXPECT_EQ(Px(250, 100), kBlack);  // beyond the sheet
 
-    HalfGridFlag = true;  // pitch 1
+    m_host.options.HalfGridFlag = true;  // pitch 1
     Repaint();
     EXPECT_EQ(Picture(px, 0, 2, 5, 4), (Rows{"Y.YYYY", "Y.YRRR", "Y.YRRR"}));
 }
@@ -118,7 +118,7 @@ TEST_F(ViewTest, PrintedFrameIsBlackAndLabelsStopBeforeTheSheetEnd) {
     platform::raster::PixelBuffer page(1200, 800, platform::raster::kWhite);
     platform::raster::DeviceContext dc(page);
     view.OnPrepareDC(dc, true);  // printing: no origin, no clip
-    view.m_rcPrintArea = {0, 0, 1100, 750};
+    Zoom(view).m_rcPrintArea = {0, 0, 1100, 750};
     view.DrawSheetFrame(dc, DRAW_BLACK);
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(GlyphAt(page, static_cast<char>('A' + k), 100 + 200 * k, 8, kBlack));
@@ -143,7 +143,7 @@ TEST_F(ViewTest, OnlyTheEditPageIsDrawnAndTheHighlightShowsTheVisibleOthers) {
     AddWire({100, 200}, {200, 200}, 3);
     AddWire({100, 300}, {200, 300}, 9);  // visible only while bit 9 of the mask is set
     MakeView(400, 400, 0);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     Repaint();
     EXPECT_EQ(Px(150, 100), kGreen);
     EXPECT_EQ(Px(150, 200), kBlack);
@@ -163,19 +163,19 @@ TEST_F(ViewTest, OnlyTheEditPageIsDrawnAndTheHighlightShowsTheVisibleOthers) {
     // The first paint after a save's reload shows the remembered page, then the edit page.
     m_doc.m_bHighLightEditLayer = 0;
     g_bUseRememberedPage = true;
-    g_nRememberedPage = 9;
+    m_host.options.m_nRememberedPage = 9;
     Repaint();
     EXPECT_EQ(Px(150, 300), kGreen);
     EXPECT_EQ(Px(150, 200), kBlack);
     EXPECT_FALSE(g_bUseRememberedPage);
-    EXPECT_EQ(g_nRememberedPage, 3);
+    EXPECT_EQ(m_host.options.m_nRememberedPage, 3);
     Repaint();
     EXPECT_EQ(Px(150, 200), kGreen);
 }
 
 TEST_F(ViewTest, FloatingObjectOnAnotherPageIsSkippedOnlyInItsFinalForm) {
     MakeView(400, 300, 0);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     Repaint();
     auto wire = std::make_unique<CQarnWire>();
     wire->SetP1({100, 100});
@@ -188,18 +188,18 @@ TEST_F(ViewTest, FloatingObjectOnAnotherPageIsSkippedOnlyInItsFinalForm) {
         view.DrawTmp(dc, &m_doc, DRAW_SCREEN, true);  // final form: filtered by page
     }
     EXPECT_EQ(Px(150, 100), kBlack);
-    EXPECT_FALSE(view.m_bTmpShown);
+    EXPECT_FALSE(Overlay(view).m_bTmpShown);
     {
         CQarnView::CClientDC dc(view);
         view.DrawTmp(dc, &m_doc, DRAW_XOR, true);
     }
     EXPECT_EQ(Px(150, 100), kRed);
-    EXPECT_TRUE(view.m_bTmpShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown);
     for (int i = 0; i < 2; ++i) {  // erased once; the second call finds nothing shown
         CQarnView::CClientDC dc(view);
         view.DrawTmp(dc, &m_doc, DRAW_XOR, false);
         EXPECT_EQ(Px(150, 100), kBlack) << i;
-        EXPECT_FALSE(view.m_bTmpShown);
+        EXPECT_FALSE(Overlay(view).m_bTmpShown);
     }
     // Erasing in black draws it whatever its page.
     {
@@ -241,7 +241,7 @@ TEST_F(ViewTest, BitmapCacheOnlyUpTo3000By2000Pixels) {
         view.SetZoom(c.level);
         ASSERT_EQ(doc.SetSel(CRect{0, 0, 20000, 20000}), 2);
         EXPECT_EQ(view.PrepareBmpTmpCache(), c.built) << c.level << " " << c.dx << " " << c.dy;
-        EXPECT_EQ(view.m_pBmpTmpCache != nullptr, c.built);
+        EXPECT_EQ(Overlay(view).m_pBmpTmpCache != nullptr, c.built);
         EXPECT_EQ(m_host.waitCursor, 0);
     }
 }
@@ -265,7 +265,7 @@ TEST_F(ViewTest, CachedImageShowsWhatTheObjectsDraw) {
         view.OnSize(400, 400);
         view.SetZoom(level);
         view.OnUpdate();
-        g_bDisplayGrid = false;
+        m_host.options.m_bDisplayGrid = false;
         view.Flush();
         ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 200}), 3);
 

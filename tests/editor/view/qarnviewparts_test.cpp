@@ -34,7 +34,7 @@ protected:
     }
     // A RES bound by the drawing's numbering, floating at P1 (200, 200) with the part tool.
     CQarnPart* Float(CQarnView& view) {
-        view.m_nTool = kPartTool;
+        Tool(view).m_nTool = kPartTool;
         auto part = std::make_unique<CQarnPart>();
         part->BindPartIndex(FindPart("RES"), PartNumbering(m_doc));
         part->SetP1({200, 200});
@@ -61,7 +61,7 @@ TEST_F(ViewPartsTest, FixingAPlacedPartAdvancesTheNumbering) {
 // rows 182..188 at 1:1.
 TEST_F(ViewPartsTest, PaintingShowsTheDrawingsOwnPinSwaps) {
     CQarnView& view = MakeView(400, 300);
-    g_bDisplayGrid = false;
+    m_host.options.m_bDisplayGrid = false;
     CQarnPart* part = Float(view);
     view.OnCommand(ID_TOOL_SELECT);
     ASSERT_EQ(*part->GetRef(), "R1");
@@ -132,7 +132,7 @@ TEST_F(ViewMarksTest, FloatingImageOfSeveralPartsShowsTheirMarksAndFootprints) {
         AddEntry("MARK", {100, 100});
         AddEntry("FOOT", {200, 100});
         CQarnView& view = MakeView(500, 300, level);
-        g_bDisplayGrid = false;
+        m_host.options.m_bDisplayGrid = false;
         Repaint();
 
         // What the parts show when placed.

@@ -16,7 +16,6 @@
 #include "drawing/qarnentr.h"
 #include "drawing/qarnjunc.h"
 #include "drawing/qarntag.h"
-#include "editor/view/placementmemory.h"
 #include "platform/profile/profile.h"
 #include "tests/editor/view/viewtest.h"
 
@@ -40,10 +39,10 @@ protected:
     // Draws a line with the current tool: from s, over the elbow, to f.
     void Line(CPoint s, CPoint f, bool horzFirst) {
         CQarnView::CClientDC dc(*m_view);
-        m_view->m_ptAnchor = s;
-        m_view->m_ptCurrent = f;
-        m_view->m_bHorzFirst = horzFirst;
-        switch (m_view->m_nTool) {
+        Capture(*m_view).m_ptAnchor = s;
+        Capture(*m_view).m_ptCurrent = f;
+        Capture(*m_view).m_bHorzFirst = horzFirst;
+        switch (Tool(*m_view).m_nTool) {
             case ID_TOOL_WIRE:
                 EXPECT_TRUE(m_view->PlaceWire(dc));
                 break;
@@ -127,12 +126,15 @@ TEST_F(PlaceTest, WireLegsStopAtPinsAndAreRefusedThroughThem) {
         {"zero length: nothing", {100, 100}, true, {}, false, {}, false, false},
     };
     CQarnView& view = MakeView(400, 300);
-    view.m_nTool = ID_TOOL_WIRE;
+    Tool(view).m_nTool = ID_TOOL_WIRE;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDrawing();
-        g_Placement = {};
-        view.m_bRightDown = false;
+        Options(view).m_bWireRefused = false;
+        Options(view).m_ptRefusedStart = {};
+        Options(view).m_bRefusedHorzFirst = false;
+        Options(view).m_bChainEnd = false;
+        Capture(view).m_bRightDown = false;
         if (c.pin) AddPart(*c.pin);
         // A wire that ends on the pin from below the sheet's other objects.
         if (c.wireOnPin) AddWire(*c.pin, {c.pin->x - 50, c.pin->y});
@@ -143,12 +145,12 @@ TEST_F(PlaceTest, WireLegsStopAtPinsAndAreRefusedThroughThem) {
         std::vector<Segment> laid = Ends(QARN_WIRE);
         laid.erase(laid.begin(), laid.begin() + static_cast<long>(before.size()));
         EXPECT_EQ(laid, c.legs);
-        EXPECT_EQ(g_Placement.m_bWireRefused, c.refused);
-        EXPECT_EQ(g_Placement.m_bChainEnd, c.chainEnd);
-        EXPECT_EQ(view.m_bRightDown, c.chainEnd);
+        EXPECT_EQ(Options(view).m_bWireRefused, c.refused);
+        EXPECT_EQ(Options(view).m_bChainEnd, c.chainEnd);
+        EXPECT_EQ(Capture(view).m_bRightDown, c.chainEnd);
         if (c.refused) {
-            EXPECT_EQ(g_Placement.m_ptRefusedStart, (CPoint{100, 100}));
-            EXPECT_EQ(g_Placement.m_bRefusedHorzFirst, c.horzFirst);
+            EXPECT_EQ(Options(view).m_ptRefusedStart, (CPoint{100, 100}));
+            EXPECT_EQ(Options(view).m_bRefusedHorzFirst, c.horzFirst);
         }
         // Each leg is its own generation: one undo takes back the last leg.
         if (c.legs.size() == 2) {
@@ -162,16 +164,16 @@ TEST_F(PlaceTest, BusesAndGraphicLinesIgnorePins) {
     CQarnView& view = MakeView(400, 300);
     AddPart({150, 100});  // on the first leg
 
-    view.m_nTool = ID_TOOL_BUS;
+    Tool(view).m_nTool = ID_TOOL_BUS;
     Line({100, 100}, {200, 150}, true);
     EXPECT_EQ(Ends(QARN_BUS),
               (std::vector<Segment>{{{100, 100}, {200, 100}}, {{200, 100}, {200, 150}}}));
-    EXPECT_FALSE(g_Placement.m_bChainEnd);
+    EXPECT_FALSE(Options(view).m_bChainEnd);
 
     // Graphic lines are one straight segment; a zero-length one is not laid.
-    view.m_nTool = ID_TOOL_DASH;
+    Tool(view).m_nTool = ID_TOOL_DASH;
     Line({100, 100}, {200, 150}, true);
-    view.m_nTool = ID_TOOL_SOLIDLINE;
+    Tool(view).m_nTool = ID_TOOL_SOLIDLINE;
     Line({300, 300}, {300, 300}, true);
     Line({300, 300}, {250, 200}, false);
     const std::vector<CQarnObj*> lines = Live(QARN_DASH);
@@ -196,12 +198,12 @@ TEST_F(PlaceTest, MarkersAreFixedAtTheMarkerOnTheEditPage) {
     CQarnView::CClientDC dc(view);
     int x = 100;
     for (const auto& e : entries) {
-        view.m_nTool = e.tool;
-        view.m_ptMarker = {x, 100};
+        Tool(view).m_nTool = e.tool;
+        Tool(view).m_ptMarker = {x, 100};
         EXPECT_TRUE(view.PlaceEntry(dc));
         x += 20;
     }
-    view.m_ptMarker = {50, 60};
+    Tool(view).m_ptMarker = {50, 60};
     EXPECT_TRUE(view.PlaceJunction(dc));
 
     std::vector<CQarnObj*> placed = Live(QARN_ENTRY);
@@ -223,7 +225,7 @@ TEST_F(PlaceTest, MarkersAreFixedAtTheMarkerOnTheEditPage) {
 TEST_F(PlaceTest, TagTextWithABlankIsAskedForAgain) {
     CQarnView& view = MakeView(400, 300);
     m_doc.m_nEditLayer = 2;
-    g_Placement.m_strLastTag = "OLD";
+    m_host.options.m_strLastTag = "OLD";
     m_host.dialogs.tags = {{true, "A B", 2}, {true, "AB", 1}};
     {
         CQarnView::CClientDC dc(view);
@@ -241,8 +243,8 @@ TEST_F(PlaceTest, TagTextWithABlankIsAskedForAgain) {
     EXPECT_EQ(tag->GetP1(), (CPoint{100, 110}));  // snapped
     EXPECT_EQ(tag->GetLayer(), 2);
     EXPECT_EQ(m_doc.GetTmpFlags(), TMP_SINGLE | TMP_NEW | TMP_MODIFIED);
-    EXPECT_TRUE(view.m_bTmpShown && view.m_bSelectFrameShown);
-    EXPECT_EQ(g_Placement.m_strLastTag, "AB");
+    EXPECT_TRUE(Overlay(view).m_bTmpShown && Overlay(view).m_bSelectFrameShown);
+    EXPECT_EQ(m_host.options.m_strLastTag, "AB");
     EXPECT_TRUE(m_host.posted.empty());
 }
 
@@ -291,7 +293,7 @@ TEST_F(PlaceTest, CommentFontChoiceSetsTheStyle) {
         auto* comment = dynamic_cast<CQarnComment*>(m_doc.GetTmpObj());
         ASSERT_NE(comment, nullptr);
         EXPECT_EQ(comment->GetStyle(), builtIn ? 0 : 1);
-        EXPECT_EQ(g_Placement.m_strLastComment, "NOTE");
+        EXPECT_EQ(m_host.options.m_strLastComment, "NOTE");
     }
     // The next dialog opens with the last text and the built-in font unchecked.
     EXPECT_EQ(m_host.dialogs.presets, (std::vector<std::string>{"", "NOTE"}));
@@ -312,7 +314,7 @@ TEST_F(PlaceTest, PartReferencePointLandsOnTheSnappedClick) {
 
     CQarnView& view = MakeView(400, 300);
     m_doc.m_nEditLayer = 1;
-    view.m_nLastLibrary = 7;  // an empty slot: the dialog opens on the first library
+    Tool(view).m_nLastLibrary = 7;  // an empty slot: the dialog opens on the first library
     m_host.partAnswers = {{0, "LEFT", "Q"}};  // a prefix typed in the dialog
     CPoint at{123, 117};
     {
@@ -328,9 +330,9 @@ TEST_F(PlaceTest, PartReferencePointLandsOnTheSnappedClick) {
     EXPECT_EQ(*part->GetName(), "LEFT");
     EXPECT_EQ(*part->GetRef(), "Q1");  // the drawing's first reference with that prefix
     EXPECT_EQ(part->GetLayer(), 1);
-    EXPECT_EQ(view.m_nLastLibrary, 0);
+    EXPECT_EQ(Tool(view).m_nLastLibrary, 0);
     EXPECT_EQ(g_pPartLib[0]->m_nLastPart, 1);
-    EXPECT_TRUE(view.m_bTmpShown && view.m_bSelectFrameShown);
+    EXPECT_TRUE(Overlay(view).m_bTmpShown && Overlay(view).m_bSelectFrameShown);
 
     // A name no library holds: the message, nothing placed, the tool stays; Cancel chooses
     // the select tool.

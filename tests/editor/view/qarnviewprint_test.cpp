@@ -200,9 +200,9 @@ TEST_F(PrintTest, PrintCommandPrintsTheDrawingAsItStands) {
     EXPECT_FALSE(page.Bit(150, 100));
     EXPECT_EQ(m_doc.GetDepth(), depth);
     EXPECT_FALSE(m_doc.IsModified());
-    EXPECT_EQ(m_view->m_nZoomLevel, 1);
-    EXPECT_EQ(m_view->m_nZoomMul, 5);
-    EXPECT_TRUE(g_bDisplayGrid);
+    EXPECT_EQ(Zoom(*m_view).m_nZoomLevel, 1);
+    EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 5);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
     EXPECT_TRUE(m_view->DrawContext().m_bPrintPartNumFlag);
     EXPECT_FALSE(m_view->DrawContext().m_bPrintingMode);
     EXPECT_EQ(File("tmp.drw"), "<missing>");
@@ -218,7 +218,7 @@ TEST_F(PrintTest, PrintCommandPrintsTheDrawingAsItStands) {
     EXPECT_FALSE(m_service.sinks.at(1).Pages().at(0).bits.Bit(150, 300));
 
     // While a wire runs through a pin: the message and nothing printed.
-    m_view->m_bPlacementConflict = true;
+    Conflict(*m_view).m_bPlacementConflict = true;
     for (int id :
          {ID_FILE_PRINT, ID_FILE_PRINT_ALL, ID_FILE_PRINT_PREVIEW, ID_PRINT_OPTIONS, ID_EXPORT_BMP})
         m_view->OnCommand(id);
@@ -242,7 +242,7 @@ TEST_F(PrintTest, PrintAllPrintsTheUsedPagesLowestFirst) {
     EXPECT_TRUE(first.Bit(150, 100));
     EXPECT_FALSE(second.Bit(150, 100));
     EXPECT_TRUE(second.Bit(150, 500));
-    EXPECT_FALSE(g_bPrintAllMode);
+    EXPECT_FALSE(Options(*m_view).m_bPrintAllMode);
     // The output flag stays set after print all.
     EXPECT_TRUE(m_view->DrawContext().m_bPrintingMode);
 
@@ -289,9 +289,9 @@ TEST_F(PrintTest, PreviewRendersWithoutTheDialogAndTheNextPaintEndsIt) {
     m_view->OnCommand(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(m_service.previews, 1);
     EXPECT_FALSE(m_service.sinks.at(0).Pages().empty());
-    EXPECT_TRUE(g_bPrintPreview);
+    EXPECT_TRUE(m_host.options.m_bPrintPreview);
     Repaint();
-    EXPECT_FALSE(g_bPrintPreview);
+    EXPECT_FALSE(m_host.options.m_bPrintPreview);
     EXPECT_FALSE(m_view->DrawContext().m_bPrintingMode);
 }
 
@@ -301,7 +301,7 @@ TEST_F(PrintTest, ExportWritesTheChosenFileAndSaysWhenItCannot) {
     m_view->OnCommand(ID_EXPORT_BMP);
     EXPECT_EQ(File("sheet.bmp").size(), 96062u);
     EXPECT_TRUE(m_host.messages.empty());
-    EXPECT_EQ(m_view->m_nZoomMul, 10);
+    EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 10);
     m_service.bitmapPath = m_temp.Path() + "missing/sheet.bmp";
     m_view->OnCommand(ID_EXPORT_BMP);
     EXPECT_EQ(m_host.messages, (std::vector<std::string>{"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ出力に失敗しました"}));
@@ -336,17 +336,17 @@ TEST_F(PrintTest, PrintOptionsAreReadAndWrittenInTheSettings) {
     EXPECT_EQ(Option("PrintRes"), 0);
     // The output state takes them; RestorePrintOptions turns the switches on again.
     m_view->LoadPrintOptions();
-    EXPECT_FALSE(m_view->m_bPrintFrame);
+    EXPECT_FALSE(Print(*m_view).m_bPrintFrame);
     EXPECT_FALSE(m_view->DrawContext().m_bPrintPartNumFlag);
     EXPECT_FALSE(m_view->DrawContext().m_bPrintPartNameFlag);
-    EXPECT_FALSE(g_bDisplayGrid);
-    EXPECT_EQ(m_view->m_nZoomMul, 1);
+    EXPECT_FALSE(m_host.options.m_bDisplayGrid);
+    EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 1);
     m_view->RestorePrintOptions();
-    EXPECT_TRUE(m_view->m_bPrintFrame);
+    EXPECT_TRUE(Print(*m_view).m_bPrintFrame);
     EXPECT_TRUE(m_view->DrawContext().m_bPrintPartNumFlag);
     EXPECT_TRUE(m_view->DrawContext().m_bPrintPartNameFlag);
-    EXPECT_TRUE(g_bDisplayGrid);
-    EXPECT_EQ(m_view->m_nZoomMul, 10);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
+    EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 10);
 }
 
 TEST(PrintOptTest, AutomaticResolutionAndTheRange) {

@@ -36,8 +36,8 @@ protected:
     // cursor, which then moves to `cursor` as the mouse moves it (drawn at once, not repainted).
     void ShowOverlays(CPoint cursor) {
         ASSERT_EQ(m_doc.SetSel(CRect{150, 250, 250, 720}), 1);
-        g_bUseCrossCursor = true;
-        m_view->m_ptCursor = {cursor.x + 30, cursor.y + 30};
+        m_host.options.m_bUseCrossCursor = true;
+        Pointer(*m_view).m_ptCursor = {cursor.x + 30, cursor.y + 30};
         {
             CQarnView::CClientDC dc(*m_view);
             // As a selection does: the selected objects are erased where they stood (grid dots
@@ -50,7 +50,7 @@ protected:
         FullRepaint();
         CQarnView::CClientDC dc(*m_view);
         m_view->DrawCrossCursor(dc, false);
-        m_view->m_ptCursor = cursor;
+        Pointer(*m_view).m_ptCursor = cursor;
         m_view->DrawCrossCursor(dc, true);
     }
     platform::raster::PixelBuffer FullRepaint() {
@@ -105,8 +105,8 @@ TEST_F(ScreenTest, StripUnderOverlaysEqualsAFullRepaint) {
         m_view->ScrollToPosition(c.scroll);
         m_view->Flush();
         ShowOverlays({200, 40});
-        ASSERT_TRUE(m_view->m_bTmpShown && m_view->m_bSelectFrameShown &&
-                    m_view->m_bCrossCursorShown);
+        ASSERT_TRUE(Overlay(*m_view).m_bTmpShown && Overlay(*m_view).m_bSelectFrameShown &&
+                    Overlay(*m_view).m_bCrossCursorShown);
 
         m_view->Invalidate(c.strip);
         m_view->Flush();
@@ -134,7 +134,7 @@ TEST_F(ScreenTest, ScrollingMovesPixelsAndRepaintsOnlyTheStrip) {
         m_view->Flush();
         const platform::raster::PixelBuffer scrolled = m_view->Screen().Pixels();
         EXPECT_TRUE(scrolled == FullRepaint()) << s.pos.x << "," << s.pos.y;
-        EXPECT_TRUE(m_view->m_bCrossCursorShown && m_view->m_bSelectFrameShown);
+        EXPECT_TRUE(Overlay(*m_view).m_bCrossCursorShown && Overlay(*m_view).m_bSelectFrameShown);
     }
     // At the sheet's edge nothing moves.
     EXPECT_FALSE(m_view->OnScrollBy({0, -10}));
@@ -182,7 +182,7 @@ TEST_F(ScreenTest, WhatSelectedObjectsLeaveShowsWhatLiesBeneath) {
         m_doc.SetSheetSize(1, nullptr);
         AddDrawing();
         CQarnView& view = MakeView(400, 300, 0);
-        view.m_nTool = c.tool;
+        Tool(view).m_nTool = c.tool;
         auto event = [&](auto handler) {
             handler();
             m_host.RunPosted();
@@ -202,7 +202,7 @@ TEST_F(ScreenTest, WhatSelectedObjectsLeaveShowsWhatLiesBeneath) {
         switch (c.then) {
             case Then::Move:
                 event([&] { view.OnLButtonDown(c.grab, MOUSEKEY_LEFT); });
-                ASSERT_EQ(view.m_nMoveMode, 1);
+                ASSERT_EQ(Capture(view).m_nMoveMode, 1);
                 event([&] { view.OnMouseMove(c.drop, MOUSEKEY_LEFT); });
                 event([&] { view.OnTimer(TIMER_REDRAW); });
                 event([&] { view.OnLButtonUp(c.drop, 0); });
@@ -232,7 +232,7 @@ TEST_F(ScreenTest, PaintingArmsOnlyTheBackupTimerFromTheReadInterval) {
     m_host.view = &view;
     view.OnSize(200, 100);
     view.OnInitialUpdate();
-    EXPECT_EQ(g_nBackupInterval, 90000);
+    EXPECT_EQ(m_host.options.m_nBackupInterval, 90000);
     EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 90000}}));
     // A repaint restarts the countdown from the interval read then; the file is not read again.
     ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "7"));
@@ -253,7 +253,7 @@ TEST_F(ScreenTest, PaintingArmsOnlyTheBackupTimerFromTheReadInterval) {
         CQarnView other(m_doc, m_host, m_host);
         m_host.armed.clear();
         other.OnInitialUpdate();
-        EXPECT_EQ(g_nBackupInterval, c.ms) << c.text;
+        EXPECT_EQ(m_host.options.m_nBackupInterval, c.ms) << c.text;
         // An interval of 0 leaves the backup off rather than running it without pause.
         EXPECT_EQ(m_host.armed.count(TIMER_BACKUP), c.ms > 0 ? 1u : 0u) << c.text;
     }

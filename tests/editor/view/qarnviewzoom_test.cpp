@@ -8,7 +8,7 @@ namespace {
 
 using namespace viewtest;
 
-TEST_F(ViewTest, ZoomLevelsSetTheRatioAndItsEditorWideCopy) {
+TEST_F(ViewTest, ZoomLevelsSetTheRatio) {
     struct Case {
         int level, mul, div;
     };
@@ -16,10 +16,8 @@ TEST_F(ViewTest, ZoomLevelsSetTheRatioAndItsEditorWideCopy) {
     CQarnView& view = MakeView(400, 300);
     for (const Case& c : cases) {
         view.SetZoom(c.level);
-        EXPECT_EQ(view.m_nZoomMul, c.mul) << c.level;
-        EXPECT_EQ(view.m_nZoomDiv, c.div) << c.level;
-        EXPECT_EQ(g_nZoomMul, c.mul) << c.level;
-        EXPECT_EQ(g_nZoomDiv, c.div) << c.level;
+        EXPECT_EQ(Zoom(view).m_nZoomMul, c.mul) << c.level;
+        EXPECT_EQ(Zoom(view).m_nZoomDiv, c.div) << c.level;
     }
 }
 
@@ -56,8 +54,8 @@ TEST_F(ViewTest, SnapRoundsToTheGridOrHalfGrid) {
         {false, false, 14, 14},  {false, true, 7, 7},
     };
     for (const Case& c : cases) {
-        SnapFlag = c.snap;
-        HalfGridFlag = c.half;
+        m_host.options.SnapFlag = c.snap;
+        m_host.options.HalfGridFlag = c.half;
         CPoint p{c.in, c.in};
         view.SnapToGrid(p);
         EXPECT_EQ(p, (CPoint{c.out, c.out})) << c.in << " snap " << c.snap << " half " << c.half;
@@ -107,7 +105,7 @@ TEST_F(ViewTest, PageUpKeepsThePointUnderThePointer) {
     m_host.pointer = {100, 50};  // over the drawing point (1100, 650)
 
     view.ChangeZoom(true, true);  // PageUp
-    ASSERT_EQ(view.m_nZoomLevel, -1);
+    ASSERT_EQ(Zoom(view).m_nZoomLevel, -1);
     // The point now lies in the middle of the window, and so does the pointer.
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{2200 - 200, 1300 - 150}));
     ASSERT_EQ(m_host.warps.size(), 1u);
@@ -115,7 +113,7 @@ TEST_F(ViewTest, PageUpKeepsThePointUnderThePointer) {
     CPoint under{view.GetScrollPosition().x + 200, view.GetScrollPosition().y + 150};
     view.DevToLogPoint(under);
     EXPECT_EQ(under, (CPoint{1100, 650}));
-    EXPECT_FALSE(view.m_bCenterPending);
+    EXPECT_FALSE(Zoom(view).m_bCenterPending);
 
     // Near the sheet's corner the window cannot centre: the pointer follows the point.
     view.ScrollToPosition({0, 0});
@@ -131,15 +129,15 @@ TEST_F(ViewTest, MenuZoomKeepsTheViewCentreAndLeavesThePointer) {
     view.ScrollToPosition({1000, 600});  // centre (1200, 750)
     m_host.pointer = {100, 50};
     ASSERT_TRUE(view.OnCommand(ID_VIEW_ZOOMOUT));
-    EXPECT_EQ(view.m_nZoomLevel, 1);
+    EXPECT_EQ(Zoom(view).m_nZoomLevel, 1);
     EXPECT_TRUE(m_host.warps.empty());
     EXPECT_EQ(view.GetViewCenter(), (CPoint{1200, 750}));
 
     // At the ends of the range a step changes nothing but the body suppression.
     view.SetZoom(2);
-    view.m_bSuppressBody = true;
+    DrawSwitches(view).m_bSuppressBody = true;
     view.ChangeZoom(false, false);
-    EXPECT_EQ(view.m_nZoomLevel, 2);
+    EXPECT_EQ(Zoom(view).m_nZoomLevel, 2);
     EXPECT_FALSE(view.DrawContext().m_bSuppressBody);
     CCmdUI out = Ui(ID_VIEW_ZOOMOUT);
     EXPECT_TRUE(view.OnUpdateCommand(out));
@@ -160,7 +158,7 @@ TEST_F(ViewTest, ZoomWithFloatingObjectsCentresOnThem) {
     m_host.pointer = {100, 50};
     view.ChangeZoom(true, true);
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{origin.x * 2 - 200, origin.y * 2 - 150}));
-    EXPECT_NE(view.m_pBmpTmpCache, nullptr);  // rebuilt for the new ratio
+    EXPECT_NE(Overlay(view).m_pBmpTmpCache, nullptr);  // rebuilt for the new ratio
 }
 
 TEST_F(ViewTest, JumpClampsToTheSheetAndCentres) {
@@ -168,9 +166,9 @@ TEST_F(ViewTest, JumpClampsToTheSheetAndCentres) {
     CPoint target{1200, -5};
     view.JumpToPoint(target);
     EXPECT_EQ(target, (CPoint{1000, 0}));
-    EXPECT_EQ(view.m_ptCursor, (CPoint{1000, 0}));
+    EXPECT_EQ(Pointer(view).m_ptCursor, (CPoint{1000, 0}));
     EXPECT_EQ(view.GetScrollPosition(), (CPoint{1600, 0}));
-    EXPECT_FALSE(view.m_bCenterPending);
+    EXPECT_FALSE(Zoom(view).m_bCenterPending);
 }
 
 TEST_F(ViewTest, DisplayOptionsComeFromTheSettingsAndAreStored) {
@@ -179,14 +177,14 @@ TEST_F(ViewTest, DisplayOptionsComeFromTheSettingsAndAreStored) {
     ASSERT_TRUE(profile.WriteInt("Option", "HighLightEditLayer", 1));
     CQarnView view(m_doc, m_host, m_host);
     view.OnInitialUpdate();
-    EXPECT_FALSE(g_bDisplayGrid);
-    EXPECT_TRUE(g_bDisplayPartFrame);  // default 1
-    EXPECT_TRUE(g_bUseCrossCursor);    // default 1
+    EXPECT_FALSE(m_host.options.m_bDisplayGrid);
+    EXPECT_TRUE(g_bDisplayPartFrame);               // default 1
+    EXPECT_TRUE(m_host.options.m_bUseCrossCursor);  // default 1
     EXPECT_EQ(m_doc.m_bHighLightEditLayer, 1);
 
     m_host.view = &view;
     ASSERT_TRUE(view.OnCommand(ID_VIEW_GRID));
-    EXPECT_TRUE(g_bDisplayGrid);
+    EXPECT_TRUE(m_host.options.m_bDisplayGrid);
     EXPECT_EQ(profile.GetInt("Option", "DisplayGrid", -1), 1);
     EXPECT_EQ(m_host.allDocuments, 1);
     CCmdUI grid = Ui(ID_VIEW_GRID);

@@ -18,19 +18,65 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnlbl.h"
 #include "drawing/qarnwire.h"
+#include "editor/view/editoroptions.h"
 #include "editor/view/jumpdlg.h"
-#include "editor/view/placementmemory.h"
 #include "editor/view/pttype.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/setlayer.h"
-#include "editor/view/viewglobals.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/raster/types.h"
 #include "tests/common/tempfolder.h"
 
+// The tests' one way to the view's private state: what no event reaches is set up, and what the
+// view keeps is looked at, through these.
+class CQarnViewTestAccess {
+public:
+    static auto& Tool(CQarnView& v) { return v.m_tool; }
+    static auto& Pointer(CQarnView& v) { return v.m_pointer; }
+    static auto& Capture(CQarnView& v) { return v.m_capture; }
+    static auto& Overlay(CQarnView& v) { return v.m_overlay; }
+    static auto& Zoom(CQarnView& v) { return v.m_zoom; }
+    static auto& Print(CQarnView& v) { return v.m_print; }
+    static auto& DrawSwitches(CQarnView& v) { return v.m_draw; }
+    static auto& Conflict(CQarnView& v) { return v.m_conflict; }
+    static std::string& FileName(CQarnView& v) { return v.m_strFileName; }
+    static CEditorOptions& Options(CQarnView& v) { return v.m_options; }
+};
+
 namespace viewtest {
+
+inline auto& Tool(CQarnView& v) {
+    return CQarnViewTestAccess::Tool(v);
+}
+inline auto& Pointer(CQarnView& v) {
+    return CQarnViewTestAccess::Pointer(v);
+}
+inline auto& Capture(CQarnView& v) {
+    return CQarnViewTestAccess::Capture(v);
+}
+inline auto& Overlay(CQarnView& v) {
+    return CQarnViewTestAccess::Overlay(v);
+}
+inline CEditorOptions& Options(CQarnView& v) {
+    return CQarnViewTestAccess::Options(v);
+}
+inline auto& Zoom(CQarnView& v) {
+    return CQarnViewTestAccess::Zoom(v);
+}
+inline auto& Print(CQarnView& v) {
+    return CQarnViewTestAccess::Print(v);
+}
+inline auto& DrawSwitches(CQarnView& v) {
+    return CQarnViewTestAccess::DrawSwitches(v);
+}
+inline auto& Conflict(CQarnView& v) {
+    return CQarnViewTestAccess::Conflict(v);
+}
+inline std::string& FileName(CQarnView& v) {
+    return CQarnViewTestAccess::FileName(v);
+}
 
 using platform::raster::ColorRef;
 using platform::raster::RGB;
@@ -83,6 +129,7 @@ private:
 // window with this one view does.
 class CFakeHost : public CViewHost, public CTimerService {
 public:
+    CEditorOptions& Options() override { return options; }
     void RequestFlush() override { ++flushRequests; }
     void UpdateScreen(const CRect& r) override { updates.push_back(r); }
     void SetScrollBars(const CScrollBars& b) override { bars = b; }
@@ -166,6 +213,7 @@ public:
     void KillTimer(int id) override { armed.erase(id); }
 
     CQarnView* view = nullptr;
+    CEditorOptions options;
     bool focus = true;
     bool captured = false;
     bool modal = false;
@@ -223,26 +271,19 @@ private:
     CPartIndex m_index{"R", &m_data};
 };
 
-// Start values of the editor-wide display state that the tests depend on.
-inline void ResetViewGlobals() {
-    SnapFlag = true;
-    HalfGridFlag = false;
-    g_bDisplayGrid = true;
+// Start values of the drawing model's switches that the view's tests depend on.
+inline void ResetDrawingGlobals() {
     g_bDisplayPartFrame = false;
-    g_bUseCrossCursor = false;
     g_bUseRememberedPage = false;
-    g_nRememberedPage = 0;
-    g_bPrintAllMode = false;
-    g_bPastePending = false;
-    g_bPasteDrawing = false;
-    g_bPageSwitched = false;
-    g_bMouseMoved = false;
-    g_bLayerMoving = false;
-    g_ptLastClick = {};
     g_nFrameTarget = 0;
-    g_nBackupInterval = 0;
     g_strLastOpenedName.clear();
-    g_Placement = {};
+}
+
+// The same, and the editor's options as the tests start them (the grid on).
+inline void ResetViewState(CEditorOptions& options) {
+    ResetDrawingGlobals();
+    options = {};
+    options.m_bDisplayGrid = true;
 }
 
 // The objects of the drawing of one kind, not deleted, in generation and list order.
@@ -258,13 +299,13 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::fs::SetProgramFolderForTesting(m_temp.Path());
-        ResetViewGlobals();
+        ResetViewState(m_host.options);
         m_doc.OnNewDocument();
         m_doc.SetSheetSize(1, nullptr);  // 1000 x 750
     }
     void TearDown() override {
         m_view.reset();
-        ResetViewGlobals();
+        ResetViewState(m_host.options);
         platform::fs::SetProgramFolderForTesting("");
     }
 
@@ -275,7 +316,7 @@ protected:
         m_host.view = m_view.get();
         m_view->OnSize(cx, cy);
         m_view->OnInitialUpdate();
-        ResetViewGlobals();
+        ResetViewState(m_host.options);
         SetLevel(level);
         return *m_view;
     }
