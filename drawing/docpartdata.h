@@ -10,6 +10,7 @@
 #pragma once
 
 class CQarnDoc;
+class CQarnFile;
 
 class CDocPartData {
 public:
@@ -25,8 +26,9 @@ public:
     // The document was emptied: no generation is left (closing, loading, the reload after a
     // save).
     virtual void Emptied() = 0;
-    // A drawing file is about to be read into the document.
-    virtual void LoadStarting() = 0;
+    // A drawing file is about to be read into the document from `file`; its form says what of
+    // the part data a print job's reload keeps.
+    virtual void LoadStarting(const CQarnFile& file) = 0;
     // The document is about to be written to a named file; `handOver` for the one-record-pass
     // stream that the other programs read ("tmp.drw").
     virtual void Storing(bool handOver) = 0;

@@ -2,46 +2,22 @@
 
 // Start values at program start.
 
-bool g_bClipStream = false;
-bool g_bCopyVersion = false;
-bool g_bLayerSections = false;
-std::array<int, kLayerCount> g_nLayerUsed{};
-int g_nLayerUsedCount = 0;
-std::string g_strLastPartName;
-std::array<char, 59> DrawingHeader{};
-
-bool g_bMissingParts = false;
-bool g_bKeepPinTable = false;
-bool g_bAutoBackup = false;
-bool g_bNewFrame = false;
-std::string g_strDrawingPath;
-std::string g_strDrawingPath2;
-std::string g_strDrawingName;
-std::string g_strDrawingName2;
 std::string g_strLastOpenedName;
 
-bool g_bEmbeddedRead = false;
-bool g_bPrintJob = false;
-bool g_bBackAnnoPending = false;
-std::string g_strBackAnnoFile;
 std::string g_szEmbeddedLib;
 
 std::array<CPartLib*, kPartLibSlots> g_pPartLib{};
 int g_nPartLib = 0;
 bool g_bVectorPattern = false;
-std::string g_strPatternName;
 
-bool PrintPartNumFlag = true;
-bool PrintPartNameFlag = true;
 bool g_bDisplayPartFrame = false;
 bool g_bUseRememberedPage = false;
-bool g_bPrintingMode = false;
-bool g_bSuppressBody = false;
-bool g_bDragDraw = false;
-bool g_bSinglePaste = false;
 int g_nPartRotateSelector = 0;
 int g_nFrameTarget = 0;
-bool g_bTextFrame = false;
+
+bool g_bPartAttrEditing = false;
+std::string g_strPartAttrEditName;
+std::string g_strPartAttrEditRef;
 
 LOGFONT CommentFontSettings = [] {
     LOGFONT lf;

@@ -8,12 +8,14 @@
 // Names taken from files (parts, patterns, libraries) are CP932 bytes as the files hold them.
 //
 // Only the editing view and the shell read the view's own state (grid and snap options, page
-// dialog and mouse flags, print-all and preview state ...): editor/view/viewglobals.h.
+// dialog and mouse flags, print-all and preview state ...): the editor's options
+// (editor/view/editoroptions.h) and the view itself.
 //
-// Kept elsewhere: the version code of the stream being read or written, its record layout, the
-// writer's side-file passes, the section page of the hand-over file and whether a read
-// restores side files belong to the stream (CQarnFile); the numbering tables, the missing-part
-// set and its report file, and the clipboard format id come with their own code.
+// Kept elsewhere: the version code of the stream being read or written, its form (clipboard or
+// hand-over records, sections per page, copy version, backup, print job), its record layout,
+// the writer's side-file passes and whether a read restores side files belong to the stream
+// (CQarnFile); the painter's switches go to every Draw in a CDrawContext; the numbering tables,
+// the missing-part report of a load and the clipboard format id come with their own code.
 #pragma once
 
 #include <array>
@@ -22,6 +24,7 @@
 #include "drawing/logfont.h"
 
 class CPartLib;
+class CQarnFont;
 
 // Pages (layers) of a drawing: 0 to 29.
 inline constexpr int kLayerCount = 30;
@@ -31,108 +34,67 @@ inline constexpr int kPartLibSlots = 100;
 // last at its start whenever it draws an object; the compressed save reads the name from it.
 inline constexpr char kDrawingNameFile[] = "99.tmpf";
 
-// --- Drawing stream ---------------------------------------------------------------------------
-
-// Set while the clipboard stream or a "tmp.drw" hand-over stream is written or read: records in
-// the hand-over layout, one record pass, no embedded side-file records. Also the copy flag that
-// the clipboard copy, cut and paste raise.
-extern bool g_bClipStream;
-// One-shot: the next clipboard stream is written with version byte "g"; the writer clears it.
-extern bool g_bCopyVersion;
-// Set (together with g_bClipStream) while "tmp.drw" is written with one section per page.
-extern bool g_bLayerSections;
-// The pages met while reading a drawing, each once, in the order met; g_nLayerUsedCount of
-// them are valid.
-extern std::array<int, kLayerCount> g_nLayerUsed;
-extern int g_nLayerUsedCount;
-// Name of the last part written (deleted ones included); CP932.
-extern std::string g_strLastPartName;
-// The 59 header bytes after the version byte of the last section read.
-extern std::array<char, 59> DrawingHeader;
-
 // --- Document load and save -------------------------------------------------------------------
 
-// Set when the drawing being read names parts that no loaded library holds ("abc.txt" lists
-// them and the text viewer shows it after the load).
-extern bool g_bMissingParts;
-// Set by printing: the next drawing load keeps "tmp.pto99" instead of deleting it.
-extern bool g_bKeepPinTable;
-// Set while the automatic backup saves a drawing (no wait cursor end, no view update).
-extern bool g_bAutoBackup;
-// Set when a drawing window has just been created; the first emptying of the document then
-// does not count down "openf.opn".
-extern bool g_bNewFrame;
-// Full path and file name of the current drawing, as the last save or load set them.
-extern std::string g_strDrawingPath;
-extern std::string g_strDrawingPath2;
-extern std::string g_strDrawingName;
-extern std::string g_strDrawingName2;
 // File name (no folder) of the drawing file read last; empty before the first read.
+// Process-wide: it is the last read of any drawing, which every view writes into "99.tmpf".
 extern std::string g_strLastOpenedName;
 
 // --- Embedded side files and back annotation ---------------------------------------------------
 
-// Reader side: set by the "LIBEND" record; from then on type-8 records are part records.
-extern bool g_bEmbeddedRead;
-// Set by print, print all and bitmap export around their save and reload: the ".por" record is
-// neither written nor loaded.
-extern bool g_bPrintJob;
-// Set by back annotation: the next save renames part references from the change list
-// g_strBackAnnoFile ("tmp.bac"); cleared by the next load.
-extern bool g_bBackAnnoPending;
-extern std::string g_strBackAnnoFile;
 // The library file that the LIB pass embeds (CP932, as the INI file holds it; up to 255 bytes).
+// Process-wide: the LIB record read last by any drawing names the library every later save embeds.
 extern std::string g_szEmbeddedLib;
 
 // --- Part libraries ---------------------------------------------------------------------------
 
 // The loaded libraries, filled from slot 0 without gaps; the table owns them (the library load
-// creates them, FreeLibraries deletes them). Placed parts point into them.
+// creates them, FreeLibraries deletes them). Placed parts point into them. Process-wide: one
+// table serves every open drawing, and its load replaces it for all of them.
 extern std::array<CPartLib*, kPartLibSlots> g_pPartLib;
 // Number of filled slots after the last load.
 extern int g_nPartLib;
 // Set when a text library of the last load had a "+VEC" block: parts draw their footprints
-// from "allpattern.vec".
+// from "allpattern.vec". Process-wide as the table whose load sets it.
 extern bool g_bVectorPattern;
-// Name of the pattern last handed out by CPartIndex::GetPattern (CP932); the footprint drawing
-// selects its record by it.
-extern std::string g_strPatternName;
 
 // --- Drawing switches that the view sets and the objects read -----------------------------------
 
-// Part references and names are drawn: 1 on screen, the print options while printing.
-extern bool PrintPartNumFlag;
-extern bool PrintPartNameFlag;
-// Part frames are shown (the view's part-frame option; off while printing).
+// The part-frame display option of the editing view. Process-wide: one option for every window
+// (the command that toggles it redraws them all); the view's draw context takes it, printing
+// turns it off for the time of the output.
 extern bool g_bDisplayPartFrame;
-// Set after a save (which reloads the drawing): the view draws g_nRememberedPage
-// (editor/view/viewglobals.h) rather than the document's edit page; cleared after every drawing of
-// the document.
+// Set after a save (which reloads the drawing): the view draws the remembered page of the
+// editor's options (CEditorOptions::m_nRememberedPage) rather than the document's edit page;
+// cleared after every drawing of the document. Process-wide: the save that sets it knows no view.
 extern bool g_bUseRememberedPage;
-// Output to a printer or bitmap running (the part drawing tests it); the view's paint clears it
-// after a preview.
-extern bool g_bPrintingMode;
-// While set, objects skip drawing their bodies: their image comes from the cached bitmap of the
-// floating objects.
-extern bool g_bSuppressBody;
-// While set (drag tool), wires draw even under g_bSuppressBody.
-extern bool g_bDragDraw;
-// Set when a paste brought exactly one object or a part was placed; cleared by a paste of
-// several. 1 for every new drawing window.
-extern bool g_bSinglePaste;
 // What rotate turns of a single floating part: 1 body, 2 name text, 3 reference text.
+// Process-wide, as the next one: the view, the part selection and the part itself set or read
+// it, and the part knows no view.
 extern int g_nPartRotateSelector;
 // Which rectangle of a single floating part the selection frame surrounds: 0 none, 1 body,
 // 2 name text, 3 reference text.
 extern int g_nFrameTarget;
-// Text-frame marker: set by the attribute command, read by the part's rectangle hit test,
-// cleared when the selection frame is drawn.
-extern bool g_bTextFrame;
 
-// --- Comment font ----------------------------------------------------------------------------
+// --- Part attribute dialog ---------------------------------------------------------------------
+
+// While the part attribute dialog is open, the part hit test measures the texts the dialog was
+// opened with instead of the part's own. Process-wide because the hit test runs for the
+// document's floating part, which knows nothing of the dialog; the editor's dialog sets these
+// and nothing else writes them.
+extern bool g_bPartAttrEditing;
+extern std::string g_strPartAttrEditName;
+extern std::string g_strPartAttrEditRef;
+
+// --- Text renderer and comment font ------------------------------------------------------------
+
+// The one text renderer of the process (drawing/qarnfont.h): every drawing object and the view
+// draw their texts through it, one call at a time from the user-interface thread.
+extern CQarnFont theQarnFont;
 
 // The current comment font: height (positive), weight, italic, character set, pitch and family
 // and face name (at most 31 bytes). Start-up loads it from [CommentFont]; the comment-font
 // command replaces it. Every comment text set takes its font suffix from it at that moment.
-// Until start-up loads it, it holds the defaults of [CommentFont].
+// Until start-up loads it, it holds the defaults of [CommentFont]. Process-wide: one setting for
+// the whole editor, changed by the main window's command.
 extern LOGFONT CommentFontSettings;

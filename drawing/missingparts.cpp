@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "drawing/editorglobals.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
-
-CMissingPartSet g_MissingParts;
-std::string g_strMissingReport;
 
 void CMissingPartSet::Reset(bool enabled) {
     m_Names.clear();
@@ -25,27 +21,26 @@ bool CMissingPartSet::Add(std::string_view name) {
     return true;
 }
 
-void OpenMissingReport() {
+void CMissingPartReport::Open() {
     const std::string path = platform::fs::InProgramFolder(kMissingReportFile);
     platform::fs::RemoveFile(path);
-    g_bMissingParts = false;
+    m_bMissingParts = false;
     // A report that cannot be written changes nothing else: the load goes on without it.
     (void)platform::fs::WriteFile(path, platform::text::Sjis("部品がありません。\r\n"));
-    g_strMissingReport = path;
+    m_strPath = path;
 }
 
-void CloseMissingReport() {
-    g_strMissingReport.clear();
+void CMissingPartReport::Close() {
+    m_strPath.clear();
 }
 
-void ReportMissingPart(std::string_view name) {
-    if (g_MissingParts.Contains(name)) return;
-    g_MissingParts.Add(name);
-    g_bMissingParts = true;
+void CMissingPartReport::Report(std::string_view name) {
+    if (m_Names.Contains(name)) return;
+    m_Names.Add(name);
+    m_bMissingParts = true;
     // The report grows line by line as parts are read; a line that cannot be added changes
     // nothing else (the drawing still lacks the part, and the load goes on).
-    if (!g_strMissingReport.empty())
-        (void)platform::fs::AppendFile(g_strMissingReport, std::string(name) + "\r\n");
+    if (!m_strPath.empty()) (void)platform::fs::AppendFile(m_strPath, std::string(name) + "\r\n");
 }
 
 std::string MissingPartsQuestion(int count) {

@@ -3,7 +3,9 @@
 //
 // The load cycle opens the report (its first line "部品がありません。" CR LF), the part record
 // reader reports each part whose library part name no loaded library holds, and the load
-// closes the report and shows it in the outside text viewer when something was reported.
+// closes the report and shows it in the outside text viewer when something was reported. The
+// report lives with the load; reads without one (a paste, the reload after a save) report
+// nothing.
 #pragma once
 
 #include <list>
@@ -28,21 +30,29 @@ private:
     std::list<std::string> m_Names;
 };
 
-// The one set of the process; the stream reader resets it, enabled, at the start of every read.
-extern CMissingPartSet g_MissingParts;
+// The report of one drawing load. The load opens it and hands it to the stream it reads
+// (CQarnFile::SetMissingReport); the part record reader reports each part whose library part
+// name no loaded library holds.
+class CMissingPartReport {
+public:
+    // Deletes and recreates the report file with its first line and opens it for the load.
+    void Open();
+    // Closes the report file; what was reported stays known.
+    void Close();
+    // The stream reader's start of a read: forgets the names reported so far (enabled).
+    void StartRead() { m_Names.Reset(true); }
+    // A part whose library name is missing: unless the name was reported in this read, it is
+    // remembered, noted as missing and appended with CR LF to the open report file.
+    void Report(std::string_view name);
+    // Something was reported since Open: the load shows the report.
+    bool HasMissingParts() const { return m_bMissingParts; }
 
-// The report file open for the load in progress (full path), empty while none is open. Stands
-// for the open handle of the report.
-extern std::string g_strMissingReport;
-
-// Deletes and recreates the report with its first line and opens it for the load.
-void OpenMissingReport();
-// Closes the report of the load.
-void CloseMissingReport();
-// What the part reader does for a part whose library name is missing: unless the name was
-// reported in this read, remember it, set g_bMissingParts and append the name and CR LF to the
-// open report.
-void ReportMissingPart(std::string_view name);
+private:
+    CMissingPartSet m_Names;
+    // The open report file (full path); empty while none is open.
+    std::string m_strPath;
+    bool m_bMissingParts = false;
+};
 
 // The question before a save that would leave out `count` parts missing from the libraries
 // (UTF-8; CDocServices::AskSaveWithoutMissingParts).

@@ -34,8 +34,6 @@ void RegisterQarnObjKind(int recordType, CQarnObjCreator creator);
 struct CPartKindHooks {
     // A new empty part for a record of type 8 (parts and their side-file records).
     CQarnObjCreator Create = nullptr;
-    // The part's name text (CP932): the stream writer keeps the name of the last part written.
-    std::string (*GetName)(const CQarnObj& part) = nullptr;
     // The area of the part's name and reference texts: the bitmap copy takes them in.
     CRect (*GetTextArea)(const CQarnObj& part) = nullptr;
     // The part data of a new document (numbering and pin-number tables), made on first use.

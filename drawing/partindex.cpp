@@ -33,14 +33,8 @@ int CPartIndex::IsHalfPitch() const {
 
 const PatternBitmap* CPartIndex::GetPattern() const {
     if (!m_pPart) return nullptr;
-    if (!m_pPart->m_OwnBitmap.empty()) {
-        g_strPatternName.clear();
-        return &m_pPart->m_OwnBitmap;
-    }
-    if (const CLibPattern* pattern = m_pPart->m_pPattern) {
-        g_strPatternName = pattern->m_Data.m_strName;
-        return &pattern->m_Drawing;
-    }
+    if (!m_pPart->m_OwnBitmap.empty()) return &m_pPart->m_OwnBitmap;
+    if (const CLibPattern* pattern = m_pPart->m_pPattern) return &pattern->m_Drawing;
     return nullptr;
 }
 

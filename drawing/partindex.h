@@ -22,9 +22,8 @@ public:
     // Body size in grid units.
     CSize GetSize() const;
     int GetBlock() const;
-    // The bitmap to draw (width, height, rows): the body's own bitmap (emptying
-    // g_strPatternName), else the named pattern's (setting g_strPatternName to its name), else
-    // null.
+    // The bitmap to draw (width, height, rows): the body's own bitmap, else the named pattern's,
+    // else null.
     const PatternBitmap* GetPattern() const;
     int GetPinCount() const;
     int GetPinSides() const;

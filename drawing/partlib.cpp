@@ -6,8 +6,6 @@
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
-platform::fs::CWholeFileWrite* g_hVecFile = nullptr;
-
 namespace {
 
 void ShowLoadFailure(CDocMessageSink& messages, const std::string& cp932Path) {
@@ -39,7 +37,8 @@ CPartIndex* CPartLib::FindEntry(std::string_view name) const {
     return nullptr;
 }
 
-int CPartLib::ReadLibraryName(const std::string& path, CDocMessageSink* messages) {
+int CPartLib::ReadLibraryName(const std::string& path, CDocMessageSink* messages,
+                              platform::fs::CWholeFileWrite* vecFile) {
     if (!m_strPath.empty()) {
         platform::trace::TraceRaw("\nライブラリの二重読み込み CPartLib::ReadLibraryName()");
         return 0;
@@ -48,7 +47,7 @@ int CPartLib::ReadLibraryName(const std::string& path, CDocMessageSink* messages
     if (auto decoded = platform::fs::FromFilePath(path)) {
         std::string fsPath = platform::fs::ResolveForeignPath(*decoded);
         if (platform::fs::HasExtension(fsPath, ".LB3")) {
-            ok = ReadLb3(fsPath);
+            ok = ReadLb3(fsPath, vecFile);
         } else if (auto image = platform::fs::ReadFile(fsPath, kBinaryMaxSize)) {
             ok = image->size() >= 16 && image->compare(0, 14, kBinarySignature) == 0 &&
                  ReadLibBinary(*image);

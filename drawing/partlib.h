@@ -21,11 +21,6 @@ namespace platform::fs {
 class CWholeFileWrite;
 }
 
-// "allpattern.vec" while libraries are being loaded (null otherwise): the "+VEC" tokens of
-// every text library go there, one per line. The load puts the file in place whole when it
-// ends (or, when a write failed, not at all).
-extern platform::fs::CWholeFileWrite* g_hVecFile;
-
 class CPartLib {
 public:
     CPartLib();
@@ -38,7 +33,11 @@ public:
     // else as binary. 1 on success (the library keeps the path), 0 on failure: the failure is
     // reported once to `messages`, and not at all when that is null (a quiet load). A library
     // loads once: a second call is refused.
-    int ReadLibraryName(const std::string& path, CDocMessageSink* messages);
+    // `vecFile` is "allpattern.vec" while the library table loads: the "+VEC" tokens of a text
+    // library go there, one per line (null: nowhere). The table's load puts the file in place
+    // whole when it ends (or, when a write failed, not at all).
+    int ReadLibraryName(const std::string& path, CDocMessageSink* messages,
+                        platform::fs::CWholeFileWrite* vecFile = nullptr);
 
     // The path the library was loaded from (CP932), empty before a successful load.
     const std::string& GetFileName() const { return m_strPath; }
@@ -46,8 +45,9 @@ public:
     // The entry at `index` in file order; null (with a trace) when out of range.
     CPartIndex* GetPartIndex(int index) const;
 
-    // The text reader: `fsPath` is a file-system path. 1 or 0.
-    int ReadLb3(const std::string& fsPath);
+    // The text reader: `fsPath` is a file-system path; footprints go to `vecFile` as above.
+    // 1 or 0.
+    int ReadLb3(const std::string& fsPath, platform::fs::CWholeFileWrite* vecFile = nullptr);
     // The binary reader: the whole file image, header included. 1 or 0.
     int ReadLibBinary(std::string_view image);
 

@@ -47,15 +47,6 @@ bool WriteDefaultList(platform::Profile& profile) {
     return true;
 }
 
-// g_hVecFile names the footprint file for the readers while the guard lives.
-class CVecFileScope {
-public:
-    explicit CVecFileScope(platform::fs::CWholeFileWrite* file) { g_hVecFile = file; }
-    ~CVecFileScope() { g_hVecFile = nullptr; }
-    CVecFileScope(const CVecFileScope&) = delete;
-    CVecFileScope& operator=(const CVecFileScope&) = delete;
-};
-
 }  // namespace
 
 int LoadLibraries(CDocMessageSink* messages, platform::Profile& profile) {
@@ -82,19 +73,17 @@ int ReloadLibraries(CDocMessageSink* messages, platform::Profile& profile) {
     EmptySlots();
     int loaded = 0;
     int result = 1;
-    {
-        CVecFileScope scope(vecFile.IsOpen() ? &vecFile : nullptr);
-        for (; loaded < kSlotCount; ++loaded) {
-            std::string path = profile.GetString("Library", "LIB" + std::to_string(loaded), "");
-            if (path.empty()) break;
-            auto library = std::make_unique<CPartLib>();
-            if (!library->ReadLibraryName(path, messages)) {
-                result = 0;
-                break;
-            }
-            g_pPartLib[loaded] = library.get();
-            LoadedLibraries().push_back(std::move(library));
+    platform::fs::CWholeFileWrite* footprints = vecFile.IsOpen() ? &vecFile : nullptr;
+    for (; loaded < kSlotCount; ++loaded) {
+        std::string path = profile.GetString("Library", "LIB" + std::to_string(loaded), "");
+        if (path.empty()) break;
+        auto library = std::make_unique<CPartLib>();
+        if (!library->ReadLibraryName(path, messages, footprints)) {
+            result = 0;
+            break;
         }
+        g_pPartLib[loaded] = library.get();
+        LoadedLibraries().push_back(std::move(library));
     }
     if (vecFile.IsOpen() && !vecFile.Commit(false))
         platform::trace::Trace("cannot write allpattern.vec", "LoadLibraries()");

@@ -36,7 +36,8 @@ class CPartLib::TextReader {
 public:
     enum class End { Closed, Input, Failed };
 
-    TextReader(CPartLib& lib, CQx3Reader& reader) : m_Lib(lib), m_Reader(reader) {}
+    TextReader(CPartLib& lib, CQx3Reader& reader, platform::fs::CWholeFileWrite* vecFile)
+        : m_Lib(lib), m_Reader(reader), m_pVecFile(vecFile) {}
 
     int Read() {
         if (Next() != Got::Token || m_strToken != kHeader) return 0;
@@ -214,10 +215,10 @@ private:
                 return End::Failed;
             }
         }
-        if (g_hVecFile) {
+        if (m_pVecFile) {
             // A failed write fails the whole file, which the load then leaves out and traces.
             for (const std::string& token : tokens)
-                if (!g_hVecFile->Write(token + "  \n")) break;
+                if (!m_pVecFile->Write(token + "  \n")) break;
         }
         return end;
     }
@@ -388,17 +389,18 @@ private:
 
     CPartLib& m_Lib;
     CQx3Reader& m_Reader;
+    platform::fs::CWholeFileWrite* m_pVecFile;  // "allpattern.vec" of the table's load, or null
     std::string m_strToken;
     std::size_t m_nPatternBytes = 0;  // bitmap bytes of the library so far
     std::size_t m_nNumberTexts = 0;   // pin-number slots of the library so far
 };
 
-int CPartLib::ReadLb3(const std::string& fsPath) {
+int CPartLib::ReadLb3(const std::string& fsPath, platform::fs::CWholeFileWrite* vecFile) {
     auto bytes = platform::fs::ReadFile(fsPath, kLb3MaxFileBytes);
     if (!bytes) return 0;
     CQx3Reader reader;
     reader.AttachBytes(*bytes);
-    int result = TextReader(*this, reader).Read();
+    int result = TextReader(*this, reader, vecFile).Read();
     if (reader.IsBroken()) platform::trace::Trace(reader.ErrorText(), "CPartLib::ReadLb3()");
     return result;
 }

@@ -22,9 +22,9 @@ bool CQarnComment::IsValid() const {
 }
 
 void CQarnComment::Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-                        const CRect*) {
+                        const CRect*, const CDrawContext& context) {
     const auto colour = QarnTextColour(mode);
-    if (!g_bSuppressBody) {
+    if (!context.m_bSuppressBody) {
         const std::string_view text = m_strText ? std::string_view(*m_strText) : std::string_view();
         if (m_nStyle == 0) {
             m_sizeExtent = theQarnFont.PutFont(dc, ScaleCoord(m_ptP1.x, mul, div),

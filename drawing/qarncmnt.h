@@ -35,7 +35,7 @@ public:
     bool IsValid() const override;
     // Draws the text with its bottom edge on y - 2 and caches its extent.
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     int TestRect(const CRect& rect) const override;
     // x = 2a - w - x, w the cached width or 8L.
     void MirrorAt(int a) override;

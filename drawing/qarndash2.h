@@ -10,7 +10,7 @@ public:
 
     int GetType() const override { return QARN_DASH; }
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     std::unique_ptr<CQarnObj> Duplicate() override;
     bool WriteQX2(CQarnFile& file, const CPoint* origin) override;
     bool ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) override;

@@ -147,6 +147,9 @@ public:
     // document and reads the written bytes back. When the write fails, the document and the
     // old file stay as they were, a message says so, and the result is false.
     bool OnSaveDocument(const std::string& path);
+    // The same into a named stream opened in a form of its own (an automatic backup, a save
+    // that carries a back annotation).
+    bool OnSaveDocument(CQarnFile& file);
     // The forms of a copy of the drawing (WriteCopy).
     enum class ECopyForm {
         Drawing,        // a normal drawing file with its side-file records (backups, packing)
@@ -168,6 +171,9 @@ public:
     // flag, deletes the numbering tables "*.por" and, unless a window was just made for the
     // document, counts "openf.opn" down.
     void DeleteContents();
+    // A drawing window has just been made for the document: its first emptying (before the
+    // new or opened drawing is filled in) does not count "openf.opn" down.
+    void SetNewFrame(bool newFrame) { m_bNewFrame = newFrame; }
     // Called after a save's reload (not after an automatic backup's): the editor's document
     // redraws its views.
     virtual void UpdateAllViews() {}
@@ -181,10 +187,12 @@ public:
     static void SaveSheetSize(int index, const CSize* pSize);
 
     // --- Clipboard ---
-    // Copies the temporary data: bitmap 0 as a drawing stream in the private format, else as
-    // a picture through the DIB writer. Replaces the clipboard content; true when it did.
-    bool Copy(int bitmap);
-    // Copy, and only when that succeeded, delete the temporary data. Clears g_bClipStream.
+    // Copies the temporary data: bitmap 0 as a clipboard stream in the private format, else as
+    // a picture through the DIB writer. The stream carries the copy command's version byte "g",
+    // or "f" without copyVersion (a cut). Replaces the clipboard content; true when it did.
+    bool Copy(int bitmap, bool copyVersion = true);
+    // Copy (written with the version byte "f"), and only when that succeeded, delete the
+    // temporary data.
     bool Cut();
     // The private format's id when the clipboard holds it, else 1 for text, else 0.
     unsigned CanPaste() const;
@@ -223,8 +231,9 @@ public:
     int m_bHighLightEditLayer = 0;
 
 protected:
-    // The version byte of a write; moves the document's version code on as the byte says.
-    std::uint8_t ChooseVersionByte();
+    // The version byte of a write into the file; moves the document's version code on as the
+    // byte says.
+    std::uint8_t ChooseVersionByte(const CQarnFile& file);
 
     int TmpSlot() const { return (m_nBase + m_nDepth + 1) & 3; }
     int GenSlot(int n) const { return (m_nBase + n) & 3; }
@@ -293,5 +302,6 @@ private:
     int m_nReadObjects = 0;
     int m_nMissingParts = 0;
     bool m_bReadInPart = false;
+    bool m_bNewFrame = false;
     CDibWriter m_dibWriter;
 };

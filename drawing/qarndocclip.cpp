@@ -101,8 +101,10 @@ bool MakeTextObject(int kind, const std::string& text, bool doubleByte,
 
 }  // namespace
 
-bool CQarnDoc::Copy(int bitmap) {
+bool CQarnDoc::Copy(int bitmap, bool copyVersion) {
     CQarnFile file;
+    file.SetClipStream(true);
+    file.SetCopyVersion(copyVersion);
     CPoint origin = m_ptTmpOrg;
     CRect area = m_rcTmpArea;
 
@@ -144,11 +146,8 @@ bool CQarnDoc::Copy(int bitmap) {
 }
 
 bool CQarnDoc::Cut() {
-    const bool copied = Copy(0);
+    const bool copied = Copy(0, false);
     if (copied) DelTmpData();
-    // The cut command raised the flag for the copy; left set, the next save would be written
-    // as a hand-over stream without its side-file records.
-    g_bClipStream = false;
     return copied;
 }
 
@@ -173,6 +172,7 @@ bool CQarnDoc::Paste(CPoint origin, int kind) {
         return false;
     }
     CQarnFile file(std::move(*data));
+    file.SetClipStream(true);
     const bool ok = format == platform::kClipFormatText ? ReadText(file, kind, &origin)
                                                         : ReadQX2(file, &origin);
     if (!ok) {
@@ -190,13 +190,7 @@ bool CQarnDoc::Paste(CPoint origin, int kind) {
         m_nTmpFlags = 0;
         return false;
     }
-    if (count == 1) {
-        g_bSinglePaste = true;
-        m_nTmpFlags = TMP_SINGLE;
-    } else {
-        g_bSinglePaste = false;
-        m_nTmpFlags = TMP_SEVERAL;
-    }
+    m_nTmpFlags = count == 1 ? TMP_SINGLE : TMP_SEVERAL;
     m_nTmpFlags |= TMP_NEW;
     SetTmpModified();
     return true;

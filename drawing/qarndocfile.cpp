@@ -99,6 +99,10 @@ bool CQarnDoc::OnOpenDocument(const std::string& path) {
 
 bool CQarnDoc::OnSaveDocument(const std::string& path) {
     CQarnFile file(path);
+    return OnSaveDocument(file);
+}
+
+bool CQarnDoc::OnSaveDocument(CQarnFile& file) {
     if (!Serialize(file, true)) return false;
     SetModifiedFlag(false);
     return true;
@@ -110,19 +114,15 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     if (bStoring) {
         // A save into the user's drawing would lose the parts its loading left out: ask first.
         // Backups and hand-over files are copies and go ahead.
-        const bool userSave = !g_bAutoBackup && !g_bClipStream;
+        const bool userSave = !file.IsAutoBackup() && !file.IsClipStream();
         if (userSave && m_nMissingParts > 0 &&
             !m_services.AskSaveWithoutMissingParts(MissingPartsQuestion(m_nMissingParts)))
             return false;
         g_bUseRememberedPage = true;
         CDocPartDataScope scope(*this);
-        if (GetPartData()) GetPartData()->Storing(g_bClipStream);
+        if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
-            // A hand-over save or a backup that failed must not leave the next save in its
-            // form (an ordinary save after a backup asks before it drops missing parts).
-            g_bClipStream = false;
-            g_bAutoBackup = false;
             m_services.Messages().ShowMessage("図面ファイル " + Quoted(path) +
                                               " に保存できませんでした。\n図面はそのまま残り、元の"
                                               "ファイルは変更されていません。");
@@ -135,53 +135,40 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
         // written.
         file.SetRestoreSideFiles(false);
         if (!ReadQX2(file, nullptr)) ReportDamage(*this, path);
-        if (g_bAutoBackup)
-            g_bAutoBackup = false;
-        else
-            UpdateAllViews();
-        g_bClipStream = false;
-        g_strDrawingPath = path;
-        g_strDrawingName = name;
+        if (!file.IsAutoBackup()) UpdateAllViews();
         return true;
     }
 
-    g_strDrawingPath2 = g_strDrawingPath = path;
-    g_strDrawingName = name;
     file.SetRestoreSideFiles(true);
-    g_strBackAnnoFile.clear();
-    g_bBackAnnoPending = false;
-    if (!g_bKeepPinTable) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
-    if (GetPartData()) GetPartData()->LoadStarting();
-    OpenMissingReport();
+    if (!file.IsKeepPinTable()) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+    if (GetPartData()) GetPartData()->LoadStarting(file);
+    CMissingPartReport missing;
+    missing.Open();
     m_nMissingParts = 0;
 
+    file.SetMissingReport(&missing);
     const bool ok = ReadQX2(file, nullptr);
+    file.SetMissingReport(nullptr);
 
-    g_bAutoBackup = false;
-    g_strDrawingName2 = name;
     fs::RemoveFile(fs::InProgramFolder(kUnpackedDrawing));
     g_strLastOpenedName = name;
     StepOpenCounter(+1);
-    CloseMissingReport();
-    if (g_bMissingParts)
+    missing.Close();
+    if (missing.HasMissingParts())
         platform::process::StartInProgramFolder(kTextViewer,
                                                 {fs::InProgramFolder(kMissingReportFile)});
     return ok;
 }
 
 bool CQarnDoc::WriteCopy(const std::string& path, ECopyForm form) {
-    // The stream flags of the form, for this write only.
-    const bool clipStream = g_bClipStream;
-    const bool layerSections = g_bLayerSections;
-    const int version = m_nDataVersion;
-    g_bClipStream = form != ECopyForm::Drawing;
-    g_bLayerSections = form == ECopyForm::HandOverPages;
-    CDocPartDataScope scope(*this);
-    if (GetPartData()) GetPartData()->Storing(g_bClipStream);
     CQarnFile file(path);
+    file.SetClipStream(form != ECopyForm::Drawing);
+    file.SetLayerSections(form == ECopyForm::HandOverPages);
+    // A copy is not a save: the version code the drawing's next save writes under stays.
+    const int version = m_nDataVersion;
+    CDocPartDataScope scope(*this);
+    if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
     const bool written = WriteDrawingSections(file, true) && file.Flush();
-    g_bClipStream = clipStream;
-    g_bLayerSections = layerSections;
     m_nDataVersion = version;
     return written;
 }
@@ -195,8 +182,8 @@ void CQarnDoc::DeleteContents() {
     SetModifiedFlag(false);
     // The numbering tables of the drawing left; the next load restores its own.
     fs::RemoveMatching(fs::ProgramFolder(), "*.por");
-    if (!g_bNewFrame) StepOpenCounter(-1);
-    g_bNewFrame = false;
+    if (!m_bNewFrame) StepOpenCounter(-1);
+    m_bNewFrame = false;
 }
 
 // ---------------------------------------------------------------------------------------

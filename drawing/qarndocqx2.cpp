@@ -11,8 +11,8 @@
 //   42..43 layer mask; 44..45 edit layer (both 0 on the clipboard); 46..58 zero.
 //
 // The version code of the stream (qarnfile.h) follows the version bytes; the record layout is
-// the new one for the hand-over and clipboard streams and for codes 29, 30, 299, 23329 and
-// 233290, the old one otherwise. The code a drawing was read with stays with its document
+// the new one for streams in the clipboard form and for codes 29, 30, 299, 23329 and 233290,
+// the old one otherwise. The code a drawing was read with stays with its document
 // and decides the byte its next save is written under.
 #include <algorithm>
 #include <array>
@@ -80,20 +80,14 @@ int VersionOfByte(std::uint8_t b, bool atStart) {
 
 void SetStreamVersion(CQarnFile& file, int version) {
     file.SetDataVersion(version);
-    file.SetNewLayout(g_bClipStream || version == 29 || version == 30 || version == 299 ||
+    file.SetNewLayout(file.IsClipStream() || version == 29 || version == 30 || version == 299 ||
                       version == 23329 || version == 233290);
 }
 
 }  // namespace
 
-std::uint8_t CQarnDoc::ChooseVersionByte() {
-    if (g_bClipStream) {
-        if (g_bCopyVersion) {
-            g_bCopyVersion = false;
-            return 'g';
-        }
-        return 'f';
-    }
+std::uint8_t CQarnDoc::ChooseVersionByte(const CQarnFile& file) {
+    if (file.IsClipStream()) return file.IsCopyVersion() ? 'g' : 'f';
     switch (m_nDataVersion) {
         // Drawings whose part records follow the 300480-byte family of side-file records. A
         // drawing read with "c" (23) is written with the records that "j" announces; "e" would be
@@ -115,7 +109,7 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
     CDocPartDataScope scope(*this);
     if (pArea) {
         // A clipboard section of the temporary data.
-        const std::uint8_t version = ChooseVersionByte();
+        const std::uint8_t version = ChooseVersionByte(file);
         SetStreamVersion(file, m_nDataVersion);
         file.SetNewLayout(true);
         CHeader header = BlankHeader();
@@ -124,7 +118,6 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
         PutInt16(&header[36], pArea->top);
         PutInt16(&header[38], pArea->right);
         PutInt16(&header[40], pArea->bottom);
-        std::copy(header.begin(), header.end(), DrawingHeader.begin());
         file.WriteByte(version);
         file.Write(header);
         return WriteObjects(GetTmpList(), file, pOrigin);
@@ -138,7 +131,7 @@ bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrig
 // `selectionOriginals` the selected objects as they stood before the edit that floats now
 // (what the last commit left). Their copies in the temporary data are not written.
 bool CQarnDoc::WriteDrawingSections(CQarnFile& file, bool selectionOriginals) {
-    const std::uint8_t version = ChooseVersionByte();
+    const std::uint8_t version = ChooseVersionByte(file);
     SetStreamVersion(file, m_nDataVersion);
     file.SetNewLayout(true);
     CHeader header = BlankHeader();
@@ -149,14 +142,13 @@ bool CQarnDoc::WriteDrawingSections(CQarnFile& file, bool selectionOriginals) {
     }
     PutInt16(&header[42], m_wLayerMask);
     PutInt16(&header[44], m_nEditLayer);
-    std::copy(header.begin(), header.end(), DrawingHeader.begin());
     file.SetEmbeddedWritten(false);
 
     // The hand-over file for the other programs has one section per page, 0 to 29, each
     // started by the same version byte and header.
-    const int sections = g_bLayerSections ? kLayerCount : 1;
+    const int sections = file.IsLayerSections() ? kLayerCount : 1;
     for (int s = 0; s < sections; ++s) {
-        file.SetSectionLayer(g_bLayerSections ? s : -1);
+        file.SetSectionLayer(file.IsLayerSections() ? s : -1);
         file.WriteByte(version);
         file.Write(header);
         for (int n = 0; n <= m_nDepth; ++n)
@@ -168,12 +160,9 @@ bool CQarnDoc::WriteDrawingSections(CQarnFile& file, bool selectionOriginals) {
 }
 
 bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* pOrigin) {
-    g_strLastPartName.clear();
     // A drawing file keeps only what touches the sheet less a 10-unit border.
     const CRect inner{10, 10, m_sizeSheet.cx - 10, m_sizeSheet.cy - 10};
     for (auto& obj : list) {
-        if (obj->GetType() == QARN_PART && m_services.PartKind().GetName)
-            g_strLastPartName = m_services.PartKind().GetName(*obj);
         if (obj->IsDeleted()) continue;
         if (!pOrigin && obj->TestRect(inner) == 0) continue;
         const int section = file.GetSectionLayer();
@@ -182,7 +171,7 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
         // first, so that the side-file records stand in front of the first part record. Only
         // parts write anything in them. Hand-over and clipboard streams carry no side-file
         // records: one record pass.
-        if (!g_bClipStream && !file.IsEmbeddedWritten()) {
+        if (!file.IsClipStream() && !file.IsEmbeddedWritten()) {
             file.SetSidePass(CQarnFile::SidePass::Pto);
             if (!obj->WriteQX2(file, pOrigin)) return false;
             file.SetSidePass(CQarnFile::SidePass::Por);
@@ -200,9 +189,9 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
 bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
     // The parts restore this drawing's side files.
     CDocPartDataScope scope(*this);
-    g_bEmbeddedRead = false;
+    file.SetEmbeddedRead(false);
     platform::fs::RemoveFile(platform::fs::InProgramFolder(kBackAnnoFile));
-    g_MissingParts.Reset(true);
+    if (CMissingPartReport* report = file.GetMissingReport()) report->StartRead();
     m_nReadBytes = 0;
     m_nReadObjects = 0;
 
@@ -245,10 +234,9 @@ bool CQarnDoc::ReadStreamHeader(CQarnFile& file, const CPoint* pOrigin, std::uin
     int version = VersionOfByte(first, true);
     if (version < 0) return false;
     // A hand-over or clipboard stream of the oldest kind is read in the new layout.
-    if (g_bClipStream && first == 0x09) version = 299;
+    if (file.IsClipStream() && first == 0x09) version = 299;
     SetStreamVersion(file, version);
     if (!HasMagic(header)) return false;
-    std::copy(header.begin(), header.end(), DrawingHeader.begin());
 
     if (!pOrigin) {
         m_wLayerMask = static_cast<std::uint16_t>(GetUInt16(&header[42]) & 0xFF);
@@ -258,7 +246,7 @@ bool CQarnDoc::ReadStreamHeader(CQarnFile& file, const CPoint* pOrigin, std::uin
             m_wLayerMask = 0xFF;
         }
     }
-    g_nLayerUsedCount = 0;
+    file.ResetLayersUsed();
     m_nReadBytes = file.Position();
     return true;
 }
@@ -312,7 +300,7 @@ void CQarnDoc::KeepSheetAndVersion(const CQarnFile& file, std::uint8_t first,
     CSize size{GetInt16(&header[38]), GetInt16(&header[40])};
     SetSheetSize(header[33], &size);
     int kept = file.GetDataVersion();
-    if (g_bClipStream && first == 0x09) kept = m_nDataVersion;
+    if (file.IsClipStream() && first == 0x09) kept = m_nDataVersion;
     // A "j" drawing is written back as "h" from now on.
     if (kept == 233290) kept = 30;
     m_nDataVersion = kept;

@@ -17,7 +17,8 @@ CRect CQarnEntry::GetArea() const {
     return CRect{ref.x - 2, ref.y - 2, ref.x + 12, ref.y + 12};
 }
 
-void CQarnEntry::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect*) {
+void CQarnEntry::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect*,
+                      const CDrawContext& context) {
     const bool bus = m_nStyle == 0 || m_nStyle == 1;
     ColorRef colour;
     Rop2 rop = Rop2::CopyPen;
@@ -41,7 +42,7 @@ void CQarnEntry::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const 
     const Rop2 previousRop = dc.GetRop2();
     dc.SetPen(Pen::Solid(colour, width));
     dc.SetRop2(rop);
-    if (!g_bSuppressBody) {
+    if (!context.m_bSuppressBody) {
         // The pixel at b itself is left out; no end extension.
         dc.MoveTo(a);
         dc.LineTo(b);

@@ -18,7 +18,7 @@ public:
     // The box grown by 2 on every side.
     CRect GetArea() const override;
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     // TEST_BOTH when the slant itself meets the rect; an entry never has one end picked.
     int TestRect(const CRect& rect) const override;
     // Rotate and Mirror both flip the slant left to right inside its own box.

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "drawing/editorglobals.h"
 #include "platform/fs/files.h"
 
 std::optional<CQarnFile> CQarnFile::ReadWholeFile(const std::string& path) {
@@ -38,8 +37,9 @@ bool CQarnFile::Flush() const {
 
 bool CQarnFile::NoteLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount) return false;
-    const auto used = g_nLayerUsed.begin() + g_nLayerUsedCount;
-    if (std::find(g_nLayerUsed.begin(), used, layer) == used && g_nLayerUsedCount < kLayerCount)
-        g_nLayerUsed[g_nLayerUsedCount++] = layer;
+    const auto used = m_nLayerUsed.begin() + m_nLayerUsedCount;
+    if (std::find(m_nLayerUsed.begin(), used, layer) == used &&
+        m_nLayerUsedCount < m_nLayerUsed.size())
+        m_nLayerUsed[m_nLayerUsedCount++] = layer;
     return true;
 }

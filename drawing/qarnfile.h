@@ -12,7 +12,13 @@
 // The version code (0, 1, 23, 29, 30, 233, 299, 23329, 233290) belongs to the stream as well:
 // the document's reader sets it from each version byte it meets, the document's writer sets it
 // to the code it writes under before the first record. The part record and the embedded
-// side-file records pick their sizes from it (and from g_bClipStream).
+// side-file records pick their sizes from it (and from the clipboard form below).
+//
+// So does the stream's form, which whoever opens the stream chooses before the first write or
+// read: a clipboard or hand-over stream, one section per page, the copy command's version byte,
+// and what a save or load of the document does around its records (an automatic backup, a
+// print job, a pending back annotation, a load that keeps the pin-number table). The form
+// lives and ends with the stream: nothing of it carries over to the next one.
 //
 // So do the passes of a write and the side-file choice of a read. A drawing file carries its
 // side files ("tmp.pto99", the ".por" numbering file, the library) as records in front of its
@@ -22,6 +28,7 @@
 // written in one section per page, each holding only the objects of its page.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +36,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "drawing/editorglobals.h"
+
+class CMissingPartReport;
 
 class CQarnFile {
 public:
@@ -94,9 +105,50 @@ public:
     bool RestoresSideFiles() const { return m_bRestoreSideFiles; }
     void SetRestoreSideFiles(bool restore) { m_bRestoreSideFiles = restore; }
 
-    // Enters the page of a record just read into the page-usage table g_nLayerUsed (once per
-    // page). A page outside 0..29 is damage: false, and the table is left alone.
+    // --- The form of the stream ---
+    // A clipboard stream or a "tmp.drw" hand-over stream: records in the hand-over layout (read
+    // in the new layout whatever the version byte), one record pass, no side-file records.
+    bool IsClipStream() const { return m_bClipStream; }
+    void SetClipStream(bool clip) { m_bClipStream = clip; }
+    // The copy command's clipboard stream: written with the version byte "g" instead of "f".
+    bool IsCopyVersion() const { return m_bCopyVersion; }
+    void SetCopyVersion(bool copyVersion) { m_bCopyVersion = copyVersion; }
+    // "tmp.drw" for the net programs, with the clipboard form: one section per page 0 to 29.
+    bool IsLayerSections() const { return m_bLayerSections; }
+    void SetLayerSections(bool sections) { m_bLayerSections = sections; }
+    // The save of an automatic backup: a copy, saved without asking about missing parts and
+    // without redrawing the views.
+    bool IsAutoBackup() const { return m_bAutoBackup; }
+    void SetAutoBackup(bool backup) { m_bAutoBackup = backup; }
+    // Printing's save and reload of its hand-over drawing: the ".por" record is neither
+    // written nor loaded, and the load keeps the drawing's numbering tables.
+    bool IsPrintJob() const { return m_bPrintJob; }
+    void SetPrintJob(bool printJob) { m_bPrintJob = printJob; }
+    // A load that keeps "tmp.pto99" and the drawing's pin-number table (printing's reload).
+    bool IsKeepPinTable() const { return m_bKeepPinTable; }
+    void SetKeepPinTable(bool keep) { m_bKeepPinTable = keep; }
+    // A save that carries a back annotation: the change list ("tmp.bac", full path) from which
+    // the part writer renames references and the pin-number table takes its new head. Empty
+    // (the default) for every other save.
+    bool IsBackAnnoPending() const { return !m_strBackAnnoFile.empty(); }
+    const std::string& GetBackAnnoFile() const { return m_strBackAnnoFile; }
+    void SetBackAnnoFile(std::string path) { m_strBackAnnoFile = std::move(path); }
+    // The missing-parts report of the load reading this stream; null (the default) when parts
+    // missing from the libraries are reported nowhere (a paste, the reload after a save).
+    CMissingPartReport* GetMissingReport() const { return m_pMissingReport; }
+    void SetMissingReport(CMissingPartReport* report) { m_pMissingReport = report; }
+
+    // --- What a read found ---
+    // Set by the "LIBEND" record; from then on type-8 records are part records. The document's
+    // reader clears it at the start of every read.
+    bool IsEmbeddedRead() const { return m_bEmbeddedRead; }
+    void SetEmbeddedRead(bool read) { m_bEmbeddedRead = read; }
+    // Enters the page of a record just read into the page-usage table (once per page, in the
+    // order met). A page outside 0..29 is damage: false, and the table is left alone.
     bool NoteLayer(int layer);
+    // The pages met since the last ResetLayersUsed, each once, in the order met.
+    std::span<const int> GetLayersUsed() const { return {m_nLayerUsed.data(), m_nLayerUsedCount}; }
+    void ResetLayersUsed() { m_nLayerUsedCount = 0; }
 
     // A reader that consumed a record which carries no drawing object (an embedded side-file
     // record read by the part reader) says so here; the document then drops the object it
@@ -117,4 +169,15 @@ private:
     bool m_bEmbeddedWritten = false;
     int m_nSectionLayer = -1;
     bool m_bRestoreSideFiles = false;
+    bool m_bClipStream = false;
+    bool m_bCopyVersion = false;
+    bool m_bLayerSections = false;
+    bool m_bAutoBackup = false;
+    bool m_bPrintJob = false;
+    bool m_bKeepPinTable = false;
+    std::string m_strBackAnnoFile;
+    CMissingPartReport* m_pMissingReport = nullptr;
+    bool m_bEmbeddedRead = false;
+    std::array<int, kLayerCount> m_nLayerUsed{};
+    std::size_t m_nLayerUsedCount = 0;
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "drawing/editorglobals.h"
 #include "drawing/qarnobj.h"
 #include "platform/profile/profile.h"
 #include "platform/raster/devicecontext.h"

@@ -2,8 +2,8 @@
 //
 // CQarnFont draws short texts with the built-in 8 × 8 bitmap font (glyphs.h), horizontally or
 // vertically reading upwards, and comment texts with the real font named by the comment's own
-// font suffix. One instance, theQarnFont, serves the whole process; it is used by one call at a
-// time from the user-interface thread.
+// font suffix. One instance, theQarnFont (drawing/editorglobals.h), serves the whole process;
+// it is used by one call at a time from the user-interface thread.
 //
 // Bitmap-font texts: a byte with bit 7 set is drawn as the glyph of its low 7 bits with an
 // overbar; a code outside 32..126 draws as a space. Half-width katakana and double-byte text
@@ -103,8 +103,6 @@ private:
     LOGFONT m_logFont;
     CSize m_sizeWinFontBitmap{};
 };
-
-extern CQarnFont theQarnFont;
 
 // --- Comment texts ---------------------------------------------------------------------------
 

@@ -10,7 +10,8 @@ CRect CQarnJunc::GetArea() const {
     return CRect{m_ptP1.x - 2, m_ptP1.y - 2, m_ptP1.x + 2, m_ptP1.y + 2};
 }
 
-void CQarnJunc::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect*) {
+void CQarnJunc::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect*,
+                     const CDrawContext& context) {
     ColorRef colour;
     bool xorMode = false;
     if (mode & DRAW_OTHER_LAYER) {
@@ -39,7 +40,7 @@ void CQarnJunc::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const C
     }
     const Brush previous = dc.GetBrush();
     dc.SetBrush(Brush::Solid(colour));
-    if (!g_bSuppressBody) dc.PatBlt(box, kPatInvert);
+    if (!context.m_bSuppressBody) dc.PatBlt(box, kPatInvert);
     dc.SetBrush(previous);
 }
 

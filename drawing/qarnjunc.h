@@ -13,7 +13,7 @@ public:
     CRect GetArea() const override;
     // A square of 2 × (2 × mul / div) + 1 pixels centred on the scaled position.
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     // TEST_BOTH when the area meets the rect, touching edges included.
     int TestRect(const CRect& rect) const override;
     void MirrorAt(int a) override;

@@ -20,8 +20,8 @@ bool CQarnLabel::IsValid() const {
 }
 
 void CQarnLabel::Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-                      const CRect*) {
-    if (!IsValid() || g_bSuppressBody) return;
+                      const CRect*, const CDrawContext& context) {
+    if (!IsValid() || context.m_bSuppressBody) return;
     const auto colour = QarnTextColour(mode);
     const int n = TextLength();
     if (IsVertical()) {

@@ -23,7 +23,7 @@ public:
     // A text is present and not empty.
     bool IsValid() const override;
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     int TestRect(const CRect& rect) const override;
     // Toggles the vertical flag: any non-zero style becomes 0, 0 becomes 1.
     void Rotate() override;

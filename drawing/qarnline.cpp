@@ -149,7 +149,7 @@ int CQarnLine::HitTestArea(CRect&, CRect&, CRect&, CPoint pt, int, int, int mode
 }
 
 void CQarnLine::DrawLine(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-                         const CLineLook& look) const {
+                         const CDrawContext& context, const CLineLook& look) const {
     using namespace platform::raster;
     int x1 = ScaleCoord(m_ptP1.x, mul, div);
     int y1 = ScaleCoord(m_ptP1.y, mul, div);
@@ -203,7 +203,7 @@ void CQarnLine::DrawLine(platform::raster::DeviceContext& dc, DrawMode mode, int
     dc.SetPen(look.dotted ? Pen{PenStyle::Dot, 1, colour} : Pen::Solid(colour, look.width));
     dc.SetRop2(rop);
     if (look.transparent) dc.SetBkMode(BkMode::Transparent);
-    if (!g_bSuppressBody || (look.drawWhileDragging && g_bDragDraw)) {
+    if (!context.m_bSuppressBody || (look.drawWhileDragging && context.m_bDragDraw)) {
         dc.MoveTo(x1, y1);
         dc.LineTo(x2, y2);
     }

@@ -50,11 +50,11 @@ protected:
         bool dotted;
         std::uint32_t screenColour;  // 0x00BBGGRR
         bool transparent;            // the gaps of a dotted pen stay unpainted
-        bool drawWhileDragging;      // strokes under g_bSuppressBody while g_bDragDraw is set
+        bool drawWhileDragging;      // strokes under m_bSuppressBody while m_bDragDraw is set
         const char* className;       // for the trace of a bad drawing mode
     };
     void DrawLine(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-                  const CLineLook& look) const;
+                  const CDrawContext& context, const CLineLook& look) const;
 
     // The record all four kinds share in the drawing stream, under their own type byte.
     bool WriteLineRecord(CQarnFile& file, int recordType, const CPoint* origin) const;

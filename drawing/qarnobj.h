@@ -11,6 +11,7 @@
 #include <new>
 #include <utility>
 
+#include "drawing/drawcontext.h"
 #include "drawing/drawmode.h"
 #include "drawing/geometry.h"
 
@@ -96,9 +97,9 @@ public:
     virtual bool IsValid() const { return true; }
     virtual bool Move(CSize offset);
     // mul / div is the zoom; pClip is the caller's clip rect in drawing units, or null (only
-    // the part uses it).
+    // the part uses it); context holds the painter's switches.
     virtual void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-                      const CRect* pClip) = 0;
+                      const CRect* pClip, const CDrawContext& context) = 0;
     virtual int TestRect(const CRect& rect) const = 0;
     virtual void Rotate() {}
     virtual void Mirror() {}

@@ -18,7 +18,8 @@ CRect CQarnTag::GetArea() const {
     return CRect{p.x, p.y - 5, p.x + GetWidth(TextLength()), p.y + 5};
 }
 
-void CQarnTag::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect*) {
+void CQarnTag::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect*,
+                    const CDrawContext& context) {
     ColorRef colour;
     Rop2 rop = Rop2::CopyPen;
     if (mode & DRAW_OTHER_LAYER) {
@@ -39,7 +40,7 @@ void CQarnTag::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CR
     const int x = m_ptP1.x;
     const int y = m_ptP1.y;
 
-    if (!g_bSuppressBody) {
+    if (!context.m_bSuppressBody) {
         std::array<CPoint, 6> corners;
         int count;
         switch (m_nStyle) {

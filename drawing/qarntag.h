@@ -24,7 +24,7 @@ public:
     // (x, y - 5) to (x + W, y + 5).
     CRect GetArea() const override;
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     int TestRect(const CRect& rect) const override;
     // Rotate and Mirror both exchange kinds 1 and 2; the position stays.
     void Rotate() override;

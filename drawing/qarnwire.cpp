@@ -6,8 +6,8 @@
 #include "platform/trace/trace.h"
 
 void CQarnWire::Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-                     const CRect*) {
-    DrawLine(dc, mode, mul, div,
+                     const CRect*, const CDrawContext& context) {
+    DrawLine(dc, mode, mul, div, context,
              CLineLook{mul / div, CLineLook::kOutwardWhenThin, false,
                        platform::raster::RGB(0, 255, 0), false, true, "CQarnWire"});
 }

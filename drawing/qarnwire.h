@@ -9,9 +9,10 @@ public:
     CQarnWire() = default;
 
     int GetType() const override { return QARN_WIRE; }
-    // Pen mul / div wide; green on screen. Strokes under g_bSuppressBody while g_bDragDraw.
+    // Pen mul / div wide; green on screen. Strokes under the context's suppressed bodies with its
+    // drag drawing.
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     std::unique_ptr<CQarnObj> Duplicate() override;
     bool WriteQX2(CQarnFile& file, const CPoint* origin) override;
     bool ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) override;

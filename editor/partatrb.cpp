@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "drawing/editorglobals.h"
 #include "drawing/partindex.h"
 #include "editor/textlimit.h"
 #include "parts/powersymbol.h"
-#include "parts/qarnpart.h"
 
 void CPartAtrb::Open() {
     m_bPowerSymbol = IsFixedPowerName(m_strLibName) || IsPowerSymbol(m_strLibName);

@@ -5,8 +5,6 @@
 #include "libstore/byteview.h"
 #include "libstore/ptndata.h"
 
-CPattern g_Pattern;
-
 namespace {
 
 bool Dot(const unsigned char* rows, int rowBytes, int x, int y) {

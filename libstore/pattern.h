@@ -1,5 +1,5 @@
 // The renderer of pattern bitmaps: turns a pattern by quarter turns, mirrors it and places it
-// scaled on a drawing. One process-wide instance, g_Pattern.
+// scaled on a drawing. Each drawing makes its own: the renderer holds only its work buffer.
 //
 // A pattern as the editor keeps it starts with its size header, the unsigned 16-bit width and
 // height in dots (little-endian), followed by the rows (CPtnData's row layout: padded to 16 bits,
@@ -42,9 +42,10 @@ public:
     // top-left corner at (x, y) drawing units scaled by m / n (Place). Only the pixels under ink
     // dots change; the others are left as they are. The context's background and text colours
     // are restored afterwards; its stretch mode is left keeping set dots (OrPixels).
-    // `suppressBody` is the editing view's flag under which exclusive-or drawing is left out
-    // (the caller passes g_bSuppressBody). A mode without one of the three bits draws nothing
-    // and traces "不正な描画モード"; a pattern shorter than its header says draws nothing.
+    // `suppressBody` is the editing view's switch under which exclusive-or drawing is left out
+    // (the caller passes its draw context's m_bSuppressBody). A mode without one of the three bits
+    // draws nothing and traces "不正な描画モード"; a pattern shorter than its header says draws
+    // nothing.
     void PutPtn(platform::raster::DeviceContext& dc, int x, int y, std::string_view ptn,
                 std::uint32_t colour, int mode, int direction, bool mirror, int m, int n,
                 bool suppressBody = false);
@@ -78,5 +79,3 @@ private:
     int m_nResultHeight = 0;
     std::vector<unsigned char> m_Work;
 };
-
-extern CPattern g_Pattern;

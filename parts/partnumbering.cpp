@@ -3,8 +3,8 @@
 #include "parts/partnumbering.h"
 
 #include "drawing/docservices.h"
-#include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
+#include "drawing/qarnfile.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -57,15 +57,15 @@ void CPartNumbering::Emptied() {
     m_PendingSnapshot.reset();
 }
 
-void CPartNumbering::LoadStarting() {
+void CPartNumbering::LoadStarting(const CQarnFile& file) {
     // Printing saves and reads its hand-over drawing back into the same document: the
     // numbering and (when asked) the pin-number table go on as they were.
-    if (!g_bPrintJob) {
+    if (!file.IsPrintJob()) {
         m_Tables.Clear();
         m_State = RefNumberState{};
         m_bFullReported = false;
     }
-    if (!g_bKeepPinTable) m_PinTable.Set(std::nullopt);
+    if (!file.IsKeepPinTable()) m_PinTable.Set(std::nullopt);
     Emptied();
 }
 

@@ -113,7 +113,7 @@ public:
     void GenerationUndone(int generation) override;
     void GenerationsMerged(int base) override;
     void Emptied() override;
-    void LoadStarting() override;
+    void LoadStarting(const CQarnFile& file) override;
     void Storing(bool handOver) override;
 
 private:

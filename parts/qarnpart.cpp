@@ -10,10 +10,6 @@
 #include "parts/partnumbering.h"
 #include "platform/trace/trace.h"
 
-bool g_bPartAttrEditing = false;
-std::string g_strPartAttrEditName;
-std::string g_strPartAttrEditRef;
-
 namespace {
 
 int TextLength(const std::optional<std::string>& text) {
@@ -335,12 +331,6 @@ std::unique_ptr<CQarnObj> CreatePart() {
     return NewQarnObj<CQarnPart>();
 }
 
-std::string PartName(const CQarnObj& obj) {
-    const auto* part = dynamic_cast<const CQarnPart*>(&obj);
-    const std::string* name = part ? part->GetName() : nullptr;
-    return name ? *name : std::string{};
-}
-
 CRect PartTextArea(const CQarnObj& obj) {
     CRect area = obj.GetArea();
     if (const auto* part = dynamic_cast<const CQarnPart*>(&obj)) part->GetTextArea(area);
@@ -354,7 +344,6 @@ std::unique_ptr<CDocPartData> CreatePartNumbering(CQarnDoc& doc) {
 }  // namespace
 
 const CPartKindHooks& PlacedPartKind() {
-    static constexpr CPartKindHooks kind{&CreatePart, &PartName, &PartTextArea,
-                                         &CreatePartNumbering};
+    static constexpr CPartKindHooks kind{&CreatePart, &PartTextArea, &CreatePartNumbering};
     return kind;
 }

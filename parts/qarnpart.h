@@ -31,18 +31,6 @@ struct PartRecord;
 inline constexpr CPoint kPartNameOffset{2, 20};
 inline constexpr CPoint kPartRefOffset{2, 10};
 
-// The part attribute dialog, while open, lets the part hit test measure the texts being edited
-// instead of the part's own (the selection frame follows the typing). The editor's dialog sets
-// these; nothing else writes them.
-extern bool g_bPartAttrEditing;
-extern std::string g_strPartAttrEditName;
-extern std::string g_strPartAttrEditRef;
-
-// Set by the part drawing when it drew an arc of a footprint (elements 5, 6 and 7). The view's
-// rotate and mirror commands clear it before they erase the selection and leave a part whose
-// erasing set it unturned.
-extern bool g_bFootprintArcsDrawn;
-
 class CQarnPart : public CQarnObj {
 public:
     CQarnPart();
@@ -60,16 +48,17 @@ public:
     // CurrentPinTable) and the name and reference texts, as the area bits of the mode ask
     // (all three without any). pClip (drawing units) skips pins outside it. Drawing changes
     // nothing of the part or of the numbering. A part without library entry draws nothing.
-    // While g_bSuppressBody is set the view shows the body from its cached image: frame,
-    // symbol, footprint, pin lines and pin marks are left out, the texts are drawn.
+    // While the context suppresses bodies the view shows the body from its cached image:
+    // frame, symbol, footprint, pin lines and pin marks are left out, the texts are drawn.
     void Draw(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-              const CRect* pClip) override;
+              const CRect* pClip, const CDrawContext& context) override;
     // The frame, symbol bitmap or footprint of the body.
-    void DrawBody(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div);
+    void DrawBody(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
+                  const CDrawContext& context);
     // One pin: line or marks, name, number text (with its show marker "+" or "-").
     void DrawPin(platform::raster::DeviceContext& dc, DrawMode mode, std::uint32_t pinStatus,
                  const std::string* pinName, const std::string* pinNumber, int mul, int div,
-                 const CRect* pClip);
+                 const CRect* pClip, const CDrawContext& context);
     // Runs the part attribute dialog until the reference and the name hold no blank, or it is
     // cancelled; applies reference, name and block, and carries a changed reference over into
     // the pin-number table of the drawing being edited. True when the part changed.
@@ -159,7 +148,7 @@ private:
     bool Bind(const PartRecord& record, CQarnFile& file, const CPoint* origin);
     // The footprint of the body from "allpattern.vec"; false when no record names the pattern.
     bool DrawFootprint(platform::raster::DeviceContext& dc, DrawMode mode, int mul, int div,
-                       const std::string& patternName);
+                       const std::string& patternName, const CDrawContext& context);
 
     CSize m_sizeBody{};
     int m_nPinSides = 0;                   // 1 left, 2 top, 4 right, 8 bottom, as turned

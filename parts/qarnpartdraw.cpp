@@ -31,8 +31,6 @@
 
 using namespace platform::raster;
 
-bool g_bFootprintArcsDrawn = false;
-
 namespace {
 
 constexpr ColorRef kBlue = 0xFF0000;
@@ -168,7 +166,8 @@ std::string_view AsBytes(const PatternBitmap& bitmap) {
 
 // --- Body ----------------------------------------------------------------------------------------
 
-void CQarnPart::DrawBody(DeviceContext& dc, DrawMode mode, int mul, int div) {
+void CQarnPart::DrawBody(DeviceContext& dc, DrawMode mode, int mul, int div,
+                         const CDrawContext& context) {
     if (!m_pPartIndex) return;
     const Ink ink = InkOf(mode);
     const CRect body = GetBodyRect();
@@ -177,12 +176,12 @@ void CQarnPart::DrawBody(DeviceContext& dc, DrawMode mode, int mul, int div) {
     std::string patternName;
     const PatternBitmap* symbol = SymbolOf(*m_pPartIndex, patternName);
 
-    if (!symbol || g_bDisplayPartFrame) {
+    if (!symbol || context.m_bDisplayPartFrame) {
         if (ink == Ink::None) {
             platform::trace::TraceRaw("\n不正な描画モード(CQarnPart::DrawBody())");
             return;
         }
-        if (!g_bSuppressBody) {
+        if (!context.m_bSuppressBody) {
             const InkColours& colours = symbol ? kFrameWithSymbolColours : kFrameColours;
             CPenScope pen(dc, colours.Of(ink), ink, mul, div);
             // A closed outline: every corner starts one edge, so exclusive-or draws each pixel
@@ -195,15 +194,17 @@ void CQarnPart::DrawBody(DeviceContext& dc, DrawMode mode, int mul, int div) {
         }
     }
     if (!symbol) return;
-    if (g_bVectorPattern && !patternName.empty() && DrawFootprint(dc, mode, mul, div, patternName))
+    if (g_bVectorPattern && !patternName.empty() &&
+        DrawFootprint(dc, mode, mul, div, patternName, context))
         return;
-    g_Pattern.PutPtn(dc, body.left, body.top, AsBytes(*symbol), kBitmapColours.Of(ink),
-                     static_cast<int>(mode), m_nDirection, m_nMirror != 0, mul, div,
-                     g_bSuppressBody);
+    CPattern pattern;
+    pattern.PutPtn(dc, body.left, body.top, AsBytes(*symbol), kBitmapColours.Of(ink),
+                   static_cast<int>(mode), m_nDirection, m_nMirror != 0, mul, div,
+                   context.m_bSuppressBody);
 }
 
 bool CQarnPart::DrawFootprint(DeviceContext& dc, DrawMode mode, int mul, int div,
-                              const std::string& patternName) {
+                              const std::string& patternName, const CDrawContext& context) {
     const Ink ink = InkOf(mode);
     const int w = m_sizeBody.cx;
     const int h = m_sizeBody.cy;
@@ -257,7 +258,7 @@ bool CQarnPart::DrawFootprint(DeviceContext& dc, DrawMode mode, int mul, int div
             }
             // While the view shows the body from its image the footprint is part of it: drawn
             // again it would cancel out. It still counts as drawn (no bitmap in its place).
-            if (g_bSuppressBody) return true;
+            if (context.m_bSuppressBody) return true;
             pen.emplace(dc, colour, ink, mul, div);
         }
         const Point P = place(e.m_nX1, e.m_nY1);
@@ -289,7 +290,7 @@ bool CQarnPart::DrawFootprint(DeviceContext& dc, DrawMode mode, int mul, int div
                 if (P.x < Q.x) std::swap(start, end);
             }
             dc.Arc(box, start, end);
-            g_bFootprintArcsDrawn = true;
+            if (context.m_pFootprintArcsDrawn) *context.m_pFootprintArcsDrawn = true;
         } else if (type == "6") {
             if (m_nDirection <= 1) {
                 const int r = std::abs(P.y - Q.y);
@@ -312,7 +313,7 @@ bool CQarnPart::DrawFootprint(DeviceContext& dc, DrawMode mode, int mul, int div
             } else {
                 dc.Arc(R, Point{Q.x, P.y}, Point{P.x, P.y});
             }
-            g_bFootprintArcsDrawn = true;
+            if (context.m_pFootprintArcsDrawn) *context.m_pFootprintArcsDrawn = true;
         } else if (type == "1" || type == "2") {
             dc.MoveTo(P);
             dc.LineTo(Q);
@@ -337,7 +338,7 @@ bool CQarnPart::DrawFootprint(DeviceContext& dc, DrawMode mode, int mul, int div
 
 void CQarnPart::DrawPin(DeviceContext& dc, DrawMode mode, std::uint32_t pinStatus,
                         const std::string* pinName, const std::string* pinNumber, int mul, int div,
-                        const CRect* pClip) {
+                        const CRect* pClip, const CDrawContext& context) {
     const Ink ink = InkOf(mode);
     if (ink == Ink::None) {
         platform::trace::TraceRaw("\n不正な描画モード(CQarnPart::DrawPin())");
@@ -385,11 +386,11 @@ void CQarnPart::DrawPin(DeviceContext& dc, DrawMode mode, std::uint32_t pinStatu
         if (mark == 0) {
             // A plain line of 10 units into the body.
             static constexpr CPoint kInward[4] = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
-            if (!g_bSuppressBody) {
+            if (!context.m_bSuppressBody) {
                 dc.MoveTo(end);
                 dc.LineTo(Scaled(e + kInward[side], mul, div));
             }
-        } else if (!g_bSuppressBody) {
+        } else if (!context.m_bSuppressBody) {
             // The marks' circle and wedge belong to the body: while the view shows the body from
             // its image, drawing them again would cancel them out.
             auto at = [&](int dx, int dy) { return Scaled(CPoint{o.x + dx, o.y + dy}, mul, div); };
@@ -420,8 +421,9 @@ void CQarnPart::DrawPin(DeviceContext& dc, DrawMode mode, std::uint32_t pinStatu
         }
     }
     if (mark != 0) {
-        g_Pattern.PutPtn(dc, o.x, o.y, PinMark(mark - 1, side), colour, static_cast<int>(mode), 0,
-                         false, mul, div, g_bSuppressBody);
+        CPattern pattern;
+        pattern.PutPtn(dc, o.x, o.y, PinMark(mark - 1, side), colour, static_cast<int>(mode), 0,
+                       false, mul, div, context.m_bSuppressBody);
     }
 
     if (nameShown) {
@@ -465,7 +467,8 @@ void CQarnPart::DrawPin(DeviceContext& dc, DrawMode mode, std::uint32_t pinStatu
 
 // --- The whole part ------------------------------------------------------------------------
 
-void CQarnPart::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect* pClip) {
+void CQarnPart::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const CRect* pClip,
+                     const CDrawContext& context) {
     // The part objects that side-file records leave while a drawing is read have no entry.
     if (!m_pPartIndex) return;
     constexpr DrawMode kAreas = DRAW_AREA_BODY | DRAW_AREA_NAME | DRAW_AREA_REF;
@@ -473,7 +476,7 @@ void CQarnPart::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const C
     const Ink ink = InkOf(mode);
 
     if (mode & DRAW_AREA_BODY) {
-        DrawBody(dc, mode, mul, div);
+        DrawBody(dc, mode, mul, div, context);
         const CPinNumberTable* swaps = CurrentPinTable();
         const int pins = m_pPartIndex->GetPinCount();
         for (int i = 0; i < pins; ++i) {
@@ -493,12 +496,12 @@ void CQarnPart::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const C
                     }
                 }
             }
-            DrawPin(dc, mode, status, name, number, mul, div, pClip);
+            DrawPin(dc, mode, status, name, number, mul, div, pClip, context);
         }
     }
     if (mode & DRAW_NO_TEXT) return;
 
-    if ((mode & DRAW_AREA_NAME) && PrintPartNameFlag && m_strName) {
+    if ((mode & DRAW_AREA_NAME) && context.m_bPrintPartNameFlag && m_strName) {
         const bool vertical = m_nNameVertical == 1;
         // Horizontal: starting at the point; vertical: running down from it.
         theQarnFont.PutFont(dc, ScaleCoord(m_ptP1.x + m_ptNameOffset.x, mul, div),
@@ -506,7 +509,7 @@ void CQarnPart::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const C
                             static_cast<int>(m_strName->size()), kTextColours.Of(ink), mode,
                             vertical, !vertical, mul, div);
     }
-    if ((mode & DRAW_AREA_REF) && PrintPartNumFlag && m_strRef) {
+    if ((mode & DRAW_AREA_REF) && context.m_bPrintPartNumFlag && m_strRef) {
         const bool vertical = m_nRefVertical == 1;
         theQarnFont.PutFont(dc, ScaleCoord(m_ptP1.x + m_ptRefOffset.x, mul, div),
                             ScaleCoord(m_ptP1.y + m_ptRefOffset.y, mul, div) - 2, *m_strRef,

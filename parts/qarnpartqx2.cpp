@@ -3,8 +3,8 @@
 // type-8 records and share this one code path.
 //
 // Which sizes a stream carries depends on its version code (CQarnFile::GetDataVersion) and on
-// g_bClipStream; see ReadPlanFor and WriteFamilyFor. Clipboard and hand-over streams carry no
-// side-file records.
+// its clipboard form (CQarnFile::IsClipStream); see ReadPlanFor and WriteFamilyFor. Clipboard and
+// hand-over streams carry no side-file records.
 #include <string>
 #include <vector>
 
@@ -38,7 +38,7 @@ bool IsSideFileTag(const std::string& tag) {
 
 bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
     bool verticalFlags = true;
-    if (g_bClipStream) {
+    if (file.IsClipStream()) {
         const CQarnFile::SidePass pass = file.GetSidePass();
         if (pass == CQarnFile::SidePass::Por || pass == CQarnFile::SidePass::Lib) return true;
     } else {
@@ -51,9 +51,9 @@ bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
 
         // A pending back annotation renames the reference from its change list: the first
         // line whose first field is the reference gives the new one in its third field.
-        if (g_bBackAnnoPending && m_strRef && !m_strRef->empty()) {
+        if (file.IsBackAnnoPending() && m_strRef && !m_strRef->empty()) {
             const std::string changes =
-                platform::fs::ReadFile(g_strBackAnnoFile).value_or(std::string{});
+                platform::fs::ReadFile(file.GetBackAnnoFile()).value_or(std::string{});
             if (std::optional<std::string> renamed = FindRenamedReference(changes, *m_strRef))
                 m_strRef = std::move(*renamed);
         }
@@ -77,8 +77,8 @@ bool CQarnPart::WriteQX2(CQarnFile& file, const CPoint* origin) {
 
 bool CQarnPart::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
     if (recordType != kPartRecordType) return false;
-    const int version = g_bClipStream ? 299 : file.GetDataVersion();
-    const std::optional<PartReadPlan> plan = ReadPlanFor(version, g_bClipStream);
+    const int version = file.IsClipStream() ? 299 : file.GetDataVersion();
+    const std::optional<PartReadPlan> plan = ReadPlanFor(version, file.IsClipStream());
     if (!plan) {
         platform::trace::Trace("Not supported data version.", "CQarnPart::ReadQX2()");
         return false;
@@ -104,7 +104,7 @@ bool CQarnPart::ReadQX2(CQarnFile& file, int recordType, const CPoint* origin) {
                     origin);
     }
 
-    if (plan->m_Embedded && !g_bEmbeddedRead) {
+    if (plan->m_Embedded && !file.IsEmbeddedRead()) {
         if (!readRecord(LayoutOf(*plan->m_Embedded).total)) return false;
         if (!file.GetFileName().empty())
             RestoreSideFile(file, DecodeEmbeddedRecord(*plan->m_Embedded, bytes), version,
@@ -129,7 +129,7 @@ bool CQarnPart::Bind(const PartRecord& r, CQarnFile& file, const CPoint* origin)
     if (!entry) {
         // The document drops the part; the name is reported once per read in "abc.txt".
         m_nStatus = OBJ_DELETED;
-        ReportMissingPart(r.m_strLibName);
+        if (CMissingPartReport* report = file.GetMissingReport()) report->Report(r.m_strLibName);
         return true;
     }
     m_nStyle = 0;

@@ -38,7 +38,7 @@ bool WriteRecord(CQarnFile& file, EmbeddedForm form, std::string_view payload, s
 }
 
 bool PtoPass(CQarnFile& file, EmbeddedForm form) {
-    for (const std::string& payload : PtoPassPayloads()) {
+    for (const std::string& payload : PtoPassPayloads(file.GetBackAnnoFile())) {
         if (!FitsOrRefuse(kPinTableFile, payload.size(), form)) return false;
         if (!WriteRecord(file, form, payload, kTagPto)) return false;
     }
@@ -47,7 +47,7 @@ bool PtoPass(CQarnFile& file, EmbeddedForm form) {
 
 bool PorPass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName) {
     file.SetEmbeddedWritten(true);
-    if (g_bPrintJob) return true;
+    if (file.IsPrintJob()) return true;
     const std::string porName = PorFileName(drawingFileName);
     const std::string bytes = EncodePorFile(CurrentPartNumbering().m_Tables);
     if (!platform::fs::WriteFile(ProgramFile(porName), bytes))
@@ -96,14 +96,13 @@ void EmptyTables(CPartNumbering& numbering, const std::string& porPath) {
 
 }  // namespace
 
-std::vector<std::string> PtoPassPayloads() {
+std::vector<std::string> PtoPassPayloads(const std::string& backAnnoFile) {
     // The drawing's own table is carried; the file beside the program is written from it for
     // the programs that read it.
     CPinNumberTable& table = CurrentPartNumbering().m_PinTable;
     std::vector<std::string> payloads;
-    if (g_bBackAnnoPending) {
-        const std::string changes =
-            platform::fs::ReadFile(g_strBackAnnoFile).value_or(std::string{});
+    if (!backAnnoFile.empty()) {
+        const std::string changes = platform::fs::ReadFile(backAnnoFile).value_or(std::string{});
         // The swaps the drawing had stay, under the new references; the new ones come first.
         table.Set(MergePinTableAfterBackAnnotation(changes, table.Text()));
         payloads.push_back(table.Text());
@@ -133,8 +132,8 @@ bool WriteSideFilePass(CQarnFile& file, EmbeddedForm form, std::string_view draw
     return true;
 }
 
-void RestorePorFile(std::string_view payload, std::size_t rowSize,
-                    std::string_view drawingFileName) {
+void RestorePorFile(std::string_view payload, std::size_t rowSize, std::string_view drawingFileName,
+                    bool printJob) {
     const std::string path = ProgramFile(PorFileName(drawingFileName));
     if (!platform::fs::WriteFile(path, payload))
         platform::trace::Trace("Cannot write the numbering file.", "CQarnPart::ReadQX2()");
@@ -143,7 +142,7 @@ void RestorePorFile(std::string_view payload, std::size_t rowSize,
     numbering.m_State.m_bRowPending = true;
     // Nothing read can be undone.
     numbering.Emptied();
-    if (g_bPrintJob) return;
+    if (printJob) return;
 
     std::optional<std::string> bytes = platform::fs::ReadFile(path);
     if (!bytes) {
@@ -159,12 +158,12 @@ void RestorePorFile(std::string_view payload, std::size_t rowSize,
     numbering.m_State.m_strFloatingPartName = std::move(contents.m_strLastPartName);
 }
 
-void RestoreSideFile(const CQarnFile& file, const EmbeddedRecord& record, int version,
+void RestoreSideFile(CQarnFile& file, const EmbeddedRecord& record, int version,
                      std::string_view drawingFileName) {
     const std::string& tag = record.m_strTag;
     const bool restore = file.RestoresSideFiles();
     if (tag == kTagLibEnd) {
-        g_bEmbeddedRead = true;
+        file.SetEmbeddedRead(true);
     } else if (tag == kTagPto) {
         if (restore && RestoresPinTable(version)) {
             CPinNumberTable& table = CurrentPartNumbering().m_PinTable;
@@ -173,7 +172,9 @@ void RestoreSideFile(const CQarnFile& file, const EmbeddedRecord& record, int ve
                 platform::trace::Trace("Cannot write the pin table.", "CQarnPart::ReadQX2()");
         }
     } else if (tag == kTagPor) {
-        if (restore) RestorePorFile(record.m_Payload, PorRowSize(version), drawingFileName);
+        if (restore)
+            RestorePorFile(record.m_Payload, PorRowSize(version), drawingFileName,
+                           file.IsPrintJob());
     } else if (tag == kTagLib) {
         if (restore && RestoresLibrary(version)) {
             const std::string settings =

@@ -4,10 +4,11 @@
 // pass of its first objects (the stream's side pass PTO, then POR, then LIB with the LIBEND
 // tag); the first part writes the records of each pass, and its POR pass marks the stream's
 // side files written so that they appear once, in front of the first part record:
-//   PTO    the drawing's pin-number table, when it has one (after a pending back-annotation
-//          change list has been turned into its new contents, which are then carried twice);
+//   PTO    the drawing's pin-number table, when it has one (after the back-annotation change
+//          list of a stream that carries one has been turned into its new contents, which are
+//          then carried twice);
 //          "tmp.pto99" beside the program is written from it;
-//   POR    the drawing's numbering tables, through its ".por" file (not while printing);
+//   POR    the drawing's numbering tables, through its ".por" file (not in a print job);
 //   LIBEND the library named by g_szEmbeddedLib (may be empty); always the last one.
 // Reader: when the stream restores side files (a drawing being opened), the records restore
 // the drawing's pin-number table (and "tmp.pto99"), the ".por" file with the numbering
@@ -34,15 +35,18 @@ class CQarnFile;
 bool WriteSideFilePass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName);
 
 // Handles one side-file record read from `file`, a drawing file of this version code: restores
-// its side file when the stream restores side files. Sets g_bEmbeddedRead at "LIBEND".
-void RestoreSideFile(const CQarnFile& file, const EmbeddedRecord& record, int version,
+// its side file when the stream restores side files. Marks the stream's embedded records read
+// at "LIBEND".
+void RestoreSideFile(CQarnFile& file, const EmbeddedRecord& record, int version,
                      std::string_view drawingFileName);
 
 // The steps of the passes, for callers that build records themselves.
-// The pin-table payloads of the PTO pass (none, one, or two equal ones after a back
-// annotation); a drawing without table gets an empty one.
-std::vector<std::string> PtoPassPayloads();
+// The pin-table payloads of the PTO pass (none, one, or two equal ones when the save carries the
+// back-annotation change list `backAnnoFile`; empty: none); a drawing without table gets an
+// empty one.
+std::vector<std::string> PtoPassPayloads(const std::string& backAnnoFile);
 // Restores the numbering tables from ".por" bytes of the given row size, through the ".por"
-// file of the drawing in the program folder.
-void RestorePorFile(std::string_view payload, std::size_t rowSize,
-                    std::string_view drawingFileName);
+// file of the drawing in the program folder; a print job's reload writes the file and keeps
+// the tables.
+void RestorePorFile(std::string_view payload, std::size_t rowSize, std::string_view drawingFileName,
+                    bool printJob);

@@ -38,6 +38,7 @@ CEditorDoc* CDrawingTemplate::CreateDocumentWithFrame() {
     PrepareDrawingWindow();
     m_docs.push_back(std::make_unique<CEditorDoc>(m_services, this));
     CEditorDoc* doc = m_docs.back().get();
+    doc->SetNewFrame(true);
     if (!m_host.CreateFrame(*doc)) {
         m_docs.pop_back();
         return nullptr;

@@ -5,26 +5,15 @@
 
 namespace {
 
-// The stream writer's and reader's flags that must not leak from one drawing into the next.
+// The painting state of a save that must not leak from one drawing into the next.
 void ClearStreamFlags() {
-    g_bClipStream = false;
-    g_bCopyVersion = false;
-    g_bLayerSections = false;
     g_bUseRememberedPage = false;
-    // The output flag that printing and export raise.
-    g_bPrintingMode = false;
 }
 
 }  // namespace
 
 void ResetEditorStateAtStartUp() {
     ClearStreamFlags();
-    g_strLastPartName.clear();
-    g_bPrintJob = false;
-    g_bKeepPinTable = false;
-    g_bBackAnnoPending = false;
-    g_strBackAnnoFile.clear();
-    g_bNewFrame = false;
     g_nPartLib = 0;
 }
 
@@ -32,9 +21,6 @@ void ResetEditorStateForNewWindow() {
     // The reference numbering needs nothing here: each drawing keeps its own, made afresh
     // with the drawing.
     ClearStreamFlags();
-    g_bSuppressBody = false;
-    g_bNewFrame = true;
-    g_bSinglePaste = true;
 }
 
 bool GetUsePreviewOption(const platform::Profile& profile) {

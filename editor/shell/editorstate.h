@@ -13,8 +13,8 @@ class Profile;
 
 // Start-up: the stream writer's flags and the printing flags cleared, no library counted yet.
 void ResetEditorStateAtStartUp();
-// Before a drawing window is created: the stream flags are cleared, and the drawing just made
-// counts as a new window (its first emptying does not count "openf.opn" down).
+// Before a drawing window is created: the stream flags are cleared. (The template marks the
+// drawing it makes as new with CQarnDoc::SetNewFrame.)
 void ResetEditorStateForNewWindow();
 
 // [Option] UsePreview (default 1): the part-selection dialog shows its preview.

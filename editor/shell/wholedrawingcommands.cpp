@@ -3,6 +3,7 @@
 #include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/missingparts.h"
+#include "drawing/qarnfile.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/drawingcopy.h"
 #include "editor/shell/editordoc.h"
@@ -127,7 +128,8 @@ std::unique_ptr<CDrawingCopy> CWholeDrawingCommands::MakeCopy() {
     return nullptr;
 }
 
-bool CWholeDrawingCommands::SaveCopyAndReopen(CDrawingCopy& copy, const char* name) {
+bool CWholeDrawingCommands::SaveCopyAndReopen(CDrawingCopy& copy, const char* name,
+                                              const std::string& backAnnoFile) {
     CEditorDoc& doc = m_host.Document();
     // The copy leaves out the parts that the drawing's loading could not find in the libraries,
     // as a save of the drawing would: asked first, as such a save asks.
@@ -139,7 +141,9 @@ bool CWholeDrawingCommands::SaveCopyAndReopen(CDrawingCopy& copy, const char* na
     const CSideFileSnapshot sideFiles{fs::InProgramFolder(kPinTableFile),
                                       fs::InProgramFolder(PorFileName(fs::FileName(path)))};
     // A save that fails says so itself; the drawing of the window was never touched.
-    if (!copy.OnSaveDocument(path)) {
+    CQarnFile file(path);
+    file.SetBackAnnoFile(backAnnoFile);
+    if (!copy.OnSaveDocument(file)) {
         sideFiles.Restore();
         return false;
     }
@@ -266,15 +270,8 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
     // The renames and swaps take effect while the copy is written: the drawing of the window,
     // its parts and its pin-number table change only by taking the saved file.
     std::unique_ptr<CDrawingCopy> copy = MakeCopy();
-    bool saved = false;
-    if (copy) {
-        g_strBackAnnoFile = changePath;
-        g_bBackAnnoPending = true;
-        saved = SaveCopyAndReopen(*copy, kBackAnnoDrawing);
-    }
+    const bool saved = copy && SaveCopyAndReopen(*copy, kBackAnnoDrawing, changePath);
     // The change list is used by that save only.
-    g_bBackAnnoPending = false;
-    g_strBackAnnoFile.clear();
     (void)fs::RemoveFile(changePath);
     if (!saved) return;
     m_host.Ask(kBackAnnoDone, Buttons::Ok, Icon::Information);

@@ -78,8 +78,10 @@ private:
     // Saves the copy as the program folder's `name` ("DRW" made when missing), then opens the
     // saved file into the window's drawing and gives the window that path. False when the save
     // did not take place (refused, or failed with the save's own message): the window's drawing
-    // and the side files beside the program are then as they were.
-    bool SaveCopyAndReopen(CDrawingCopy& copy, const char* name);
+    // and the side files beside the program are then as they were. With a back-annotation
+    // change list (full path) the save renames and swaps from it.
+    bool SaveCopyAndReopen(CDrawingCopy& copy, const char* name,
+                           const std::string& backAnnoFile = {});
     // The ".ref" file chosen by the user; nullopt for Cancel.
     std::optional<std::string> ChooseRefFile();
 

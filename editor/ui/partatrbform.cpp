@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "parts/qarnpart.h"
+#include "drawing/editorglobals.h"
 #include "platform/text/cp932.h"
 
 namespace {

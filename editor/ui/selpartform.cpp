@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "drawing/editorglobals.h"
 #include "drawing/partindex.h"
 #include "parts/qarnpart.h"
 #include "platform/raster/devicecontext.h"
@@ -71,7 +72,9 @@ void CPreviewWnd::paintEvent(QPaintEvent*) {
         part.BindGeometry(m_pPartIndex);
         const CPoint scroll{horizontalScrollBar()->value(), verticalScrollBar()->value()};
         part.SetP1(CSelPart::PreviewPartPosition(m_pPartIndex->GetSize(), scroll));
-        part.Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+        CDrawContext context;
+        context.m_bDisplayPartFrame = g_bDisplayPartFrame;
+        part.Draw(dc, DRAW_SCREEN, 1, 1, nullptr, context);
     }
     QPainter painter(viewport());
     if (pixels.Width() > 0 && pixels.Height() > 0)

@@ -60,7 +60,7 @@ QPixmap FramePicture(int kind) {
     tag.SetP1({2, 7});
     tag.SetStyle(kind);
     tag.SetText("ABC");  // a box 40 wide
-    tag.Draw(dc, DRAW_BLACK | DRAW_NO_TEXT, 1, 1, nullptr);
+    tag.Draw(dc, DRAW_BLACK | DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
     return QPixmap::fromImage(platform::raster::ToQImage(buffer));
 }
 

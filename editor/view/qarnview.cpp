@@ -18,7 +18,6 @@ CQarnView::CQarnView(CQarnDoc& doc, CViewHost& host, CTimerService& timers)
     // A new view starts with the part body as what rotate turns and no text frame.
     g_nPartRotateSelector = 1;
     g_nFrameTarget = 0;
-    g_bTextFrame = false;
     // The bitmap copy of the document draws its picture through the view.
     m_doc.SetDibWriter([this](CQarnFile& file, CQarnObjList& list, const CRect& area) {
         return WriteDib(file, list, area);

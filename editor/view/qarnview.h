@@ -22,9 +22,9 @@
 //
 // The view's state is private, in a few groups (the structs at the end of the class): the
 // tool, the pointer and keys, the capture and drag, the overlays, zoom and scroll, the print
-// options and the placement conflict. The members keep their names inside their group. What
-// every drawing window shares (grid, snap, cross cursor, the page chosen last ...) is the
-// editor's CEditorOptions, which the host hands over.
+// options, the drawing switches and the placement conflict. The members keep their names inside
+// their group. What every drawing window shares (grid, snap, cross cursor, the page chosen last
+// ...) is the editor's CEditorOptions, which the host hands over.
 #pragma once
 
 #include <functional>
@@ -336,6 +336,9 @@ public:
     void DrawRubberBand(platform::raster::DeviceContext& dc, bool show);
     void DrawCrossCursor(platform::raster::DeviceContext& dc, bool show);
     void DrawLinePreview(platform::raster::DeviceContext& dc, bool show);
+    // What every object's Draw gets from this view: its drawing switches (m_draw) and the
+    // editor-wide part-frame option.
+    CDrawContext DrawContext();
 
     // --- Printing and bitmap export (qarnviewprint.cpp, qarnviewexport.cpp) ---
     // The print, print-all, preview, print-options and bitmap-export commands.
@@ -607,6 +610,24 @@ private:
         } m_savedDisplay;
     };
 
+    // The switches this view's DrawContext hands to every object's Draw.
+    struct CDrawSwitches {
+        // The floating objects' bodies come from the cached image (the fast path of DrawTmp),
+        // and the drag tool's stretched wires are stroked all the same.
+        bool m_bSuppressBody = false;
+        bool m_bDragDraw = false;
+        // Output to a printer or a bitmap runs: set by print, print all, preview and bitmap
+        // export; cleared after a single print and by the paint after a preview.
+        bool m_bPrintingMode = false;
+        // Part references and part names are drawn: the print options in the output state,
+        // else on.
+        bool m_bPrintPartNumFlag = true;
+        bool m_bPrintPartNameFlag = true;
+        // Set by the part drawing when it drew a footprint arc; rotate and mirror clear it
+        // before they erase the floating objects.
+        bool m_bFootprintArcsDrawn = false;
+    };
+
     // The placement-conflict lock and the place it reports.
     struct CConflictState {
         bool m_bPlacementConflict = false;
@@ -631,6 +652,7 @@ private:
     COverlayState m_overlay;
     CZoomState m_zoom;
     CPrintState m_print;
+    CDrawSwitches m_draw;
     CConflictState m_conflict;
 };
 

@@ -217,7 +217,6 @@ void CQarnView::PlaceAtCursor(DeviceContext& dc, bool justFixed) {
         case ID_TOOL_PART: {
             CPoint partAt = at;
             PlacePart(dc, partAt);
-            g_bSinglePaste = true;
             break;
         }
         default:

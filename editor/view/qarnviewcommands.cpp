@@ -86,7 +86,7 @@ bool CQarnView::RefusedByConflict() {
 
 void CQarnView::OnTool(int id) {
     if (RefusedByConflict()) return;
-    g_bSuppressBody = false;
+    m_draw.m_bSuppressBody = false;
     const int old = m_tool.m_nTool;
     if (m_doc.GetTmpFlags()) {
         // The floating objects are drawn once in their final form before the operation ends.

@@ -24,16 +24,6 @@ const char kCommentFileMessage[] = "ｺﾒﾝﾄ値の名前のﾌｧｲﾙの�
 // with every area bit.
 constexpr DrawMode kEraseOldImage = 0xFF000004u;
 
-// The copy flag of the drawing stream (a copy writes the hand-over form) for one command: set
-// at the start, cleared at every end.
-class CClipStreamScope {
-public:
-    CClipStreamScope() { g_bClipStream = true; }
-    ~CClipStreamScope() { g_bClipStream = false; }
-    CClipStreamScope(const CClipStreamScope&) = delete;
-    CClipStreamScope& operator=(const CClipStreamScope&) = delete;
-};
-
 bool IsCopyTool(int tool) {
     return IsSelectingTool(tool) || tool == ID_TOOL_PART || tool == ID_TOOL_TAG ||
            tool == ID_TOOL_LABEL || tool == ID_TOOL_COMMENT;
@@ -73,7 +63,7 @@ void CQarnView::OnEditUndo(int) {
     }
     // The numbering tables come back with the undone generation (CPartNumbering).
     m_host.UpdateAllViews();
-    g_bSuppressBody = false;
+    m_draw.m_bSuppressBody = false;
 }
 
 void CQarnView::OnUpdateEditUndo(CCmdUI& ui) {
@@ -81,7 +71,7 @@ void CQarnView::OnUpdateEditUndo(CCmdUI& ui) {
 }
 
 void CQarnView::TakeFloating(const std::function<bool()>& take) {
-    g_bSuppressBody = false;
+    m_draw.m_bSuppressBody = false;
     CClientDC dc(*this);
     DrawCrossCursor(dc, false);
     DrawSelectFrame(dc, &m_doc, false);
@@ -108,13 +98,10 @@ void CQarnView::OnUpdateEditDelete(CCmdUI& ui) {
 // --- Clipboard -----------------------------------------------------------------------------------
 
 void CQarnView::OnEditCopy(int) {
-    CClipStreamScope clip;
-    g_bCopyVersion = true;  // consumed by the stream writer
     (void)m_doc.Copy(0);
 }
 
 void CQarnView::OnEditCut(int) {
-    CClipStreamScope clip;
     // When nothing reached the clipboard the data stays and floats as before.
     TakeFloating([this] { return m_doc.Cut(); });
 }
@@ -132,9 +119,6 @@ void CQarnView::OnUpdateEditCopy(CCmdUI& ui) {
 }
 
 void CQarnView::OnEditPaste(int) {
-    // Every end of the paste clears the copy flag: left set, the next save would write the
-    // hand-over form without the drawing's pin and numbering tables.
-    CClipStreamScope clip;
     PartNumbering(m_doc).m_State.m_strFloatingPartName.clear();
     if (!m_tool.IsSelect()) {
         FinishOperation(m_tool.m_nTool, ID_TOOL_SELECT);
@@ -203,7 +187,7 @@ void CQarnView::SwitchSlant() {
 
 void CQarnView::EditFloating(const std::function<void()>& edit) {
     CClientDC dc(*this);
-    g_bFootprintArcsDrawn = false;
+    m_draw.m_bFootprintArcsDrawn = false;
     DrawSelectFrame(dc, &m_doc, false);
     DrawTmp(dc, &m_doc, DRAW_BLACK, false);
     edit();
@@ -217,7 +201,7 @@ void CQarnView::OnEditRotate(int) {
         return;
     }
     EditFloating([this] {
-        if (!g_bFootprintArcsDrawn) m_doc.RotateTmp();
+        if (!m_draw.m_bFootprintArcsDrawn) m_doc.RotateTmp();
     });
 }
 
@@ -226,13 +210,13 @@ void CQarnView::OnUpdateEditRotate(CCmdUI& ui) {
 }
 
 void CQarnView::OnEditMirror(int) {
-    g_bSuppressBody = false;
+    m_draw.m_bSuppressBody = false;
     if (m_tool.PlacesEntry()) {
         SwitchSlant();
         return;
     }
     EditFloating([this] {
-        if (g_bFootprintArcsDrawn) return;
+        if (m_draw.m_bFootprintArcsDrawn) return;
         if (m_doc.CanMirror()) {
             m_doc.MirrorTmp();
         } else if (m_doc.CanEditTmpAll()) {
@@ -258,10 +242,10 @@ void CQarnView::OnEditAttribute(int) {
     const bool changed = m_doc.AttributeTmp();
     CClientDC dc(*this);
     if (changed) {
-        g_bTextFrame = true;
         // The old image goes, the new one comes; the frame then finds the clicked text again.
         if (m_overlay.m_bTmpShown && before)
-            before->Draw(dc, kEraseOldImage, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
+            before->Draw(dc, kEraseOldImage, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr,
+                         DrawContext());
         m_overlay.m_bTmpShown = false;
         DrawTmp(dc, &m_doc, DRAW_XOR, true);
         if (CQarnObj* now = m_doc.GetTmpObj()) m_doc.SetTmpArea(now->GetArea());

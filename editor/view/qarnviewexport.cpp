@@ -72,7 +72,7 @@ bool CQarnView::WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area)
 
 void CQarnView::OnExportBmp(int) {
     if (RefusedByConflict()) return;
-    g_bPrintingMode = true;
+    m_draw.m_bPrintingMode = true;
     EndFloating();
     FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
     CPrintService* service = m_host.PrintService();

@@ -144,7 +144,7 @@ void CQarnView::MoveFloatingText(DeviceContext& dc) {
     if (!part) return;
     const bool name = (m_capture.m_nMoveMode & 2) != 0;
     const DrawMode mode = name ? kNameTextXor : kRefTextXor;
-    part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
+    part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr, DrawContext());
     DrawSelectFrame(dc, &m_doc, false);
     const CSize offset{m_pointer.m_ptCursor.x - m_capture.m_ptAnchor.x,
                        m_pointer.m_ptCursor.y - m_capture.m_ptAnchor.y};
@@ -153,7 +153,7 @@ void CQarnView::MoveFloatingText(DeviceContext& dc) {
     else
         part->MoveRefText(offset);
     m_doc.SetTmpModified();
-    part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
+    part->Draw(dc, mode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr, DrawContext());
     DrawSelectFrame(dc, &m_doc, true);
     m_capture.m_ptAnchor = m_pointer.m_ptCursor;
 }

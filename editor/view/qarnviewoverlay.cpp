@@ -60,20 +60,20 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
 
         CQarnObjList& list = pDoc->GetTmpList();
         const bool selecting = m_tool.Selects();
-        if (selecting && !m_options.m_bLayerMoving) g_bSuppressBody = true;
+        if (selecting && !m_options.m_bLayerMoving) m_draw.m_bSuppressBody = true;
         if (!m_options.m_bPasteDrawing && m_options.m_bPastePending) {
             m_options.m_bPastePending = false;
-            g_bSuppressBody = false;
+            m_draw.m_bSuppressBody = false;
         }
         if (m_options.m_bPageSwitched) {
-            g_bSuppressBody = false;
-            if (m_options.m_bPasteDrawing) g_bSuppressBody = true;
+            m_draw.m_bSuppressBody = false;
+            if (m_options.m_bPasteDrawing) m_draw.m_bSuppressBody = true;
         }
-        g_bDragDraw = m_tool.IsDrag();
+        m_draw.m_bDragDraw = m_tool.IsDrag();
         DrawTmpData(dc, list, mode, extra | (m_tool.IsDrag() ? DRAWFILTER_ONE_PICKED_END : 0));
         // The bodies came from the image for this drawing only: every other drawing (a
         // repaint, the final form, the next cached image) draws them.
-        g_bSuppressBody = false;
+        m_draw.m_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
         m_options.m_bPastePending = false;
@@ -138,11 +138,12 @@ bool CQarnView::PrepareBmpTmpCache() {
     // through a shifted window origin: the zoomed coordinates of (v - snap) and of v round
     // differently at some levels, and the image must match what the objects draw themselves.
     CWaitCursor wait(m_host);
+    const CDrawContext context = DrawContext();
     for (auto& node : list) {
         CQarnObj* obj = node.get();
         if (!obj || obj->IsDeleted() || HasOnePickedEnd(*obj)) continue;
         obj->Move({-snap.cx, -snap.cy});
-        obj->Draw(mdc, kBmpCacheMode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
+        obj->Draw(mdc, kBmpCacheMode, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr, context);
         obj->Move({snap.cx, snap.cy});
     }
     m_overlay.m_pBmpTmpCache = std::move(bitmap);
@@ -196,7 +197,6 @@ void CQarnView::DrawSelectFrame(DeviceContext& dc, CQarnDoc* pDoc, bool show) {
             rect = byTarget();
         }
     }
-    g_bTextFrame = false;
     rect.left -= 1;
     rect.top -= 1;
     rect.right += 2;
@@ -245,7 +245,7 @@ void CQarnView::DrawLinePreview(DeviceContext& dc, bool show) {
     auto marker = [&](std::unique_ptr<CQarnObj> obj) {
         if (!obj) return;
         obj->SetP1(m_tool.m_ptMarker);
-        obj->Draw(dc, DRAW_XOR, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr);
+        obj->Draw(dc, DRAW_XOR, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, nullptr, DrawContext());
     };
     switch (m_tool.m_nTool) {
         case ID_TOOL_WIRE:

@@ -26,7 +26,7 @@ void CQarnView::OnUpdateEditMoveToLayer(CCmdUI& ui) {
 
 void CQarnView::MoveToLayer(int layer) {
     m_options.m_bLayerMoving = true;
-    g_bSuppressBody = false;
+    m_draw.m_bSuppressBody = false;
     const DrawMode mode = DRAW_SCREEN | (m_doc.m_bHighLightEditLayer ? DRAW_OTHER_LAYER : 0);
     if (!m_doc.SetTmpLayer(layer)) return;  // nothing floats: the marker stays
     if (m_doc.GetTmpFlags()) {

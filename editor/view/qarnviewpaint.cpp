@@ -60,7 +60,7 @@ void CQarnView::OnDraw(DeviceContext& dc) {
     DrawDocData(dc, &m_doc, DRAW_SCREEN | (g_bDisplayPartFrame ? DRAW_PART_FRAMES : 0));
     if (m_options.m_bPrintPreview) {
         m_options.m_bPrintPreview = false;
-        g_bPrintingMode = false;
+        m_draw.m_bPrintingMode = false;
     }
     if (m_overlay.m_bTmpShown) DrawTmp(dc, &m_doc, DRAW_XOR, true);
     if (m_overlay.m_bSelectFrameShown) DrawSelectFrame(dc, &m_doc, true);
@@ -186,6 +186,7 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
                                                : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
     const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_options.m_bPrintAllMode;
+    const CDrawContext context = DrawContext();
     int drawn = 0;
     bool markerTried = false;  // once a list, however many objects it draws
     for (auto& node : list) {
@@ -210,10 +211,23 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
             markerTried = true;
             WriteDrawingNameMarker();
         }
-        obj->Draw(dc, mode | hit, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea);
+        obj->Draw(dc, mode | hit, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea,
+                  context);
         ++drawn;
     }
     return drawn;
+}
+
+CDrawContext CQarnView::DrawContext() {
+    CDrawContext context;
+    context.m_bSuppressBody = m_draw.m_bSuppressBody;
+    context.m_bDragDraw = m_draw.m_bDragDraw;
+    context.m_bPrintingMode = m_draw.m_bPrintingMode;
+    context.m_bPrintPartNumFlag = m_draw.m_bPrintPartNumFlag;
+    context.m_bPrintPartNameFlag = m_draw.m_bPrintPartNameFlag;
+    context.m_bDisplayPartFrame = g_bDisplayPartFrame;
+    context.m_pFootprintArcsDrawn = &m_draw.m_bFootprintArcsDrawn;
+    return context;
 }
 
 void CQarnView::AfterObjectsDrawn() {

@@ -80,7 +80,8 @@ bool CQarnView::FixNewObject(platform::raster::DeviceContext& dc, std::unique_pt
     if (modified) m_doc.SetTmpModified();
     m_doc.FixTmpData();
     // The list node keeps the object at its address when the generation is committed.
-    placed->Draw(dc, DRAW_SCREEN, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea);
+    placed->Draw(dc, DRAW_SCREEN, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea,
+                 DrawContext());
     return true;
 }
 
@@ -178,7 +179,8 @@ bool CQarnView::PlaceSolidLine(platform::raster::DeviceContext& dc) {
 // --- Floating ------------------------------------------------------------------------------------
 
 void CQarnView::ShowNewFloating(platform::raster::DeviceContext& dc, CQarnObj& obj) {
-    obj.Draw(dc, DRAW_XOR, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea);
+    obj.Draw(dc, DRAW_XOR, m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, &m_zoom.m_rcPrintArea,
+             DrawContext());
     m_overlay.m_bTmpShown = true;
     m_doc.SetTmpModified();
     DrawSelectFrame(dc, &m_doc, true);

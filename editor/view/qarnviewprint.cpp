@@ -47,7 +47,7 @@ std::string JobTitle(const CViewHost& host) {
 CPrintService* CQarnView::StartPrintCommand() {
     CPrintService* service = m_host.PrintService();
     if (RefusedByConflict() || !service) return nullptr;
-    g_bPrintingMode = true;
+    m_draw.m_bPrintingMode = true;
     EndFloating();
     m_options.m_bPrintPreview = false;
     FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
@@ -78,8 +78,8 @@ void CQarnView::LoadPrintOptions() {
     const platform::Profile profile = OptionsProfile();
     m_print.m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
     m_print.m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
-    PrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
-    PrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
+    m_draw.m_bPrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
+    m_draw.m_bPrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
 }
 
 void CQarnView::RestorePrintOptions() {
@@ -89,8 +89,8 @@ void CQarnView::RestorePrintOptions() {
     m_options.m_bDisplayGrid = m_print.m_savedDisplay.grid;
     g_bDisplayPartFrame = m_print.m_savedDisplay.partFrames;
     m_print.m_bPrintFrame = true;
-    PrintPartNumFlag = true;
-    PrintPartNameFlag = true;
+    m_draw.m_bPrintPartNumFlag = true;
+    m_draw.m_bPrintPartNameFlag = true;
 }
 
 // --- Rendering -------------------------------------------------------------------------------
@@ -160,7 +160,7 @@ void CQarnView::OnFilePrint(int) {
     if (!service) return;
     (void)service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
                          {});
-    g_bPrintingMode = false;
+    m_draw.m_bPrintingMode = false;
 }
 
 void CQarnView::OnFilePrintAll(int) {
@@ -198,7 +198,7 @@ void CQarnView::OnFilePrintPreview(int) {
     CPrintService* service = m_host.PrintService();
     if (!service) return;
     m_options.m_bPrintPreview = true;
-    g_bPrintingMode = true;
+    m_draw.m_bPrintingMode = true;
     FinishOperation(m_tool.m_nTool, m_tool.m_nTool);
     service->Preview({JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }});
 }

@@ -146,7 +146,7 @@ CPoint CQarnView::GetViewCenter() const {
 }
 
 void CQarnView::ChangeZoom(bool zoomIn, bool followCursor) {
-    g_bSuppressBody = false;
+    m_draw.m_bSuppressBody = false;
     if (zoomIn ? m_zoom.m_nZoomLevel <= kMinZoomLevel : m_zoom.m_nZoomLevel >= kMaxZoomLevel)
         return;
 

@@ -72,9 +72,9 @@ protected:
     // The hand-over file the editor writes for the other programs: one section per page.
     void WriteHandOver() {
         CQarnFile file;
-        g_bClipStream = g_bLayerSections = true;
+        file.SetClipStream(true);
+        file.SetLayerSections(true);
         const bool written = doc.WriteQX2(file, nullptr, nullptr);
-        g_bClipStream = g_bLayerSections = false;
         ASSERT_TRUE(written);
         folder.Write("tmp.drw", std::string(file.Bytes().begin(), file.Bytes().end()));
     }

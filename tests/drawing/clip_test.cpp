@@ -24,19 +24,9 @@ protected:
     }
     // The id of the drawing format on the test's clipboard.
     unsigned DrawingFormat() { return RegisterQarnClipboardFormat(m_clipboard); }
-    // What the copy command does around CQarnDoc::Copy.
-    bool CopyCommand(CQarnDoc& doc, int bitmap = 0) {
-        g_bClipStream = g_bCopyVersion = true;
-        const bool ok = doc.Copy(bitmap);
-        g_bClipStream = false;
-        return ok;
-    }
-    bool PasteCommand(CQarnDoc& doc, CPoint at, int kind = 0) {
-        g_bClipStream = true;
-        const bool ok = doc.Paste(at, kind);
-        g_bClipStream = false;
-        return ok;
-    }
+    // What the copy and paste commands call.
+    bool CopyCommand(CQarnDoc& doc, int bitmap = 0) { return doc.Copy(bitmap); }
+    bool PasteCommand(CQarnDoc& doc, CPoint at, int kind = 0) { return doc.Paste(at, kind); }
     Bytes Clip(unsigned format) const { return m_clipboard.GetData(format).value_or(Bytes{}); }
     void PutText(std::string_view text) {
         m_clipboard.SetData(platform::kClipFormatText, Bytes(text.begin(), text.end()));
@@ -61,13 +51,11 @@ TEST_F(ClipTest, CopyPutsOneSectionWithItsEndByteOnTheClipboard) {
     EXPECT_EQ(doc.CanPaste(), 0u);
     ASSERT_TRUE(CopyCommand(doc));
     EXPECT_EQ(Dump(Clip(DrawingFormat())), Dump(Fixture("clip_section.hex")));
-    EXPECT_FALSE(g_bCopyVersion);
     EXPECT_EQ(doc.GetDataVersion(), 0);  // a copy is not a save
     EXPECT_EQ(doc.CanPaste(), DrawingFormat());
 
     // A cut, and any other hand-over stream, is written with "f".
-    g_bClipStream = true;
-    ASSERT_TRUE(doc.Copy(0));
+    ASSERT_TRUE(doc.Copy(0, false));
     EXPECT_EQ(Clip(DrawingFormat()).at(0), 'f');
 }
 
@@ -88,7 +76,6 @@ TEST_F(ClipTest, PastedObjectsKeepTheirDistancesAndLandOnTheEditLayer) {
     const CRect area = doc.GetTmpArea();
     EXPECT_EQ((std::vector<int>{area.left, area.top, area.right, area.bottom}),
               (std::vector<int>{298, 398, 402, 402}));
-    EXPECT_FALSE(g_bSinglePaste);
     EXPECT_TRUE(doc.IsModified());
     // Something floats: a second paste is refused.
     EXPECT_FALSE(PasteCommand(doc, {0, 0}));
@@ -101,7 +88,6 @@ TEST_F(ClipTest, PastedObjectsKeepTheirDistancesAndLandOnTheEditLayer) {
     doc.FixTmpData();
     ASSERT_TRUE(PasteCommand(doc, {0, 0}));
     EXPECT_EQ(doc.GetTmpFlags(), TMP_SINGLE | TMP_NEW | TMP_MODIFIED);
-    EXPECT_TRUE(g_bSinglePaste);
 }
 
 // A wire dragged by one end is copied whole: the area takes in its fixed end and the origin
@@ -161,19 +147,16 @@ TEST_F(ClipTest, CutDeletesOnlyWhatWasCopiedAndClearsTheFlag) {
     CQarnDoc doc(m_services);
     WireAndJunction(doc);
     ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 100}), 2);
-    g_bClipStream = true;
     EXPECT_FALSE(doc.Cut());
-    EXPECT_FALSE(g_bClipStream);
     EXPECT_EQ(doc.GetTmpList().size(), 2u);
     doc.FixTmpData();
     EXPECT_EQ(Drawing(doc).size(), 2u);
+    EXPECT_EQ(Written(doc).at(0), 'h');
 
     m_services.otherClipboard = &m_clipboard;
     RegisterQarnClipboardFormat(m_clipboard);
     ASSERT_EQ(doc.SetSel(CRect{0, 0, 200, 100}), 2);
-    g_bClipStream = true;
     EXPECT_TRUE(doc.Cut());
-    EXPECT_FALSE(g_bClipStream);
     EXPECT_TRUE(Drawing(doc).empty());
     EXPECT_EQ(Clip(DrawingFormat()).at(0), 'f');
     EXPECT_EQ(Written(doc).at(0), 'h');

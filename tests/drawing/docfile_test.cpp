@@ -28,7 +28,8 @@ class CStubPart : public CQarnObj {
 public:
     int GetType() const override { return QARN_PART; }
     CRect GetArea() const override { return CRect{100, 100, 120, 120}; }
-    void Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*) override {}
+    void Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*,
+              const CDrawContext&) override {}
     int TestRect(const CRect& r) const override {
         return IsCrossArea(GetArea(), r) ? TEST_BOTH : 0;
     }
@@ -39,7 +40,7 @@ public:
 
     bool WriteQX2(CQarnFile& file, const CPoint*) override {
         const bool pass = file.InSideFilePass();
-        if (!g_bClipStream && !file.GetFileName().empty() &&
+        if (!file.IsClipStream() && !file.GetFileName().empty() &&
             file.GetSidePass() == CQarnFile::SidePass::Por) {
             file.SetEmbeddedWritten(true);
             return file.Write(Hex("08 02 00"));
@@ -59,7 +60,7 @@ public:
             s_restoring.push_back(file.RestoresSideFiles());
             file.SetRecordWithoutObject();
         } else if (head[0] == 1) {
-            ReportMissingPart(m_name);
+            if (CMissingPartReport* report = file.GetMissingReport()) report->Report(m_name);
             SetStatus(OBJ_DELETED);
         }
         return true;
@@ -75,9 +76,6 @@ protected:
         StreamTest::SetUp();
         CPartKindHooks stub;
         stub.Create = [] { return std::unique_ptr<CQarnObj>(std::make_unique<CStubPart>()); };
-        stub.GetName = [](const CQarnObj& part) {
-            return static_cast<const CStubPart&>(part).m_name;
-        };
         m_services.SetPartKind(stub);
     }
     std::string Read(const std::string& name) const {
@@ -134,7 +132,6 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
         "kind 2 style 3 layer 1 (200,100)", "kind 8 style 0 layer 29 (500,10)-(500,300)",
         "kind 4 style 1 layer 0 (50,50) \"VCC\"", "kind 5 style 2 layer 4 (300,300) \"IN1\""};
 
-    g_bClipStream = false;
     ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
     EXPECT_EQ(Drawing(doc), before);
     EXPECT_EQ(doc.GetDepth(), 0);
@@ -142,14 +139,12 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.updates, 1);
     EXPECT_TRUE(g_bUseRememberedPage);
-    EXPECT_EQ(g_strDrawingPath, Path("A.drw"));
-    EXPECT_EQ(g_strDrawingName, "A.drw");
     EXPECT_TRUE(m_services.messages.empty());
 
     // Opened again it is the same drawing, and saved again the same bytes.
     const Bytes file = FileBytes(Path("A.drw"));
     CQarnDoc again(m_services);
-    g_bNewFrame = true;
+    again.SetNewFrame(true);
     ASSERT_TRUE(again.OnOpenDocument(Path("A.drw")));
     EXPECT_EQ(Drawing(again), before);
     ASSERT_TRUE(again.OnSaveDocument(Path("B.drw")));
@@ -159,20 +154,23 @@ TEST_F(DocFileTest, SaveWritesTheDrawingAndReloadsItInTheSameOrder) {
 TEST_F(DocFileTest, AnAutomaticBackupLeavesTheViewsAlone) {
     CCountingDoc doc(m_services);
     doc.GetDataList(0)->push_back(At<CQarnJunc>({50, 50}, 0));
-    g_bAutoBackup = true;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("backup.drw")));
-    EXPECT_FALSE(g_bAutoBackup);
+    CQarnFile backup(Path("backup.drw"));
+    backup.SetAutoBackup(true);
+    ASSERT_TRUE(doc.OnSaveDocument(backup));
     EXPECT_EQ(doc.updates, 0);
+    // The next save is an ordinary one again.
+    ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
+    EXPECT_EQ(doc.updates, 1);
 }
 
-// The hand-over save writes "f" and clears the flag, so that the next save is an ordinary one
-// with its side-file records.
-TEST_F(DocFileTest, AHandOverSaveClearsTheFlag) {
+// The hand-over save writes "f", and the next save is an ordinary one with its side-file
+// records.
+TEST_F(DocFileTest, AHandOverSaveLeavesTheNextSaveOrdinary) {
     CQarnDoc doc(m_services);
     doc.GetDataList(0)->push_back(Part("U1"));
-    g_bClipStream = true;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("tmp.drw")));
-    EXPECT_FALSE(g_bClipStream);
+    CQarnFile handOverFile(Path("tmp.drw"));
+    handOverFile.SetClipStream(true);
+    ASSERT_TRUE(doc.OnSaveDocument(handOverFile));
     const Bytes handOver = FileBytes(Path("tmp.drw"));
     EXPECT_EQ(Dump(handOver),
               Dump(Cat({{'f'},
@@ -222,11 +220,12 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_EQ(m_services.messages.size(), 2u);
 
     // A failed hand-over save or backup leaves the next save an ordinary one.
-    g_bClipStream = true;
-    g_bAutoBackup = true;
-    EXPECT_FALSE(doc.OnSaveDocument(Path("missing/A.drw")));
-    EXPECT_FALSE(g_bClipStream);
-    EXPECT_FALSE(g_bAutoBackup);
+    CQarnFile handOverBackup(Path("missing/A.drw"));
+    handOverBackup.SetClipStream(true);
+    handOverBackup.SetAutoBackup(true);
+    EXPECT_FALSE(doc.OnSaveDocument(handOverBackup));
+    ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
+    EXPECT_EQ(FileBytes(Path("A.drw")).at(0), 'h');
 }
 
 // A save stopped between writing its temporary and renaming it leaves ".tebrix-save-XXXXXX"
@@ -294,7 +293,6 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
     ASSERT_EQ(doc.SetSel(CRect{50, 28, 60, 32}), 1);
     doc.MoveTmpData(CSize{0, 100});
     doc.SetModifiedFlag(true);
-    g_strDrawingPath = "/old/path.drw";
 
     ASSERT_TRUE(doc.WriteCopy(Path("copy.drw"), CQarnDoc::ECopyForm::Drawing));
 
@@ -303,10 +301,8 @@ TEST_F(DocFileTest, ACopyWritesTheCommittedDrawingAndChangesNothing) {
     EXPECT_EQ(Describe(doc.GetTmpList()),
               std::vector<std::string>{"kind 3 style 0 layer 0 (20,130)-(120,130)"});
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(g_strDrawingPath, "/old/path.drw");
-    EXPECT_FALSE(g_bClipStream);
     CQarnDoc copy(m_services);
-    g_bNewFrame = true;
+    copy.SetNewFrame(true);
     ASSERT_TRUE(copy.OnOpenDocument(Path("copy.drw")));
     EXPECT_EQ(Drawing(copy), (std::vector<std::string>{"kind 1 style 0 layer 1 (120,30)",
                                                        "kind 3 style 0 layer 0 (20,30)-(120,30)"}));
@@ -336,14 +332,14 @@ TEST_F(DocFileTest, AHandOverCopyHasOneSectionPerPage) {
         Cat({section, Hex(R"(08 00 02 "U1")"), section, section, Hex(R"(08 00 02 "U2")")});
     for (int page = 3; page < 30; ++page) expected = Cat({expected, section});
     EXPECT_EQ(Dump(FileBytes(Path("tmp.drw"))), Dump(expected));
-    EXPECT_FALSE(g_bClipStream);
-    EXPECT_FALSE(g_bLayerSections);
     EXPECT_TRUE(doc.IsModified());
 
     // The parts list's copy: one section.
     ASSERT_TRUE(doc.WriteCopy(Path("tmp.drw"), CQarnDoc::ECopyForm::HandOver));
     EXPECT_EQ(Dump(FileBytes(Path("tmp.drw"))),
               Dump(Cat({section, Hex(R"(08 00 02 "U1" 08 00 02 "U2")")})));
+    // Neither copy's form stays: the drawing's own write is an ordinary one.
+    EXPECT_EQ(Written(doc).at(0), 'h');
 }
 
 // --- Opening ------------------------------------------------------------------------------------
@@ -418,7 +414,7 @@ TEST_F(DocFileTest, TheOpenDrawingsCounter) {
         platform::fs::RemoveFile(Path("openf.opn"));
         if (c.before) Put("openf.opn", c.before);
         CQarnDoc doc(m_services);
-        g_bNewFrame = true;
+        doc.SetNewFrame(true);
         ASSERT_TRUE(doc.OnOpenDocument(Path("A.drw")));
         EXPECT_EQ(Read("openf.opn"), c.opened);
         doc.OnCloseDocument();
@@ -441,17 +437,21 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
         SCOPED_TRACE(keep);
         for (const char* name : {"tmp.pto99", "old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             Put(name, "x");
-        g_bKeepPinTable = keep;
         CQarnDoc doc(m_services);
-        g_bNewFrame = true;
+        doc.SetNewFrame(true);
         CStubPart::s_restoring.clear();
-        ASSERT_TRUE(doc.OnOpenDocument(Path("A.drw")));
+        // Opened as OnOpenDocument does, and with `keep` as printing's reload, which keeps the
+        // pin-number table.
+        std::optional<CQarnFile> file = CQarnFile::ReadWholeFile(Path("A.drw"));
+        ASSERT_TRUE(file);
+        file->SetKeepPinTable(keep);
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.Serialize(*file, false));
         EXPECT_EQ(platform::fs::Exists(Path("tmp.pto99")), keep);
         for (const char* name : {"old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             EXPECT_FALSE(platform::fs::Exists(Path(name))) << name;
         EXPECT_EQ(CStubPart::s_restoring, std::vector<bool>{true});  // opening restores them
         EXPECT_EQ(g_strLastOpenedName, "A.drw");
-        EXPECT_EQ(g_strDrawingPath2, Path("A.drw"));
     }
 }
 
@@ -472,21 +472,21 @@ TEST_F(DocFileTest, MissingPartsAreListedOnceAndShownInTheTextViewer) {
              Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
                   Hex(R"(08 00 02 "U1")")}));
     CQarnDoc doc(m_services);
-    g_bNewFrame = true;
+    doc.SetNewFrame(true);
     ASSERT_TRUE(doc.OnOpenDocument(Path("all.drw")));
     EXPECT_EQ(Read("abc.txt"), head);
-    EXPECT_FALSE(g_bMissingParts);
+    EXPECT_EQ(doc.GetMissingPartCount(), 0);
 
     PutBytes(
         "missing.drw",
         Cat({Hex(R"(68 20 "QX DATA FILE $0001" 1A 00 00*12 01 00*8 FF 00 00 00 00*13)"),
              Hex(R"(08 01 04 "74XX"  08 00 02 "U1"  08 01 04 "74XX"  08 01 03 "R99"  08 01 04 "74XX")")}));
     CQarnDoc other(m_services);
-    g_bNewFrame = true;
+    other.SetNewFrame(true);
     ASSERT_TRUE(other.OnOpenDocument(Path("missing.drw")));
     EXPECT_EQ(Drawing(other).size(), 1u);  // the parts that cannot be bound are dropped
     EXPECT_EQ(Read("abc.txt"), head + "74XX\r\nR99\r\n");
-    EXPECT_TRUE(g_bMissingParts);
+    EXPECT_GT(other.GetMissingPartCount(), 0);
     std::string args;
     for (int i = 0; i < 100 && (args = Read("viewer.args")) == "<missing>"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -510,7 +510,6 @@ TEST_F(DocFileTest, SideFileRecordsStandInFrontOfTheFirstPartRecord) {
               Dump(Cat({{'h'},
                         header,
                         Hex(R"(00 00 00 78 00 1E 00  08 02 00  08 00 02 "U1"  08 00 02 "U2")")})));
-    EXPECT_EQ(g_strLastPartName, "U2");
     EXPECT_EQ(Drawing(doc).size(), 3u);
 
     // A memory stream has no side-file records.

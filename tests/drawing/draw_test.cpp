@@ -145,14 +145,14 @@ TEST(Draw, EveryKindInTheScreenBlackAndXorModes) {
         {
             PixelBuffer b(16, 16, kBlack);
             DeviceContext dc(b);
-            k.obj->Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+            k.obj->Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, k.screen, '.'));
         }
         {
             // Printing and erasing: black on white paper.
             PixelBuffer b(16, 16, kWhite);
             DeviceContext dc(b);
-            k.obj->Draw(dc, DRAW_BLACK, 1, 1, nullptr);
+            k.obj->Draw(dc, DRAW_BLACK, 1, 1, nullptr, CDrawContext{});
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, '.', 'W'));
         }
         {
@@ -160,9 +160,9 @@ TEST(Draw, EveryKindInTheScreenBlackAndXorModes) {
             PixelBuffer b(16, 16, kBlack);
             DeviceContext dc(b);
             const std::shared_ptr<CQarnObj>& obj = k.obj;
-            obj->Draw(dc, DRAW_XOR, 1, 1, nullptr);
+            obj->Draw(dc, DRAW_XOR, 1, 1, nullptr, CDrawContext{});
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, 'R', '.'));
-            obj->Draw(dc, DRAW_XOR, 1, 1, nullptr);
+            obj->Draw(dc, DRAW_XOR, 1, 1, nullptr, CDrawContext{});
             EXPECT_EQ(b, PixelBuffer(16, 16, kBlack));
         }
         {
@@ -170,8 +170,8 @@ TEST(Draw, EveryKindInTheScreenBlackAndXorModes) {
             PixelBuffer b(16, 16, kBlack);
             DeviceContext dc(b);
             const std::shared_ptr<CQarnObj>& obj = k.obj;
-            obj->Draw(dc, DRAW_OTHER_LAYER | DRAW_XOR, 1, 1, nullptr);
-            obj->Draw(dc, DRAW_OTHER_LAYER | DRAW_XOR, 1, 1, nullptr);
+            obj->Draw(dc, DRAW_OTHER_LAYER | DRAW_XOR, 1, 1, nullptr, CDrawContext{});
+            obj->Draw(dc, DRAW_OTHER_LAYER | DRAW_XOR, 1, 1, nullptr, CDrawContext{});
             EXPECT_EQ(Pic(b, a.left, a.top, a.right, a.bottom), Paint(k.ink, 'B', '.'));
         }
     }
@@ -239,7 +239,7 @@ TEST(Draw, LineExtensionAndWidthFollowTheKindAndTheZoom) {
         SCOPED_TRACE(c.name);
         PixelBuffer w(32, 32, kWhite);
         DeviceContext dw(w);
-        c.obj->Draw(dw, DRAW_BLACK, c.mul, c.div, nullptr);
+        c.obj->Draw(dw, DRAW_BLACK, c.mul, c.div, nullptr, CDrawContext{});
         EXPECT_EQ(Pic(w, c.area.left, c.area.top, c.area.right, c.area.bottom),
                   Paint(c.ink, '.', 'W'));
     }
@@ -258,7 +258,7 @@ TEST(Draw, JunctionSquareFollowsTheZoom) {
     for (const Case& c : cases) {
         PixelBuffer b(320, 320, kBlack);
         DeviceContext dc(b);
-        MakeJunc({100, 100})->Draw(dc, DRAW_SCREEN, c.mul, c.div, nullptr);
+        MakeJunc({100, 100})->Draw(dc, DRAW_SCREEN, c.mul, c.div, nullptr, CDrawContext{});
         int ink = 0;
         for (int y = 0; y < 320; ++y)
             for (int x = 0; x < 320; ++x) {
@@ -274,16 +274,16 @@ TEST(Draw, JunctionSquareFollowsTheZoom) {
     }
 }
 
-// The view's flags: under g_bSuppressBody the image comes from its cached bitmap, so nothing
-// strokes (the wire still does while g_bDragDraw is set, the junction's copy fill is made
+// The view's switches: with suppressed bodies the image comes from its cached bitmap, so nothing
+// strokes (the wire still does with drag drawing, the junction's copy fill is made
 // anyway); the device context is left as it was found.
 TEST(Draw, SuppressedBodiesAndBadModesDrawNothingAndRestoreTheContext) {
     struct Case {
         const char* name;
         std::shared_ptr<CQarnObj> obj;  // drawing leaves it unchanged
-        bool suppressedScreen;          // ink under g_bSuppressBody in the screen mode
+        bool suppressedScreen;          // ink with suppressed bodies in the screen mode
         bool suppressedXor;
-        bool dragDraw;  // ink under g_bSuppressBody with g_bDragDraw, screen mode
+        bool dragDraw;  // ink with suppressed bodies and drag drawing, screen mode
     } cases[] = {
         {"wire", MakeLine<CQarnWire>({2, 3}, {8, 3}), false, false, true},
         {"bus", MakeLine<CQarnBus>({2, 3}, {8, 3}), false, false, false},
@@ -294,6 +294,7 @@ TEST(Draw, SuppressedBodiesAndBadModesDrawNothingAndRestoreTheContext) {
     };
     const Pen pen{PenStyle::Solid, 5, RGB(1, 2, 3)};
     const Brush brush = Brush::Solid(RGB(4, 5, 6));
+    CDrawContext context;
     auto draw = [&](const Case& c, DrawMode mode) {
         PixelBuffer b(16, 16, kBlack);
         DeviceContext dc(b);
@@ -302,7 +303,7 @@ TEST(Draw, SuppressedBodiesAndBadModesDrawNothingAndRestoreTheContext) {
         dc.SetRop2(Rop2::MaskPen);
         dc.SetBkMode(BkMode::Opaque);
         dc.SetBkColor(RGB(7, 8, 9));
-        c.obj->Draw(dc, mode, 1, 1, nullptr);
+        c.obj->Draw(dc, mode, 1, 1, nullptr, context);
         EXPECT_EQ(dc.GetPen(), pen);
         EXPECT_EQ(dc.GetBrush(), brush);
         EXPECT_EQ(dc.GetRop2(), Rop2::MaskPen);
@@ -315,13 +316,12 @@ TEST(Draw, SuppressedBodiesAndBadModesDrawNothingAndRestoreTheContext) {
         EXPECT_TRUE(draw(c, DRAW_SCREEN));
         EXPECT_FALSE(draw(c, DRAW_NO_TEXT));  // no colour bit
         EXPECT_FALSE(draw(c, 0));
-        g_bSuppressBody = true;
+        context.m_bSuppressBody = true;
         EXPECT_EQ(draw(c, DRAW_SCREEN), c.suppressedScreen);
         EXPECT_EQ(draw(c, DRAW_XOR), c.suppressedXor);
-        g_bDragDraw = true;
+        context.m_bDragDraw = true;
         EXPECT_EQ(draw(c, DRAW_SCREEN), c.dragDraw);
-        g_bSuppressBody = false;
-        g_bDragDraw = false;
+        context = CDrawContext{};
     }
 }
 
@@ -330,10 +330,10 @@ TEST(Draw, BadModeTracesTheKind) {
     PixelBuffer b(16, 16, kBlack);
     DeviceContext dc(b);
     testing::internal::CaptureStderr();
-    MakeLine<CQarnBus>({2, 3}, {8, 3})->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
-    MakeLine<CQarnDash2>({2, 3}, {8, 3})->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
-    MakeJunc({5, 5})->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
-    MakeEntry({5, 5}, 0)->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
+    MakeLine<CQarnBus>({2, 3}, {8, 3})->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
+    MakeLine<CQarnDash2>({2, 3}, {8, 3})->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
+    MakeJunc({5, 5})->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
+    MakeEntry({5, 5}, 0)->Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
     const std::string traced = testing::internal::GetCapturedStderr();
     setenv("TEBRIX_TRACE", "0", 1);
     EXPECT_EQ(traced,

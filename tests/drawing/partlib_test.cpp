@@ -145,9 +145,9 @@ TEST_F(BinaryLibraryTest, ReadsNamesAliasesPinsAndOwnBitmap) {
     EXPECT_EQ(*main->GetPinName(1), "");
     EXPECT_EQ(*main->GetPinNum(1, 1), "+2");
 
-    g_strPatternName = "old";
+    // The body's own bitmap, not a named pattern.
     EXPECT_EQ(ToBytes(main->GetPattern()), (Bytes{3, 0, 2, 0, 0xA0, 0, 0x40, 0}));
-    EXPECT_EQ(g_strPatternName, "");
+    EXPECT_FALSE(main->GetPart()->m_OwnBitmap.empty());
     EXPECT_TRUE(m_messages.empty());
 
     // Out-of-range questions answer null or all bits set.
@@ -264,7 +264,8 @@ TEST_F(TextLibraryTest, ReadsTheSampleLibrary) {
     EXPECT_EQ(*ic1->GetPinName(0), "A");
     EXPECT_EQ(*ic1->GetPinNum(0, 0), "+1");
     EXPECT_EQ(ToBytes(ic1->GetPattern()), (Bytes{3, 0, 2, 0, 0xA0, 0, 0x40, 0}));
-    EXPECT_EQ(g_strPatternName, "DIP");
+    ASSERT_NE(ic1->GetPart()->m_pPattern, nullptr);
+    EXPECT_EQ(ic1->GetPart()->m_pPattern->m_Data.m_strName, "DIP");
 }
 
 // An "X:" or "Y:" after the bitmap does not change the size in front of its rows.

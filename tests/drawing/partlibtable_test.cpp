@@ -96,7 +96,9 @@ TEST_F(LibTableTest, FootprintFileIsRebuiltFromEveryLibrary) {
     EXPECT_EQ(Read("allpattern.vec"), fixture("footprint.vec"));
     EXPECT_TRUE(g_bVectorPattern);
     EXPECT_EQ(FindPart("NE555")->GetPattern()->size(), 4u + 2 * 2);
-    EXPECT_EQ(g_strPatternName, "DIP8");
+    // The named pattern's bitmap, which the footprint drawing looks up by that name.
+    ASSERT_NE(FindPart("NE555")->GetPart()->m_pPattern, nullptr);
+    EXPECT_EQ(FindPart("NE555")->GetPart()->m_pPattern->m_Data.m_strName, "DIP8");
 
     // A load without footprints leaves an empty file and clears the flag.
     PutList({PutPart("plain.LB3", "X")});

@@ -93,7 +93,7 @@ TEST(Label, WithoutTextItIsInvalidEmptyAndDrawsNothing) {
         EXPECT_EQ(l.GetArea(), (CRect{40, 50, 40, 58}));
         PixelBuffer b(100, 100);
         DeviceContext dc(b);
-        l.Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+        l.Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
         EXPECT_EQ(texttest::InkBox(b), texttest::Box{});
     }
 }
@@ -102,27 +102,27 @@ TEST(Label, TextStandsAboveOrLeftOfThePoint) {
     // Horizontal: rows y − 10 (overbar) to y − 2.
     PixelBuffer b(200, 200);
     DeviceContext dc(b);
-    Make<CQarnLabel>({100, 100}, "A").Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+    Make<CQarnLabel>({100, 100}, "A").Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(Picture(b, 100, 92, 107, 98, kCyan), kGlyphA);
     EXPECT_EQ(texttest::InkBox(b), (texttest::Box{100, 92, 106, 98}));
     // Vertical: the column x − 10 to x − 2 below y, the last character at the top.
     b.Fill(0);
-    Make<CQarnLabel>({100, 50}, "A", 1).Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+    Make<CQarnLabel>({100, 50}, "A", 1).Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(Picture(b, 91, 50, 98, 57, kCyan),
               (Rows{"........", "...#####", "..#..#..", ".#...#..", ".#...#..", ".#...#..",
                     "..#..#..", "...#####"}));
     EXPECT_EQ(texttest::InkBox(b), (texttest::Box{92, 51, 98, 57}));
     // Other layers blue, the floating image red; nothing while the body is suppressed.
     b.Fill(0);
-    Make<CQarnLabel>({100, 100}, "A").Draw(dc, DRAW_SCREEN | DRAW_OTHER_LAYER, 1, 1, nullptr);
+    Make<CQarnLabel>({100, 100}, "A")
+        .Draw(dc, DRAW_SCREEN | DRAW_OTHER_LAYER, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(b.Pixel(100, 96), kBlue);
     b.Fill(0);
-    Make<CQarnLabel>({100, 100}, "A").Draw(dc, DRAW_XOR, 1, 1, nullptr);
+    Make<CQarnLabel>({100, 100}, "A").Draw(dc, DRAW_XOR, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(b.Pixel(100, 96), kRed);
     b.Fill(0);
-    g_bSuppressBody = true;
-    Make<CQarnLabel>({100, 100}, "A").Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
-    g_bSuppressBody = false;
+    Make<CQarnLabel>({100, 100}, "A")
+        .Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{.m_bSuppressBody = true});
     EXPECT_EQ(texttest::InkBox(b), texttest::Box{});
 }
 
@@ -210,7 +210,7 @@ TEST(Tag, PlainFrameWithItsTextCentred) {
     // x = 108 with its glyph rows 46 to 53.
     PixelBuffer b(200, 100);
     DeviceContext dc(b);
-    Make<CQarnTag>({100, 50}, "ABC").Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+    Make<CQarnTag>({100, 50}, "ABC").Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
     for (int x = 100; x <= 140; ++x) {
         EXPECT_EQ(b.Pixel(x, 45), kYellow) << x;
         EXPECT_EQ(b.Pixel(x, 55), kYellow) << x;
@@ -225,9 +225,9 @@ TEST(Tag, PlainFrameWithItsTextCentred) {
     const texttest::Box text = texttest::InkBox([&] {
         PixelBuffer only(200, 100);
         DeviceContext odc(only);
-        g_bSuppressBody = true;  // the text is drawn even so, the frame not
-        Make<CQarnTag>({100, 50}, "ABC").Draw(odc, DRAW_SCREEN, 1, 1, nullptr);
-        g_bSuppressBody = false;
+        // With the bodies suppressed the text is drawn even so, the frame not.
+        Make<CQarnTag>({100, 50}, "ABC")
+            .Draw(odc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{.m_bSuppressBody = true});
         return only;
     }());
     EXPECT_GE(text.left, 108);
@@ -254,7 +254,7 @@ TEST(Tag, FrameKindsAndModes) {
         PixelBuffer b(60, 40, kWhite);
         DeviceContext dc(b);
         CQarnTag t = Make<CQarnTag>({20, 20}, std::nullopt, c.kind);
-        t.Draw(dc, DRAW_BLACK, 1, 1, nullptr);
+        t.Draw(dc, DRAW_BLACK, 1, 1, nullptr, CDrawContext{});
         for (CPoint p : c.ink)
             EXPECT_EQ(b.Pixel(p.x, p.y), kBlack) << c.kind << " " << p.x << "," << p.y;
         for (CPoint p : c.blank)
@@ -265,21 +265,21 @@ TEST(Tag, FrameKindsAndModes) {
     const PixelBuffer before = b;
     DeviceContext dc(b);
     CQarnTag t = Make<CQarnTag>({100, 50}, "ABC", 3);
-    t.Draw(dc, DRAW_XOR, 1, 1, nullptr);
+    t.Draw(dc, DRAW_XOR, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(b.Pixel(100, 50), RGB(9, 9, 9) ^ kRed);
-    t.Draw(dc, DRAW_XOR, 1, 1, nullptr);
+    t.Draw(dc, DRAW_XOR, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(b, before);
     // Without text: frame only. Without a colour bit: nothing at all.
     PixelBuffer n(200, 100);
     DeviceContext ndc(n);
-    t.Draw(ndc, DRAW_SCREEN | DRAW_NO_TEXT, 1, 1, nullptr);
+    t.Draw(ndc, DRAW_SCREEN | DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(texttest::InkBox(n, 0), (texttest::Box{100, 45, 140, 55}));
     EXPECT_EQ(n.Pixel(108, 50), 0u);
     n.Fill(0);
-    t.Draw(ndc, DRAW_NO_TEXT, 1, 1, nullptr);
+    t.Draw(ndc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(texttest::InkBox(n), texttest::Box{});
     // Other layers: a blue frame and blue text.
-    t.Draw(ndc, DRAW_SCREEN | DRAW_OTHER_LAYER, 1, 1, nullptr);
+    t.Draw(ndc, DRAW_SCREEN | DRAW_OTHER_LAYER, 1, 1, nullptr, CDrawContext{});
     EXPECT_EQ(n.Pixel(100, 50), kBlue);
     EXPECT_EQ(n.Pixel(108, 53), kBlue);  // 'A' bottom-left
 }
@@ -310,10 +310,10 @@ TEST(TextKinds, BadDrawingModesTraceAndDrawNothing) {
     CQarnComment winFont = Make<CQarnComment>({10, 50}, "NOTE", 1);
     (void)dc.TextExtent("NOTE");  // the font system's own start-up notes stay out of the capture
     testing::internal::CaptureStderr();
-    Make<CQarnTag>({100, 50}, "ABC").Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
-    Make<CQarnLabel>({100, 50}, "ABC").Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
-    bitmapFont.Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
-    winFont.Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr);
+    Make<CQarnTag>({100, 50}, "ABC").Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
+    Make<CQarnLabel>({100, 50}, "ABC").Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
+    bitmapFont.Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
+    winFont.Draw(dc, DRAW_NO_TEXT, 1, 1, nullptr, CDrawContext{});
     const std::string traced = testing::internal::GetCapturedStderr();
     setenv("TEBRIX_TRACE", "0", 1);
     EXPECT_EQ(traced,
@@ -366,7 +366,7 @@ TEST(Comment, AreaOfANeverDrawnCommentThenOfItsDrawnText) {
 
     PixelBuffer b(300, 200);
     DeviceContext dc(b);
-    c.Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+    c.Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
     ASSERT_TRUE(c.IsExtentValid());
     const CSize e = c.GetExtent();
     EXPECT_GT(e.cx, 0);
@@ -404,7 +404,7 @@ TEST(Comment, ExclusiveOrImageOfAHugeTextRendersOnlyWhatTheClipShowsAtABoundedHe
         DeviceContext dc(b);
         dc.SetWindowOrigin(Point{100, -400});
         if (clipped) dc.SetClipRect(clip);
-        c.Draw(dc, mode, 1, 1, nullptr);
+        c.Draw(dc, mode, 1, 1, nullptr, CDrawContext{});
     };
     PixelBuffer xorImage(400, 300);
     draw(xorImage, DRAW_XOR, true);
@@ -448,16 +448,14 @@ TEST(Comment, BitmapFontCommentScalesItsPositionLikeEveryObject) {
     c.SetText("A");
     PixelBuffer b(300, 300);
     DeviceContext dc(b);
-    c.Draw(dc, DRAW_SCREEN, 20, 10, nullptr);
+    c.Draw(dc, DRAW_SCREEN, 20, 10, nullptr, CDrawContext{});
     EXPECT_EQ(Picture(b, 200, 190, 207, 196, kCyan), kGlyphA);
     EXPECT_EQ(c.GetExtent(), (CSize{8, 8}));
     EXPECT_EQ(c.GetArea(), (CRect{100, 90, 108, 98}));
     // Marked valid even when the body is suppressed.
     CQarnComment d;
     d.SetText("A");
-    g_bSuppressBody = true;
-    d.Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
-    g_bSuppressBody = false;
+    d.Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{.m_bSuppressBody = true});
     EXPECT_TRUE(d.IsExtentValid());
 }
 
@@ -470,7 +468,7 @@ TEST(Comment, AttributeDialog) {
     PixelBuffer b(300, 100);
     DeviceContext dc(b);
     c.SetP1({10, 50});
-    c.Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+    c.Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
     const CSize extent = c.GetExtent();
     const std::string stored = *c.GetText();
     // Cancel: text, style and extent stay.
@@ -505,7 +503,7 @@ TEST(Comment, DuplicateHasAnOwnTextAndAnExtentNotYetValid) {
     c.SetText("A");
     PixelBuffer b(50, 50);
     DeviceContext dc(b);
-    c.Draw(dc, DRAW_SCREEN, 1, 1, nullptr);
+    c.Draw(dc, DRAW_SCREEN, 1, 1, nullptr, CDrawContext{});
     c.SetLayer(4);
     auto copy = c.Duplicate();
     ASSERT_TRUE(copy);

@@ -47,11 +47,13 @@ bool ReadBack(const Bytes& record, T& obj, bool newLayout = true, const CPoint* 
     return ok;
 }
 
-class TextRecords : public ::testing::Test {
-protected:
-    void SetUp() override { g_nLayerUsedCount = 0; }
-    void TearDown() override { g_nLayerUsedCount = 0; }
-};
+class TextRecords : public ::testing::Test {};
+
+// Reads the next record of the stream into the object.
+bool ReadNext(CQarnFile& file, CQarnObj& obj) {
+    std::uint8_t type = 0;
+    return file.ReadByte(type) && obj.ReadQX2(file, type, nullptr);
+}
 
 // --- Label and tag
 // --------------------------------------------------------------------------------
@@ -294,19 +296,24 @@ TEST_F(TextRecords, ReadersCheckTypeLengthAndPageAndNoteThePagesUsed) {
     EXPECT_FALSE(ReadBack(Bytes(38, 0x05), l));
     EXPECT_FALSE(ReadBack(Bytes(17, 0x06), t, false));
     // Page 30 and above are damage (new layout word 0x01E0).
-    EXPECT_FALSE(ReadBack(Concat({{0x05, 0xE0, 0x01}, Zeros(36)}), l));
-    EXPECT_EQ(g_nLayerUsedCount, 0);
+    CQarnFile damaged(Concat({{0x05, 0xE0, 0x01}, Zeros(36)}));
+    EXPECT_FALSE(ReadNext(damaged, l));
+    EXPECT_EQ(damaged.GetLayersUsed().size(), 0u);
     // Pages read are listed once each, in the order met.
+    Bytes records;
     for (int page : {3, 3, 5, 29}) {
-        ASSERT_TRUE(ReadBack(Concat({{0x06, static_cast<std::uint8_t>(page << 4),
-                                      static_cast<std::uint8_t>(page >> 4)},
-                                     Zeros(36)}),
-                             t));
+        records = Concat(
+            {records,
+             {0x06, static_cast<std::uint8_t>(page << 4), static_cast<std::uint8_t>(page >> 4)},
+             Zeros(36)});
     }
-    EXPECT_EQ(g_nLayerUsedCount, 3);
-    EXPECT_EQ(g_nLayerUsed[0], 3);
-    EXPECT_EQ(g_nLayerUsed[1], 5);
-    EXPECT_EQ(g_nLayerUsed[2], 29);
+    CQarnFile pages(records);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(ReadNext(pages, t));
+    const std::span<const int> used = pages.GetLayersUsed();
+    EXPECT_EQ(used.size(), 3u);
+    EXPECT_EQ(used[0], 3);
+    EXPECT_EQ(used[1], 5);
+    EXPECT_EQ(used[2], 29);
 }
 
 TEST_F(TextRecords, NothingIsWrittenDuringSideFilePasses) {

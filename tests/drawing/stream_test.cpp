@@ -146,12 +146,11 @@ TEST_F(StreamTest, DamagedRecordsFail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_nLayerUsedCount = 0;
         CQarnFile in(Hex(c.bytes));
         std::uint8_t type = 0;
         in.ReadByte(type);
         EXPECT_FALSE(c.make()->ReadQX2(in, type, nullptr));
-        EXPECT_EQ(g_nLayerUsedCount, 0);
+        EXPECT_TRUE(in.GetLayersUsed().empty());
     }
 }
 
@@ -196,13 +195,14 @@ TEST_F(StreamTest, NewDrawingIsWrittenByteForByteAndReadBackInOrder) {
     EXPECT_EQ(doc.GetDataVersion(), 30);
 
     CQarnDoc back(m_services);
-    ASSERT_TRUE(Load(back, bytes));
+    CQarnFile file(bytes);
+    ASSERT_TRUE(back.ReadQX2(file, nullptr));
     std::vector<std::string> expected = Drawing(doc);
     expected.erase(expected.begin() + 6);  // the wire outside the sheet
     EXPECT_EQ(Drawing(back), expected);
     // The pages met, each once, in the order met.
-    EXPECT_EQ(std::vector<int>(g_nLayerUsed.begin(), g_nLayerUsed.begin() + g_nLayerUsedCount),
-              (std::vector<int>{2, 0, 1, 29, 15, 4}));
+    const std::span<const int> used = file.GetLayersUsed();
+    EXPECT_EQ(std::vector<int>(used.begin(), used.end()), (std::vector<int>{2, 0, 1, 29, 15, 4}));
     EXPECT_EQ(Dump(Written(back)), Dump(bytes));
 }
 
@@ -282,12 +282,11 @@ TEST_F(StreamTest, EveryVersionByteIsReadInItsLayoutAndDecidesTheNextSave) {
 
 // The hand-over and clipboard streams are always in the new layout, whatever their byte says.
 TEST_F(StreamTest, UnderTheHandOverFlagEveryStreamIsInTheNewLayout) {
-    g_bClipStream = true;
     for (std::uint8_t byte : {std::uint8_t{0x09}, std::uint8_t{'c'}, std::uint8_t{'f'}}) {
         SCOPED_TRACE(byte);
         CQarnDoc doc(m_services);
         doc.SetDataVersion(233);
-        ASSERT_TRUE(Load(doc, OneSection(byte, true)));
+        ASSERT_TRUE(LoadHandOver(doc, OneSection(byte, true)));
         EXPECT_EQ(Drawing(doc).size(), 2u);
         // 0x09 gives back the version the document had.
         EXPECT_EQ(doc.GetDataVersion(), byte == 0x09 ? 233 : byte == 'c' ? 23 : 299);
@@ -410,8 +409,6 @@ TEST_F(StreamTest, TheHandOverFileHasThirtySectionsOnePerPage) {
     g.push_back(At<CQarnJunc>({120, 30}, 0));
     g.push_back(At<CQarnEntry>({200, 100}, 2, 1));
     g.push_back(Line<CQarnBus>({500, 10}, {500, 300}, 29));
-    g_bClipStream = true;
-    g_bLayerSections = true;
 
     Bytes expected;
     for (int page = 0; page < 30; ++page) {
@@ -422,20 +419,19 @@ TEST_F(StreamTest, TheHandOverFileHasThirtySectionsOnePerPage) {
                 Cat({expected, Hex("03 20 00 14 00 1E 00 78 00 1E 00  01 21 00 C8 00 64 00")});
         if (page == 29) expected = Cat({expected, Hex("02 D0 01 F4 01 0A 00 F4 01 2C 01")});
     }
-    const Bytes written = Written(doc);
+    const Bytes written = WrittenHandOver(doc, true);
     EXPECT_EQ(written.size(), 30u * 60 + 7 + 11 + 7 + 11);
     EXPECT_EQ(Dump(written), Dump(expected));
 
     // Read back (as the save does) it holds every object once, page by page, and the next
     // ordinary save is an "h" drawing.
     CQarnDoc back(m_services);
-    ASSERT_TRUE(Load(back, written));
+    ASSERT_TRUE(LoadHandOver(back, written));
     EXPECT_EQ(
         Drawing(back),
         (std::vector<std::string>{
             "kind 1 style 0 layer 0 (120,30)", "kind 3 style 0 layer 2 (20,30)-(120,30)",
             "kind 2 style 1 layer 2 (200,100)", "kind 8 style 0 layer 29 (500,10)-(500,300)"}));
-    g_bClipStream = g_bLayerSections = false;
     EXPECT_EQ(Written(back).at(0), 'h');
 }
 

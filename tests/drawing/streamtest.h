@@ -108,21 +108,8 @@ using drawtest::Line;
 // services whose messages are recorded.
 class StreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::fs::SetProgramFolderForTesting(m_folder);
-        ResetGlobals();
-    }
-    void TearDown() override {
-        ResetGlobals();
-        platform::fs::SetProgramFolderForTesting("");
-    }
-    static void ResetGlobals() {
-        g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
-        g_bEmbeddedRead = false;
-        g_bKeepPinTable = g_bAutoBackup = g_bMissingParts = false;
-        g_bNewFrame = false;
-        g_nLayerUsedCount = 0;
-    }
+    void SetUp() override { platform::fs::SetProgramFolderForTesting(m_folder); }
+    void TearDown() override { platform::fs::SetProgramFolderForTesting(""); }
     // The stream bytes a document writes as a drawing file.
     static Bytes Written(CQarnDoc& doc) {
         CQarnFile file;
@@ -131,6 +118,19 @@ protected:
     }
     static bool Load(CQarnDoc& doc, const Bytes& bytes) {
         CQarnFile file(bytes);
+        return doc.ReadQX2(file, nullptr);
+    }
+    // The same in the hand-over form: one section, or with `pages` one section per page.
+    static Bytes WrittenHandOver(CQarnDoc& doc, bool pages) {
+        CQarnFile file;
+        file.SetClipStream(true);
+        file.SetLayerSections(pages);
+        EXPECT_TRUE(doc.WriteQX2(file, nullptr, nullptr));
+        return file.Bytes();
+    }
+    static bool LoadHandOver(CQarnDoc& doc, const Bytes& bytes) {
+        CQarnFile file(bytes);
+        file.SetClipStream(true);
         return doc.ReadQX2(file, nullptr);
     }
     std::string Path(const std::string& name) const { return m_folder + name; }

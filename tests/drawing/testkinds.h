@@ -38,7 +38,8 @@ public:
     CRect GetArea() const override {
         return CRect{m_ptP1.x, m_ptP1.y, m_ptP1.x + m_w, m_ptP1.y + m_h};
     }
-    void Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*) override {}
+    void Draw(platform::raster::DeviceContext&, DrawMode, int, int, const CRect*,
+              const CDrawContext&) override {}
     int TestRect(const CRect& r) const override {
         return IsCrossArea(GetArea(), r) ? TEST_BOTH : 0;
     }

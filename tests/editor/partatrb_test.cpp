@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "editor/ui/attributedialogsqt.h"
 #include "editor/ui/partatrbform.h"

@@ -13,19 +13,13 @@ platform::CMemoryClipboard& Clipboard() {
     return fuzz::Services().m_clipboard;
 }
 
-// What the paste command does around CQarnDoc::Paste.
+// What the paste and copy commands call.
 bool PasteCommand(CQarnDoc& doc, int kind) {
-    g_bClipStream = true;
-    const bool ok = doc.Paste(CPoint{200, 100}, kind);
-    g_bClipStream = false;
-    return ok;
+    return doc.Paste(CPoint{200, 100}, kind);
 }
 
 bool CopyCommand(CQarnDoc& doc) {
-    g_bClipStream = g_bCopyVersion = true;
-    const bool ok = doc.Copy(0);
-    g_bClipStream = g_bCopyVersion = false;
-    return ok;
+    return doc.Copy(0);
 }
 
 }  // namespace
@@ -38,7 +32,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
-    fuzz::ResetEditorState();
     {
         Clipboard().Empty();
         Clipboard().SetData(RegisterQarnClipboardFormat(Clipboard()), bytes);

@@ -28,9 +28,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetEditorState();
     const std::string path = fuzz::ProgramFolder() + "fuzz.drw";
     CQarnDoc doc(fuzz::Services());
+    // As a fresh drawing window: the first save's emptying does not count "openf.opn" down.
+    doc.SetNewFrame(true);
     CQarnFile file(std::vector<std::uint8_t>(data, data + size), path);
     if (doc.Serialize(file, false)) {
         // The first save may change the version family ("j" is written back as "h") and
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (int n = 0; n <= doc.GetDepth(); ++n) fuzz::DrawAll(*doc.GetDataList(n));
-    g_bNewFrame = true;
+    doc.SetNewFrame(true);
     doc.OnCloseDocument();
     return 0;
 }

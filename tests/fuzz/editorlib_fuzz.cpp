@@ -52,15 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Vector footprints go to the footprint file while libraries load; it is never put in
     // place, so its temporary goes with each input.
     platform::fs::CWholeFileWrite footprints(fuzz::ProgramFolder() + "allpattern.vec");
-    g_hVecFile = &footprints;
     {
         CPartLib library;
-        if (library.ReadLb3(fuzz::PutFile("fuzz.LB3", bytes))) UseEntries(library);
+        if (library.ReadLb3(fuzz::PutFile("fuzz.LB3", bytes), &footprints)) UseEntries(library);
     }
     {
         CPartLib library;
         if (library.ReadLibBinary(bytes)) UseEntries(library);
     }
-    g_hVecFile = nullptr;
     return 0;
 }

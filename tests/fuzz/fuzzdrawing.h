@@ -1,7 +1,7 @@
 // The editor's side of the drawing harnesses: a program folder with the library of the fixtures
 // loaded into the editor's library table, the documents' services (the placed part as record
-// type 8, quiet stand-ins for the messages and questions, a clipboard in memory), the stream
-// state of a fresh drawing window, and drawing what was read.
+// type 8, quiet stand-ins for the messages and questions, a clipboard in memory), and drawing
+// what was read.
 #pragma once
 
 #include <string>
@@ -57,13 +57,6 @@ inline void SetUpEditor() {
     if (LoadLibraries(nullptr, profile) != 1) Fail("the fixture library does not load");
 }
 
-// Before each input: the stream state of a fresh drawing window.
-inline void ResetEditorState() {
-    g_bClipStream = g_bCopyVersion = g_bLayerSections = false;
-    g_bKeepPinTable = g_bAutoBackup = g_bMissingParts = false;
-    g_bNewFrame = true;
-}
-
 // Draws every object of the list as the view does: on screen at full size and zoomed out, and
 // as the exclusive-or image, into a small surface whose clip takes in part of the sheet.
 inline void DrawAll(CQarnObjList& list) {
@@ -76,7 +69,7 @@ inline void DrawAll(CQarnObjList& list) {
          {std::tuple{DRAW_SCREEN, 1, 1}, std::tuple{DRAW_XOR, 1, 1}, std::tuple{DRAW_SCREEN, 1, 4},
           std::tuple{DRAW_XOR, 2, 1}}) {
         for (const auto& obj : list)
-            if (!obj->IsDeleted()) obj->Draw(dc, mode, mul, div, &clip);
+            if (!obj->IsDeleted()) obj->Draw(dc, mode, mul, div, &clip, CDrawContext{});
     }
 }
 

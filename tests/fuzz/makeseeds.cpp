@@ -146,7 +146,6 @@ void PrepareSideFiles(CQarnDoc& doc) {
 
 void PutWrittenDrawings() {
     for (const int version : {0, 23}) {
-        fuzz::ResetEditorState();
         CQarnDoc doc(fuzz::Services());
         PrepareSideFiles(doc);
         FillDrawing(doc);
@@ -157,29 +156,25 @@ void PutWrittenDrawings() {
     }
 
     // The hand-over drawing: 30 sections, one per page.
-    fuzz::ResetEditorState();
     {
         CQarnDoc doc(fuzz::Services());
         FillDrawing(doc);
-        g_bClipStream = g_bLayerSections = true;
         CQarnFile file(fuzz::ProgramFolder() + "tmp.drw");
+        file.SetClipStream(true);
+        file.SetLayerSections(true);
         if (!doc.WriteQX2(file, nullptr, nullptr)) fuzz::Fail("cannot write a hand-over seed");
-        g_bClipStream = g_bLayerSections = false;
         for (const char* h : {"netdrw", "netbuild", "drawing"})
             Put(h, "handover.drw", file.Bytes());
     }
 
     // A copy of the whole drawing on the clipboard.
-    fuzz::ResetEditorState();
     {
         platform::CMemoryClipboard& clipboard = fuzz::Services().m_clipboard;
         clipboard.Empty();
         CQarnDoc doc(fuzz::Services());
         FillDrawing(doc);
         if (doc.SetSel(CRect{0, 0, 1000, 750}) <= 0) fuzz::Fail("nothing to copy");
-        g_bClipStream = g_bCopyVersion = true;
         if (!doc.Copy(0)) fuzz::Fail("cannot copy a seed");
-        g_bClipStream = g_bCopyVersion = false;
         Put("clipboard", "copy.bin",
             clipboard.GetData(RegisterQarnClipboardFormat(clipboard)).value());
     }

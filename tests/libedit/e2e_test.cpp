@@ -278,7 +278,8 @@ TEST_F(EndToEnd, APatternDrawnForAPartIsWhatTheSchematicEditorDraws) {
         ASSERT_TRUE(bitmap) << name;
         platform::raster::PixelBuffer sheet(25, 25, platform::raster::kWhite);
         platform::raster::DeviceContext dc(sheet);
-        g_Pattern.PutPtn(
+        CPattern pattern;
+        pattern.PutPtn(
             dc, 2, 2,
             std::string_view(reinterpret_cast<const char*>(bitmap->data()), bitmap->size()),
             platform::raster::kBlack, CPattern::kModeErase, 0, false, 1, 1);

@@ -23,18 +23,15 @@ class PartStreamTest : public PartFolderTest {
 protected:
     void SetUp() override {
         PartFolderTest::SetUp();
-        g_bClipStream = false;
-        g_bLayerSections = false;
-        g_bPrintJob = false;
-        g_bBackAnnoPending = false;
-        g_bKeepPinTable = false;
-        g_bAutoBackup = false;
         g_szEmbeddedLib.clear();
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "DRW"));
     }
-    // Opens the bytes as the drawing DRW/<name>, as the load cycle does.
-    bool Open(CQarnDoc& doc, const Bytes& bytes, const std::string& name = "T.drw") {
+    // Opens the bytes as the drawing DRW/<name>, as the load cycle does (as printing's reload
+    // with printJob).
+    bool Open(CQarnDoc& doc, const Bytes& bytes, const std::string& name = "T.drw",
+              bool printJob = false) {
         CQarnFile file(bytes, m_folder + "DRW/" + name);
+        file.SetPrintJob(printJob);
         return doc.Serialize(file, false);
     }
     static std::vector<CQarnPart*> Parts(CQarnDoc& doc) {
@@ -252,8 +249,8 @@ TEST_F(PartStreamTest, OldNumberingRowsOf25Bytes) {
 // offset (200, 0) places it at (230, 20).
 TEST_F(PartStreamTest, ClipboardOrigin) {
     auto part = MakePart("HALF", {130, 70});
-    g_bClipStream = true;
     CQarnFile out;
+    out.SetClipStream(true);
     out.SetDataVersion(30);
     const CPoint origin{100, 50};
     ASSERT_TRUE(part->WriteQX2(out, &origin));
@@ -262,13 +259,13 @@ TEST_F(PartStreamTest, ClipboardOrigin) {
     EXPECT_EQ(Bytes(bytes.begin() + 3, bytes.begin() + 7), (Bytes{30, 0, 20, 0}));
 
     CQarnFile in(bytes);
+    in.SetClipStream(true);
     std::uint8_t type = 0;
     ASSERT_TRUE(in.ReadByte(type));
     CQarnPart pasted;
     const CPoint offset{200, 0};
     ASSERT_TRUE(pasted.ReadQX2(in, type, &offset));
     EXPECT_EQ(pasted.GetP1(), (CPoint{230, 20}));
-    g_bClipStream = false;
 }
 
 // 100-byte ".por" rows, zero-filled.
@@ -432,7 +429,7 @@ TEST_F(PartStreamTest, MissingPartsAreReportedAndASaveThatLosesThemIsAsked) {
     CQarnDoc doc(m_services);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_EQ(Read("abc.txt"), platform::text::Sjis("部品がありません。\r\n") + "GONE\r\n");
-    EXPECT_TRUE(g_bMissingParts);
+    EXPECT_GT(doc.GetMissingPartCount(), 0);
     EXPECT_EQ(Parts(doc).size(), 1u);
     EXPECT_EQ(doc.GetMissingPartCount(), 2);
 
@@ -451,8 +448,9 @@ TEST_F(PartStreamTest, MissingPartsAreReportedAndASaveThatLosesThemIsAsked) {
     EXPECT_FALSE(plain.OnSaveDocument(path));
 
     // An automatic backup is a copy: it goes ahead without asking and the count stays.
-    g_bAutoBackup = true;
-    EXPECT_TRUE(doc.OnSaveDocument(m_folder + "DRW/backup.drw"));
+    CQarnFile backup(m_folder + "DRW/backup.drw");
+    backup.SetAutoBackup(true);
+    EXPECT_TRUE(doc.OnSaveDocument(backup));
     EXPECT_EQ(m_services.questions.size(), 1u);
     EXPECT_EQ(doc.GetMissingPartCount(), 2);
 
@@ -546,8 +544,7 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     table += "U6 7 8\r\n";
     // The earlier table: U5's swap of pin 2 goes on under U6, X9's pin 1 gives way to the new one.
     table += "U6 2 4\r\n";
-    g_strBackAnnoFile = Put("tmp.bac", changes);
-    g_bBackAnnoPending = true;
+    const std::string changeList = Put("tmp.bac", changes);
 
     CQarnDoc doc(m_services);
     PartNumbering(doc).m_PinTable.Set("U5 2 4\r\nX9 1 3\r\n");
@@ -556,6 +553,7 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     CQarnPart* before = part.get();
     doc.GetDataList(0)->push_back(std::move(part));
     CQarnFile file(m_folder + "DRW/ba.drw");
+    file.SetBackAnnoFile(changeList);
     ASSERT_TRUE(doc.WriteQX2(file, nullptr, nullptr));
     EXPECT_EQ(*before->GetRef(), "U6");  // renamed in memory as well
 
@@ -566,17 +564,16 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     EXPECT_EQ(Bytes(bytes.begin() + 60, bytes.begin() + 60 + 95480), pto);
     EXPECT_EQ(Bytes(bytes.begin() + 60 + 95480, bytes.begin() + 60 + 2 * 95480), pto);
     EXPECT_EQ(Bytes(bytes.end() - 148 + 77, bytes.end() - 148 + 79), Text("U6"));
-    g_bBackAnnoPending = false;
 }
 
 // While printing saves and reloads its hand-over drawing the numbering tables are neither
 // carried nor loaded; the ".por" file is still written on reading.
 TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
-    g_bPrintJob = true;
     CQarnDoc doc(m_services);
     PartNumbering(doc).m_Tables.m_PartRows = {"LEFT:2,0,+*@,R"};
     doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     CQarnFile out(m_folder + "DRW/P.drw");
+    out.SetPrintJob(true);
     ASSERT_TRUE(doc.WriteQX2(out, nullptr, nullptr));
     EXPECT_EQ(out.Bytes().size(), 60 + 95480 + 148u);  // LIBEND only
     EXPECT_FALSE(Exists("P.por"));
@@ -586,10 +583,9 @@ TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
     Append(stream, SideRecord(k95480, "LIBEND", ""));
     // Printing reads its hand-over drawing back into the same document.
     doc.DeleteContents();
-    ASSERT_TRUE(Open(doc, stream, "P.drw"));
+    ASSERT_TRUE(Open(doc, stream, "P.drw", true));
     EXPECT_EQ(PartNumbering(doc).m_Tables.m_PartRows, std::vector<std::string>{"LEFT:2,0,+*@,R"});
     EXPECT_TRUE(Exists("P.por"));
-    g_bPrintJob = false;
 }
 
 // "tmp.pto99" beside the program is written from the drawing being handed over (or saved), so
@@ -601,10 +597,9 @@ TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {
     b.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     PartNumbering(a).m_PinTable.Set("R1 1 3\r\n");
     auto handOver = [&](CQarnDoc& doc) {
-        g_bClipStream = true;
         CQarnFile file(m_folder + "tmp.drw");
+        file.SetClipStream(true);
         EXPECT_TRUE(doc.Serialize(file, true));
-        EXPECT_FALSE(g_bClipStream);
     };
     handOver(a);
     EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");

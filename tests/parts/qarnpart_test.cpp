@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/editorglobals.h"
 #include "partfolder.h"
 
 namespace {

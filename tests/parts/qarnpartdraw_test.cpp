@@ -154,29 +154,24 @@ protected:
     void SetUp() override {
         PartFolderTest::SetUp();
         LoadLibrary(std::string(kDrawLibrary));
-        m_saved = {g_bDisplayPartFrame, g_bSuppressBody, PrintPartNameFlag, PrintPartNumFlag};
-        g_bDisplayPartFrame = false;
-        g_bSuppressBody = false;
-        PrintPartNameFlag = PrintPartNumFlag = true;
+        m_context.m_pFootprintArcsDrawn = &m_bFootprintArcsDrawn;
     }
     void TearDown() override {
-        g_bDisplayPartFrame = m_saved[0];
-        g_bSuppressBody = m_saved[1];
-        PrintPartNameFlag = m_saved[2];
-        PrintPartNumFlag = m_saved[3];
         g_bVectorPattern = false;
         PartFolderTest::TearDown();
     }
     // Draws the part on a w x h surface of `background`.
-    static std::vector<std::string> Draw(CQarnPart& part, DrawMode mode, int w, int h,
-                                         ColorRef background = kBlack, int mul = 1, int div = 1,
-                                         const CRect* clip = nullptr) {
+    std::vector<std::string> Draw(CQarnPart& part, DrawMode mode, int w, int h,
+                                  ColorRef background = kBlack, int mul = 1, int div = 1,
+                                  const CRect* clip = nullptr) {
         PixelBuffer buffer(w, h, background);
         DeviceContext dc(buffer);
-        part.Draw(dc, mode, mul, div, clip);
+        part.Draw(dc, mode, mul, div, clip, m_context);
         return Picture(buffer, background);
     }
-    std::array<bool, 4> m_saved{};
+    // The view's switches as the tests set them, and where the part notes footprint arcs.
+    CDrawContext m_context;
+    bool m_bFootprintArcsDrawn = false;
 };
 
 // SQ at P1 (40, 40): body (20, 20)-(40, 40). Pin ends: left (10, 30), top (30, 10), right
@@ -211,8 +206,8 @@ TEST_F(PartDrawTest, FrameAndPlainPinsInEveryMode) {
     // The exclusive-or image drawn twice leaves the screen as it was.
     PixelBuffer screen(61, 61, kBlack);
     DeviceContext dc(screen);
-    part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
-    part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
+    part->Draw(dc, DRAW_XOR, 1, 1, nullptr, m_context);
+    part->Draw(dc, DRAW_XOR, 1, 1, nullptr, m_context);
     EXPECT_EQ(screen, PixelBuffer(61, 61, kBlack));
 
     // Without a mode bit nothing is drawn.
@@ -221,7 +216,7 @@ TEST_F(PartDrawTest, FrameAndPlainPinsInEveryMode) {
 
     // While the view takes the floating image from its bitmap, frame and plain pin lines are
     // left out.
-    g_bSuppressBody = true;
+    m_context.m_bSuppressBody = true;
     EXPECT_EQ(Draw(*part, DRAW_XOR, 61, 61), Sketch(61, 61).Rows());
 }
 
@@ -285,13 +280,13 @@ TEST_F(PartDrawTest, PinMarks) {
     // Marks are exclusive-or-ed too: twice leaves the screen black.
     PixelBuffer screen(61, 61, kBlack);
     DeviceContext dc(screen);
-    part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
-    part->Draw(dc, DRAW_XOR, 1, 1, nullptr);
+    part->Draw(dc, DRAW_XOR, 1, 1, nullptr, m_context);
+    part->Draw(dc, DRAW_XOR, 1, 1, nullptr, m_context);
     EXPECT_EQ(screen, PixelBuffer(61, 61, kBlack));
 
     // While the view shows the floating image from its bitmap the marks are part of it: no
     // circle, wedge or stub is drawn live.
-    g_bSuppressBody = true;
+    m_context.m_bSuppressBody = true;
     EXPECT_EQ(Draw(*part, DRAW_XOR, 61, 61), Sketch(61, 61).Rows());
 }
 
@@ -322,11 +317,11 @@ TEST_F(PartDrawTest, PinNameNumberAndTexts) {
     EXPECT_EQ(Draw(*part, DRAW_SCREEN | DRAW_NO_TEXT, 51, 62), bare.Rows());
 
     // Printing without part names and references.
-    PrintPartNameFlag = PrintPartNumFlag = false;
+    m_context.m_bPrintPartNameFlag = m_context.m_bPrintPartNumFlag = false;
     Sketch pins(51, 62);
     pins.Box(20, 20, 40, 40, 'Y').HLine(30, 10, 19, 'Y').GlyphA(25, 34, 'C').GlyphA(5, 28, 'W');
     EXPECT_EQ(Draw(*part, DRAW_SCREEN, 51, 62), pins.Rows());
-    PrintPartNameFlag = PrintPartNumFlag = true;
+    m_context.m_bPrintPartNameFlag = m_context.m_bPrintPartNumFlag = true;
 
     // Zoom 1/2: pin names and numbers vanish; the pin stays, at half scale: (5, 15)-(10, 15).
     const std::vector<std::string> half = Draw(*part, DRAW_SCREEN, 51, 62, kBlack, 5, 10);
@@ -354,12 +349,12 @@ TEST_F(PartDrawTest, SymbolBitmap) {
     EXPECT_EQ(Draw(*part, DRAW_SCREEN, 41, 41), plain.Rows());
 
     // With part frames shown the frame is blue beside a symbol.
-    g_bDisplayPartFrame = true;
+    m_context.m_bDisplayPartFrame = true;
     Sketch framed(41, 41);
     // The symbol is OR-ed over the frame: yellow | blue = white where they meet.
     framed.Box(20, 20, 40, 40, 'B').Dot(20, 20, 'W').Dot(22, 20, 'W').Dot(21, 21, 'Y');
     EXPECT_EQ(Draw(*part, DRAW_SCREEN, 41, 41), framed.Rows());
-    g_bDisplayPartFrame = false;
+    m_context.m_bDisplayPartFrame = false;
 
     // Black on a white page.
     Sketch printed(41, 41);
@@ -411,9 +406,9 @@ TEST_F(PartDrawTest, FootprintView) {
 
     // While the view shows the floating image from its bitmap the footprint is part of it:
     // nothing is drawn live, and not the bitmap either.
-    g_bSuppressBody = true;
+    m_context.m_bSuppressBody = true;
     EXPECT_EQ(Draw(*part, DRAW_XOR, 45, 45), Sketch(45, 45).Rows());
-    g_bSuppressBody = false;
+    m_context.m_bSuppressBody = false;
 
     // Outside the footprint view the pattern's bitmap (XXX, one row) is drawn.
     g_bVectorPattern = false;
@@ -545,13 +540,13 @@ TEST_F(PartDrawTest, FootprintCirclesArcsTurnsAndMirror) {
                      (c.mirrored ? " mirrored" : ""));
         auto part = MakePart(c.entry, c.p1, c.direction, c.mirrored);
         const auto& rows = c.expected.Rows();
-        g_bFootprintArcsDrawn = false;
+        m_bFootprintArcsDrawn = false;
         EXPECT_EQ(Draw(*part, DRAW_SCREEN, static_cast<int>(rows[0].size()),
                        static_cast<int>(rows.size())),
                   rows);
-        EXPECT_EQ(g_bFootprintArcsDrawn, c.arcs);
+        EXPECT_EQ(m_bFootprintArcsDrawn, c.arcs);
     }
-    g_bFootprintArcsDrawn = false;
+    m_bFootprintArcsDrawn = false;
 }
 
 // Drawing changes nothing of the part: not a reference holding ":", not the block.
@@ -563,7 +558,7 @@ TEST_F(PartDrawTest, DrawingChangesNothing) {
     for (DrawMode mode : {DRAW_SCREEN, DRAW_BLACK, DRAW_XOR, DRAW_SCREEN | DRAW_OTHER_LAYER}) {
         PixelBuffer buffer(80, 80);
         DeviceContext dc(buffer);
-        part->Draw(dc, mode, 1, 1, nullptr);
+        part->Draw(dc, mode, 1, 1, nullptr, m_context);
     }
     EXPECT_EQ(*part->GetRef(), "AB:CD");
     EXPECT_EQ(part->GetBlock(), 0);

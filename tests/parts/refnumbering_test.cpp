@@ -48,10 +48,6 @@ protected:
         platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
         ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "DRW"));
-        g_bClipStream = false;
-        g_bPrintJob = false;
-        g_bKeepPinTable = false;
-        g_bBackAnnoPending = false;
     }
 
     // A part placed as the view places it: the press with nothing floating, the part selection
@@ -293,7 +289,6 @@ TEST_F(NumberingTest, LeftoverPrefixFileIsNotRead) {
 TEST_F(NumberingTest, PasteNamesFromThePastedPart) {
     CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
-    g_strLastPartName = "74LS00";
     EXPECT_EQ(Label(*Paste(doc, Fixed(doc, "R1"))), "R2/0");
     Fix(doc, kSelectTool);
     EXPECT_EQ(PartNumbering(doc).m_Tables.m_PrefixRows, std::vector<std::string>{"R:3"});

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         platform::raster::PixelBuffer pixels(sheet.cx * zoom, sheet.cy * zoom);
         platform::raster::DeviceContext dc(pixels);
         for (const auto& obj : *doc.GetDataList(0))
-            if (obj->GetLayer() == page) obj->Draw(dc, DRAW_SCREEN, zoom, 1, nullptr);
+            if (obj->GetLayer() == page)
+                obj->Draw(dc, DRAW_SCREEN, zoom, 1, nullptr, CDrawContext{});
         const std::string out = std::string(argv[3]) + "-" + std::to_string(page + 1) + ".png";
         if (!platform::raster::SavePng(pixels, out)) {
             std::fprintf(stderr, "mksample_preview: cannot write %s\n", out.c_str());

@@ -203,16 +203,11 @@ TEST_F(QarnAppTest, NoMainFrameEndsTheStartUp) {
     EXPECT_TRUE(App().Template().Documents().empty());
 }
 
-// Each drawing window starts without the last pin-number table and the stream flags a
-// hand-over left.
+// Each drawing window starts without the last pin-number table.
 TEST_F(QarnAppTest, EveryDrawingWindowResetsThePerDrawingState) {
-    g_bClipStream = g_bLayerSections = true;
-    g_bSinglePaste = false;
     ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.pto99", "U1 1 2\r\n"));
     App().Template().OpenNewDocument();
     EXPECT_FALSE(Has("tmp.pto99"));
-    EXPECT_FALSE(g_bClipStream || g_bLayerSections);
-    EXPECT_TRUE(g_bSinglePaste);
 }
 
 // --- Opening -------------------------------------------------------------------------------

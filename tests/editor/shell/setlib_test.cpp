@@ -197,7 +197,6 @@ TEST_F(SetLibTest, AMissingThirdLibraryLeavesTwoLoaded) {
     EXPECT_EQ(m_messages,
               std::vector<std::string>{"ﾌｧｲﾙ \"" + missing + "\" の読み込みに失敗しました"});
     EXPECT_EQ(g_nPartLib, 2);
-    EXPECT_EQ(g_hVecFile, nullptr);
     EXPECT_TRUE(platform::fs::Exists(m_folder + "allpattern.vec"));
 }
 

@@ -284,7 +284,6 @@ TEST_F(WholeDrawingTest, BackAnnotationRenamesSwapsAndReopensTheCopy) {
     EXPECT_EQ(refs, (std::vector<std::string>{"U7", "R1"}));
     EXPECT_EQ(Read("tmp.pto99"), "U7 9999 9999\r\nU7 3 5\r\nU7 5 3\r\nR1 1 2\r\n");
     EXPECT_FALSE(Exists("tmp.bac"));
-    EXPECT_FALSE(g_bBackAnnoPending);
     EXPECT_FALSE(m_host.doc.IsModified());
     ASSERT_EQ(m_host.messages.size(), 4u);  // reopened?, not a .ref, run?, done
     EXPECT_EQ(m_host.messages[1], "\n . refファイル　を指定してください。 　　  \n\n");
@@ -449,7 +448,6 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
                                                "\" に保存できませんでした。\n図面はそのまま残り、"
                                                "元のファイルは変更されていません。"});
             EXPECT_TRUE(m_host.started.empty());
-            EXPECT_FALSE(g_bBackAnnoPending);
             // Beside the program: the pin table as it was, no numbering file of the copy, no
             // change list; in DRW only the original.
             EXPECT_EQ(Read("tmp.pto99"), "U1 1 2\r\n");

@@ -25,7 +25,7 @@ protected:
     // The objects of a backup file, as the drawing reads them back: "type x1,y1".
     std::vector<std::string> BackupObjects(const std::string& name) {
         CQarnDoc back(m_services);
-        g_bNewFrame = true;
+        back.SetNewFrame(true);
         EXPECT_TRUE(back.OnOpenDocument(m_temp.Path() + "Back/DRW/" + name)) << name;
         std::vector<std::string> objects;
         for (const auto& obj : *back.GetDataList(0))

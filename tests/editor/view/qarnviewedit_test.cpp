@@ -138,7 +138,6 @@ TEST_F(EditTest, CopyPasteRotateMirrorAndUndoBackToTheStart) {
 
     Select({145, 130});
     view.OnCommand(57634);
-    EXPECT_FALSE(g_bClipStream);
     EXPECT_TRUE(Clipboard().IsFormatAvailable(RegisterQarnClipboardFormat(Clipboard())));
     view.OnCommand(ID_TOOL_SELECT);  // the unchanged selection goes back
     const int depth = m_doc.GetDepth();
@@ -147,7 +146,6 @@ TEST_F(EditTest, CopyPasteRotateMirrorAndUndoBackToTheStart) {
     m_host.pointer = {303, 248};
     ASSERT_TRUE(Enabled(57637));
     view.OnCommand(57637);
-    EXPECT_FALSE(g_bClipStream);
     auto* pasted = dynamic_cast<CQarnPart*>(m_doc.GetTmpObj());
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(m_doc.GetTmpOrigin(), (CPoint{300, 250}));
@@ -182,7 +180,6 @@ TEST_F(EditTest, CutTakesTheSelectionAwayAndPastesItBack) {
     AddWire({100, 100}, {200, 100});
     Select({150, 100});
     view.OnCommand(57635);
-    EXPECT_FALSE(g_bClipStream);
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
     EXPECT_TRUE(Live(QARN_WIRE).empty());
     m_host.pointer = {-5, 40};  // outside the view
@@ -232,20 +229,18 @@ TEST_F(EditTest, PastePointFollowsThePointerWithinTheSheet) {
     }
 }
 
-TEST_F(EditTest, PlainTextPastesAsTheChosenKindAndAnEarlyEndClearsTheCopyFlag) {
+TEST_F(EditTest, PlainTextPastesAsTheChosenKindAndAnEarlyEndPastesNothing) {
     CQarnView& view = MakeView(400, 300);
-    // An empty clipboard: nothing happens, and the copy flag does not stay set.
+    // An empty clipboard: nothing happens.
     view.OnCommand(57637);
-    EXPECT_FALSE(g_bClipStream);
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
 
     const std::string text = "AB\r\nCD\r\n";
     ASSERT_TRUE(Clipboard().SetData(platform::kClipFormatText, {text.begin(), text.end()}));
-    // The kind dialog cancelled: nothing pasted, the flag cleared.
+    // The kind dialog cancelled: nothing pasted.
     view.OnCommand(57637);
     EXPECT_EQ(m_host.kindPresets, std::vector<int>{6});
     EXPECT_EQ(m_doc.GetTmpFlags(), 0);
-    EXPECT_FALSE(g_bClipStream);
 
     // Comments, one per line, 20 units apart; the kind is kept for the next text paste.
     m_host.pointer = {100, 100};
@@ -261,7 +256,6 @@ TEST_F(EditTest, PlainTextPastesAsTheChosenKindAndAnEarlyEndClearsTheCopyFlag) {
     EXPECT_EQ(comments[1]->GetP1(), (CPoint{100, 120}));
     const std::string* stored = static_cast<CQarnComment*>(comments[1])->GetText();
     EXPECT_EQ(stored->substr(0, stored->find("&!:")), "CD");
-    EXPECT_FALSE(g_bClipStream);
 }
 
 TEST_F(EditTest, RotateAndMirrorSwitchTheEntryToolsSlant) {

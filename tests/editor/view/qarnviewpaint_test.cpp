@@ -286,7 +286,7 @@ TEST_F(ViewTest, CachedImageShowsWhatTheObjectsDraw) {
         // The select tool's bodies came from the image (the pixels are those of the objects
         // drawn one by one); the suppression ends with that drawing.
         EXPECT_EQ(view.Screen().Pixels(), direct) << "level " << level;
-        EXPECT_FALSE(g_bSuppressBody);
+        EXPECT_FALSE(view.DrawContext().m_bSuppressBody);
         m_host.view = nullptr;
     }
 }

@@ -165,7 +165,7 @@ TEST_F(ViewMarksTest, FloatingImageOfSeveralPartsShowsTheirMarksAndFootprints) {
             }
         EXPECT_EQ(missing, 0);
         EXPECT_EQ(extra, 0);
-        EXPECT_FALSE(g_bSuppressBody);
+        EXPECT_FALSE(view.DrawContext().m_bSuppressBody);
     }
 }
 

@@ -199,8 +199,8 @@ TEST_F(PrintTest, PrintCommandPrintsTheDrawingAsItStands) {
     EXPECT_EQ(Zoom(*m_view).m_nZoomLevel, 1);
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 5);
     EXPECT_TRUE(m_host.options.m_bDisplayGrid);
-    EXPECT_TRUE(PrintPartNumFlag);
-    EXPECT_FALSE(g_bPrintingMode);
+    EXPECT_TRUE(m_view->DrawContext().m_bPrintPartNumFlag);
+    EXPECT_FALSE(m_view->DrawContext().m_bPrintingMode);
     EXPECT_EQ(File("tmp.drw"), "<missing>");
 
     // Something floating is fixed first and printed with the rest.
@@ -240,7 +240,7 @@ TEST_F(PrintTest, PrintAllPrintsTheUsedPagesLowestFirst) {
     EXPECT_TRUE(second.Bit(150, 500));
     EXPECT_FALSE(Options(*m_view).m_bPrintAllMode);
     // The output flag stays set after print all.
-    EXPECT_TRUE(g_bPrintingMode);
+    EXPECT_TRUE(m_view->DrawContext().m_bPrintingMode);
 
     // A cancelled dialog prints nothing.
     m_service.answer = EPrintResult::Cancelled;
@@ -288,7 +288,7 @@ TEST_F(PrintTest, PreviewRendersWithoutTheDialogAndTheNextPaintEndsIt) {
     EXPECT_TRUE(m_host.options.m_bPrintPreview);
     Repaint();
     EXPECT_FALSE(m_host.options.m_bPrintPreview);
-    EXPECT_FALSE(g_bPrintingMode);
+    EXPECT_FALSE(m_view->DrawContext().m_bPrintingMode);
 }
 
 TEST_F(PrintTest, ExportWritesTheChosenFileAndSaysWhenItCannot) {
@@ -333,14 +333,14 @@ TEST_F(PrintTest, PrintOptionsAreReadAndWrittenInTheSettings) {
     // The output state takes them; RestorePrintOptions turns the switches on again.
     m_view->LoadPrintOptions();
     EXPECT_FALSE(Print(*m_view).m_bPrintFrame);
-    EXPECT_FALSE(PrintPartNumFlag);
-    EXPECT_FALSE(PrintPartNameFlag);
+    EXPECT_FALSE(m_view->DrawContext().m_bPrintPartNumFlag);
+    EXPECT_FALSE(m_view->DrawContext().m_bPrintPartNameFlag);
     EXPECT_FALSE(m_host.options.m_bDisplayGrid);
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 1);
     m_view->RestorePrintOptions();
     EXPECT_TRUE(Print(*m_view).m_bPrintFrame);
-    EXPECT_TRUE(PrintPartNumFlag);
-    EXPECT_TRUE(PrintPartNameFlag);
+    EXPECT_TRUE(m_view->DrawContext().m_bPrintPartNumFlag);
+    EXPECT_TRUE(m_view->DrawContext().m_bPrintPartNameFlag);
     EXPECT_TRUE(m_host.options.m_bDisplayGrid);
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 10);
 }

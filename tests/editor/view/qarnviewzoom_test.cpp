@@ -135,10 +135,10 @@ TEST_F(ViewTest, MenuZoomKeepsTheViewCentreAndLeavesThePointer) {
 
     // At the ends of the range a step changes nothing but the body suppression.
     view.SetZoom(2);
-    g_bSuppressBody = true;
+    DrawSwitches(view).m_bSuppressBody = true;
     view.ChangeZoom(false, false);
     EXPECT_EQ(Zoom(view).m_nZoomLevel, 2);
-    EXPECT_FALSE(g_bSuppressBody);
+    EXPECT_FALSE(view.DrawContext().m_bSuppressBody);
     CCmdUI out = Ui(ID_VIEW_ZOOMOUT);
     EXPECT_TRUE(view.OnUpdateCommand(out));
     EXPECT_FALSE(out.m_bEnabled);

@@ -40,6 +40,7 @@ public:
     static auto& Overlay(CQarnView& v) { return v.m_overlay; }
     static auto& Zoom(CQarnView& v) { return v.m_zoom; }
     static auto& Print(CQarnView& v) { return v.m_print; }
+    static auto& DrawSwitches(CQarnView& v) { return v.m_draw; }
     static auto& Conflict(CQarnView& v) { return v.m_conflict; }
     static std::string& FileName(CQarnView& v) { return v.m_strFileName; }
     static CEditorOptions& Options(CQarnView& v) { return v.m_options; }
@@ -67,6 +68,9 @@ inline auto& Zoom(CQarnView& v) {
 }
 inline auto& Print(CQarnView& v) {
     return CQarnViewTestAccess::Print(v);
+}
+inline auto& DrawSwitches(CQarnView& v) {
+    return CQarnViewTestAccess::DrawSwitches(v);
 }
 inline auto& Conflict(CQarnView& v) {
     return CQarnViewTestAccess::Conflict(v);
@@ -274,9 +278,6 @@ private:
 inline void ResetDrawingGlobals() {
     g_bDisplayPartFrame = false;
     g_bUseRememberedPage = false;
-    g_bSuppressBody = false;
-    g_bDragDraw = false;
-    g_bClipStream = false;
     g_nFrameTarget = 0;
     g_strLastOpenedName.clear();
 }
