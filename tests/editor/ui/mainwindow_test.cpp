@@ -244,6 +244,10 @@ protected:
         m_window->Attach(*m_app);
     }
     void TearDown() override {
+        // Windows closed during the test go once the events posted to them are done: deliver
+        // those while the application they point into still lives.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_app.reset();
         m_window.reset();
         FreeLibraries();
