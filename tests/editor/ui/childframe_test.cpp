@@ -3,58 +3,21 @@
 #include "editor/ui/childframe.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QApplication>
 
-#include "drawing/editorglobals.h"
-#include "drawing/partlibtable.h"
 #include "drawing/qarnwire.h"
 #include "editor/shell/editordoc.h"
 #include "editor/shell/wholedrawingcommands.h"
 #include "editor/ui/mainwindow.h"
 #include "platform/fs/files.h"
-#include "platform/fs/paths.h"
-#include "tests/common/tempfolder.h"
+#include "tests/editor/ui/editorwindowtest.h"
 
 namespace {
 
 namespace fs = platform::fs;
 
-class ChildFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_prog = m_temp.Path() + "prog/";
-        for (const char* sub : {"DRW", "LIB"}) fs::MakeFolders(m_prog + sub);
-        fs::SetProgramFolderForTesting(m_prog);
-        fs::MakeFolders(m_temp.Path() + "cwd");
-        m_oldCwd = get_current_dir_name();
-        ASSERT_EQ(chdir((m_temp.Path() + "cwd").c_str()), 0);
-        g_strLastOpenedName.clear();
-        m_window = std::make_unique<CMainWindow>();
-        m_app = std::make_unique<CQarnApp>(*m_window, *m_window, m_window->DocServices());
-        m_window->Attach(*m_app);
-    }
-    void TearDown() override {
-        // Windows closed during the test go once the events posted to them are done: deliver
-        // those while the application they point into still lives.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_app.reset();
-        m_window.reset();
-        FreeLibraries();
-        EXPECT_EQ(chdir(m_oldCwd), 0);
-        free(m_oldCwd);
-        fs::SetProgramFolderForTesting("");
-    }
-
-    CTempFolder m_temp{"tebrix-frame"};
-    std::string m_prog;
-    char* m_oldCwd = nullptr;
-    std::unique_ptr<CMainWindow> m_window;
-    std::unique_ptr<CQarnApp> m_app;
-};
+using ChildFrameTest = EditorWindowTest;
 
 // The window's end of the floating operation used to fix what floats (a new undo step, the
 // selection gone) before the hand-over.

@@ -33,6 +33,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "tests/common/tempfolder.h"
+#include "tests/editor/ui/editorwindowtest.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -222,39 +223,17 @@ int IdOf(const QAction* action) {
     return action->isSeparator() ? 0 : action->data().toInt();
 }
 
-// A fresh program folder with the shipped sheet frames and a recording cleaner; the window and
-// application made on it, unattended (tests/common/qtenvironment.cpp), from an empty current
-// folder.
-class MainWindowTest : public ::testing::Test {
+// The main window on a program folder that also holds the shipped sheet frames and a recording
+// cleaner.
+class MainWindowTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        m_prog = m_temp.Path() + "prog/";
-        for (const char* sub : {"DRW", "LIB", "CMP", "POST"}) fs::MakeFolders(m_prog + sub);
+    // The shipped sheet frames, the archive folders and a cleaner that records its run.
+    void PrepareProgramFolder() override {
+        for (const char* sub : {"CMP", "POST"}) fs::MakeFolders(m_prog + sub);
         std::filesystem::copy(std::string(TEBRIX_DATA) + "図面枠", m_prog + "図面枠");
         const std::string sweeper = m_prog + "tmpsweep";
         ASSERT_TRUE(fs::WriteFile(sweeper, "#!/bin/sh\n: > \"$(dirname \"$0\")/tmpsweep.ran\"\n"));
         chmod(sweeper.c_str(), 0755);
-        fs::SetProgramFolderForTesting(m_prog);
-        fs::MakeFolders(m_temp.Path() + "cwd");
-        m_oldCwd = get_current_dir_name();
-        ASSERT_EQ(chdir((m_temp.Path() + "cwd").c_str()), 0);
-        g_strLastOpenedName.clear();
-        m_window = std::make_unique<CMainWindow>();
-        m_app = std::make_unique<CQarnApp>(*m_window, *m_window, m_window->DocServices());
-        m_window->Attach(*m_app);
-    }
-    void TearDown() override {
-        // Windows closed during the test go once the events posted to them are done: deliver
-        // those while the application they point into still lives.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_app.reset();
-        m_window.reset();
-        FreeLibraries();
-        EXPECT_EQ(chdir(m_oldCwd), 0);
-        free(m_oldCwd);
-        fs::SetProgramFolderForTesting("");
-        unsetenv("TEBRIX_DIALOG_ANSWERS");
     }
     void Start(const std::vector<std::string>& files = {}) {
         ASSERT_TRUE(m_app->InitInstance(files));
@@ -284,12 +263,6 @@ protected:
         }
     }
     std::string Ini() const { return fs::ReadFile(m_prog + "Tebrix_Drafter.INI").value_or(""); }
-
-    CTempFolder m_temp{"tebrix-window"};
-    std::string m_prog;
-    char* m_oldCwd = nullptr;
-    std::unique_ptr<CMainWindow> m_window;
-    std::unique_ptr<CQarnApp> m_app;
 };
 
 TEST_F(MainWindowTest, MenusToolBarAndAcceleratorsAreTheTables) {
