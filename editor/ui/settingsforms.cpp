@@ -90,17 +90,26 @@ CSetLibForm::CSetLibForm(CSetLib& model, QWidget* parent) : QDialog(parent), m_m
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
-    auto act = [this](void (CSetLib::*op)()) {
-        return [this, op] {
-            NoteFocus();
-            (m_model.*op)();
-            Refresh();
-        };
-    };
-    connect(m_pUp, &QPushButton::clicked, this, act(&CSetLib::OnUp));
-    connect(m_pDown, &QPushButton::clicked, this, act(&CSetLib::OnDown));
-    connect(m_pAdd, &QPushButton::clicked, this, act(&CSetLib::OnAdd));
-    connect(m_pDelete, &QPushButton::clicked, this, act(&CSetLib::OnDelete));
+    connect(m_pUp, &QPushButton::clicked, this, [this] {
+        NoteFocus();
+        m_model.OnUp();
+        Refresh();
+    });
+    connect(m_pDown, &QPushButton::clicked, this, [this] {
+        NoteFocus();
+        m_model.OnDown();
+        Refresh();
+    });
+    connect(m_pAdd, &QPushButton::clicked, this, [this] {
+        NoteFocus();
+        m_model.OnAdd();
+        Refresh();
+    });
+    connect(m_pDelete, &QPushButton::clicked, this, [this] {
+        NoteFocus();
+        m_model.OnDelete();
+        Refresh();
+    });
     connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_bRefreshing) return;
         NoteFocus();
