@@ -72,6 +72,8 @@ class CPrinterSetupForm : public QDialog {
 public:
     CPrinterSetupForm(CPrinterSetup& setup, QWidget* parent = nullptr);
     void accept() override;
+    QComboBox* PrinterList() const { return m_pPrinter; }
+    QComboBox* PaperList() const { return m_pPaper; }
 
 private:
     CPrinterSetup& m_setup;
