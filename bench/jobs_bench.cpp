@@ -48,7 +48,8 @@ public:
     }
     bool StartProgram(const std::string&) override { return true; }
     void Pause(int) override {}
-    void WriteSettingInt(std::string_view, std::string_view, int) override {}
+    bool WriteSettingInt(std::string_view, std::string_view, int) override { return true; }
+    std::string SettingsPath() const override { return "Tebrix_PartNet.INI"; }
 };
 
 // The least CPU time of `repeat` runs of a job.

@@ -1,6 +1,7 @@
 #include "nettools/check/checkjob.h"
 
 #include "nettools/check/checknet.h"
+#include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
@@ -26,15 +27,17 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
     if (!MakeMarkerOrSay(marker, host)) return EJobEnd::BuilderFailed;
     const CRemoveOnExit removeMarker(marker);
 
+    const std::string report = fs::InProgramFolder(kListReport);
+    if (!SaveOptionsOrSay(state, host)) {
+        fs::RemoveFile(report);
+        return EJobEnd::BuilderFailed;
+    }
     const std::string outputEntry = state.output.text;
     state.input.RemoveAll(input);
     state.output.RemoveAll(outputEntry);
-    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
-    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
     CWaitCursor wait(host);
 
     fs::MakeFolders(fs::InProgramFolder("work"));
-    const std::string report = fs::InProgramFolder(kListReport);
     int ok = 1;  // the check reports what it finds; the flag decides nothing here
     const bool checked = CheckDrawing(input, state.usePwrSym, report, ok, host);
 

@@ -3,7 +3,8 @@
 // is removed on every way out, and a marker that cannot be made stops the job with the
 // open-failure message naming it.
 //
-// A check that cannot run (libraries or drawing unreadable, or a report that cannot be written)
+// A check that cannot run (libraries or drawing unreadable, a report that cannot be written, or
+// options that cannot be saved in the settings file, which stops it before it checks)
 // ends after the failure's message with no report at all: the previous run's report is removed,
 // so that nothing shows an old report as if it were this drawing's, and `list` is not started.
 #pragma once

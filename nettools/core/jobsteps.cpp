@@ -1,6 +1,7 @@
 #include "nettools/core/jobsteps.h"
 
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 
 namespace nettools {
 
@@ -30,14 +31,13 @@ EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> 
 }
 
 std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
-                                         const std::string& work, EOutputFile outputFile,
-                                         CWaitCursor& wait, CNetToolHost& host) {
+                                         const std::string& work, CWaitCursor& wait,
+                                         CNetToolHost& host) {
     if (built && ok) return std::nullopt;
     wait.End();
     if (!built) {
         // The builder has said what went wrong; there is no netlist to show.
         fs::RemoveFile(work);
-        if (outputFile == EOutputFile::Created) fs::RemoveFile(output);
         return EJobEnd::BuilderFailed;
     }
     return EndWithDataError(host, {output, work});
@@ -55,19 +55,26 @@ std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetTool
     return std::nullopt;
 }
 
-EOutputFile PrepareOutputFile(const std::string& path, CNetToolHost& host) {
-    switch (platform::fs::CreateExclusive(path)) {
-        case platform::fs::CreateResult::Created:
-            return EOutputFile::Created;
-        case platform::fs::CreateResult::AlreadyThere:
-            return host.Message(msg::kOverwrite, Icon::Exclamation, Buttons::YesNo) == Answer::No
-                       ? EOutputFile::Stop
-                       : EOutputFile::Existing;
-        case platform::fs::CreateResult::Failed:
-            break;
+bool PrepareOutputFile(const std::string& path, CNetToolHost& host) {
+    if (fs::Exists(path)) {
+        return host.Message(msg::kOverwrite, Icon::Exclamation, Buttons::YesNo) != Answer::No;
     }
+    // A temporary beside the name shows whether the output can be made there; it goes again
+    // when `probe` does.
+    const fs::CWholeFileWrite probe(path);
+    if (probe.IsOpen()) return true;
     host.Message(msg::Format(msg::kOpenFailed, path), Icon::Exclamation, Buttons::Ok);
-    return EOutputFile::Stop;
+    return false;
+}
+
+bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host) {
+    if (host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0) &&
+        host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0)) {
+        return true;
+    }
+    host.Message(msg::Format(msg::kWriteFailed, host.SettingsPath()), Icon::Exclamation,
+                 Buttons::Ok);
+    return false;
 }
 
 }  // namespace nettools

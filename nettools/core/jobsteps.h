@@ -1,6 +1,6 @@
 // Steps that several jobs take alike: the busy marker, the existence test of the output before
-// anything is written, the reading of the work file, and scope guards for what a job must undo
-// on every way out, early stops included.
+// anything is written, the saving of the options, the reading of the work file, and scope
+// guards for what a job must undo on every way out, early stops included.
 #pragma once
 
 #include <initializer_list>
@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "nettools/core/dialogstate.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
@@ -17,7 +18,7 @@ namespace nettools {
 // How a job ended.
 enum class EJobEnd {
     Stopped,        // stopped before building (no output name, overwriting declined)
-    BuilderFailed,  // the builder or the writer showed its message
+    BuilderFailed,  // the builder showed its message, or a file could not be written
     DataError,      // the report lists errors that forbid the output
     Completed,
 };
@@ -43,15 +44,20 @@ EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> 
 // message (102) naming it when it cannot be read.
 std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetToolHost& host);
 
-enum class EOutputFile {
-    Created,   // it did not exist and is now there, empty
-    Existing,  // it existed and the user agreed to overwrite it
-    Stop,      // overwriting declined, or it cannot be created (after message 104): stop
-};
+// The existence test of a job's output (a file-system path), before anything is written. When
+// something is there already: the question "ﾌｧｲﾙが既に存在します。上書きしますか？". When nothing
+// is: a temporary is opened beside the name and abandoned, so that an output that cannot be made
+// is reported (message 104 naming it) before the build. Nothing is made under the name itself:
+// the output appears there only when the job puts its finished file in place, so a job that
+// fails or is stopped before that leaves no empty file behind. False: the job stops
+// (overwriting declined, or the output cannot be made).
+[[nodiscard]] bool PrepareOutputFile(const std::string& path, CNetToolHost& host);
 
-// The existence test of a job's output (a file-system path): created when missing; when it
-// exists already, the question "ﾌｧｲﾙが既に存在します。上書きしますか？".
-EOutputFile PrepareOutputFile(const std::string& path, CNetToolHost& host);
+// Writes the options of check boxes 1004 and 1005 ("UsePWRSYM", "CSVMODE" of section
+// "Option") into the settings file. False after the write-failure message (105) naming the
+// settings file when either cannot be written: the job then stops before it writes anything
+// else, so that no run uses options that the next run would not find.
+[[nodiscard]] bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host);
 
 // The wait cursor from construction to destruction (or to End, whichever comes first).
 class CWaitCursor {
@@ -70,11 +76,11 @@ private:
 };
 
 // The end of a job whose net builder gave no netlist to write; nothing when it gave one. After
-// the builder's own failure (its message shown) the work file is removed, and the output when
-// the existence test created it; after a data error, EndWithDataError with both.
+// the builder's own failure (its message shown) the work file is removed; after a data error,
+// EndWithDataError with the output and the work file.
 std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
-                                         const std::string& work, EOutputFile outputFile,
-                                         CWaitCursor& wait, CNetToolHost& host);
+                                         const std::string& work, CWaitCursor& wait,
+                                         CNetToolHost& host);
 
 // Deletes a file when the scope ends: a marker or a temporary file of the job.
 class CRemoveOnExit {

@@ -101,24 +101,22 @@ struct CJobFiles {
 
 // After a build without data errors: the netlist in O, the hand-over and the viewer. The nets
 // section is sorted and converted in memory and O is written once, whole, together with the
-// parts file: O holds the earlier netlist or the complete new one, never the unsorted or
-// unconverted lines of the steps between.
-EJobEnd CompleteNetlist(const CJobFiles& files, EOutputFile outputFile, CWaitCursor& wait,
-                        CNetToolHost& host) {
+// parts file (which goes in place after O and is removed again): O holds the earlier netlist or
+// the complete new one, never the unsorted or unconverted lines of the steps between.
+EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost& host) {
     const std::optional<CWorkSections> sections = ReadWorkFileOrSay(files.work, host);
     bool written = false;
     if (sections) {
         std::vector<std::string> nets = sections->nets;
         SortNetLines(nets);
-        written = PutInPlaceTogether({{files.parts, JoinCrLfLines(sections->parts)},
-                                      {files.output, JoinCrLfLines(WriteMentorNet(nets))}},
+        written = PutInPlaceTogether({{files.output, JoinCrLfLines(WriteMentorNet(nets))},
+                                      {files.parts, JoinCrLfLines(sections->parts)}},
                                      host);
     }
     fs::RemoveFile(files.work);
     fs::RemoveFile(files.parts);
     if (!written) {
         wait.End();
-        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
         return EJobEnd::BuilderFailed;
     }
     const bool handedOver = WriteHandOver(files.output);
@@ -143,16 +141,14 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     files.input = fs::InProgramFolder(kHandOverDrawing);
     const std::optional<std::string> output = OutputPath(state, atStart);
     if (!output) return EJobEnd::Stopped;
-    const EOutputFile outputFile = PrepareOutputFile(*output, host);
-    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
+    if (!PrepareOutputFile(*output, host)) return EJobEnd::Stopped;
+    if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
     files.output = *output;
     files.work = ReplaceExtension(files.output, ".f");
     files.parts = files.output + "part";
 
     state.input.RemoveAll(files.input);
     state.output.RemoveAll(files.output);
-    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
-    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
     CWaitCursor wait(host);
 
     fs::MakeFolders(fs::InProgramFolder("work"));
@@ -165,11 +161,10 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     state.input.text = files.input;
     state.output.PushFront(files.output);
 
-    if (const auto end =
-            EndWithoutNetlist(built, ok, files.output, files.work, outputFile, wait, host)) {
+    if (const auto end = EndWithoutNetlist(built, ok, files.output, files.work, wait, host)) {
         return *end;
     }
-    return CompleteNetlist(files, outputFile, wait, host);
+    return CompleteNetlist(files, wait, host);
 }
 
 }  // namespace nettools

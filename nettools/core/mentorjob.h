@@ -8,9 +8,12 @@
 // count is a multiple of five ends with a line holding only the head. The output's path
 // followed by "-mentor" goes to "buhind.tmp" for the viewer `netlist`. Text is CP932, CR LF.
 //
-// O is written once, whole, when the netlist is complete: a failure or a stop leaves the earlier
-// netlist under its name, never the unsorted or unconverted lines. A file that cannot be written
-// ends the job after the write-failure message naming it, with no closing message and no viewer.
+// Nothing is made under O before the netlist is complete (the existence test only asks or
+// probes); O is then written once, whole, together with the parts file (outputfiles.h): a
+// failure or a stop leaves the earlier netlist under its name, or none when there was none,
+// never an empty file or the unsorted or unconverted lines. A file that cannot be written (the
+// options in the settings file included) ends the job after the write-failure message naming
+// it, with no closing message and no viewer.
 #pragma once
 
 #include <string>

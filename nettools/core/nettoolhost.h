@@ -21,8 +21,12 @@ public:
     // Starts a program of the program folder by name, without arguments and without waiting.
     virtual bool StartProgram(const std::string& name) = 0;
     virtual void Pause(int milliseconds) = 0;
-    // Writes an integer key of the program's settings file "Tebrix_PartNet.INI".
-    virtual void WriteSettingInt(std::string_view section, std::string_view key, int value) = 0;
+    // Writes an integer key of the program's settings file "Tebrix_PartNet.INI"; false when the
+    // file could not be written (it is then as it was).
+    [[nodiscard]] virtual bool WriteSettingInt(std::string_view section, std::string_view key,
+                                               int value) = 0;
+    // The settings file's path (a file-system path), for the messages about it.
+    virtual std::string SettingsPath() const = 0;
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 };

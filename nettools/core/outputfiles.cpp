@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "nettools/core/nettoolhost.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 
 namespace nettools {
+
+namespace fs = platform::fs;
 
 bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& host) {
     auto fail = [&host](const std::string& path) {
@@ -13,11 +17,16 @@ bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& hos
         return false;
     };
     // Every temporary that is not committed is removed when `written` goes.
-    std::vector<std::unique_ptr<platform::fs::CWholeFileWrite>> written;
+    std::vector<std::unique_ptr<fs::CWholeFileWrite>> written;
     for (const COutputFile& file : files) {
-        auto out = std::make_unique<platform::fs::CWholeFileWrite>(file.path);
+        auto out = std::make_unique<fs::CWholeFileWrite>(file.path);
         if (!out->IsOpen() || !out->Write(file.bytes)) return fail(file.path);
         written.push_back(std::move(out));
+    }
+    // The earlier companions go before the main file changes: none of them may stand beside
+    // the new one.
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        if (fs::Exists(files[i].path) && !fs::RemoveFile(files[i].path)) return fail(files[i].path);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!written[i]->Commit(false)) return fail(files[i].path);

@@ -1,9 +1,30 @@
-// Files that a job puts in place together: the netlist and its text companion, the parts list
-// and its nets file. Each file's bytes go first to a temporary beside its final name
-// (platform/fs/wholefile.h); only when every file of the set is written are they renamed into
-// place, one after the other. A failure while writing leaves every final name as it was, and a
-// program stopped at any moment leaves each name with its earlier bytes or the complete new
-// ones.
+// Files that a job puts in place together: a set made of one main file and its companions. Each
+// file's bytes go first to a temporary beside its final name (platform/fs/wholefile.h); only
+// when every file of the set is written whole are they put in place, in three steps:
+//
+//   1. every earlier companion (each file after the first) is removed;
+//   2. the main file (the first) is renamed over its earlier self;
+//   3. the companions are renamed into place, in the order given.
+//
+// A program stopped between any two steps therefore leaves the whole earlier set (before step
+// 2), the main file alone (earlier or new; it is never missing once it was there), the new main
+// file with some of its new companions, or the whole new set: never an earlier file beside a
+// new one. A companion that is present always belongs to the main file beside it, so a reader
+// that needs a companion finds a matching one or none, and says so when it finds none.
+//
+// The sets and their readers:
+//
+//   native netlist   "X.net" (main; the board tools read it alone), "X.nxt" (what `wireshow`
+//                    shows: "buhind.tmp" names it; without it `wireshow` reports that it
+//                    cannot read the netlist), "X.netpart" (the parts section, which the job
+//                    removes right after)
+//   Mentor netlist   "X.net" (main; `netlist` and the board tools read it alone), "X.netpart"
+//                    (as above)
+//   parts list       "P" + "part" (main; `riziv` reads it), "P" + "net" (the nets section of
+//                    the build that waits for Execute, removed at the end of the job)
+//
+// A failure while writing leaves every final name as it was. A removal or rename that fails
+// leaves the state of the step reached, as a stop there does.
 #pragma once
 
 #include <string>
@@ -18,8 +39,9 @@ struct COutputFile {
     std::string bytes;
 };
 
-// Writes the files and puts them in place in the order given. False after the write-failure
-// message (105) naming the first file that could not be written or put in place.
+// Writes the files and puts them in place: `files[0]` is the main file, the rest its companions.
+// False after the write-failure message (105) naming the first file that could not be written,
+// cleared or put in place.
 [[nodiscard]] bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& host);
 
 }  // namespace nettools

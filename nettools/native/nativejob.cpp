@@ -41,9 +41,9 @@ struct CNativeRun {
 };
 
 // Splits the intermediate file into the parts file and the companion and writes the binary
-// netlist; the three are put in place together, once all are written. False after a message: a
-// netlist the format cannot hold (nothing is written, the output is removed) or a file that
-// cannot be read or written (the earlier files stay as they were).
+// netlist; the three are put in place together once all are written, the netlist first and its
+// companion after it (outputfiles.h). False after a message: a netlist the format cannot hold
+// (nothing is written, the output is removed) or a file that cannot be read or written.
 bool Convert(const CNativeRun& run, CNetToolHost& host) {
     const CNativeFiles& files = run.files;
     const std::optional<CWorkSections> sections = ReadWorkFileOrSay(files.work, host);
@@ -67,9 +67,9 @@ bool Convert(const CNativeRun& run, CNetToolHost& host) {
     std::string bytes = EncodeHeaderRecord(records.size());
     bytes.reserve(kNetRecordSize * (records.size() + 1));
     for (const NetRecord& record : records) bytes += EncodeNetRecord(record);
-    return PutInPlaceTogether({{files.parts, JoinCrLfLines(sections->parts)},
+    return PutInPlaceTogether({{files.output, std::move(bytes)},
                                {files.companion, JoinCrLfLines(sections->nets)},
-                               {files.output, std::move(bytes)}},
+                               {files.parts, JoinCrLfLines(sections->parts)}},
                               host);
 }
 
@@ -90,8 +90,8 @@ EJobEnd Finish(const CNativeFiles& files, CWaitCursor& wait, CNetToolHost& host)
 }
 
 // Builds, then ends by the builder's result and the ok flag.
-EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, EOutputFile outputFile,
-                        CNetToolDlgState* state, CNetToolHost& host) {
+EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, CNetToolDlgState* state,
+                        CNetToolHost& host) {
     const CNativeFiles& files = run.files;
     CWaitCursor wait(host);
     fs::MakeFolders(fs::InProgramFolder("work"));
@@ -103,15 +103,13 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, EOutputFile outputF
         state->input.text = files.input;
         state->output.PushFront(files.output);
     }
-    if (const auto end =
-            EndWithoutNetlist(built, ok, files.output, files.work, outputFile, wait, host)) {
+    if (const auto end = EndWithoutNetlist(built, ok, files.output, files.work, wait, host)) {
         return *end;
     }
     const bool converted = Convert(run, host);
     fs::RemoveFile(files.parts);
     if (!converted) {
         wait.End();
-        if (outputFile == EOutputFile::Created) fs::RemoveFile(files.output);
         return EJobEnd::BuilderFailed;
     }
     return Finish(files, wait, host);
@@ -136,7 +134,7 @@ EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host
     const CNativeRun run{CNativeFiles(fs::InProgramFolder("OUT/abc.net")), settings, true, codes};
     // The output is written anew without a question; an earlier one is not removed by a run
     // that stops before its netlist.
-    return BuildAndConvert(run, false, EOutputFile::Existing, nullptr, host);
+    return BuildAndConvert(run, false, nullptr, host);
 }
 
 EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
@@ -150,16 +148,14 @@ EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
 
     if (state.output.text.empty()) return EJobEnd::Stopped;
     const std::string outputName = NetOutputName(state.output.text);
-    const EOutputFile outputFile = PrepareOutputFile(outputName, host);
-    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
+    if (!PrepareOutputFile(outputName, host)) return EJobEnd::Stopped;
+    if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 
     state.input.RemoveAll(input);
     state.output.RemoveAll(outputName);
-    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
-    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
     const CNativeRun run{CNativeFiles(outputName), settings, state.usePwrSym,
                          state.twoLayer ? kTwoLayerCodes : kMultilayerExecuteCodes};
-    return BuildAndConvert(run, state.csvMode, outputFile, &state, host);
+    return BuildAndConvert(run, state.csvMode, &state, host);
 }
 
 }  // namespace nettools

@@ -12,8 +12,13 @@
 // Every way that does not complete shows one message of its own and starts no viewer: a builder
 // failure (its message), a data error ("データエラーです。..." and `list`), a netlist the format
 // cannot hold (what does not fit), a file that cannot be written (the write-failure message
-// naming it). None of them leaves a new output behind: the netlist and its companion are put in
-// place together once both are written whole, so a failure or a stop leaves the earlier pair.
+// naming it; the options in the settings file included, which stops the job before it builds).
+// None of them leaves a new output behind, and nothing is made under the output's name before
+// the netlist is complete: the netlist and its companion are put in place together once both
+// are written whole, the earlier companion removed before the new netlist goes in and the new
+// companion put in after it (outputfiles.h). So a failure or a stop leaves the earlier pair,
+// the new pair, or a netlist without companion (which `wireshow` reports it cannot read), never
+// a companion beside a netlist it does not belong to.
 #pragma once
 
 #include "nettools/core/dialogstate.h"

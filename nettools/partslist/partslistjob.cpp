@@ -20,10 +20,11 @@ namespace {
 constexpr std::string_view kShowList = "部品表を表示します。";
 
 // Splits the work file into P + "part" (and, when `netsFile` is given, the lines after "$NETS"
-// into it), put in place together once both are written, and deletes the work file. `sorted`:
-// the parts lines ascending by bytes, compared as unsigned values, a shorter line before the
-// lines it begins; equal lines all stay. False after the message of a file that cannot be read
-// or written; the earlier files then stay as they were.
+// into it), put in place together once both are written (the parts file first, the nets file
+// after it: outputfiles.h), and deletes the work file. `sorted`: the parts lines ascending by
+// bytes, compared as unsigned values, a shorter line before the lines it begins; equal lines
+// all stay. False after the message of a file that cannot be read or written; the earlier
+// parts file then stays as it was.
 bool SplitWork(const std::string& work, const std::string& report, const std::string* netsFile,
                bool sorted, CNetToolHost& host) {
     std::optional<CWorkSections> sections = ReadWorkFileOrSay(work, host);
@@ -94,17 +95,15 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     if (state.output.text.empty()) return EPartsListEnd::Stopped;
     const std::string report = PartsReportName(state.output.text);
 
-    // A report that did not exist is left empty for `riziv` to fill.
-    const EOutputFile reportFile = PrepareOutputFile(report, host);
-    if (reportFile == EOutputFile::Stop) return EPartsListEnd::Stopped;
+    // The report itself is written by `riziv`; nothing is made under its name before.
+    if (!PrepareOutputFile(report, host)) return EPartsListEnd::Stopped;
+    if (!SaveOptionsOrSay(state, host)) return EPartsListEnd::Failed;
     const std::string work = ReplaceExtension(report, ".f");
     const std::string netsFile = report + "net";
     const CRemoveOnExit removeNets(netsFile);
 
     state.input.RemoveAll(drawing);
     state.output.RemoveAll(report);
-    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
-    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
     CWaitCursor waitCursor(host);
     const bool built =
         BuildPartsList(drawing, work, settings, state.usePwrSym, state.csvMode, host);
@@ -112,13 +111,8 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     state.input.PushFront(drawing);
     state.input.text = drawing;
     state.output.PushFront(report);
-    if (!built) {
-        if (reportFile == EOutputFile::Created) fs::RemoveFile(report);
-        return EPartsListEnd::Failed;
-    }
-
+    if (!built) return EPartsListEnd::Failed;
     if (!SplitWork(work, report, &netsFile, true, host) || !HandOver(report, host)) {
-        if (reportFile == EOutputFile::Created) fs::RemoveFile(report);
         return EPartsListEnd::Failed;
     }
     return ShowReport(waitCursor, host);

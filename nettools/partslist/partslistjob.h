@@ -6,9 +6,10 @@
 //                unless it ends so in any letter case), work file P with ".f", lines sorted by
 //                bytes.
 //
-// A driver failure (libraries, drawing, work file) or a file that cannot be written ends the job
-// after its message: `riziv` is not started, and a previous report at P stays as it was. The
-// parts file and the nets file are put in place together once both are written whole.
+// A driver failure (libraries, drawing, work file) or a file that cannot be written (the options
+// in the settings file included) ends the job after its message: `riziv` is not started, and a
+// previous report at P stays as it was; the job itself never makes a file under P. The parts
+// file and the nets file are put in place together once both are written whole.
 #pragma once
 
 #include "nettools/core/dialogstate.h"

@@ -26,8 +26,8 @@ void CShellHost::Pause(int milliseconds) {
     platform::process::Pause(milliseconds);
 }
 
-void CShellHost::WriteSettingInt(std::string_view section, std::string_view key, int value) {
-    m_settings.WriteInt(section, key, value);
+bool CShellHost::WriteSettingInt(std::string_view section, std::string_view key, int value) {
+    return m_settings.WriteInt(section, key, value);
 }
 
 void CShellHost::BeginWaitCursor() {

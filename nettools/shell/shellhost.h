@@ -18,7 +18,8 @@ public:
     Answer Message(std::string_view text, Icon icon, Buttons buttons) override;
     bool StartProgram(const std::string& name) override;
     void Pause(int milliseconds) override;
-    void WriteSettingInt(std::string_view section, std::string_view key, int value) override;
+    bool WriteSettingInt(std::string_view section, std::string_view key, int value) override;
+    std::string SettingsPath() const override { return m_settings.Path(); }
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 

@@ -28,13 +28,11 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     const std::string outputName = NetOutputName(state.output.text);
     const std::string output = TelesisOutputFile(outputName);
 
-    const EOutputFile outputFile = PrepareOutputFile(output, host);
-    if (outputFile == EOutputFile::Stop) return EJobEnd::Stopped;
+    if (!PrepareOutputFile(output, host)) return EJobEnd::Stopped;
+    if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 
     state.input.RemoveAll(input);
     state.output.RemoveAll(outputName);
-    host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0);
-    host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0);
     CWaitCursor waitCursor(host);
 
     fs::MakeFolders(fs::InProgramFolder("work"));
@@ -48,11 +46,8 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     state.output.PushFront(outputName);
     waitCursor.End();
 
-    if (!built) {
-        // The writer has said what went wrong: no netlist to show, no empty file left behind.
-        if (outputFile == EOutputFile::Created) fs::RemoveFile(output);
-        return EJobEnd::BuilderFailed;
-    }
+    // The writer has said what went wrong: no netlist to show.
+    if (!built) return EJobEnd::BuilderFailed;
     if (!ok) return EndWithDataError(host, {output});
     const std::string handOverPath = fs::InProgramFolder(kResultHandOver);
     const auto handOver = fs::ToFilePath(outputName);

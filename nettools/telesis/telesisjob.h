@@ -7,9 +7,10 @@
 // output name is the combo's text, put into "OUT/" when it names no folder and given ".net"
 // when it does not end in ".net" in any letter case; the netlist is written to that name with
 // its extension in lower case, which is also the file the overwrite question is about and the
-// file `viewtel` shows. "buhind.tmp" holds the name as entered. The netlist replaces an earlier
-// one only when it is complete; a file that cannot be written ends the job after the
-// write-failure message naming it, without the closing message or the viewer.
+// file `viewtel` shows. "buhind.tmp" holds the name as entered. Nothing is made under that name
+// before the netlist is complete, which then replaces an earlier one whole; a file that cannot
+// be written (the options in the settings file included) ends the job after the write-failure
+// message naming it, without the closing message or the viewer.
 #pragma once
 
 #include "nettools/core/dialogstate.h"

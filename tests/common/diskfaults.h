@@ -7,6 +7,7 @@
 //   disk.Full(folder / "OUT", 4096);  // OUT takes 4,096 bytes in all, then fails
 //   disk.ReadOnly(folder / "DRW");    // nothing can be created, renamed or removed in DRW
 //   disk.StopAfter(7);                // the program stops after its 7th step on the disk
+//   disk.Fail(EDiskStep::Rename, folder / "OUT/abc.nxt");  // that one step fails, each time
 #pragma once
 
 #include <cstddef>
@@ -42,12 +43,20 @@ public:
         m_stopAfter = steps;
         return *this;
     }
+    // The step `step` on exactly `path` fails (for a rename, `path` is the new name; a write
+    // stores none of its bytes); every other step goes through.
+    CDiskFaultPlan& Fail(EDiskStep step, const std::string& path) {
+        m_failing.emplace_back(step, path);
+        return *this;
+    }
     // Every step asked so far, allowed or not.
     const std::vector<std::pair<EDiskStep, std::string>>& Steps() const { return m_steps; }
 
     std::size_t Allow(EDiskStep step, const std::string& path, std::size_t bytes) override {
         m_steps.emplace_back(step, path);
         if (m_steps.size() > m_stopAfter) return 0;
+        for (const auto& [failing, failingPath] : m_failing)
+            if (step == failing && path == failingPath) return 0;
         for (const std::string& f : m_readOnly)
             if (Below(path, f)) return 0;
         if (step != EDiskStep::Write) return 1;
@@ -72,6 +81,7 @@ private:
     platform::fs::CDiskFaults* m_before;
     std::vector<std::pair<std::string, std::size_t>> m_full;
     std::vector<std::string> m_readOnly;
+    std::vector<std::pair<EDiskStep, std::string>> m_failing;
     std::size_t m_stopAfter = static_cast<std::size_t>(-1);
     std::vector<std::pair<EDiskStep, std::string>> m_steps;
 };

@@ -113,7 +113,7 @@ TEST_F(NativeJobTest, EarlyStops) {
 }
 
 // A builder failure ends with the builder's message only: no completion, no viewer, no
-// companion or hand-over, and no empty output left by the existence test.
+// companion or hand-over, and nothing under the output's name.
 TEST_F(NativeJobTest, BuilderFailureEndsWithItsMessage) {
     platform::fs::RemoveFile(folder / "tmp.drw");
     const std::vector<std::string> failed{"ﾌｧｲﾙ " + (folder / "tmp.drw") + "のｵｰﾌﾟﾝに失敗しました"};

@@ -2,12 +2,15 @@
 // that fails is told with the write-failure message naming the file, the job ends without its
 // closing message or viewer, and no final name is left with a partial or intermediate file. A
 // program stopped after any step leaves each final name with its earlier bytes or the complete
-// new ones. A hand-over drawing that is not a regular file is refused with the read-failure
-// message.
+// new ones (or nothing, when there were none), and never a companion beside a netlist it does
+// not belong to. A hand-over drawing that is not a regular file is refused with the
+// read-failure message, and options that cannot be saved stop the job with the write-failure
+// message naming the settings file.
 #include <sys/stat.h>
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "mentordrawing.h"
 #include "nettools/check/checkjob.h"
@@ -16,6 +19,7 @@
 #include "nettools/partslist/partslistjob.h"
 #include "nettools/telesis/telesisjob.h"
 #include "partsdrawing.h"
+#include "platform/fs/wholefile.h"
 #include "telesisdrawing.h"
 #include "tests/common/diskfaults.h"
 // After partsdrawing.h and telesisdrawing.h: it defines helpers those do not.
@@ -60,8 +64,9 @@ struct CJob {
     std::function<bool(CNetToolHost&)> run;                  // true when it completed
     bool asks;  // its existence test finds the earlier output and asks to overwrite it
     // The files the job writes, in the order in which they are put in place; the files of one
-    // group are put in place together. Names of `work` are the job's work files, which it
-    // removes again; every other name is a final name.
+    // group are put in place together, the first being the group's main file and the others
+    // its companions (nettools/core/outputfiles.h). Names of `work` are the job's work files,
+    // which it removes again; every other name is a final name.
     std::vector<std::vector<std::string>> groups;
     std::vector<std::string> work{};
     // Final names that the job never writes (a report that a later program writes).
@@ -105,13 +110,13 @@ const std::vector<CJob>& Jobs() {
          PrepareMentor,
          [](CNetToolHost& host) { return MentorJob(host, true); },
          true,
-         {{"work/list.txt"}, {"OUT/abc.f"}, {"OUT/abc.netpart", "OUT/abc.net"}, {"buhind.tmp"}},
+         {{"work/list.txt"}, {"OUT/abc.f"}, {"OUT/abc.net", "OUT/abc.netpart"}, {"buhind.tmp"}},
          {"OUT/abc.f", "OUT/abc.netpart", "OUT/abc.net2"}},
         {"Tebrix_WireA",
          PrepareMentor,
          [](CNetToolHost& host) { return MentorJob(host, false); },
          true,
-         {{"work/list.txt"}, {"OUT/abc.f"}, {"OUT/abc.netpart", "OUT/abc.net"}, {"buhind.tmp"}},
+         {{"work/list.txt"}, {"OUT/abc.f"}, {"OUT/abc.net", "OUT/abc.netpart"}, {"buhind.tmp"}},
          {"OUT/abc.f", "OUT/abc.netpart", "OUT/abc.net2"}},
         {"Tebrix_WireB2",
          PrepareNative,
@@ -119,7 +124,7 @@ const std::vector<CJob>& Jobs() {
          false,
          {{"work/list.txt"},
           {"OUT/abc.f"},
-          {"OUT/abc.netpart", "OUT/abc.nxt", "OUT/abc.net"},
+          {"OUT/abc.net", "OUT/abc.nxt", "OUT/abc.netpart"},
           {"buhind.tmp"}},
          {"OUT/abc.f", "OUT/abc.netpart"}},
         {"Tebrix_WireB",
@@ -133,7 +138,7 @@ const std::vector<CJob>& Jobs() {
          true,
          {{"work/list.txt"},
           {"OUT/abc.f"},
-          {"OUT/abc.netpart", "OUT/abc.nxt", "OUT/abc.net"},
+          {"OUT/abc.net", "OUT/abc.nxt", "OUT/abc.netpart"},
           {"buhind.tmp"}},
          {"OUT/abc.f", "OUT/abc.netpart"}},
         {"Tebrix_WireT2",
@@ -210,10 +215,19 @@ public:
         job.prepare(folder);
         Reset();
     }
-    void Reset() {
-        for (const std::string& name : FinalNames(m_job)) folder.Write(name, Earlier(name));
+    // Every final name with its earlier bytes, or with `earlier` false without any file.
+    void Reset(bool earlier = true) {
+        for (const std::string& name : FinalNames(m_job)) {
+            if (earlier) {
+                folder.Write(name, Earlier(name));
+            } else {
+                fs::RemoveFile(folder / name);
+            }
+        }
         for (const std::string& name : m_job.work) fs::RemoveFile(folder / name);
         fs::RemoveFile(folder / "watch.wch");
+        // Temporaries that an earlier stopped run left would add steps of their own.
+        for (const char* sub : {"", "OUT/", "work/"}) fs::RemoveStaleTemporaries(folder / sub);
     }
     // The final names' bytes after a run.
     std::map<std::string, std::string> Finals() const {
@@ -331,44 +345,115 @@ TEST(OutputFaultsTest, AFullOutputFolder) {
     }
 }
 
-// A program stopped after any one of its steps on the disk: each final name holds its earlier
-// bytes or the complete new ones, never an intermediate form, and names that the job leaves to
-// other programs keep their earlier bytes.
+// The rule for any moment of a job, for each of its groups: the main file holds its earlier
+// bytes (nothing, without `earlier`) or the complete new ones, and each other final name is
+// missing or of its main file's generation, earlier beside earlier and new beside new. Names that
+// the job leaves to other programs are as they were.
+void ExpectSoundOutputs(const CJob& job, const CJobFolder& jobFolder,
+                        const std::map<std::string, std::string>& fresh, bool earlier,
+                        const std::string& what) {
+    for (const auto& group : job.groups) {
+        std::vector<std::string> finals;
+        for (const std::string& name : group) {
+            if (!IsWork(job, name)) finals.push_back(name);
+        }
+        if (finals.empty()) continue;
+        const std::string main = jobFolder.folder.Read(finals[0]);
+        const bool isNew = main == fresh.at(finals[0]);
+        EXPECT_TRUE(isNew || main == (earlier ? Earlier(finals[0]) : "<missing>"))
+            << what << ": " << finals[0] << " holds " << main.substr(0, 60);
+        for (std::size_t i = 1; i < finals.size(); ++i) {
+            const std::string bytes = jobFolder.folder.Read(finals[i]);
+            if (bytes == "<missing>") continue;
+            EXPECT_EQ(bytes, isNew ? fresh.at(finals[i]) : Earlier(finals[i]))
+                << what << ": " << finals[i] << " beside " << finals[0] << " holding "
+                << main.substr(0, 60);
+        }
+    }
+    for (const std::string& name : job.untouched) {
+        EXPECT_EQ(jobFolder.folder.Read(name), earlier ? Earlier(name) : "<missing>")
+            << what << ": " << name;
+    }
+}
+
+// A program stopped after any one of its steps on the disk, with earlier outputs and without:
+// the rule above holds, so no final name holds an intermediate form or an empty file, and a
+// companion never stands beside a netlist it does not belong to; the run that is not stopped
+// leaves every final name with its new bytes.
 TEST(OutputFaultsTest, AStopAtAnyStepLeavesEarlierOrCompleteOutputs) {
     for (const CJob& job : Jobs()) {
         CJobFolder jobFolder(job);
         CRecordingHost clean;
         ASSERT_TRUE(job.run(clean)) << job.program;  // leaves the files a first run makes
         const std::map<std::string, std::string> fresh = jobFolder.Finals();
-        std::size_t steps = 0;
-        {
-            jobFolder.Reset();
-            CRecordingHost host;
-            CDiskFaultPlan count;
-            ASSERT_TRUE(job.run(host)) << job.program;
-            steps = count.Steps().size();
-        }
-        for (std::size_t stop = 0; stop <= steps; ++stop) {
-            jobFolder.Reset();
+        for (const bool earlier : {true, false}) {
+            std::size_t steps = 0;
             {
+                jobFolder.Reset(earlier);
                 CRecordingHost host;
-                CDiskFaultPlan disk;
-                disk.StopAfter(stop);
-                (void)job.run(host);
+                CDiskFaultPlan count;
+                ASSERT_TRUE(job.run(host)) << job.program;
+                steps = count.Steps().size();
             }
-            const std::string what =
-                std::string(job.program) + " stopped after step " + std::to_string(stop);
-            for (const auto& [name, bytes] : jobFolder.Finals()) {
-                EXPECT_TRUE(bytes == Earlier(name) || bytes == fresh.at(name))
-                    << what << ": " << name << " holds " << bytes.substr(0, 60);
+            for (std::size_t stop = 0; stop <= steps; ++stop) {
+                jobFolder.Reset(earlier);
+                {
+                    CRecordingHost host;
+                    CDiskFaultPlan disk;
+                    disk.StopAfter(stop);
+                    (void)job.run(host);
+                }
+                const std::string what = std::string(job.program) +
+                                         (earlier ? "" : " without earlier outputs") +
+                                         " stopped after step " + std::to_string(stop);
+                ExpectSoundOutputs(job, jobFolder, fresh, earlier, what);
                 if (stop == steps) {
-                    EXPECT_EQ(bytes, fresh.at(name)) << what << ": " << name;
+                    for (const auto& [name, bytes] : jobFolder.Finals()) {
+                        const bool untouched = std::find(job.untouched.begin(), job.untouched.end(),
+                                                         name) != job.untouched.end();
+                        EXPECT_EQ(bytes, untouched && !earlier ? "<missing>" : fresh.at(name))
+                            << what << ": " << name;
+                    }
                 }
             }
-            for (const std::string& name : job.untouched) {
-                EXPECT_EQ(jobFolder.folder.Read(name), Earlier(name)) << what << ": " << name;
-            }
         }
+    }
+}
+
+// Without earlier outputs, a drawing that cannot be read: while the failure's message is up (a
+// moment at which the program may be stopped from outside) no final name of the job holds a
+// file, nor does any afterwards; the output folder stays empty.
+TEST(OutputFaultsTest, NothingStandsUnderAFinalNameWhileAFailureIsTold) {
+    class CWatchingHost : public CRecordingHost {
+    public:
+        std::function<void()> onMessage;
+        Answer Message(std::string_view text, Icon icon, Buttons buttons) override {
+            onMessage();
+            return CRecordingHost::Message(text, icon, buttons);
+        }
+    };
+    for (const CJob& job : Jobs()) {
+        CJobFolder jobFolder(job);
+        const CTempProgramFolder& folder = jobFolder.folder;
+        jobFolder.Reset(false);
+        ASSERT_TRUE(fs::RemoveFile(folder / "tmp.drw"));
+        ASSERT_EQ(mkfifo((folder / "tmp.drw").c_str(), 0600), 0);
+        CWatchingHost host;
+        std::vector<std::string> standing;
+        host.onMessage = [&] {
+            for (const std::string& name : FinalNames(job)) {
+                if (folder.Read(name) != "<missing>") standing.push_back(name);
+            }
+        };
+        EXPECT_FALSE(job.run(host)) << job.program;
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{msg::Format(msg::kReadFailed, folder / "tmp.drw")})
+            << job.program;
+        EXPECT_EQ(standing, std::vector<std::string>{}) << job.program;
+        for (const auto& [name, bytes] : jobFolder.Finals()) {
+            EXPECT_EQ(bytes, "<missing>") << job.program << ": " << name;
+        }
+        EXPECT_EQ(fs::ListFolder(folder / "OUT"), std::vector<std::string>{}) << job.program;
     }
 }
 
@@ -415,6 +500,43 @@ TEST(OutputFaultsTest, AMarkerThatCannotBeMadeStopsTheJob) {
         EXPECT_TRUE(host.settings.empty()) << program;
         for (const auto& [name, bytes] : jobFolder.Finals()) {
             EXPECT_EQ(bytes, Earlier(name)) << program << ": " << name;
+        }
+    }
+}
+
+// Options that cannot be saved in the settings file (the first of the two, or the second): the
+// write-failure message names the settings file and the job stops there, before it builds or
+// writes anything. It does not complete, starts nothing, and every final name keeps its earlier
+// bytes (the check removes its earlier report, as on every check that cannot run).
+TEST(OutputFaultsTest, OptionsThatCannotBeSavedStopTheJob) {
+    const std::set<std::string> saving = {"Tebrix_WireA2", "Tebrix_WireA", "Tebrix_WireB",
+                                          "Tebrix_WireT2", "Tebrix_Bom",   "Tebrix_Verify"};
+    for (const CJob& job : Jobs()) {
+        if (!saving.count(job.program)) continue;
+        for (const std::size_t room : {0u, 1u}) {
+            const std::string what =
+                std::string(job.program) + ", room for " + std::to_string(room) + " setting(s)";
+            CJobFolder jobFolder(job);
+            const CTempProgramFolder& folder = jobFolder.folder;
+            CRecordingHost host;
+            host.settingsRoom = room;
+            host.settingsPath = folder / "Tebrix_PartNet.INI";
+            EXPECT_FALSE(job.run(host)) << what;
+            EXPECT_EQ(host.messages,
+                      Expected(job, msg::Format(msg::kWriteFailed, folder / "Tebrix_PartNet.INI")))
+                << what;
+            EXPECT_EQ(host.settings.size(), room) << what;
+            EXPECT_TRUE(host.started.empty()) << what;
+            for (const auto& [name, bytes] : jobFolder.Finals()) {
+                const bool gone = std::find(job.goneOnFailure.begin(), job.goneOnFailure.end(),
+                                            name) != job.goneOnFailure.end();
+                EXPECT_EQ(bytes, gone ? "<missing>" : Earlier(name)) << what << ": " << name;
+            }
+            for (const std::string& name : job.work) {
+                EXPECT_EQ(folder.Read(name), "<missing>") << what << ": " << name;
+            }
+            EXPECT_TRUE(jobFolder.Temporaries().empty()) << what;
+            EXPECT_EQ(folder.Read("watch.wch"), "<missing>") << what;
         }
     }
 }

@@ -53,11 +53,12 @@ TEST_F(PartsListJobTest, AtOnceStopsAtTheReadersFailure) {
     EXPECT_TRUE(host.started.empty());
 }
 
-// Tebrix_Bom: the report name, sorted lines, the work file and the nets file gone.
+// Tebrix_Bom: the report name, sorted lines, the work file and the nets file gone. The report is
+// riziv's to write: the job makes no file under its name, not even an empty one.
 TEST_F(PartsListJobTest, Execute) {
     state.usePwrSym = true;
     EXPECT_EQ(Execute("abc"), EPartsListEnd::Completed);
-    EXPECT_EQ(folder.Read("OUT/abc.part"), "");  // left for riziv to fill
+    EXPECT_EQ(folder.Read("OUT/abc.part"), "<missing>");
     EXPECT_EQ(folder.Read("OUT/abc.partpart"), kSortedPartsLines);
     for (const char* gone : {"OUT/abc.f", "OUT/abc.partnet"}) {
         EXPECT_EQ(folder.Read(gone), "<missing>") << gone;
@@ -95,8 +96,8 @@ TEST_F(PartsListJobTest, OverwriteDeclinedChangesNothing) {
     EXPECT_EQ(Execute(""), EPartsListEnd::Stopped);
 }
 
-// A failure of the driver ends the job after its message; the empty report made by the
-// existence test goes again.
+// A failure of the driver ends the job after its message; nothing is left under the report's
+// name or beside it.
 TEST_F(PartsListJobTest, ExecuteStopsAtTheReadersFailure) {
     platform::fs::RemoveFile(folder / "tmp.drw");
     EXPECT_EQ(Execute("abc"), EPartsListEnd::Failed);

@@ -1,6 +1,7 @@
 // The programs that run at once, run as programs on a disk that fails and on a hand-over drawing
 // that is a FIFO: each ends by itself with a non-zero exit code and the message naming the file,
-// starts no viewer and leaves the earlier outputs as they were.
+// starts no viewer and leaves the earlier outputs as they were. Options that cannot be saved in
+// the settings file end them the same way, before they build.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -139,6 +140,31 @@ TEST(ProgramFaultsTest, AFullDiskEndsWithTheFileNamed) {
             EXPECT_EQ(folder.Read(name), "earlier\r\n") << c.program << ": " << name;
         }
         EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>") << c.program;
+    }
+}
+
+// The options cannot be saved: with no file beyond 20 bytes, the settings file
+// "Tebrix_PartNet.INI" fails at its first key ("[Option]" and "UsePWRSYM=1", 23 bytes with their
+// line ends), before any other file has grown. The program names it and ends with exit code 2,
+// before the build: no netlist, no report, no hand-over, no viewer, and no file under the
+// output's name.
+TEST(ProgramFaultsTest, OptionsThatCannotBeSavedEndWithTheSettingsFileNamed) {
+    for (const std::string name : {"Tebrix_WireA2", "Tebrix_WireT2"}) {
+        const CProgram& program =
+            *std::find_if(Programs().begin(), Programs().end(),
+                          [&name](const CProgram& p) { return p.name == name; });
+        CProgramFolder run(program);
+        const CTempProgramFolder& folder = run.folder;
+        EXPECT_EQ(RunProgram(folder, name, 20), 2) << name;
+        EXPECT_EQ(ShownMessages(folder),
+                  "message: ﾌｧｲﾙ " + (folder / "Tebrix_PartNet.INI") + "の書き込みに失敗しました\n")
+            << name;
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>") << name;
+        EXPECT_EQ(platform::fs::ListFolder(folder / "OUT"), std::vector<std::string>{}) << name;
+        for (const char* gone :
+             {"Tebrix_PartNet.INI", "work/list.txt", "buhind.tmp", "watch.wch"}) {
+            EXPECT_EQ(folder.Read(gone), "<missing>") << name << ": " << gone;
+        }
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(TelesisJobTest, EarlyStopsRemoveTheMarker) {
 }
 
 // A writer failure ends with the writer's message only: no completion, no viewer, no
-// hand-over, and the empty file made by the existence test is gone.
+// hand-over, and no file under the output's name.
 TEST_F(TelesisJobTest, WriterFailureEndsWithItsMessage) {
     platform::fs::RemoveFile(folder / "tmp.drw");
     EXPECT_EQ(Run("abc"), EJobEnd::BuilderFailed);

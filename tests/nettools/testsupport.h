@@ -153,6 +153,10 @@ public:
     std::vector<std::pair<std::string, int>> settings;
     Answer answer = Answer::Yes;  // answer to Yes/No questions
     bool startSucceeds = true;
+    // How many settings can be written in all before the settings file fails (the failed ones
+    // are not in `settings`); unlimited unless set.
+    std::size_t settingsRoom = static_cast<std::size_t>(-1);
+    std::string settingsPath = "/settings/Tebrix_PartNet.INI";
 
     Answer Message(std::string_view text, Icon, Buttons buttons) override {
         messages.emplace_back(text);
@@ -163,9 +167,12 @@ public:
         return startSucceeds;
     }
     void Pause(int) override {}
-    void WriteSettingInt(std::string_view, std::string_view key, int value) override {
+    bool WriteSettingInt(std::string_view, std::string_view key, int value) override {
+        if (settings.size() >= settingsRoom) return false;
         settings.emplace_back(std::string(key), value);
+        return true;
     }
+    std::string SettingsPath() const override { return settingsPath; }
 };
 
 // A fresh program folder for one test, removed afterwards; a test asserts its writes.
