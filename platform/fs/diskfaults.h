@@ -5,8 +5,9 @@
 //
 // A plan can say "this folder is read-only" (creating fails), "this folder is full after N
 // bytes" (a write stores its first bytes and then fails as a full disk does) or "the program
-// stops here" (from some step on, nothing more reaches the disk), so the callers' handling of
-// each failure can be tested without a real full or read-only file system.
+// stops here" (from some step, or some byte of a write, on, nothing more reaches the disk), so
+// the callers' handling of each failure can be tested without a real full or read-only file
+// system.
 #pragma once
 
 #include <cstddef>

@@ -64,6 +64,19 @@ constexpr std::uint64_t kMaxUnpackedBytes = CQarnFile::kMaxFileBytes;
 // The largest archive read: such a drawing stored without compression, with room for headers.
 constexpr std::size_t kMaxArchiveBytes = CQarnFile::kMaxFileBytes + (1u << 20);
 
+// Why an entry is refused, in brackets after the message that the archive cannot be unpacked.
+std::string UnsafeEntryReason(const ZipUnsafeEntry& entry) {
+    switch (entry.why) {
+        case ZipUnsafeEntry::EWhy::Absolute:
+            return "(項目 " + entry.name + " は絶対パスです)";
+        case ZipUnsafeEntry::EWhy::ParentFolder:
+            return "(項目 " + entry.name + " は上位フォルダを指す .. を含みます)";
+        case ZipUnsafeEntry::EWhy::Link:
+            return "(項目 " + entry.name + " はシンボリックリンクです)";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string FindArchiver() {
@@ -126,10 +139,13 @@ std::string UnpackDrawing() {
     const std::string cannotUnpack = "圧縮ファイル " + source + " を展開できませんでした。";
     // What the archive would unpack to, from its own directory (read here with bounds, not taken
     // from the archiver's listing).
-    const std::optional<std::uint64_t> unpacked = ListedUnpackedSize(*archive);
-    if (!unpacked) return cannotUnpack + "(ZIP ファイルではないか、壊れています)";
-    if (*unpacked > kMaxUnpackedBytes)
-        return cannotUnpack + "(展開後 " + std::to_string(*unpacked) +
+    const std::optional<ZipDirectorySummary> directory = ReadZipDirectory(*archive);
+    if (!directory) return cannotUnpack + "(ZIP ファイルではないか、壊れています)";
+    // Nothing may be unpacked outside "POST", whatever the installed archiver would make of it.
+    if (directory->unsafe) return cannotUnpack + UnsafeEntryReason(*directory->unsafe);
+    const std::uint64_t unpacked = directory->unpackedBytes;
+    if (unpacked > kMaxUnpackedBytes)
+        return cannotUnpack + "(展開後 " + std::to_string(unpacked) +
                " バイトは回路図として大きすぎます)";
     // Written whole or not at all: no partial work copy is left when the disk is full.
     if (!fs::WriteFile(work, *archive)) return "ファイル " + work + " に書き込めません。";

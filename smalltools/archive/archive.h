@@ -29,7 +29,9 @@ std::vector<std::string> UnpackArguments();
 
 // The jobs. "" on success, else the message for the user. Every file they write is written
 // whole or not at all. `UnpackDrawing` refuses, before the archiver runs, an archive without a
-// readable ZIP directory or whose directory lists more bytes than the drawing reader takes.
+// readable ZIP directory, one with an entry that would land outside "POST" (an absolute name, a
+// ".." component, a symbolic link; the message names the entry) or whose directory lists more
+// bytes than the drawing reader takes.
 std::string PackDrawing();
 std::string UnpackDrawing();
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "libstore/byteview.h"
+#include "platform/text/cp932.h"
 
 namespace smalltools {
 
@@ -18,7 +19,13 @@ constexpr std::size_t kZip64LocatorBytes = 20;
 constexpr std::size_t kZip64EndBytes = 56;
 constexpr std::size_t kEntryBytes = 46;
 constexpr unsigned kZip64ExtraId = 0x0001;
+constexpr unsigned kUnicodeNameExtraId = 0x7075;
+// Version byte and CRC of the name before the UTF-8 name of block 0x7075.
+constexpr std::size_t kUnicodeNameHeadBytes = 5;
+constexpr unsigned kUtf8NameFlag = 0x0800;
 constexpr std::uint32_t kSaturated32 = 0xFFFFFFFF;
+constexpr std::uint32_t kFileTypeMask = 0170000;
+constexpr std::uint32_t kSymlinkType = 0120000;
 
 bool U64(const CByteView& zip, std::uint64_t at, std::uint64_t& value) {
     std::uint32_t low = 0, high = 0;
@@ -60,24 +67,92 @@ std::optional<Directory> FindDirectory(const CByteView& zip, std::size_t end) {
     return d;
 }
 
-// The 64-bit unpacked size of the ZIP64 extra block among the extra fields at [at, at + length).
-std::optional<std::uint64_t> Zip64UnpackedSize(const CByteView& zip, std::size_t at,
-                                               std::size_t length) {
+// Calls `visit(id, at, length)` for each block of the extra field at [at, at + length) until
+// it returns true; stops at a block that runs past the field.
+template <typename Visit>
+void ForEachExtraBlock(const CByteView& zip, std::size_t at, std::size_t length, Visit visit) {
     const std::size_t end = at + length;
     while (end - at >= 4) {
         const unsigned id = zip.U16(at);
         const std::size_t size = zip.U16(at + 2);
-        if (size > end - at - 4) return std::nullopt;
-        std::uint64_t value = 0;
-        if (id == kZip64ExtraId && size >= 8 && U64(zip, at + 4, value)) return value;
+        if (size > end - at - 4) return;
+        if (visit(id, at + 4, size)) return;
         at += 4 + size;
     }
+}
+
+// The 64-bit unpacked size of the ZIP64 extra block among the extra fields at [at, at + length).
+std::optional<std::uint64_t> Zip64UnpackedSize(const CByteView& zip, std::size_t at,
+                                               std::size_t length) {
+    std::optional<std::uint64_t> found;
+    ForEachExtraBlock(zip, at, length, [&](unsigned id, std::size_t data, std::size_t size) {
+        std::uint64_t value = 0;
+        if (id == kZip64ExtraId && size >= 8 && U64(zip, data, value)) found = value;
+        return found.has_value();
+    });
+    return found;
+}
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\' || c == '\0';
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Why the name `name` would leave the folder it is unpacked into, if it would.
+std::optional<ZipUnsafeEntry::EWhy> UnsafeName(std::string_view name) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return ZipUnsafeEntry::EWhy::Absolute;
+    if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':')
+        return ZipUnsafeEntry::EWhy::Absolute;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !IsSeparator(name[i])) continue;
+        if (name.substr(start, i - start) == "..") return ZipUnsafeEntry::EWhy::ParentFolder;
+        start = i + 1;
+    }
+    return std::nullopt;
+}
+
+// A name in UTF-8 for a message, its control characters shown as "?".
+std::string Shown(std::string utf8) {
+    for (char& c : utf8)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return utf8;
+}
+
+// The first reason the directory entry at `at` (which lies inside the archive whole, with its
+// name at `name` and its extra field at `extra`) is unsafe.
+std::optional<ZipUnsafeEntry> UnsafeEntry(const CByteView& zip, std::size_t at,
+                                          std::string_view name, std::size_t extra,
+                                          std::size_t extraBytes) {
+    const bool utf8 = (zip.U16(at + 8) & kUtf8NameFlag) != 0;
+    auto shownName = [&] {
+        return Shown(utf8 ? std::string(name) : platform::text::Cp932ToUtf8(name));
+    };
+    if (const auto why = UnsafeName(name)) return ZipUnsafeEntry{*why, shownName()};
+    std::optional<ZipUnsafeEntry> unsafe;
+    ForEachExtraBlock(zip, extra, extraBytes, [&](unsigned id, std::size_t data, std::size_t size) {
+        if (id != kUnicodeNameExtraId || size < kUnicodeNameHeadBytes) return false;
+        const std::string_view unicode =
+            zip.Bytes(data + kUnicodeNameHeadBytes, size - kUnicodeNameHeadBytes);
+        if (const auto why = UnsafeName(unicode))
+            unsafe = ZipUnsafeEntry{*why, Shown(std::string(unicode))};
+        return unsafe.has_value();
+    });
+    if (unsafe) return unsafe;
+    // The mode is taken whatever host the entry names: archivers read a Unix mode there under a
+    // DOS host as well.
+    const std::uint32_t mode = zip.U32(at + 38) >> 16;
+    if ((mode & kFileTypeMask) == kSymlinkType)
+        return ZipUnsafeEntry{ZipUnsafeEntry::EWhy::Link, shownName()};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::uint64_t> ListedUnpackedSize(std::string_view archive) {
+std::optional<ZipDirectorySummary> ReadZipDirectory(std::string_view archive) {
     const CByteView zip(archive);
     const std::optional<std::size_t> end = FindEnd(zip);
     if (!end) return std::nullopt;
@@ -87,10 +162,12 @@ std::optional<std::uint64_t> ListedUnpackedSize(std::string_view archive) {
     // that reads the directory to its end unpacks them all.
     std::size_t at = static_cast<std::size_t>(directory->offset);
     const std::size_t stop = at + static_cast<std::size_t>(directory->size);
-    std::uint64_t total = 0;
+    ZipDirectorySummary summary;
+    std::uint64_t& total = summary.unpackedBytes;
     while (at < stop) {
         if (stop - at < kEntryBytes || zip.U32(at) != kEntrySignature) return std::nullopt;
-        const std::size_t extra = at + kEntryBytes + zip.U16(at + 28);
+        const std::size_t nameBytes = zip.U16(at + 28);
+        const std::size_t extra = at + kEntryBytes + nameBytes;
         const std::size_t extraBytes = zip.U16(at + 30);
         const std::size_t next = extra + extraBytes + zip.U16(at + 32);
         if (next > stop) return std::nullopt;
@@ -99,9 +176,19 @@ std::optional<std::uint64_t> ListedUnpackedSize(std::string_view archive) {
         total = size > std::numeric_limits<std::uint64_t>::max() - total
                     ? std::numeric_limits<std::uint64_t>::max()
                     : total + size;
+        if (!summary.unsafe) {
+            summary.unsafe =
+                UnsafeEntry(zip, at, zip.Bytes(at + kEntryBytes, nameBytes), extra, extraBytes);
+        }
         at = next;
     }
-    return total;
+    return summary;
+}
+
+std::optional<std::uint64_t> ListedUnpackedSize(std::string_view archive) {
+    const std::optional<ZipDirectorySummary> summary = ReadZipDirectory(archive);
+    if (!summary) return std::nullopt;
+    return summary->unpackedBytes;
 }
 
 }  // namespace smalltools

@@ -8,6 +8,8 @@
 //   disk.ReadOnly(folder / "DRW");    // nothing can be created, renamed or removed in DRW
 //   disk.StopAfter(7);                // the program stops after its 7th step on the disk
 //   disk.Fail(EDiskStep::Rename, folder / "OUT/abc.nxt");  // that one step fails, each time
+//   disk.StopAfterBytes(folder, 0);   // the program stops at its first write below folder,
+//                                     // right after the open that created or emptied the file
 #pragma once
 
 #include <cstddef>
@@ -49,17 +51,33 @@ public:
         m_failing.emplace_back(step, path);
         return *this;
     }
+    // The program stops once `bytes` bytes in all have been written below `folder`: the write
+    // that reaches that mark stores its bytes up to it, and from then on nothing more reaches
+    // the disk (as with StopAfter). With 0 it stops at the first write there, so a writer that
+    // empties a file in place is caught between that and its bytes.
+    CDiskFaultPlan& StopAfterBytes(const std::string& folder, std::size_t bytes) {
+        m_byteStopFolder = AsFolder(folder);
+        m_bytesBeforeStop = bytes;
+        return *this;
+    }
     // Every step asked so far, allowed or not.
     const std::vector<std::pair<EDiskStep, std::string>>& Steps() const { return m_steps; }
 
     std::size_t Allow(EDiskStep step, const std::string& path, std::size_t bytes) override {
         m_steps.emplace_back(step, path);
-        if (m_steps.size() > m_stopAfter) return 0;
+        if (m_stopped || m_steps.size() > m_stopAfter) return 0;
         for (const auto& [failing, failingPath] : m_failing)
             if (step == failing && path == failingPath) return 0;
         for (const std::string& f : m_readOnly)
             if (Below(path, f)) return 0;
         if (step != EDiskStep::Write) return 1;
+        if (!m_byteStopFolder.empty() && Below(path, m_byteStopFolder)) {
+            if (bytes >= m_bytesBeforeStop) {
+                m_stopped = true;
+                return m_bytesBeforeStop;
+            }
+            m_bytesBeforeStop -= bytes;
+        }
         for (auto& [folder, room] : m_full) {
             if (!Below(path, folder)) continue;
             const std::size_t taken = bytes < room ? bytes : room;
@@ -83,5 +101,8 @@ private:
     std::vector<std::string> m_readOnly;
     std::vector<std::pair<EDiskStep, std::string>> m_failing;
     std::size_t m_stopAfter = static_cast<std::size_t>(-1);
+    std::string m_byteStopFolder;  // empty: no stop amid the bytes
+    std::size_t m_bytesBeforeStop = 0;
+    bool m_stopped = false;
     std::vector<std::pair<EDiskStep, std::string>> m_steps;
 };

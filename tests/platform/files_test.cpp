@@ -109,9 +109,13 @@ const WholeWriter kWholeWriters[] = {
     {"ReplaceFile", [](const std::string& p, const std::string& b) { return ReplaceFile(p, b); }},
     {"CopyFile",
      [](const std::string& p, const std::string& b) {
-         // The source lies in a folder of its own, which no fault plan of these tests touches.
+         // The source lies in a folder of its own and is written past the fault plan, so that
+         // only the copy's own steps count and no step of it is missed.
          static CTempFolder source("tebrix-copysource");
-         return WriteFile(source.Path() + "src", b) && CopyFile(source.Path() + "src", p);
+         CDiskFaults* plan = InstallDiskFaults(nullptr);
+         const bool written = WriteFile(source.Path() + "src", b);
+         InstallDiskFaults(plan);
+         return written && CopyFile(source.Path() + "src", p);
      }},
     {"CTextFileWriter",
      [](const std::string& p, const std::string& b) {
@@ -158,6 +162,22 @@ TEST_F(WholeFiles, AFailedWriteLeavesTheOldFile) {
 // name, never a part; the temporary it may leave goes at the next write into that folder.
 TEST_F(WholeFiles, AStopAtAnyStepLeavesTheOldFileOrTheNewOne) {
     for (const WholeWriter& w : kWholeWriters) {
+        // Stopped amid the bytes, from right after the open of the file that takes them (0) to
+        // just before the last one: the new bytes are not under the name yet.
+        for (std::size_t bytes : {std::size_t{0}, std::size_t{1}, new_.size() - 1}) {
+            ASSERT_TRUE(WriteFile(dir_ + "abc.net", old_));
+            {
+                CDiskFaultPlan disk;
+                disk.StopAfterBytes(dir_, bytes);
+                (void)w.write(dir_ + "abc.net", new_);
+            }
+            EXPECT_EQ(*ReadFile(dir_ + "abc.net"), old_)
+                << w.name << " stopped after " << bytes << " bytes";
+            ASSERT_TRUE(WriteFile(dir_ + "other.txt", "x"));
+            EXPECT_EQ(ListFolder(dir_), (std::vector<std::string>{"abc.net", "other.txt"}))
+                << w.name << " stopped after " << bytes << " bytes";
+            ASSERT_TRUE(RemoveFile(dir_ + "other.txt"));
+        }
         std::size_t steps = 0;
         {
             ASSERT_TRUE(WriteFile(dir_ + "abc.net", old_));

@@ -9,6 +9,7 @@
 #include "../testfolder.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/process/process.h"
 #include "smalltools/archive/zipdirectory.h"
 #include "tests/common/diskfaults.h"
 
@@ -57,9 +58,12 @@ std::string Le64(std::uint64_t v) {
 
 struct ZipEntry {
     std::string name;
-    std::string data;        // stored without compression
-    std::uint32_t listed;    // the unpacked size its headers give
-    std::string extra = {};  // the directory entry's extra field
+    std::string data;            // stored without compression
+    std::uint32_t listed;        // the unpacked size its headers give
+    std::string extra = {};      // the directory entry's extra field
+    unsigned madeBy = 20;        // "version made by": the host in the high byte, 0 = DOS
+    std::uint32_t external = 0;  // external attributes: a Unix mode in the high 16 bits
+    unsigned flags = 0;          // bit 11: the name is UTF-8
 };
 struct ZipLayout {
     std::vector<ZipEntry> entries;
@@ -79,13 +83,13 @@ std::string Zip(const ZipLayout& layout) {
     std::string zip, directory;
     for (const ZipEntry& e : layout.entries) {
         const std::uint32_t offset = static_cast<std::uint32_t>(zip.size());
-        const std::string common = Le16(20) + Le16(0) + Le16(0) + Le16(0) + Le16(0) + Le32(0) +
-                                   Le32(static_cast<std::uint32_t>(e.data.size())) +
+        const std::string common = Le16(20) + Le16(e.flags) + Le16(0) + Le16(0) + Le16(0) +
+                                   Le32(0) + Le32(static_cast<std::uint32_t>(e.data.size())) +
                                    Le32(e.listed) + Le16(static_cast<unsigned>(e.name.size()));
         zip += "PK\x03\x04" + common + Le16(0) + e.name + e.data;
-        directory += "PK\x01\x02" + Le16(20) + common +
+        directory += "PK\x01\x02" + Le16(e.madeBy) + common +
                      Le16(static_cast<unsigned>(e.extra.size())) + Le16(0) + Le16(0) + Le16(0) +
-                     Le32(0) + Le32(offset) + e.name + e.extra;
+                     Le32(e.external) + Le32(offset) + e.name + e.extra;
     }
     const std::uint32_t directoryOffset = static_cast<std::uint32_t>(zip.size());
     zip += directory;
@@ -170,6 +174,148 @@ TEST(ZipDirectory, DamagedDirectoriesAreUnreadable) {
     EXPECT_EQ(ListedUnpackedSize(zip64), std::nullopt);
 }
 
+// ---- Entries that would leave the folder they are unpacked into ---------------------------
+
+// The CRC-32 of ZIP archives (reflected polynomial 0xEDB88320).
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The extra block 0x7075 that gives the entry named `name` the UTF-8 name `unicode` instead.
+std::string UnicodeNameExtra(const std::string& name, const std::string& unicode) {
+    return Le16(0x7075) + Le16(static_cast<unsigned>(5 + unicode.size())) + "\x01" +
+           Le32(Crc32(name)) + unicode;
+}
+
+constexpr unsigned kUnixHost = 0x0314;  // host 3, version 2.0
+constexpr std::uint32_t kSymlinkMode = 0120777u << 16;
+const std::string kCp932Circuit = "\x89\xF1\x98\x48";  // "回路"
+
+using EWhy = ZipUnsafeEntry::EWhy;
+
+ZipEntry Named(std::string name) {
+    return {std::move(name), "x", 1};
+}
+
+TEST(ZipDirectory, EntriesThatLeaveTheFolderAreFound) {
+    const struct {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        EWhy why;
+        std::string shown;
+    } cases[] = {
+        {"parent", {Named("../tmp.drw")}, EWhy::ParentFolder, "../tmp.drw"},
+        {"parent, nested", {Named("POST/../../x.drw")}, EWhy::ParentFolder, "POST/../../x.drw"},
+        {"parent alone", {Named("..")}, EWhy::ParentFolder, ".."},
+        {"parent last", {Named("a/..")}, EWhy::ParentFolder, "a/.."},
+        {"parent, Windows", {Named("..\\tmp.drw")}, EWhy::ParentFolder, "..\\tmp.drw"},
+        {"parent, Windows nested",
+         {Named("POST\\..\\..\\x")},
+         EWhy::ParentFolder,
+         "POST\\..\\..\\x"},
+        {"parent, mixed", {Named("a\\../x")}, EWhy::ParentFolder, "a\\../x"},
+        // A C library ends the name at its NUL and sees "..".
+        {"parent before a NUL", {Named(std::string("..\0.drw", 7))}, EWhy::ParentFolder, "..?.drw"},
+        {"root", {Named("/etc/tmp.drw")}, EWhy::Absolute, "/etc/tmp.drw"},
+        {"root, Windows", {Named("\\tmp.drw")}, EWhy::Absolute, "\\tmp.drw"},
+        {"network share",
+         {Named("\\\\server\\share\\tmp.drw")},
+         EWhy::Absolute,
+         "\\\\server\\share\\tmp.drw"},
+        {"drive", {Named("C:\\x\\tmp.drw")}, EWhy::Absolute, "C:\\x\\tmp.drw"},
+        {"drive, slash", {Named("z:/tmp.drw")}, EWhy::Absolute, "z:/tmp.drw"},
+        {"drive-relative", {Named("C:tmp.drw")}, EWhy::Absolute, "C:tmp.drw"},
+        {"Unix symlink",
+         {{.name = "lnk",
+           .data = "/etc",
+           .listed = 4,
+           .madeBy = kUnixHost,
+           .external = kSymlinkMode}},
+         EWhy::Link,
+         "lnk"},
+        {"symlink mode under a DOS host",
+         {{.name = "lnk", .data = "/etc", .listed = 4, .external = kSymlinkMode | 0x20}},
+         EWhy::Link,
+         "lnk"},
+        {"UTF-8 name of block 0x7075",
+         {{.name = "tmp.drw",
+           .data = "x",
+           .listed = 1,
+           .extra = Zip64Extra(1) + UnicodeNameExtra("tmp.drw", "../図面.drw")}},
+         EWhy::ParentFolder,
+         "../図面.drw"},
+        {"CP932 name",
+         {Named("..\\" + kCp932Circuit + ".drw")},
+         EWhy::ParentFolder,
+         "..\\回路.drw"},
+        {"UTF-8 name",
+         {{.name = "/図面.drw", .data = "x", .listed = 1, .flags = 0x0800}},
+         EWhy::Absolute,
+         "/図面.drw"},
+        // The first unsafe entry of the directory is named.
+        {"after a good entry",
+         {Named("tmp.drw"), Named("../x.drw")},
+         EWhy::ParentFolder,
+         "../x.drw"},
+        {"the first of two", {Named("tmp.drw"), Named("/a"), Named("../b")}, EWhy::Absolute, "/a"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ZipDirectorySummary> summary = ReadZipDirectory(Zip({c.entries}));
+        ASSERT_TRUE(summary) << c.what;
+        ASSERT_TRUE(summary->unsafe) << c.what;
+        EXPECT_EQ(summary->unsafe->why, c.why) << c.what;
+        EXPECT_EQ(summary->unsafe->name, c.shown) << c.what;
+    }
+}
+
+TEST(ZipDirectory, OrdinaryNamesAndFilesPass) {
+    const struct {
+        const char* what;
+        ZipEntry entry;
+    } cases[] = {
+        {"the packer's drawing", Named("tmp.drw")},
+        {"nested", Named("POST/tmp.drw")},
+        {"nested deeper", Named("POST/POST/tmp.drw")},
+        {"nested, Windows", Named("POST\\tmp.drw")},
+        {"a folder",
+         {.name = "POST/",
+          .data = "",
+          .listed = 0,
+          .madeBy = kUnixHost,
+          .external = 040755u << 16}},
+        {"the current folder", Named("./a/./tmp.drw")},
+        {"dots in names", Named("..x/x../a..b/.drw")},
+        {"a colon later", Named("a/C:")},
+        // 0x5C as the second byte of "表" and "ソ" is taken as a separator; the pieces are
+        // ordinary names.
+        {"CP932 with 0x5C", Named("\x83\x5C\x83\x74\x83\x67/\x95\x5C.drw")},
+        {"Unix file",
+         {.name = "tmp.drw",
+          .data = "x",
+          .listed = 1,
+          .madeBy = kUnixHost,
+          .external = 0100644u << 16}},
+        {"DOS attributes", {.name = "tmp.drw", .data = "x", .listed = 1, .external = 0x20}},
+        {"Windows attributes in the high half",
+         {.name = "tmp.drw", .data = "x", .listed = 1, .external = 0x00400020}},
+        {"UTF-8 name of block 0x7075",
+         {.name = "tmp.drw",
+          .data = "x",
+          .listed = 1,
+          .extra = UnicodeNameExtra("tmp.drw", "POST/図面.drw")}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ZipDirectorySummary> summary = ReadZipDirectory(Zip({{c.entry}}));
+        ASSERT_TRUE(summary) << c.what;
+        EXPECT_FALSE(summary->unsafe) << c.what << ": " << summary->unsafe->name;
+    }
+}
+
 // ---- The programs' jobs on a disk that fails -----------------------------------------------
 
 class ArchiveJobs : public ::testing::Test {
@@ -241,6 +387,89 @@ TEST_F(ArchiveJobs, AnArchiveTooLargeOrDamagedIsRefusedBeforeUnpacking) {
     EXPECT_EQ(UnpackDrawing(), cannot + "(7z 終了コード 2)");
     EXPECT_FALSE(m_folder.Has("POST/tmp.drw"));
     EXPECT_TRUE(platform::fs::ListFolder(m_folder / "DRW").empty());
+}
+
+// An archive with an entry that would land outside "POST" is refused before the archiver runs:
+// the message names the entry, nothing is unpacked and the drawings of "DRW" stay as they were.
+TEST_F(ArchiveJobs, AnArchiveWithAnEntryOutsideThePackingFolderIsRefused) {
+    const std::string cannot =
+        "圧縮ファイル " + m_folder / "CMP/plan.cmp" + " を展開できませんでした。";
+    const ZipEntry drawing{"tmp.drw", m_drawing, static_cast<std::uint32_t>(m_drawing.size())};
+    // Aimed into the test's own folder, so that a check that lets it through shows there.
+    const std::string escaped = m_folder / "escaped.drw";
+    const struct {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        std::string message;
+    } cases[] = {
+        {"parent",
+         {drawing, Named("../escaped.drw")},
+         cannot + "(項目 ../escaped.drw は上位フォルダを指す .. を含みます)"},
+        {"parent, Windows",
+         {Named("..\\escaped.drw"), drawing},
+         cannot + "(項目 ..\\escaped.drw は上位フォルダを指す .. を含みます)"},
+        {"absolute", {drawing, Named(escaped)}, cannot + "(項目 " + escaped + " は絶対パスです)"},
+        {"drive", {Named("C:\\escaped.drw")}, cannot + "(項目 C:\\escaped.drw は絶対パスです)"},
+        {"symlink and a file through it",
+         {{.name = "lnk",
+           .data = m_folder.Path(),
+           .listed = 1,
+           .madeBy = kUnixHost,
+           .external = kSymlinkMode},
+          Named("lnk/escaped.drw"),
+          drawing},
+         cannot + "(項目 lnk はシンボリックリンクです)"},
+        {"UTF-8 name of block 0x7075",
+         {{.name = "tmp.drw",
+           .data = m_drawing,
+           .listed = static_cast<std::uint32_t>(m_drawing.size()),
+           .extra = UnicodeNameExtra("tmp.drw", "../回路.drw")}},
+         cannot + "(項目 ../回路.drw は上位フォルダを指す .. を含みます)"},
+        {"CP932 name",
+         {Named("..\\" + kCp932Circuit + ".drw")},
+         cannot + "(項目 ..\\回路.drw は上位フォルダを指す .. を含みます)"},
+    };
+    m_folder.AddRecorder("7z");
+    const std::vector<std::string> before = platform::fs::ListFolder(m_folder.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write("CMP/plan.cmp", Zip({c.entries}));
+        m_folder.Write("DRW/plan.drw", "an older drawing");
+        EXPECT_EQ(UnpackDrawing(), c.message);
+        EXPECT_FALSE(m_folder.Has("7z.args"));  // the archiver never ran
+        EXPECT_TRUE(platform::fs::ListFolder(m_folder / "POST").empty());
+        EXPECT_EQ(platform::fs::ListFolder(m_folder / "DRW"), std::vector<std::string>{"plan.drw"});
+        EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+        EXPECT_EQ(platform::fs::ListFolder(m_folder.Path()), before);
+    }
+}
+
+// Archives of the archiver still unpack: the packer's own, and one made with the folder kept
+// ("POST/tmp.drw") and a file with a Japanese name beside the drawing.
+TEST_F(ArchiveJobs, AnArchiveWithOrdinaryNamesStillUnpacks) {
+    Pack(m_drawing);
+    m_folder.Write("DRW/plan.drw", "an older drawing");
+    ASSERT_EQ(UnpackDrawing(), "");
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
+
+    const std::string other = m_drawing + "another";
+    m_folder.Write("POST/tmp.drw", other);
+    m_folder.Write("POST/図面.txt", "a note");
+    ASSERT_TRUE(platform::fs::RemoveFile(m_folder / "CMP/plan.cmp"));  // 7z would add to it
+    platform::process::StartOptions options;
+    options.workingFolder = m_folder.Path();
+    options.stdinFromDevNull = true;
+    ASSERT_EQ(platform::process::RunAndWait(
+                  FindArchiver(), {"a", "-tzip", "CMP/plan.cmp", "POST/tmp.drw", "POST/図面.txt"},
+                  options),
+              0);
+    std::optional<ZipDirectorySummary> summary = ReadZipDirectory(m_folder.Read("CMP/plan.cmp"));
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->unsafe);
+    ASSERT_TRUE(platform::fs::RemoveFile(m_folder / "POST/図面.txt"));
+    ASSERT_EQ(UnpackDrawing(), "");
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), other);
+    EXPECT_EQ(m_folder.Read("POST/POST/図面.txt"), "a note");
 }
 
 // A full disk or a read-only folder: each job says which file it could not write, and no part
