@@ -195,20 +195,28 @@ void CWholeDrawingCommands::OnDeleteAntennaWires(int) {
     std::unique_ptr<CDrawingCopy> copy = MakeCopy();
     if (!copy) return;
     copy->FixTmpData();
+    // Every run leaves its own report or none: never one of an earlier run.
     const std::string reportPath = fs::InProgramFolder(kAntennaReport);
     (void)fs::RemoveFile(reportPath);
     const CAntennaScan scan = DeleteAntennaWires(*copy);
-    const std::string savedPath = fs::InProgramFolder(kAntennaDrawing);
-    // A report that cannot be written is no reason to keep the wires.
-    (void)fs::WriteFile(
-        reportPath,
-        scan.m_report + AntennaReportClosing(platform::text::Utf8ToCp932(savedPath).value_or("")));
+    // The report closes with the path of the saved drawing. A report that cannot be written is
+    // no reason to keep the wires.
+    const std::string report =
+        scan.m_report +
+        AntennaReportClosing(
+            platform::text::Utf8ToCp932(fs::InProgramFolder(kAntennaDrawing)).value_or(""));
     if (scan.m_nDeleted == 0) {
+        // Nothing is saved, and the report still names the path; nobody is started to show it.
+        (void)fs::WriteFile(reportPath, report);
         m_host.Ask(kNoAntennaWires, Buttons::Ok, Icon::None);
         return;
     }
     m_host.Ask(kAntennaWiresDeleted, Buttons::Ok, Icon::None);
+    // The report tells of wires deleted and of the drawing saved without them: when the save
+    // failed (it said so) or was declined, neither happened, the window keeps every wire, and
+    // there is no report, nor a list to show it.
     if (!SaveCopyAndReopen(*copy, kAntennaDrawing)) return;
+    (void)fs::WriteFile(reportPath, report);
     (void)m_host.StartProgram("danglist");
     m_host.Pause(kPauseAfterList);
 }

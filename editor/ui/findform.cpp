@@ -159,6 +159,11 @@ CDialogPlace& CFindForm::Place() {
     return place;
 }
 
+void CFindForm::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible) activateWindow();
+}
+
 void CFindForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous() && parentWidget()) Place().Open(*this, *parentWidget());
     QDialog::showEvent(event);

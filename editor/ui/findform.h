@@ -23,6 +23,9 @@ public:
     void accept() override;
     // "閉じる", Escape and the close box: the options are saved.
     void reject() override;
+    // Shown, the window takes the keyboard, also where the desktop gives a new window the focus
+    // only when the program asks for it.
+    void setVisible(bool visible) override;
 
     QLineEdit* TextEdit() const { return m_pEdit; }
     QPushButton* SearchButton() const { return m_pSearch; }

@@ -1,6 +1,7 @@
 #include "editor/ui/qtprintservice.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -28,6 +29,31 @@ QString Q(std::string_view utf8) {
 
 bool IsPdfName(const std::string& name) {
     return QString::fromStdString(name).endsWith(".pdf", Qt::CaseInsensitive);
+}
+
+// The file the print dialog proposes for PDF output: the drawing's name without its extension,
+// with ".pdf" ("draw1.pdf" for "draw1", "sample.pdf" for "sample.drw").
+QString PdfFileProposal(const std::string& title) {
+    QString name = QFileInfo(Q(title)).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) name.truncate(dot);
+    return name + QStringLiteral(".pdf");
+}
+
+// Puts `name` into the dialog's output-file field, in the folder the dialog chose. Left alone,
+// the dialog names the file after the document on some desktops only, and on others leaves
+// the name out.
+void ProposeOutputFile(QPrintDialog& dialog, const QString& name) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!field) return;
+    const QString shown = field->text();
+    if (shown.isEmpty()) {
+        field->setText(name);
+        return;
+    }
+    const QString folder =
+        shown.endsWith(QLatin1Char('/')) ? shown : QFileInfo(shown).path() + QLatin1Char('/');
+    field->setText(folder + name);
 }
 
 // A printer that can take output: a system printer, or a PDF file with a name.
@@ -164,7 +190,13 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
                     SetPdfOutput(*printer,
                                  QFileInfo(QString::fromStdString(*answer)).absoluteFilePath());
             } else {
+                // Named before the dialog opens: the dialog proposes the drawing's name for a
+                // PDF file, not "print.pdf".
+                const std::string& title =
+                    target.document.empty() && !jobs.empty() ? jobs.front().title : target.document;
+                printer->setDocName(Q(title));
                 QPrintDialog dialog(printer.get(), m_pParent);
+                ProposeOutputFile(dialog, PdfFileProposal(title));
                 dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
                 dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
                 const bool accepted = dialog.exec() == QDialog::Accepted;

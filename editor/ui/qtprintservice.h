@@ -7,7 +7,8 @@
 // (the layout keeps its own quarter-inch margins).
 //
 // The printer is the application's printer choice ([PrinterSetupInfo]): it presets the print
-// dialog, and the dialog's choice is kept and stored afterwards.
+// dialog, and the dialog's choice is kept and stored afterwards. For output into a PDF file the
+// dialog proposes the drawing's name with ".pdf" ("draw1.pdf" for a drawing without a file).
 #pragma once
 
 #include <QPrinter>

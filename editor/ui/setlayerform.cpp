@@ -70,6 +70,11 @@ void CSetLayerForm::reject() {
     m_model.OnCancel();
 }
 
+void CSetLayerForm::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible) activateWindow();
+}
+
 void CSetLayerForm::closeEvent(QCloseEvent* event) {
     // The view closes the window when its message arrives.
     event->ignore();

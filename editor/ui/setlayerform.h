@@ -23,6 +23,10 @@ public:
     // Enter is ignored; Escape and "閉じる" ask the view to close the window.
     void accept() override;
     void reject() override;
+    // Shown, the window takes the keyboard: keys typed next act on it, not on the drawing
+    // behind it, also where the desktop gives a new window the focus only when the program
+    // asks for it.
+    void setVisible(bool visible) override;
 
     // The dialog's place for the session: beside its parent, the view, until the user moves it.
     static CDialogPlace& Place();

@@ -66,6 +66,10 @@ struct CPrintTarget {
         Named,    // the printer named, no dialog; a name ending in ".pdf" is a PDF file
     } kind = EKind::Ask;
     std::string printer;  // for Named (UTF-8)
+    // The drawing's title (UTF-8; "draw1" for a drawing without a file): the print dialog
+    // proposes it, without its extension and with ".pdf", as the file of PDF output. Empty: the
+    // first job's title.
+    std::string document{};
 };
 
 enum class EPrintResult { Printed, Cancelled, NoPrinter, Failed };

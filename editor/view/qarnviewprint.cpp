@@ -42,6 +42,13 @@ std::string JobTitle(const CViewHost& host) {
     return host.GetDocumentTitle();
 }
 
+// The print dialog, proposing the drawing's own name for a PDF file.
+CPrintTarget AskFor(const std::string& title) {
+    CPrintTarget target;
+    target.document = title;
+    return target;
+}
+
 }  // namespace
 
 CPrintService* CQarnView::StartPrintCommand() {
@@ -158,8 +165,9 @@ bool CQarnView::PrintTo(CPrintSink& sink) {
 void CQarnView::OnFilePrint(int) {
     CPrintService* service = StartPrintCommand();
     if (!service) return;
-    (void)service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
-                         {});
+    const std::string title = JobTitle(m_host);
+    (void)service->Print({{title, [this](CPrintSink& sink) { return PrintTo(sink); }}},
+                         AskFor(title));
     m_draw.m_bPrintingMode = false;
 }
 
@@ -182,7 +190,7 @@ void CQarnView::OnFilePrintAll(int) {
     m_options.m_bPrintAllMode = true;
     // A cancelled dialog prints nothing; the output flag stays set until the next paint of a
     // preview, a single print or a new drawing window clears it.
-    (void)service->Print(jobs, {});
+    (void)service->Print(jobs, AskFor(title));
     m_options.m_bPrintAllMode = false;
 }
 

@@ -3,6 +3,7 @@
 #include "editor/shell/wholedrawingcommands.h"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -229,6 +230,56 @@ TEST_F(WholeDrawingTest, AntennaDeletionWithoutFindingsWritesOnlyTheClosingLines
     EXPECT_TRUE(m_host.started.empty());
     EXPECT_EQ(m_host.messages, (std::vector<std::string>{"アンテナ線はありませんでした。     "}));
     EXPECT_EQ(m_host.floatingEnded, 1);
+}
+
+// The report tells of wires deleted and of the drawing saved without them. When "削除.drw"
+// cannot be saved, neither happened: the run leaves no report (nor an earlier run's) and starts
+// no list; the save's own message says what went wrong. The next run that saves reports it.
+TEST_F(WholeDrawingTest, AntennaReportOnlyWhenTheDrawingWasSaved) {
+    struct Fault {
+        const char* name;
+        std::function<void(CDiskFaultPlan&)> set;
+    };
+    const std::vector<Fault> faults = {
+        {"read-only DRW", [&](CDiskFaultPlan& d) { d.ReadOnly(m_folder + "DRW"); }},
+        {"full DRW", [&](CDiskFaultPlan& d) { d.Full(m_folder + "DRW"); }},
+        {"DRW full after 300 bytes", [&](CDiskFaultPlan& d) { d.Full(m_folder + "DRW", 300); }},
+        {"DRW a file", [&](CDiskFaultPlan&) { Put("DRW", "not a folder"); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        m_host.doc.OnNewDocument();
+        Part({100, 100}, "R1");
+        Wire({100, 100}, {100, 200});  // pin to nowhere
+        Put("antena.txt", "an earlier run's report");
+        m_host.started.clear();
+        m_host.pauses.clear();
+        m_services.messages.clear();
+        {
+            CDiskFaultPlan disk;
+            fault.set(disk);
+            m_commands.OnCommand(ID_DELETE_ANTENNA_WIRES);
+        }
+        EXPECT_FALSE(Exists("antena.txt"));
+        EXPECT_TRUE(m_host.started.empty());
+        EXPECT_TRUE(m_host.pauses.empty());
+        EXPECT_EQ(m_services.messages,
+                  std::vector<std::string>{"図面ファイル \"削除.drw\" に保存できませんでした。\n図"
+                                           "面はそのまま残り、元のファイルは変更されていません。"});
+        EXPECT_EQ(Live(QARN_WIRE).size(), 1u);
+        std::filesystem::remove_all(m_folder + "DRW");
+    }
+
+    // The disk takes it again: the same drawing is saved and reported.
+    m_commands.OnCommand(ID_DELETE_ANTENNA_WIRES);
+    EXPECT_EQ(Read("antena.txt"), Cp932("【***アンテナ線を削除しました***】\r\n"
+                                        "  [XY座標] 100 200 [ページ] 1\r\n"
+                                        "\r\n"
+                                        "【***保存先***】\r\n"
+                                        " ") +
+                                      m_folder + Cp932("DRW/削除.drw"));
+    EXPECT_EQ(m_host.started, (std::vector<std::string>{"danglist"}));
+    EXPECT_TRUE(Live(QARN_WIRE).empty());
 }
 
 TEST_F(WholeDrawingTest, AntennaDeletionCountsFloatingObjectsAndMakesTheDrawingFolder) {

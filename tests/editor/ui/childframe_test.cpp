@@ -1,16 +1,25 @@
 // A drawing window's whole-drawing commands on the real view: the data check hands over the
-// drawing while what floats in the view goes on floating.
+// drawing while what floats in the view goes on floating; an untitled drawing printed and
+// exported under its name through the desktop's printing and dialogs.
 #include "editor/ui/childframe.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <cstdio>
+#include <cstdlib>
 
 #include "drawing/qarnwire.h"
 #include "editor/shell/editordoc.h"
 #include "editor/shell/wholedrawingcommands.h"
 #include "editor/ui/mainwindow.h"
+#include "editor/view/viewcommandids.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
 
 namespace {
@@ -46,6 +55,91 @@ TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
     ASSERT_EQ(doc.GetTmpList().size(), 1u);
     EXPECT_EQ(doc.GetTmpList().front()->GetP1(), (CPoint{20, 130}));
     EXPECT_EQ(doc.GetSelOrgList().size(), 1u);
+}
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// The text after "Title:" in pdfinfo's report, without the blanks before it.
+std::string PdfTitle(const std::string& info) {
+    std::size_t at = info.rfind("Title:", 0) == 0 ? 0 : info.find("\nTitle:");
+    if (at == std::string::npos) return "<none>";
+    at = info.find_first_not_of(' ', info.find(':', at) + 1);
+    return info.substr(at, info.find('\n', at) - at);
+}
+
+// A drawing that has no file yet is "draw1" in the printer's queue and in the files it is
+// printed and exported to: the PDF file's document, the print dialog's proposal for a PDF file
+// and the bitmap file dialog's proposal. The view used to name them from the drawing's path,
+// which an untitled drawing does not have, and the print dialog opened before the printer knew
+// the name at all.
+TEST_F(ChildFrameTest, AnUntitledDrawingPrintsAndExportsAsDraw1) {
+    {
+        // The sheet frame the editor starts with, untitled: a wire to print.
+        CQarnDoc frame(m_window->DocServices());
+        auto wire = std::make_unique<CQarnWire>();
+        wire->SetP1({100, 100});
+        wire->SetP2({600, 100});
+        frame.GetDataList(0)->push_back(std::move(wire));
+        ASSERT_TRUE(fs::MakeFolders(m_prog + "図面枠"));
+        ASSERT_TRUE(frame.OnSaveDocument(m_prog + "図面枠/A3図面枠.drw"));
+    }
+    ASSERT_TRUE(m_app->InitInstance({}));
+    QApplication::processEvents();
+    ASSERT_NE(m_window->ActiveFrame(), nullptr);
+    ASSERT_EQ(m_window->ActiveFrame()->Doc()->GetTitle(), "draw1");
+    ASSERT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), "");
+
+    // Printed into a PDF file as the print dialog's answer: the file's document is the job.
+    const std::string pdf = m_temp.Path() + "answered.pdf";
+    ASSERT_TRUE(fs::WriteFile(m_temp.Path() + "answers", pdf + "\n"));
+    ::setenv("TEBRIX_DIALOG_ANSWERS", (m_temp.Path() + "answers").c_str(), 1);
+    m_window->RouteCommand(ID_FILE_PRINT);
+    ASSERT_TRUE(fs::Exists(pdf));
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(PdfTitle(info), "draw1") << info;
+
+    // The print dialog itself, as the user sees it: "draw1.pdf" is the file it proposes.
+    {
+        desktoptest::CAttended attended;
+        QString proposed;
+        desktoptest::CModalAnswer<QPrintDialog> look([&](QPrintDialog& dialog) {
+            if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
+                dialog.grab().save(QString::fromUtf8(dir) + "/print-untitled.png");
+            if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposed = file->text();
+            dialog.reject();
+        });
+        m_window->RouteCommand(ID_FILE_PRINT);
+        EXPECT_TRUE(look.Answered());
+        EXPECT_TRUE(look.Unexpected().empty());
+        EXPECT_TRUE(proposed.endsWith(QStringLiteral("/draw1.pdf"))) << proposed.toStdString();
+    }
+
+    // The bitmap file dialog proposes "draw1.bmp" in the current folder; taken as it is, that
+    // file is written.
+    {
+        desktoptest::CAttended attended;
+        QStringList proposed;
+        desktoptest::CModalAnswer<QFileDialog> take([&](QFileDialog& dialog) {
+            proposed = dialog.selectedFiles();
+            static_cast<QDialog&>(dialog).accept();  // "Save"
+        });
+        m_window->RouteCommand(ID_EXPORT_BMP);
+        EXPECT_TRUE(take.Answered());
+        EXPECT_TRUE(take.Unexpected().empty());
+        EXPECT_EQ(proposed.join(QLatin1Char('|')).toStdString(), m_temp.Path() + "cwd/draw1.bmp");
+        EXPECT_EQ(fs::ReadFile(m_temp.Path() + "cwd/draw1.bmp").value_or("").substr(0, 2), "BM");
+    }
+    EXPECT_EQ(fs::ListFolder(m_temp.Path() + "cwd"), std::vector<std::string>{"draw1.bmp"});
 }
 
 }  // namespace

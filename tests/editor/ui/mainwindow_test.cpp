@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,11 +29,13 @@
 #include "drawing/qarnwire.h"
 #include "editor/shell/commandids.h"
 #include "editor/ui/childframe.h"
+#include "editor/ui/findform.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/setlayerform.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "tests/common/tempfolder.h"
+#include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
 #include "tests/editor/view/viewtest.h"
 
@@ -495,6 +498,70 @@ TEST_F(MainWindowTest, KeysTypedInAModelessWindowActOnThatWindow) {
         EXPECT_EQ(viewtest::Tool(frame->Pane().View()).m_nTool, ID_TOOL_WIRE) << w.name;
         EXPECT_EQ(LiveWires(doc), wires) << w.name;
     }
+}
+
+// The page and find dialogs take the keyboard as they open, also where the desktop gives a
+// window the focus only when the program asks for it (a window manager that prevents focus
+// stealing, or none): keys typed next go to the dialog. They used to go on to the main window,
+// where Delete deleted the selection behind the page dialog.
+TEST_F(MainWindowTest, DialogsTakeTheKeyboardAsTheyOpen) {
+    Start();
+    CChildFrame* frame = m_window->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    CEditorDoc& doc = *frame->Doc();
+    auto* view = static_cast<CQarnViewWidget*>(frame->Pane().Widget());
+    auto wire = std::make_unique<CQarnWire>();
+    wire->SetP1({100, 100});
+    wire->SetP2({300, 100});
+    doc.GetDataList(0)->push_back(std::move(wire));
+    ASSERT_EQ(doc.SetSel(CRect{90, 90, 310, 110}), 1);
+    const int wires = LiveWires(doc);
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_window.get(); }));
+
+    desktoptest::CNoFocusStealing windowManager;
+    // A key goes where the desktop sends it: to the window with the focus.
+    auto type = [](Qt::Key key) {
+        QWindow* focus = QGuiApplication::focusWindow();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        QApplication::processEvents();
+    };
+
+    // The page dialog, modeless: Delete reaches it, not the selection behind it.
+    m_window->RouteCommand(ID_EDIT_SETLAYER);
+    QApplication::processEvents();
+    CSetLayerForm* pages = view->PageDialog();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), pages);
+    type(Qt::Key_Delete);
+    EXPECT_EQ(LiveWires(doc), wires);
+    EXPECT_NE(doc.GetTmpFlags(), 0);
+    EXPECT_EQ(view->PageDialog(), pages);
+    type(Qt::Key_Escape);  // closes the dialog
+    EXPECT_EQ(view->PageDialog(), nullptr);
+    EXPECT_EQ(LiveWires(doc), wires);
+
+    // The find dialog, modal: what is typed goes into its text box.
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_window.get(); }));
+    desktoptest::CAttended attended;
+    bool active = false;
+    std::string typed;
+    desktoptest::CModalAnswer<CFindForm> find([&](CFindForm& form) {
+        QApplication::processEvents();
+        active = QApplication::activeWindow() == &form;
+        type(Qt::Key_R);
+        type(Qt::Key_1);
+        typed = form.TextEdit()->text().toStdString();
+        form.reject();
+    });
+    m_window->RouteCommand(ID_EDIT_FIND);
+    EXPECT_TRUE(find.Answered());
+    EXPECT_TRUE(find.Unexpected().empty());
+    EXPECT_TRUE(active);
+    EXPECT_EQ(typed, "r1");
+    EXPECT_EQ(LiveWires(doc), wires);
 }
 
 TEST_F(MainWindowTest, StatusPanesShowPositionAndZone) {

@@ -17,6 +17,7 @@ class CFakePrintService : public CPrintService {
 public:
     EPrintResult Print(const std::vector<CPrintJob>& jobs, const CPrintTarget& target) override {
         targets.push_back(target.kind);
+        documents.push_back(target.document);
         if (answer != EPrintResult::Printed) return answer;
         for (const CPrintJob& job : jobs) {
             titles.push_back(job.title);
@@ -46,6 +47,7 @@ public:
     CPrintDevice device{1000, 800, 200, 200};
     EPrintResult answer = EPrintResult::Printed;
     std::vector<CPrintTarget::EKind> targets;
+    std::vector<std::string> documents;  // the drawing named to the print dialog
     std::vector<std::string> titles;
     std::vector<CImagePrintSink> sinks;
     int previews = 0;
@@ -192,6 +194,7 @@ TEST_F(PrintTest, PrintCommandPrintsTheDrawingAsItStands) {
     m_view->OnCommand(ID_FILE_PRINT);
     ASSERT_EQ(m_service.titles, (std::vector<std::string>{"x.drw"}));
     EXPECT_EQ(m_service.targets, (std::vector{CPrintTarget::EKind::Ask}));
+    EXPECT_EQ(m_service.documents, (std::vector<std::string>{"x.drw"}));
     const MonoBitmap& page = m_service.sinks.at(0).Pages().at(0).bits;
     EXPECT_FALSE(page.Bit(150, 100));
     EXPECT_EQ(m_doc.GetDepth(), depth);
@@ -231,6 +234,8 @@ TEST_F(PrintTest, PrintAllPrintsTheUsedPagesLowestFirst) {
     AddWire({100, 500}, {200, 500}, 0);
     m_view->OnCommand(ID_FILE_PRINT_ALL);
     ASSERT_EQ(m_service.titles, (std::vector<std::string>{"x(1).drw", "x(2).drw"}));
+    // The dialog is told the drawing's own name, for the one PDF file of every page.
+    EXPECT_EQ(m_service.documents, (std::vector<std::string>{"x.drw"}));
     // The first job shows page 0 only, the second page 3 only.
     const MonoBitmap& first = m_service.sinks.at(0).Pages().at(0).bits;
     const MonoBitmap& second = m_service.sinks.at(1).Pages().at(0).bits;
