@@ -236,6 +236,9 @@ void CQtPrintService::Preview(const CPrintJob& job) {
     if (ui::IsUnattended()) return;
     std::unique_ptr<QPrinter> printer = ChosenPrinter();
     if (!CanPrint(*printer)) printer->setResolution(kPdfResolution);
+    // The preview's own print button names the job, and proposes its PDF file, after the
+    // drawing, as the print dialog does.
+    printer->setDocName(Q(job.title));
     QPrintPreviewDialog dialog(printer.get(), m_pParent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&job](QPrinter* target) {
         QPainter painter(target);
