@@ -8,7 +8,8 @@
 // The print forms print every drawing without a dialog, show no window and end (exit code 0
 // when everything was printed, 1 otherwise: a drawing that cannot be opened, a printer that
 // fails, or a damaged drawing, of which what could be read is printed); they run in their own
-// process even while an editor runs on the program folder.
+// process even while an editor runs on the program folder, and need no screen (the offscreen
+// platform when no display can be reached, application.h).
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "editor/ui/mainwindow.h"
 #include "editor/ui/singleinstance.h"
@@ -47,7 +49,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter");
+    // The print forms show no window: they run without a screen too.
+    const bool printing = argc > 1 && std::string_view(argv[1]).starts_with("--print");
+    std::unique_ptr<QApplication> app =
+        platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter", printing);
     QStringList files;
     const QStringList args = QCoreApplication::arguments();
     std::optional<CPrintTarget> print;

@@ -3,12 +3,19 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QWidget>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "platform/ui/headlessplatform.h"
 #include "platform/ui/messagebox.h"
 
 namespace platform::ui {
 
 namespace {
+
+constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
 
 // The application owns Qt's Japanese translation for its whole life; the translator goes
 // before the application object itself.
@@ -23,12 +30,53 @@ private:
     QTranslator m_translator;
 };
 
+// Sets the platform variable for the making of the application and puts back what was there
+// (Qt reads it only then), so that programs started later choose for themselves.
+class CPlatformChoice {
+public:
+    explicit CPlatformChoice(const std::string& platform) {
+        if (platform.empty()) return;
+        if (const char* old = std::getenv(kPlatformVariable)) m_old = old;
+        ::setenv(kPlatformVariable, platform.c_str(), 1);
+        m_set = true;
+    }
+    ~CPlatformChoice() {
+        if (!m_set) return;
+        if (m_old)
+            ::setenv(kPlatformVariable, m_old->c_str(), 1);
+        else
+            ::unsetenv(kPlatformVariable);
+    }
+    CPlatformChoice(const CPlatformChoice&) = delete;
+    CPlatformChoice& operator=(const CPlatformChoice&) = delete;
+
+private:
+    bool m_set = false;
+    std::optional<std::string> m_old;
+};
+
 }  // namespace
 
-std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption) {
-    auto app = std::make_unique<CSuiteApplication>(argc, argv);
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
+                                              bool withoutScreen) {
+    std::unique_ptr<QApplication> app;
+    {
+        const bool headless = withoutScreen || IsUnattended();
+        CPlatformChoice choice(headless ? HeadlessPlatform(CurrentDisplayEnvironment()) : "");
+        app = std::make_unique<CSuiteApplication>(argc, argv);
+    }
     SetCaption(caption);
     return app;
+}
+
+int ShowUntilClosed(QWidget& window, const std::function<void()>& load) {
+    if (IsUnattended()) {
+        if (load) load();
+        return 0;
+    }
+    window.show();
+    if (load) load();
+    return QApplication::exec();
 }
 
 }  // namespace platform::ui

@@ -8,6 +8,5 @@
 int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "ネット出力");
     smalltools::CPickerFirstForm form;
-    form.show();
-    return app->exec();
+    return platform::ui::ShowUntilClosed(form);
 }

@@ -8,7 +8,5 @@
 int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "pickerc");
     smalltools::CPickerCForm form;
-    form.show();
-    form.Load();
-    return app->exec();
+    return platform::ui::ShowUntilClosed(form, [&form] { form.Load(); });
 }

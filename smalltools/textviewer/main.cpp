@@ -18,6 +18,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     smalltools::CReportView view(std::move(doc));
-    view.show();
-    return app->exec();
+    return platform::ui::ShowUntilClosed(view);
 }

@@ -1,0 +1,217 @@
+// The application of a program without a screen: which Qt platform it takes from the
+// environment (headlessplatform.h), that the choice stays in the process, and the life of a
+// window that only shows something (ShowUntilClosed), with and without the unattended switch.
+#include "platform/ui/application.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/headlessplatform.h"
+#include "tests/common/tempfolder.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// A Unix stream socket that listens at a path or an abstract name while it lives. Stop() closes
+// it and leaves a socket file behind, as a display server that died does.
+class CListener {
+public:
+    CListener(const std::string& path, bool abstract) : m_path(path), m_abstract(abstract) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listening = m_fd >= 0 &&
+                      ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                      ::listen(m_fd, 4) == 0;
+    }
+    ~CListener() {
+        Stop();
+        if (!m_abstract) ::unlink(m_path.c_str());
+    }
+    CListener(const CListener&) = delete;
+    CListener& operator=(const CListener&) = delete;
+
+    bool Listening() const { return m_listening; }
+    void Stop() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    std::string m_path;
+    bool m_abstract;
+    int m_fd = -1;
+    bool m_listening = false;
+};
+
+// A local X display number that nobody serves, from `from` on.
+int UnservedDisplay(int from) {
+    for (int n = from; n < from + 1000; ++n) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (!ui::SocketAnswers(socket, true) && !ui::SocketAnswers(socket, false)) return n;
+    }
+    return -1;
+}
+
+TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
+    CTempFolder runtimeFolder("tebrix-runtime");
+    std::string runtime = runtimeFolder.Path();
+    runtime.pop_back();  // as XDG_RUNTIME_DIR is written, without the last "/"
+
+    const int servedNumber = UnservedDisplay(7000 + ::getpid() % 1000);
+    ASSERT_GE(servedNumber, 0);
+    CListener x("/tmp/.X11-unix/X" + std::to_string(servedNumber), true);
+    ASSERT_TRUE(x.Listening());
+    const std::string served = ":" + std::to_string(servedNumber);
+    const int unservedNumber = UnservedDisplay(servedNumber + 1);
+    ASSERT_GE(unservedNumber, 0);
+    const std::string unserved = ":" + std::to_string(unservedNumber);
+
+    CListener wayland(runtime + "/wayland-test", false);
+    ASSERT_TRUE(wayland.Listening());
+    CListener stale(runtime + "/wayland-stale", false);
+    stale.Stop();
+
+    struct Case {
+        const char* what;
+        ui::CDisplayEnvironment environment;
+        const char* platform;
+    } cases[] = {
+        {"the caller's platform", {"xcb", "", "", ""}, ""},
+        {"the caller's platform over a display", {"minimal", served, "", ""}, ""},
+        {"nothing to reach", {"", "", "", runtime}, "offscreen"},
+        {"a local display that answers", {"", served, "", ""}, ""},
+        {"with a screen number", {"", served + ".0", "", ""}, ""},
+        {"named unix:", {"", "unix" + served, "", ""}, ""},
+        {"a local display that nobody serves", {"", unserved, "", ""}, "offscreen"},
+        {"a forwarded display", {"", "localhost:10.0", "", ""}, "xcb;offscreen"},
+        {"a display on another host", {"", "build.example:0", "", ""}, "xcb;offscreen"},
+        {"a Wayland socket by name", {"", "", "wayland-test", runtime}, "wayland;offscreen"},
+        {"a Wayland socket by path", {"", "", runtime + "/wayland-test", ""}, "wayland;offscreen"},
+        {"a Wayland name without a runtime folder", {"", "", "wayland-test", ""}, "offscreen"},
+        {"a Wayland socket whose server is gone", {"", "", "wayland-stale", runtime}, "offscreen"},
+        {"a dead X display and a Wayland socket",
+         {"", unserved, "wayland-test", runtime},
+         "wayland;offscreen"},
+        {"an X display that answers and a Wayland socket", {"", served, "wayland-test", runtime}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::HeadlessPlatform(c.environment), c.platform) << c.what;
+
+    x.Stop();
+    EXPECT_EQ(ui::HeadlessPlatform({"", served, "", ""}), "offscreen") << "the X server is gone";
+}
+
+// Sets variables for one test and puts back what was there.
+class CEnvironment {
+public:
+    CEnvironment() {
+        for (const char* name : kNames) {
+            const char* value = ::getenv(name);
+            m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+    }
+    ~CEnvironment() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (m_saved[i])
+                ::setenv(kNames[i], m_saved[i]->c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
+        }
+    }
+    CEnvironment(const CEnvironment&) = delete;
+    CEnvironment& operator=(const CEnvironment&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                             "TEBRIX_UNATTENDED"};
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+std::unique_ptr<QApplication> MakeTestApplication(bool withoutScreen) {
+    static int argc = 1;
+    static char name[] = "tebrix_test";
+    static char* argv[] = {name, nullptr};
+    return ui::MakeApplication(argc, argv, "tebrix_test", withoutScreen);
+}
+
+// With no display to reach, a run that needs no screen comes up on the offscreen platform; the
+// platform that the caller set is kept; the environment that programs started later see is the
+// one the program was given.
+TEST(MakeApplication, RunsWithoutAScreenOnlyWhenItNeedsNone) {
+    struct Case {
+        const char* what;
+        bool unattended;
+        bool withoutScreen;
+        const char* callersPlatform;  // nullptr: not set
+        const char* platform;
+    } cases[] = {
+        {"unattended", true, false, nullptr, "offscreen"},
+        {"printing from the command line", false, true, nullptr, "offscreen"},
+        {"the caller's platform", true, true, "minimal", "minimal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEnvironment environment;
+        if (c.unattended) ::setenv("TEBRIX_UNATTENDED", "1", 1);
+        if (c.callersPlatform) ::setenv("QT_QPA_PLATFORM", c.callersPlatform, 1);
+        auto app = MakeTestApplication(c.withoutScreen);
+        EXPECT_EQ(QApplication::platformName().toStdString(), c.platform);
+        const char* left = ::getenv("QT_QPA_PLATFORM");
+        EXPECT_EQ(left ? std::string(left) : "<unset>",
+                  c.callersPlatform ? c.callersPlatform : "<unset>");
+    }
+}
+
+// A window that only shows something: with someone to see it, it is shown before its load and
+// the program runs until it is closed; unattended its load runs, it is never shown and the
+// program goes on at once.
+TEST(ShowUntilClosed, ShowsTheWindowOnlyToSomeone) {
+    CEnvironment environment;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    auto app = MakeTestApplication(false);
+    QWidget window;
+    std::optional<bool> shownAtLoad;
+
+    ::setenv("TEBRIX_UNATTENDED", "1", 1);
+    // Were the window shown and its loop run, it is closed after a while: the test then fails
+    // instead of waiting for ever.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &window, &QWidget::close);
+    guard.start(5000);
+    EXPECT_EQ(ui::ShowUntilClosed(window, [&] { shownAtLoad = window.isVisible(); }), 0);
+    guard.stop();
+    EXPECT_EQ(shownAtLoad, false);
+    EXPECT_FALSE(window.isVisible());
+
+    ::unsetenv("TEBRIX_UNATTENDED");
+    shownAtLoad.reset();
+    const int result = ui::ShowUntilClosed(window, [&] {
+        shownAtLoad = window.isVisible();
+        QTimer::singleShot(0, &window, &QWidget::close);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shownAtLoad, true);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// End to end: the programs as a script on a machine without a screen runs them, over a remote
+// shell: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM, unattended. Each run gives the exit
+// code, the files and the standard error of a run with a screen, and leaves no process behind:
+// the real viewers and launchers that a job starts end by themselves. The test process reaps
+// every orphan of the run (tests/common/programrunner.h), so a viewer still open after the run
+// is seen, named and killed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "drawing/partlibtable.h"
+#include "drawing/qarndoc.h"
+#include "drawing/qarnfile.h"
+#include "parts/qarnpart.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/profile/profile.h"
+#include "platform/text/cp932.h"
+#include "tests/common/fakedocservices.h"
+#include "tests/common/programrunner.h"
+#include "tests/common/tempfolder.h"
+#include "tests/nettools/partsdrawing.h"
+
+namespace {
+
+using nettools::test::CrLf;
+using platform::text::Sjis;
+
+const std::string kSource = TEBRIX_SOURCE_DIR;
+const std::string kSample = kSource + "/data/DRW/sample.drw";
+const char* const kLibraries[] = {"Logic74.lb3",  "Discrete.lb3", "Digital.lb3", "Consw.lb3",
+                                  "Analog.lb3",   "Testic.lb3",   "Userlib.LB3", "Pwrsym.LB3",
+                                  "P-COM001.LB3", "P-COM002.LB3"};
+// The message of a net program that has written its netlist.
+const std::string kNetlistDone = "message: 処理が終了しました。\\n\\nﾈｯﾄﾘｽﾄ　を表示します。   \n";
+
+std::string Golden(const std::string& name) {
+    return platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/data/" + name)
+        .value_or("<missing golden " + name + ">");
+}
+
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
+
+struct CScriptRun {
+    int exitCode = -1;
+    std::vector<std::string> leftovers;  // processes still alive after the run, killed
+    std::string errors;                  // standard error of the run and of all it started
+};
+
+class ScriptedPrograms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_watch.Active()) << "the test cannot see what a run leaves behind";
+        // A login over a remote shell has a runtime folder of its own.
+        ASSERT_EQ(::mkdir(m_runtime.c_str(), 0700), 0);
+    }
+
+    // Brings programs of the build in (hard link, else copy).
+    void Install(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const std::string from = std::string(TEBRIX_PROGRAM_FOLDER) + name;
+            if (::link(from.c_str(), (m_folder / name).c_str()) != 0) {
+                ASSERT_TRUE(platform::fs::CopyFile(from, m_folder / name)) << name;
+            }
+            ::chmod((m_folder / name).c_str(), 0755);
+        }
+    }
+
+    // The shipped libraries in "LIB" and the sample in "DRW".
+    void InstallSample() {
+        for (const char* name : kLibraries)
+            ASSERT_TRUE(m_folder.Write("LIB/" + std::string(name),
+                                       platform::fs::ReadFile(kSource + "/data/LIB/" + name)
+                                           .value_or("")));
+        ASSERT_TRUE(m_folder.Write("DRW/sample.drw", SampleBytes()));
+    }
+
+    // "tmp.drw" and "cmpname.txt" as the editor hands the sample to a net program: the
+    // libraries of the settings loaded as at the editor's first start, one section per page.
+    void HandOverSample() {
+        InstallSample();
+        CFakeDocServices services{PlacedPartKind()};
+        platform::Profile profile(m_folder / "Tebrix_Drafter.INI");
+        ASSERT_EQ(LoadLibraries(&services.Messages(), profile), 1);
+        {
+            CQarnDoc doc{services};
+            ASSERT_TRUE(doc.OnOpenDocument(m_folder / "DRW/sample.drw"));
+            CQarnFile file;
+            file.SetClipStream(true);
+            file.SetLayerSections(true);
+            const bool written = doc.WriteQX2(file, nullptr, nullptr);
+            doc.OnCloseDocument();
+            ASSERT_TRUE(written);
+            ASSERT_TRUE(
+                m_folder.Write("tmp.drw", std::string(file.Bytes().begin(), file.Bytes().end())));
+        }
+        FreeLibraries();
+        ASSERT_TRUE(m_folder.Write("cmpname.txt", "sample.drw"));
+    }
+
+    static std::string SampleBytes() { return platform::fs::ReadFile(kSample).value_or(""); }
+
+    // Runs a program of the folder as the script does, from the program folder; waits for it
+    // and then for every process it started to end by itself.
+    CScriptRun Run(const std::string& name, const std::vector<std::string>& args = {},
+                   bool unattended = true, const std::string& answers = "") {
+        tests::CProgramRun run;
+        run.program = m_folder / name;
+        run.args = args;
+        run.folder = m_folder.Path();
+        run.errorsFile = m_scratch.Path() + "errors.txt";
+        run.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TEBRIX_UNATTENDED",
+                     "TEBRIX_DIALOG_ANSWERS"};
+        run.set = {{"XDG_RUNTIME_DIR", m_runtime}};
+        if (unattended) run.set.emplace_back("TEBRIX_UNATTENDED", "1");
+        if (!answers.empty()) {
+            const std::string file = m_scratch.Path() + "answers.txt";
+            EXPECT_TRUE(platform::fs::WriteFile(file, answers + "\n"));
+            run.set.emplace_back("TEBRIX_DIALOG_ANSWERS", file);
+        }
+        CScriptRun result;
+        result.exitCode = tests::RunProgramAndWait(run);
+        result.leftovers = m_watch.Leftovers(30);
+        result.errors = platform::fs::ReadFile(run.errorsFile).value_or("<no standard error>");
+        return result;
+    }
+
+    tests::CDescendantWatch m_watch;
+    CTempProgramFolder m_folder{"tebrix-scripted"};
+    CTempFolder m_scratch{"tebrix-scripted-run"};
+    const std::string m_runtime = m_scratch.Path() + "runtime";
+    const std::vector<std::string> m_nothing;
+};
+
+// The editor prints from the command line, unattended or not.
+TEST_F(ScriptedPrograms, EditorPrintsToAPdf) {
+    Install({"Tebrix_Drafter", "tmpsweep"});
+    InstallSample();
+    for (bool unattended : {true, false}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        const std::string pdf = m_scratch.Path() + (unattended ? "u.pdf" : "a.pdf");
+        const CScriptRun run =
+            Run("Tebrix_Drafter", {"--print-to", pdf, m_folder / "DRW/sample.drw"}, unattended);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5), "%PDF-");
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.leftovers, m_nothing);
+    }
+}
+
+// The one-shot build hands the chosen drawing over; `pickerc` rewrites "cmpname.txt" as the
+// output path and ends.
+TEST_F(ScriptedPrograms, AssignHandsOverAndItsLauncherEnds) {
+    Install({"Tebrix_Assign", "pickerc"});
+    InstallSample();
+    const CScriptRun run = Run("Tebrix_Assign", {}, true, m_folder / "DRW/sample.drw");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string handOver = m_folder.Read("tmp.drw");
+    EXPECT_EQ(handOver.substr(0, 20), "f QX DATA FILE $0001");
+    EXPECT_EQ(m_folder.Read("cmpname.txt"),
+              platform::fs::ToFilePath(m_folder / "OUT/sample.net").value() + "\r\n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.leftovers, m_nothing);
+}
+
+// The three net programs that run at once, each with its real viewer: `netlist` and `viewtel`
+// consume "buhind.tmp" and start the text viewer `report`; `wireshow` leaves it.
+TEST_F(ScriptedPrograms, NetProgramsWriteTheSampleNetlistsAndTheirViewersEnd) {
+    Install({"Tebrix_WireA2", "Tebrix_WireT2", "Tebrix_WireB2", "netlist", "viewtel", "list",
+             "wireshow", "report"});
+    HandOverSample();
+    struct Case {
+        const char* program;
+        const char* output;
+        const char* golden;
+        bool handOverConsumed;
+    } cases[] = {
+        {"Tebrix_WireA2", "OUT/abc.net", "sample-mentor.net", true},
+        {"Tebrix_WireT2", "OUT/sample.net", "sample-telesis.net", true},
+        {"Tebrix_WireB2", "OUT/abc.nxt", "sample-native.nxt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const CScriptRun run = Run(c.program);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(m_folder.Read(c.output), Golden(c.golden));
+        EXPECT_EQ(m_folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+        EXPECT_EQ(m_folder.Read("buhind.tmp") == "<missing>", c.handOverConsumed);
+        EXPECT_EQ(run.errors, kNetlistDone);
+        EXPECT_EQ(run.leftovers, m_nothing);
+    }
+}
+
+// The parts list at once: `riziv` writes the report, consumes its input and starts `report`.
+TEST_F(ScriptedPrograms, PartsListReportIsWrittenAndItsViewerEnds) {
+    Install({"Tebrix_Bom2", "riziv", "report"});
+    ASSERT_TRUE(m_folder.Write("LIB/p.LB3", nettools::test::kPartsLibrary));
+    ASSERT_TRUE(m_folder.Write("Tebrix_Drafter.INI",
+                               CrLf("[Library]\nLIB0=" + (m_folder / "LIB/p.LB3") + "\n")));
+    ASSERT_TRUE(m_folder.Write("tmp.drw", nettools::test::PartsDrawing()));
+    const CScriptRun run = Run("Tebrix_Bom2");
+    EXPECT_EQ(run.exitCode, 0);
+    // Groups in order of first appearance; each reference once; the parts without a reference
+    // leave their part name alone.
+    EXPECT_EQ(m_folder.Read("OUT/abc.part"),
+              "\r\n"
+              " /*  Tebrix Drafter Parts List  */ \r\n"
+              "\r\n"
+              " /* Parts Name  Ref Name */\r\n"
+              "\r\n"
+              "   10K" +
+                  Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
+                  "\r\n"
+                  "\r\n"
+                  "   74HC04" +
+                  Blanks(10) +
+                  "U1\r\n"
+                  "\r\n"
+                  "   TP\r\n"
+                  "\r\n"
+                  "   10u" +
+                  Blanks(13) +
+                  "C2\r\n"
+                  "\r\n"
+                  "   7805" +
+                  Blanks(12) +
+                  "U2\r\n"
+                  "\r\n"
+                  "   LDO" +
+                  Blanks(13) + "U3\r\n");
+    EXPECT_EQ(m_folder.Read("OUT/abc.partpart"), "<missing>");
+    EXPECT_EQ(m_folder.Read("buhind.tmp"), "<missing>");
+    EXPECT_EQ(run.errors, "message: 処理が終わりました\nmessage: 部品表を表示します。\n");
+    EXPECT_EQ(run.leftovers, m_nothing);
+}
+
+// Packing the sample into a ".cmp" and unpacking it into "DRW" through the archiver.
+TEST_F(ScriptedPrograms, PackAndUnpackTheSample) {
+    Install({"compress", "uncompress"});
+    ASSERT_TRUE(m_folder.Write("POST/tmp.drw", SampleBytes()));
+    const std::string archive = m_folder / "CMP/plan.cmp";
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "CMP"));
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "DRW"));
+    ASSERT_TRUE(m_folder.Write("cmpname.txt", archive));
+    CScriptRun run = Run("compress");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(platform::fs::ReadFile(archive).value_or("").substr(0, 2), "PK");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.leftovers, m_nothing);
+
+    ASSERT_TRUE(platform::fs::RemoveFile(m_folder / "POST/tmp.drw"));
+    run = Run("uncompress");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(m_folder.Read("DRW/plan.drw") == SampleBytes());
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.leftovers, m_nothing);
+}
+
+// Started by themselves, the launchers and viewers end at once: a launcher changes nothing, a
+// viewer says on standard error what it cannot open.
+TEST_F(ScriptedPrograms, LaunchersAndViewersEndByThemselves) {
+    Install({"pickera", "pickerb", "report", "wireshow"});
+    ASSERT_TRUE(m_folder.Write("tmp.drw", "a hand-over"));
+    ASSERT_TRUE(m_folder.Write("work/list.txt", "a report\r\n"));
+    const std::string missing = m_folder / "OUT/missing.nxt";
+    ASSERT_TRUE(m_folder.Write("buhind.tmp", missing + "\r\n"));
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string errors;
+    } cases[] = {
+        {"pickera", {}, 0, ""},
+        {"pickerb", {}, 0, ""},
+        {"report", {m_folder / "work/list.txt"}, 0, ""},
+        {"report",
+         {m_folder / "work/none.txt"},
+         1,
+         "message: ファイル " + (m_folder / "work/none.txt") + " を開けません。\n"},
+        {"wireshow", {}, 0, "message: ネットリスト " + missing + " を読めません。\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));
+        const CScriptRun run = Run(c.program, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.leftovers, m_nothing);
+    }
+    EXPECT_EQ(m_folder.Read("tmp.drw"), "a hand-over");
+    EXPECT_EQ(m_folder.Read("buhind.tmp"), missing + "\r\n");
+}
+
+}  // namespace
