@@ -169,4 +169,67 @@ TEST_F(ViewMarksTest, FloatingImageOfSeveralPartsShowsTheirMarksAndFootprints) {
     }
 }
 
+// SYM: 2 x 2 grid units with the pattern DOT (X.X over .X.) and no pins. Placed with P1 at
+// (100, 100), its body runs from (80, 80) to (100, 100) and the pattern's dots stand at (80, 80),
+// (82, 80) and (81, 81).
+const char kSymbolLibrary[] =
+    "+QARN3_LIB_V.1.0\r\n"
+    "+PTN,N:DOT,X:3,Y:2\r\n+BMP\r\nJ@\r\nD@\r\n-BMP\r\n-PTN\r\n"
+    "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n"
+    "-QARN3_LIB_V.1.0\r\n";
+
+class ViewSymbolTest : public ViewTest {
+protected:
+    void SetUp() override {
+        m_services.SetPartKind(PlacedPartKind());
+        ViewTest::SetUp();
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "sym.LB3", kSymbolLibrary));
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
+        platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
+        ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "sym.LB3"));
+        ASSERT_EQ(LoadLibraries(nullptr, settings), 1);
+    }
+    void TearDown() override {
+        FreeLibraries();
+        ViewTest::TearDown();
+    }
+};
+
+// The part-frame option draws a blue frame beside a symbol on the screen; printing and export
+// draw the symbol alone whatever the option says, and the screen shows the frames again after.
+TEST_F(ViewSymbolTest, PartFramesShowOnTheScreenWithTheOptionAndNeverOnPaper) {
+    CQarnView& view = MakeView(400, 300);  // part frames off
+    m_host.options.m_bDisplayGrid = false;
+    auto part = std::make_unique<CQarnPart>();
+    part->SetGeometryFromEntry(FindPart("SYM"), 0, false);
+    part->SetP1({100, 100});
+    Add(std::move(part));
+    constexpr ColorRef kWhite = RGB(255, 255, 255);
+    // The body's top-left corner, a dot of the symbol, the middle of the top and right edges.
+    auto shown = [&] {
+        Repaint();
+        return std::vector<ColorRef>{Px(80, 80), Px(81, 81), Px(90, 80), Px(100, 90)};
+    };
+    const std::vector<ColorRef> symbolAlone{kYellow, kYellow, kBlack, kBlack};
+    // The symbol is OR-ed over the frame: yellow | blue = white where they meet.
+    const std::vector<ColorRef> framed{kWhite, kYellow, kBlue, kBlue};
+    EXPECT_EQ(shown(), symbolAlone);
+
+    ASSERT_TRUE(view.OnCommand(ID_VIEW_PARTFRAME));
+    EXPECT_EQ(shown(), framed);
+
+    view.LoadPrintOptions();
+    const platform::raster::MonoBitmap paper = view.RenderSheetArea({0, 0, 200, 200});
+    view.RestorePrintOptions();
+    // Black dots on white paper (Bit: white), no frame.
+    EXPECT_FALSE(paper.Bit(80, 80));
+    EXPECT_FALSE(paper.Bit(81, 81));
+    EXPECT_TRUE(paper.Bit(90, 80));
+    EXPECT_TRUE(paper.Bit(100, 90));
+    EXPECT_EQ(shown(), framed);
+
+    ASSERT_TRUE(view.OnCommand(ID_VIEW_PARTFRAME));
+    EXPECT_EQ(shown(), symbolAlone);
+}
+
 }  // namespace
