@@ -16,8 +16,8 @@ struct CDrawContext {
     // print options say.
     bool m_bPrintPartNumFlag = true;
     bool m_bPrintPartNameFlag = true;
-    // Part frames are drawn around symbol bitmaps too (the view's part-frame option; off while
-    // printing).
+    // Part frames are drawn around symbol bitmaps too (the editor's part-frame option,
+    // CEditorOptions::m_bDisplayPartFrame; off while printing).
     bool m_bDisplayPartFrame = false;
     // Where the part drawing notes that it drew an arc of a footprint (elements 5, 6 and 7);
     // null: nowhere. The view's rotate and mirror commands leave a part unturned whose erasing

@@ -60,10 +60,6 @@ extern bool g_bVectorPattern;
 
 // --- Drawing switches that the view sets and the objects read -----------------------------------
 
-// The part-frame display option of the editing view. Process-wide: one option for every window
-// (the command that toggles it redraws them all); the view's draw context takes it, printing
-// turns it off for the time of the output.
-extern bool g_bDisplayPartFrame;
 // Set after a save (which reloads the drawing): the view draws the remembered page of the
 // editor's options (CEditorOptions::m_nRememberedPage) rather than the document's edit page;
 // cleared after every drawing of the document. Process-wide: the save that sets it knows no view.

@@ -321,7 +321,7 @@ public:
                          int y, DrawMode flags);
     void DrawZoneDigits(platform::raster::DeviceContext& dc, platform::raster::ColorRef colour,
                         int x, DrawMode flags);
-    // The objects of the current page; flags 1 (+ 0x20 part frames) on screen, 2 for output.
+    // The objects of the current page; flags 1 on screen, 2 for output.
     void DrawDocData(platform::raster::DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags);
     // One list; returns the number of objects drawn.
     int DrawTmpData(platform::raster::DeviceContext& dc, CQarnObjList& list, DrawMode mode,

@@ -57,7 +57,7 @@ void CQarnView::OnDraw(DeviceContext& dc) {
 
     DrawGrid(dc);
     DrawSheetFrame(dc, DRAW_SCREEN);
-    DrawDocData(dc, &m_doc, DRAW_SCREEN | (g_bDisplayPartFrame ? DRAW_PART_FRAMES : 0));
+    DrawDocData(dc, &m_doc, DRAW_SCREEN);
     if (m_options.m_bPrintPreview) {
         m_options.m_bPrintPreview = false;
         m_draw.m_bPrintingMode = false;
@@ -225,7 +225,7 @@ CDrawContext CQarnView::DrawContext() {
     context.m_bPrintingMode = m_draw.m_bPrintingMode;
     context.m_bPrintPartNumFlag = m_draw.m_bPrintPartNumFlag;
     context.m_bPrintPartNameFlag = m_draw.m_bPrintPartNameFlag;
-    context.m_bDisplayPartFrame = g_bDisplayPartFrame;
+    context.m_bDisplayPartFrame = m_options.m_bDisplayPartFrame;
     context.m_pFootprintArcsDrawn = &m_draw.m_bFootprintArcsDrawn;
     return context;
 }
