@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "drawing/docpartdata.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfont.h"
@@ -158,13 +157,13 @@ void CQarnView::DrawZoneDigits(DeviceContext& dc, ColorRef colour, int x, DrawMo
 void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
     if (!pDoc) return;
     // Parts show the pin swaps of this drawing's pin-number table.
-    CDocPartDataScope scope(*pDoc);
+    CDocPartData* const partData = pDoc->GetPartData();
     int drawn = 0;
     auto pass = [&](DrawMode mode) {
         for (int n = 0; n < 4; ++n) {
             CQarnObjList* list = pDoc->GetDataList(n);
             if (!list) break;
-            drawn += DrawTmpData(dc, *list, mode, 0);
+            drawn += DrawTmpData(dc, *list, mode, 0, partData);
         }
     };
     if (pDoc->m_bHighLightEditLayer && (flags & DRAW_SCREEN)) {
@@ -178,7 +177,8 @@ void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
     g_bUseRememberedPage = false;
 }
 
-int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode, int filter) {
+int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode, int filter,
+                           CDocPartData* partData) {
     // The page drawn: while print-all runs, the page it prints; after a save's reload, the page
     // shown before it; else the document's edit page.
     const int page = m_options.m_bPrintAllMode ? m_options.m_nPrintPage
@@ -186,7 +186,7 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
                                                : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
     const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_options.m_bPrintAllMode;
-    const CDrawContext context = DrawContext();
+    const CDrawContext context = DrawContext(partData);
     int drawn = 0;
     bool markerTried = false;  // once a list, however many objects it draws
     for (auto& node : list) {
@@ -218,7 +218,7 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
     return drawn;
 }
 
-CDrawContext CQarnView::DrawContext() {
+CDrawContext CQarnView::DrawContext(CDocPartData* partData) {
     CDrawContext context;
     context.m_bSuppressBody = m_draw.m_bSuppressBody;
     context.m_bDragDraw = m_draw.m_bDragDraw;
@@ -227,6 +227,7 @@ CDrawContext CQarnView::DrawContext() {
     context.m_bPrintPartNameFlag = m_draw.m_bPrintPartNameFlag;
     context.m_bDisplayPartFrame = m_options.m_bDisplayPartFrame;
     context.m_pFootprintArcsDrawn = &m_draw.m_bFootprintArcsDrawn;
+    context.m_pPartData = partData;
     return context;
 }
 

@@ -79,6 +79,23 @@ TEST_F(ViewPartsTest, PaintingShowsTheDrawingsOwnPinSwaps) {
     EXPECT_EQ(number(), swapped);
 }
 
+// The floating part drawn in its final form shows the pin swaps of its drawing, as painting
+// does.
+TEST_F(ViewPartsTest, FloatingPartShowsTheDrawingsOwnPinSwaps) {
+    CQarnView& view = MakeView(400, 300);
+    ASSERT_EQ(*Float(view)->GetRef(), "R1");
+    auto number = [&] {
+        platform::raster::PixelBuffer drawn(400, 300, kBlack);
+        platform::raster::DeviceContext dc(drawn);
+        view.OnPrepareDC(dc);
+        view.DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
+        return Picture(drawn, 160, 180, 172, 189);
+    };
+    const std::vector<std::string> library = number();
+    PartNumbering(m_doc).m_PinTable.Set("R1 A Z\r\n");
+    EXPECT_NE(number(), library);
+}
+
 // MARK: 2 x 2 grid units, a clock pin on the left, clock and negation on top, negation on the
 // right, a plain pin at the bottom. FOOT: 2 x 2 with the pattern FP, shown by its footprint: a
 // line, a filled box of four edges and a circle.
