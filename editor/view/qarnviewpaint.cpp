@@ -33,6 +33,8 @@ int Scale(int v, int mul, int div) {
 // name leaves the tail of a longer one, which the reader does not look at. It is written when
 // the name of the drawing read last differs from the name written last, not for every object.
 // Painting shows no message: a write that fails is tried again when objects are next drawn.
+// The name written last is kept for the process, as the marker is one file of the program folder
+// that every view writes.
 void WriteDrawingNameMarker() {
     static std::optional<std::string> written;
     if (written && *written == g_strLastOpenedName) return;
