@@ -20,6 +20,7 @@ class DeviceContext;
 }
 // The byte stream of a drawing file or a clipboard block; defined with the drawing stream.
 class CQarnFile;
+// What a document keeps for its placed parts (drawing/docpartdata.h).
 class CDocPartData;
 class CDocServices;
 
