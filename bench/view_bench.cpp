@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     doc.OnOpenDocument(path);
     CBenchHost host;
     host.options.m_bDisplayGrid = true;
-    g_bDisplayPartFrame = true;
+    host.options.m_bDisplayPartFrame = true;
     CQarnView view(doc, host, host);
     host.view = &view;
     view.OnSize(clientW, clientH);

@@ -1,15 +1,16 @@
 // What placed parts keep per drawing: the reference-numbering tables and the pin-number table
 // belong to one document, so that one drawing's numbers never continue in another and one
 // drawing never shows another's pin swaps. The part library (a library above this one) makes
-// the object for each document through the part kind hooks; the document owns it, tells it
-// about its undo generations, and makes it current while its objects are read, written,
-// edited or painted.
+// the object for each document through the part kind hooks; the document owns it and tells it
+// about its undo generations. It reaches the parts with the call that needs it: the document
+// sets it on every stream it reads or writes (CQarnFile::GetPartData), a painter of the
+// document's lists puts it in the draw context (CDrawContext::m_pPartData), and the attribute
+// command hands it to the object (CQarnObj::Attribute).
 //
 // Generations are counted absolutely: the newest one is base + depth (CQarnDoc::GetBase,
 // GetDepth); a number is not reused while its generation can still be undone.
 #pragma once
 
-class CQarnDoc;
 class CQarnFile;
 
 class CDocPartData {
@@ -32,23 +33,4 @@ public:
     // The document is about to be written to a named file; `handOver` for the one-record-pass
     // stream that the other programs read ("tmp.drw").
     virtual void Storing(bool handOver) = 0;
-};
-
-// The part data of the document whose objects are being read, written, edited or painted;
-// null outside any scope.
-CDocPartData* CurrentDocPartData();
-
-// Makes a document's part data current for its lifetime (restoring the previous one after).
-// The document's own operations open one; painters and other callers that reach parts of a
-// document directly (the view's painting, printing) open one around their work.
-class CDocPartDataScope {
-public:
-    explicit CDocPartDataScope(CDocPartData* data);
-    explicit CDocPartDataScope(CQarnDoc& doc);
-    ~CDocPartDataScope();
-    CDocPartDataScope(const CDocPartDataScope&) = delete;
-    CDocPartDataScope& operator=(const CDocPartDataScope&) = delete;
-
-private:
-    CDocPartData* m_pPrevious;
 };

@@ -16,8 +16,6 @@ constexpr DrawMode DRAW_BLACK = 0x2;
 constexpr DrawMode DRAW_XOR = 0x4;
 // Objects leave out their texts (tag frame only, part without pin and part texts).
 constexpr DrawMode DRAW_NO_TEXT = 0x8;
-// Set by the view while part frames are shown; no drawing object reads it.
-constexpr DrawMode DRAW_PART_FRAMES = 0x20;
 // Blue with copy: objects of visible layers other than the edit layer, edit layer highlighted.
 constexpr DrawMode DRAW_OTHER_LAYER = 0x100;
 // Area bits: the view ORs the object's HitTestRect result against its clip box into the

@@ -10,7 +10,6 @@ std::array<CPartLib*, kPartLibSlots> g_pPartLib{};
 int g_nPartLib = 0;
 bool g_bVectorPattern = false;
 
-bool g_bDisplayPartFrame = false;
 bool g_bUseRememberedPage = false;
 int g_nPartRotateSelector = 0;
 int g_nFrameTarget = 0;

@@ -14,8 +14,12 @@
 // Kept elsewhere: the version code of the stream being read or written, its form (clipboard or
 // hand-over records, sections per page, copy version, backup, print job), its record layout,
 // the writer's side-file passes and whether a read restores side files belong to the stream
-// (CQarnFile); the painter's switches go to every Draw in a CDrawContext; the numbering tables,
-// the missing-part report of a load and the clipboard format id come with their own code.
+// (CQarnFile); the painter's switches go to every Draw in a CDrawContext; a drawing's numbering
+// and pin-number tables are its own (CDocPartData) and travel on its streams, in the draw
+// context and with the attribute command; the part-frame option is one of the editor's options
+// (CEditorOptions); the missing-part report of a load and the clipboard format id come with
+// their own code. What else is process-wide (the platform's state, caches, the remembered
+// places of dialogs) stays beside its code; ARCHITECTURE.md lists it with its reasons.
 #pragma once
 
 #include <array>
@@ -60,30 +64,35 @@ extern bool g_bVectorPattern;
 
 // --- Drawing switches that the view sets and the objects read -----------------------------------
 
-// The part-frame display option of the editing view. Process-wide: one option for every window
-// (the command that toggles it redraws them all); the view's draw context takes it, printing
-// turns it off for the time of the output.
-extern bool g_bDisplayPartFrame;
 // Set after a save (which reloads the drawing): the view draws the remembered page of the
 // editor's options (CEditorOptions::m_nRememberedPage) rather than the document's edit page;
 // cleared after every drawing of the document. Process-wide: the save that sets it knows no view.
 extern bool g_bUseRememberedPage;
 // What rotate turns of a single floating part: 1 body, 2 name text, 3 reference text.
-// Process-wide, as the next one: the view, the part selection and the part itself set or read
-// it, and the part knows no view.
+// Process-wide: the view, the part selection and the part itself set or read it, and the part
+// knows no view.
 extern int g_nPartRotateSelector;
 // Which rectangle of a single floating part the selection frame surrounds: 0 none, 1 body,
-// 2 name text, 3 reference text.
+// 2 name text, 3 reference text. Process-wide: the view's selection frame sets it from a click
+// on a text and keeps to it while the part moves, and a new part (CQarnPart's constructor) and
+// the part selection (CSelPart) clear it without knowing any view.
 extern int g_nFrameTarget;
 
 // --- Part attribute dialog ---------------------------------------------------------------------
 
 // While the part attribute dialog is open, the part hit test measures the texts the dialog was
-// opened with instead of the part's own. Process-wide because the hit test runs for the
-// document's floating part, which knows nothing of the dialog; the editor's dialog sets these
-// and nothing else writes them.
+// opened with instead of the part's own. The editor's dialog sets these and nothing else writes
+// them.
+//
+// Set by the dialog's form for its lifetime. Process-wide: the hit test runs for the document's
+// floating part whenever a view repaints or frames it behind the modal dialog, and neither the
+// part nor the view knows the dialog.
 extern bool g_bPartAttrEditing;
+// The name text (CP932) the dialog opened with, set by its model (CPartAtrb::Open).
+// Process-wide beside the switch above: the part's hit test reads it in place of the part's name.
 extern std::string g_strPartAttrEditName;
+// The reference text (CP932) the dialog opened with, set with the name. Process-wide for the
+// same reason: the hit test reads it in place of the part's reference.
 extern std::string g_strPartAttrEditRef;
 
 // --- Text renderer and comment font ------------------------------------------------------------

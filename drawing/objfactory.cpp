@@ -19,6 +19,8 @@ std::unique_ptr<CQarnObj> Create() {
     return NewQarnObj<T>();
 }
 
+// One table for the process: the kinds are those of the stream format, the same for every
+// document (RegisterQarnObjKind replaces one).
 std::array<CQarnObjCreator, 256>& Table() {
     static std::array<CQarnObjCreator, 256> table = [] {
         std::array<CQarnObjCreator, 256> t{};

@@ -14,6 +14,8 @@
 #include "drawing/docpartdata.h"
 #include "drawing/qarnobj.h"
 
+class CQarnDoc;
+
 using CQarnObjCreator = std::unique_ptr<CQarnObj> (*)();
 
 // The record type of the placed part and of the side-file records its reader takes.

@@ -25,6 +25,7 @@ constexpr const char* kDefaultLibraries[10] = {
 
 // Owner of every library loaded since the last FreeLibraries. A new load empties the slots but
 // keeps the libraries of the earlier one alive: placed parts hold pointers to their entries.
+// Process-wide, as the table (g_pPartLib) whose libraries it owns.
 std::vector<std::unique_ptr<CPartLib>>& LoadedLibraries() {
     static std::vector<std::unique_ptr<CPartLib>> libraries;
     return libraries;

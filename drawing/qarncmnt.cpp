@@ -48,7 +48,7 @@ void CQarnComment::MirrorAt(int a) {
     m_ptP1.x = 2 * a - width - m_ptP1.x;
 }
 
-bool CQarnComment::Attribute(CDocServices& services) {
+bool CQarnComment::Attribute(CDocServices& services, CDocPartData*) {
     std::string text(
         VisibleCommentText(m_strText ? std::string_view(*m_strText) : std::string_view()));
     bool useBuiltInFont = m_nStyle == 0;

@@ -39,7 +39,7 @@ public:
     int TestRect(const CRect& rect) const override;
     // x = 2a - w - x, w the cached width or 8L.
     void MirrorAt(int a) override;
-    bool Attribute(CDocServices& services) override;
+    bool Attribute(CDocServices& services, CDocPartData* partData) override;
     std::unique_ptr<CQarnObj> Duplicate() override;
     // Always an overlap while the extent is not valid, so that the first repaint draws it.
     std::uint32_t HitTestRect(const CRect& rect, int withTexts) const override;

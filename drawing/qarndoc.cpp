@@ -299,9 +299,8 @@ void CQarnDoc::MirrorTmpAll() {
 
 bool CQarnDoc::AttributeTmp() {
     // A part's attributes reach this drawing's pin-number table.
-    CDocPartDataScope scope(*this);
     CQarnObj* obj = GetTmpObj();
-    if (!obj || !obj->Attribute(m_services)) return false;
+    if (!obj || !obj->Attribute(m_services, GetPartData())) return false;
     m_ptTmpOrg = obj->GetRefPoint();
     // The attributes may have changed the object's size (a longer text): keep the area
     // right, a later copy clips to it.

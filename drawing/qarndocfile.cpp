@@ -119,7 +119,6 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             !m_services.AskSaveWithoutMissingParts(MissingPartsQuestion(m_nMissingParts)))
             return false;
         g_bUseRememberedPage = true;
-        CDocPartDataScope scope(*this);
         if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
@@ -166,7 +165,8 @@ bool CQarnDoc::WriteCopy(const std::string& path, ECopyForm form) {
     file.SetLayerSections(form == ECopyForm::HandOverPages);
     // A copy is not a save: the version code the drawing's next save writes under stays.
     const int version = m_nDataVersion;
-    CDocPartDataScope scope(*this);
+    // The parts write this drawing's side files.
+    file.SetPartData(GetPartData());
     if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
     const bool written = WriteDrawingSections(file, true) && file.Flush();
     m_nDataVersion = version;

@@ -106,7 +106,7 @@ std::uint8_t CQarnDoc::ChooseVersionByte(const CQarnFile& file) {
 
 bool CQarnDoc::WriteQX2(CQarnFile& file, const CRect* pArea, const CPoint* pOrigin) {
     // The parts write this drawing's side files.
-    CDocPartDataScope scope(*this);
+    file.SetPartData(GetPartData());
     if (pArea) {
         // A clipboard section of the temporary data.
         const std::uint8_t version = ChooseVersionByte(file);
@@ -188,7 +188,7 @@ bool CQarnDoc::WriteObjects(CQarnObjList& list, CQarnFile& file, const CPoint* p
 
 bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
     // The parts restore this drawing's side files.
-    CDocPartDataScope scope(*this);
+    file.SetPartData(GetPartData());
     file.SetEmbeddedRead(false);
     platform::fs::RemoveFile(platform::fs::InProgramFolder(kBackAnnoFile));
     if (CMissingPartReport* report = file.GetMissingReport()) report->StartRead();

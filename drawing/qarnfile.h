@@ -39,6 +39,7 @@
 
 #include "drawing/editorglobals.h"
 
+class CDocPartData;
 class CMissingPartReport;
 
 class CQarnFile {
@@ -137,6 +138,11 @@ public:
     // missing from the libraries are reported nowhere (a paste, the reload after a save).
     CMissingPartReport* GetMissingReport() const { return m_pMissingReport; }
     void SetMissingReport(CMissingPartReport* report) { m_pMissingReport = report; }
+    // The part data of the drawing read into or written from this stream (not owned): its
+    // side-file records are written from it and restored into it. The document sets it on every
+    // stream it reads or writes; null (the default) for a stream that no document opened.
+    CDocPartData* GetPartData() const { return m_pPartData; }
+    void SetPartData(CDocPartData* data) { m_pPartData = data; }
 
     // --- What a read found ---
     // Set by the "LIBEND" record; from then on type-8 records are part records. The document's
@@ -177,6 +183,7 @@ private:
     bool m_bKeepPinTable = false;
     std::string m_strBackAnnoFile;
     CMissingPartReport* m_pMissingReport = nullptr;
+    CDocPartData* m_pPartData = nullptr;
     bool m_bEmbeddedRead = false;
     std::array<int, kLayerCount> m_nLayerUsed{};
     std::size_t m_nLayerUsedCount = 0;

@@ -53,7 +53,7 @@ void CQarnLabel::MirrorAt(int a) {
     m_ptP1.x = 2 * a - width - m_ptP1.x;
 }
 
-bool CQarnLabel::Attribute(CDocServices& services) {
+bool CQarnLabel::Attribute(CDocServices& services, CDocPartData*) {
     std::string text = m_strText.value_or(std::string());
     if (!services.AttributeDialogs().EditLabel(text)) return false;
     SetText(text);

@@ -30,7 +30,7 @@ public:
     // Vertical: x = 2a - x. Horizontal: x = 2a - R - x, R the text width rounded up to a
     // multiple of 10.
     void MirrorAt(int a) override;
-    bool Attribute(CDocServices& services) override;
+    bool Attribute(CDocServices& services, CDocPartData* partData) override;
     std::unique_ptr<CQarnObj> Duplicate() override;
     std::uint32_t HitTestRect(const CRect& rect, int withTexts) const override;
     int HitTest(CPoint pt, int mode) const override;

@@ -20,6 +20,8 @@ class DeviceContext;
 }
 // The byte stream of a drawing file or a clipboard block; defined with the drawing stream.
 class CQarnFile;
+// What a document keeps for its placed parts (drawing/docpartdata.h).
+class CDocPartData;
 class CDocServices;
 
 // Kind identifiers returned by GetType. The dashed and the solid graphic line share 9.
@@ -106,9 +108,11 @@ public:
     // Mirrors about the vertical line x = a.
     virtual void MirrorAt(int a) { (void)a; }
     // Runs the kind's attribute dialog, which the services of the object's document give;
-    // true when the object was changed.
-    virtual bool Attribute(CDocServices& services) {
+    // true when the object was changed. `partData` is what the document keeps for its placed
+    // parts (null: none).
+    virtual bool Attribute(CDocServices& services, CDocPartData* partData) {
         (void)services;
+        (void)partData;
         return false;
     }
     // A copy of the same class with the same fields; null when it cannot be made.

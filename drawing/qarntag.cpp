@@ -115,7 +115,7 @@ void CQarnTag::MirrorAt(int a) {
     SwapPointedEnds();
 }
 
-bool CQarnTag::Attribute(CDocServices& services) {
+bool CQarnTag::Attribute(CDocServices& services, CDocPartData*) {
     std::string text = m_strText.value_or(std::string());
     int frame = m_nStyle;
     if (!services.AttributeDialogs().EditTag(text, frame)) return false;

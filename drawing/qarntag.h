@@ -31,7 +31,7 @@ public:
     void Mirror() override;
     // x = 2a - W - x, kinds 1 and 2 exchanged.
     void MirrorAt(int a) override;
-    bool Attribute(CDocServices& services) override;
+    bool Attribute(CDocServices& services, CDocPartData* partData) override;
     std::unique_ptr<CQarnObj> Duplicate() override;
     std::uint32_t HitTestRect(const CRect& rect, int withTexts) const override;
     int HitTest(CPoint pt, int mode) const override;

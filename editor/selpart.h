@@ -44,6 +44,8 @@ public:
     int m_nLib = 0;
     // In: the part-preview option; the form shows the preview with it.
     bool m_bUsePreview = true;
+    // In: the editing view's part-frame option; the preview draws part frames with it.
+    bool m_bDisplayPartFrame = false;
     // Results of OK: the chosen name and the prefix, upper case (CP932); empty prefix = none.
     std::string m_strPartName;
     std::string m_strRefPrefix;

@@ -41,5 +41,6 @@ private:
     CQarnFont m_layout;
 };
 
-// The process's pin font.
+// The process's pin font, made at its first use: the bitmap font's layouts build each text into
+// a scratch bitmap of their own, one call at a time from the user-interface thread.
 CDvoFont& DvoFont();

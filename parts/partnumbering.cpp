@@ -85,17 +85,21 @@ CPartNumbering& PartNumbering(CQarnDoc& doc) {
     if (auto* numbering = dynamic_cast<CPartNumbering*>(doc.GetPartData())) return *numbering;
     // No part kind registered: the document has no part data of its own.
     platform::trace::Trace("Part kind not registered.", "PartNumbering()");
-    return CurrentPartNumbering();
+    return NumberingOfNoDrawing();
 }
 
-CPartNumbering& CurrentPartNumbering() {
-    if (auto* numbering = dynamic_cast<CPartNumbering*>(CurrentDocPartData())) return *numbering;
-    static CPartNumbering outside;
-    return outside;
+CPartNumbering& NumberingOf(CDocPartData* data) {
+    if (auto* numbering = dynamic_cast<CPartNumbering*>(data)) return *numbering;
+    return NumberingOfNoDrawing();
 }
 
-const CPinNumberTable* CurrentPinTable() {
-    auto* numbering = dynamic_cast<CPartNumbering*>(CurrentDocPartData());
+CPartNumbering& NumberingOfNoDrawing() {
+    static CPartNumbering none;
+    return none;
+}
+
+const CPinNumberTable* PinTableOf(const CDocPartData* data) {
+    auto* numbering = dynamic_cast<const CPartNumbering*>(data);
     return numbering ? &numbering->m_PinTable : nullptr;
 }
 

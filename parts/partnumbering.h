@@ -154,14 +154,20 @@ private:
     bool m_bFullReported = false;
 };
 
-// The part data of a document (made on first use).
+// The part data of a document (made on first use). A document whose services register no
+// part kind has none of its own: it gets NumberingOfNoDrawing.
 CPartNumbering& PartNumbering(CQarnDoc& doc);
-// The part data of the document being read, written, edited or painted; outside any document
-// a process-wide instance that belongs to no drawing.
-CPartNumbering& CurrentPartNumbering();
-// The pin-number table of the document being painted, or null outside any document (the
-// preview of the part selection dialog shows the library's numbers).
-const CPinNumberTable* CurrentPinTable();
+// The numbering that a drawing's part data is, as a stream, a draw context or the attribute
+// command carries it; null (no document's data): NumberingOfNoDrawing.
+CPartNumbering& NumberingOf(CDocPartData* data);
+// The tables of no drawing, where the callers without a drawing's part data land (a drawing
+// whose services register no part kind, a part written or read through a stream that no
+// document opened). Process-wide: one stand-in for every such caller, whose tables carry on
+// from one call to the next as a drawing's would.
+CPartNumbering& NumberingOfNoDrawing();
+// The pin-number table of a drawing's part data, or null for none (the parts then show the
+// library's numbers).
+const CPinNumberTable* PinTableOf(const CDocPartData* data);
 
 // Writes the document's pin-number table to "tmp.pto99" in the program folder for the
 // programs that read it (the file is removed when the drawing has no table). False when it

@@ -44,8 +44,8 @@ public:
     CRect GetArea() const override;
     // True while bound to a library entry.
     bool IsValid() const override { return m_pPartIndex != nullptr; }
-    // Draws the body, the pins (with the pin-number swaps of the drawing being painted, see
-    // CurrentPinTable) and the name and reference texts, as the area bits of the mode ask
+    // Draws the body, the pins (with the pin-number swaps of the drawing whose part data the
+    // context carries) and the name and reference texts, as the area bits of the mode ask
     // (all three without any). pClip (drawing units) skips pins outside it. Drawing changes
     // nothing of the part or of the numbering. A part without library entry draws nothing.
     // While the context suppresses bodies the view shows the body from its cached image:
@@ -61,8 +61,9 @@ public:
                  const CRect* pClip, const CDrawContext& context);
     // Runs the part attribute dialog until the reference and the name hold no blank, or it is
     // cancelled; applies reference, name and block, and carries a changed reference over into
-    // the pin-number table of the drawing being edited. True when the part changed.
-    bool Attribute(CDocServices& services) override;
+    // the pin-number table of its drawing's part data (see NumberingOf). True when the part
+    // changed.
+    bool Attribute(CDocServices& services, CDocPartData* partData) override;
     // 0x70000 when the body overlaps the rect (edges count), else 0.
     int TestRect(const CRect& rect) const override;
     // Turns what g_nPartRotateSelector names: 1 the body (a quarter turn about P1), 2 the name

@@ -5,7 +5,7 @@
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
 
-bool CQarnPart::Attribute(CDocServices& services) {
+bool CQarnPart::Attribute(CDocServices& services, CDocPartData* partData) {
     if (!m_pPartIndex) return false;
     for (;;) {
         // Every run starts from the part's own values.
@@ -30,7 +30,7 @@ bool CQarnPart::Attribute(CDocServices& services) {
         m_strRef = fields.m_strRef;
         m_strName = fields.m_strName;
         // The pin swaps of the old reference go with the new one too.
-        CurrentPartNumbering().m_PinTable.Rename(oldRef, *m_strRef);
+        NumberingOf(partData).m_PinTable.Rename(oldRef, *m_strRef);
         return true;
     }
 }

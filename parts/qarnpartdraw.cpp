@@ -477,7 +477,7 @@ void CQarnPart::Draw(DeviceContext& dc, DrawMode mode, int mul, int div, const C
 
     if (mode & DRAW_AREA_BODY) {
         DrawBody(dc, mode, mul, div, context);
-        const CPinNumberTable* swaps = CurrentPinTable();
+        const CPinNumberTable* swaps = PinTableOf(context.m_pPartData);
         const int pins = m_pPartIndex->GetPinCount();
         for (int i = 0; i < pins; ++i) {
             const std::uint32_t status = m_pPartIndex->GetPinStatus(i);

@@ -21,10 +21,11 @@ std::string ProgramFile(std::string_view name) {
 }
 
 // A side file that does not fit its record is not cut: the save stops and the user is told.
-bool FitsOrRefuse(std::string_view what, std::size_t size, EmbeddedForm form) {
+bool FitsOrRefuse(const CPartNumbering& numbering, std::string_view what, std::size_t size,
+                  EmbeddedForm form) {
     const std::size_t limit = LayoutOf(form).payloadSize;
     if (size <= limit) return true;
-    CurrentPartNumbering().Messages().ShowMessage(
+    numbering.Messages().ShowMessage(
         std::string(what) + " が大きすぎるため図面に格納できません（" + std::to_string(size) +
         " バイト、上限 " + std::to_string(limit) + " バイト）。図面は保存されませんでした。");
     return false;
@@ -37,26 +38,27 @@ bool WriteRecord(CQarnFile& file, EmbeddedForm form, std::string_view payload, s
     return record && file.Write(*record);
 }
 
-bool PtoPass(CQarnFile& file, EmbeddedForm form) {
-    for (const std::string& payload : PtoPassPayloads(file.GetBackAnnoFile())) {
-        if (!FitsOrRefuse(kPinTableFile, payload.size(), form)) return false;
+bool PtoPass(CPartNumbering& numbering, CQarnFile& file, EmbeddedForm form) {
+    for (const std::string& payload : PtoPassPayloads(numbering, file.GetBackAnnoFile())) {
+        if (!FitsOrRefuse(numbering, kPinTableFile, payload.size(), form)) return false;
         if (!WriteRecord(file, form, payload, kTagPto)) return false;
     }
     return true;
 }
 
-bool PorPass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName) {
+bool PorPass(const CPartNumbering& numbering, CQarnFile& file, EmbeddedForm form,
+             std::string_view drawingFileName) {
     file.SetEmbeddedWritten(true);
     if (file.IsPrintJob()) return true;
     const std::string porName = PorFileName(drawingFileName);
-    const std::string bytes = EncodePorFile(CurrentPartNumbering().m_Tables);
+    const std::string bytes = EncodePorFile(numbering.m_Tables);
     if (!platform::fs::WriteFile(ProgramFile(porName), bytes))
         platform::trace::Trace("Cannot write the numbering file.", "CQarnPart::WriteQX2()");
-    if (!FitsOrRefuse(porName, bytes.size(), form)) return false;
+    if (!FitsOrRefuse(numbering, porName, bytes.size(), form)) return false;
     return WriteRecord(file, form, bytes, kTagPor);
 }
 
-bool LibPass(CQarnFile& file, EmbeddedForm form) {
+bool LibPass(const CPartNumbering& numbering, CQarnFile& file, EmbeddedForm form) {
     std::string payload;
     if (!g_szEmbeddedLib.empty()) {
         if (std::optional<std::string> path = platform::fs::FromFilePath(g_szEmbeddedLib))
@@ -66,7 +68,7 @@ bool LibPass(CQarnFile& file, EmbeddedForm form) {
     // Nothing reads a library record's payload back; a library that does not fit is left
     // out, with a warning, rather than stopping every save of the drawing.
     if (payload.size() > LayoutOf(form).payloadSize) {
-        CurrentPartNumbering().Messages().ShowMessage(
+        numbering.Messages().ShowMessage(
             platform::text::Cp932ToUtf8(g_szEmbeddedLib) +
             " は大きすぎるため図面に格納されませんでした（" + std::to_string(payload.size()) +
             " バイト、上限 " + std::to_string(LayoutOf(form).payloadSize) + " バイト）。");
@@ -96,10 +98,11 @@ void EmptyTables(CPartNumbering& numbering, const std::string& porPath) {
 
 }  // namespace
 
-std::vector<std::string> PtoPassPayloads(const std::string& backAnnoFile) {
+std::vector<std::string> PtoPassPayloads(CPartNumbering& numbering,
+                                         const std::string& backAnnoFile) {
     // The drawing's own table is carried; the file beside the program is written from it for
     // the programs that read it.
-    CPinNumberTable& table = CurrentPartNumbering().m_PinTable;
+    CPinNumberTable& table = numbering.m_PinTable;
     std::vector<std::string> payloads;
     if (!backAnnoFile.empty()) {
         const std::string changes = platform::fs::ReadFile(backAnnoFile).value_or(std::string{});
@@ -119,25 +122,25 @@ std::vector<std::string> PtoPassPayloads(const std::string& backAnnoFile) {
 }
 
 bool WriteSideFilePass(CQarnFile& file, EmbeddedForm form, std::string_view drawingFileName) {
+    CPartNumbering& numbering = NumberingOf(file.GetPartData());
     switch (file.GetSidePass()) {
         case CQarnFile::SidePass::Pto:
-            return PtoPass(file, form);
+            return PtoPass(numbering, file, form);
         case CQarnFile::SidePass::Por:
-            return PorPass(file, form, drawingFileName);
+            return PorPass(numbering, file, form, drawingFileName);
         case CQarnFile::SidePass::Lib:
-            return LibPass(file, form);
+            return LibPass(numbering, file, form);
         case CQarnFile::SidePass::None:
             break;
     }
     return true;
 }
 
-void RestorePorFile(std::string_view payload, std::size_t rowSize, std::string_view drawingFileName,
-                    bool printJob) {
+void RestorePorFile(CPartNumbering& numbering, std::string_view payload, std::size_t rowSize,
+                    std::string_view drawingFileName, bool printJob) {
     const std::string path = ProgramFile(PorFileName(drawingFileName));
     if (!platform::fs::WriteFile(path, payload))
         platform::trace::Trace("Cannot write the numbering file.", "CQarnPart::ReadQX2()");
-    CPartNumbering& numbering = CurrentPartNumbering();
     numbering.m_State.m_bInitialised = true;
     numbering.m_State.m_bRowPending = true;
     // Nothing read can be undone.
@@ -166,15 +169,15 @@ void RestoreSideFile(CQarnFile& file, const EmbeddedRecord& record, int version,
         file.SetEmbeddedRead(true);
     } else if (tag == kTagPto) {
         if (restore && RestoresPinTable(version)) {
-            CPinNumberTable& table = CurrentPartNumbering().m_PinTable;
+            CPinNumberTable& table = NumberingOf(file.GetPartData()).m_PinTable;
             table.Set(record.m_Payload);
             if (!WritePinTableFile(table))
                 platform::trace::Trace("Cannot write the pin table.", "CQarnPart::ReadQX2()");
         }
     } else if (tag == kTagPor) {
         if (restore)
-            RestorePorFile(record.m_Payload, PorRowSize(version), drawingFileName,
-                           file.IsPrintJob());
+            RestorePorFile(NumberingOf(file.GetPartData()), record.m_Payload, PorRowSize(version),
+                           drawingFileName, file.IsPrintJob());
     } else if (tag == kTagLib) {
         if (restore && RestoresLibrary(version)) {
             const std::string settings =

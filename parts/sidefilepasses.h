@@ -14,8 +14,8 @@
 // the drawing's pin-number table (and "tmp.pto99"), the ".por" file with the numbering
 // tables, and g_szEmbeddedLib.
 //
-// The drawing is the one whose part data is current (CurrentPartNumbering): the document
-// makes its own current while it reads and writes.
+// The drawing is the one whose part data the stream carries (CQarnFile::GetPartData, set by
+// the document that reads or writes it; see NumberingOf).
 //
 // All side files live in the program folder.
 #pragma once
@@ -25,6 +25,7 @@
 
 #include "parts/embeddedfile.h"
 
+class CPartNumbering;
 class CQarnFile;
 
 // Runs the side-file steps of the stream's side pass (nothing in the record pass).
@@ -40,13 +41,15 @@ bool WriteSideFilePass(CQarnFile& file, EmbeddedForm form, std::string_view draw
 void RestoreSideFile(CQarnFile& file, const EmbeddedRecord& record, int version,
                      std::string_view drawingFileName);
 
-// The steps of the passes, for callers that build records themselves.
+// The steps of the passes, for callers that build records themselves; `numbering` is the
+// drawing's.
 // The pin-table payloads of the PTO pass (none, one, or two equal ones when the save carries the
 // back-annotation change list `backAnnoFile`; empty: none); a drawing without table gets an
 // empty one.
-std::vector<std::string> PtoPassPayloads(const std::string& backAnnoFile);
+std::vector<std::string> PtoPassPayloads(CPartNumbering& numbering,
+                                         const std::string& backAnnoFile);
 // Restores the numbering tables from ".por" bytes of the given row size, through the ".por"
 // file of the drawing in the program folder; a print job's reload writes the file and keeps
 // the tables.
-void RestorePorFile(std::string_view payload, std::size_t rowSize, std::string_view drawingFileName,
-                    bool printJob);
+void RestorePorFile(CPartNumbering& numbering, std::string_view payload, std::size_t rowSize,
+                    std::string_view drawingFileName, bool printJob);

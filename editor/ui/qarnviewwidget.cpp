@@ -409,6 +409,7 @@ bool CQarnViewWidget::SelectPart(CPartChoice& choice) {
     CSelPart model(PartNumbering(m_doc));
     model.m_nLib = choice.m_nLib;
     model.m_bUsePreview = Options().UsePreviewFlag;
+    model.m_bDisplayPartFrame = Options().m_bDisplayPartFrame;
     CSelPartForm form(model, this);
     if (form.exec() != QDialog::Accepted) return false;
     choice.m_nLib = model.m_nLib;

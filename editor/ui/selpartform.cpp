@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "drawing/editorglobals.h"
 #include "drawing/partindex.h"
 #include "parts/qarnpart.h"
 #include "platform/raster/devicecontext.h"
@@ -31,7 +30,8 @@ QLabel* Static(const char* text, QWidget* parent) {
 
 // --- Preview ---------------------------------------------------------------------------------
 
-CPreviewWnd::CPreviewWnd(QWidget* parent) : QAbstractScrollArea(parent) {
+CPreviewWnd::CPreviewWnd(bool displayPartFrame, QWidget* parent)
+    : QAbstractScrollArea(parent), m_bDisplayPartFrame(displayPartFrame) {
     setObjectName(QString::number(CSelPart::kPreview));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -73,7 +73,7 @@ void CPreviewWnd::paintEvent(QPaintEvent*) {
         const CPoint scroll{horizontalScrollBar()->value(), verticalScrollBar()->value()};
         part.SetP1(CSelPart::PreviewPartPosition(m_pPartIndex->GetSize(), scroll));
         CDrawContext context;
-        context.m_bDisplayPartFrame = g_bDisplayPartFrame;
+        context.m_bDisplayPartFrame = m_bDisplayPartFrame;
         part.Draw(dc, DRAW_SCREEN, 1, 1, nullptr, context);
     }
     QPainter painter(viewport());
@@ -149,7 +149,7 @@ CSelPartForm::CSelPartForm(CSelPart& model, QWidget* parent) : QDialog(parent), 
 
     if (m_model.m_bUsePreview) {
         // A strip as wide as the client is high is added on the right.
-        m_pPreview = new CPreviewWnd(this);
+        m_pPreview = new CPreviewWnd(m_model.m_bDisplayPartFrame, this);
         m_pPreview->setFixedSize(300 - 6, 300 - 12);
         row->addWidget(m_pPreview, 0, Qt::AlignTop);
     }

@@ -14,11 +14,12 @@ class QListWidget;
 class CPartIndex;
 
 // The preview child: one library entry drawn as the editing view draws parts, at one unit per
-// pixel, on black, scrolled by its two bars.
+// pixel, on black, scrolled by its two bars; with part frames around symbols when
+// `displayPartFrame` (the view's option) says so.
 class CPreviewWnd : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit CPreviewWnd(QWidget* parent = nullptr);
+    explicit CPreviewWnd(bool displayPartFrame, QWidget* parent = nullptr);
     // Shows the entry (not owned); null shows nothing.
     void SetPart(CPartIndex* entry);
     CPartIndex* Part() const { return m_pPartIndex; }
@@ -31,6 +32,7 @@ private:
     void UpdateRanges();
 
     CPartIndex* m_pPartIndex = nullptr;
+    bool m_bDisplayPartFrame;
 };
 
 class CSelPartForm : public QDialog {

@@ -30,10 +30,13 @@ struct CEditorOptions {
 
     // --- Display options of every view ---
 
-    // The grid and the full-window cross cursor. (The part-frame option is read by the part
-    // drawing too: drawing/editorglobals.h.)
+    // The grid and the full-window cross cursor.
     bool m_bDisplayGrid = false;
     bool m_bUseCrossCursor = false;
+    // Part frames are drawn around symbol bitmaps too. The command that toggles it redraws every
+    // window; the views hand it to the objects in their draw context, the part selection dialog
+    // to its preview. Printing and export turn it off for the time of the output.
+    bool m_bDisplayPartFrame = false;
     // A print preview ran: the next paint of a view clears it and the printing mode.
     bool m_bPrintPreview = false;
 

@@ -37,7 +37,7 @@ void CQarnView::OnInitialUpdate() {
 
     m_options.m_bUseCrossCursor = GetUseCrossCursor() != 0;
     m_options.m_bDisplayGrid = GetDisplayGrid() != 0;
-    g_bDisplayPartFrame = GetDisplayPartFrame() != 0;
+    m_options.m_bDisplayPartFrame = GetDisplayPartFrame() != 0;
 
     m_zoom.m_ptCenter = {0, 0};
     const platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));

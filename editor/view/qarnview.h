@@ -321,14 +321,17 @@ public:
                          int y, DrawMode flags);
     void DrawZoneDigits(platform::raster::DeviceContext& dc, platform::raster::ColorRef colour,
                         int x, DrawMode flags);
-    // The objects of the current page; flags 1 (+ 0x20 part frames) on screen, 2 for output.
+    // The objects of the current page; flags 1 on screen, 2 for output. The parts show the
+    // pin-number swaps of the document's part data.
     void DrawDocData(platform::raster::DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags);
-    // One list; returns the number of objects drawn.
+    // One list, its parts with the pin-number swaps of `partData` (null: the library's
+    // numbers); returns the number of objects drawn.
     int DrawTmpData(platform::raster::DeviceContext& dc, CQarnObjList& list, DrawMode mode,
-                    int filter);
+                    int filter, CDocPartData* partData);
     // The floating objects: mode 4 with show 1 or 0 (XOR image on or off), mode 1 (final form),
     // mode 2 (erase in black from the screen; what they covered is painted again at the next
-    // flush).
+    // flush). The parts show the pin-number swaps of the document's part data; the cached image
+    // drawn by PrepareBmpTmpCache shows the library's numbers.
     void DrawTmp(platform::raster::DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool show);
     // The monochrome image of the floating objects for fast moves; true when one was built.
     bool PrepareBmpTmpCache();
@@ -336,9 +339,12 @@ public:
     void DrawRubberBand(platform::raster::DeviceContext& dc, bool show);
     void DrawCrossCursor(platform::raster::DeviceContext& dc, bool show);
     void DrawLinePreview(platform::raster::DeviceContext& dc, bool show);
-    // What every object's Draw gets from this view: its drawing switches (m_draw) and the
-    // editor-wide part-frame option.
-    CDrawContext DrawContext();
+    // What every object's Draw gets from this view: its drawing switches (m_draw), the
+    // editor-wide part-frame option and `partData`, the part data of the drawing whose lists
+    // are painted (DrawDocData, DrawTmp). The view's other pictures of single objects (the
+    // floating objects' cached image, placement and text previews, the clipboard picture) are
+    // drawn without it: their parts show the library's pin numbers.
+    CDrawContext DrawContext(CDocPartData* partData = nullptr);
 
     // --- Printing and bitmap export (qarnviewprint.cpp, qarnviewexport.cpp) ---
     // The print, print-all, preview, print-options and bitmap-export commands.
@@ -373,8 +379,9 @@ public:
     // the picture is too large or the file cannot be written (the old file then stays).
     [[nodiscard]] bool WriteBmpFile(const std::string& path);
     // The objects of the list within the area (units) as a packed 1-bit picture, drawn in
-    // bands of 500 rows from the bottom up. The caller brackets it with LoadPrintOptions and
-    // RestorePrintOptions. False when the area is empty or too large.
+    // bands of 500 rows from the bottom up, its parts with the library's pin numbers. The caller
+    // brackets it with LoadPrintOptions and RestorePrintOptions. False when the area is empty or
+    // too large.
     [[nodiscard]] bool WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area);
 
 private:
@@ -387,9 +394,9 @@ private:
     void SetScrollSizes(CSize total, CSize page, CSize line);
     void RequestFlush();
     void UpdateScrollBars();
-    // Marks out of date the client pixels that drawing the list in `mode` with `filter` paints
-    // on the screen.
-    void InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter);
+    // Marks out of date the client pixels that drawing the list in `mode` with `filter` (and
+    // `partData`, as DrawTmpData) paints on the screen.
+    void InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter, CDocPartData* partData);
     // What DrawTmpData does once after objects were drawn: the remembered page and the rotate
     // selector follow the paint.
     void AfterObjectsDrawn();

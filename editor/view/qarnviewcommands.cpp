@@ -170,13 +170,13 @@ void CQarnView::OnViewRefresh(int) {
 }
 
 void CQarnView::OnViewPartFrame(int) {
-    g_bDisplayPartFrame = !g_bDisplayPartFrame;
-    SetDisplayPartFrame(g_bDisplayPartFrame ? 1 : 0);
+    m_options.m_bDisplayPartFrame = !m_options.m_bDisplayPartFrame;
+    SetDisplayPartFrame(m_options.m_bDisplayPartFrame ? 1 : 0);
     m_host.UpdateAllDocuments();
 }
 
 void CQarnView::OnUpdateViewPartFrame(CCmdUI& ui) {
-    ui.SetCheck(g_bDisplayPartFrame ? 1 : 0);
+    ui.SetCheck(m_options.m_bDisplayPartFrame ? 1 : 0);
 }
 
 void CQarnView::OnViewGrid(int) {

@@ -63,7 +63,7 @@ bool CQarnView::WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area)
         DeviceContext dc(band);
         dc.SetWindowOrigin({area.left, top});
         m_zoom.m_rcPrintArea = {area.left, top, area.right, bottom};
-        DrawTmpData(dc, list, DRAW_BLACK, 0);
+        DrawTmpData(dc, list, DRAW_BLACK, 0, nullptr);
         for (int row = bottom - top - 1; row >= 0; --row) AppendDibRow(out, band, row, w);
     }
     m_zoom.m_rcPrintArea = savedClip;

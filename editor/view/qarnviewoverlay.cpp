@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "drawing/docpartdata.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnentr.h"
@@ -34,7 +33,8 @@ constexpr DrawMode kBmpCacheMode = 0xFF00000Au;
 void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool show) {
     if (mode == DRAW_XOR && !show && !m_overlay.m_bTmpShown) return;  // nothing to erase
     if (!pDoc) return;
-    CDocPartDataScope scope(*pDoc);
+    // Parts show the pin swaps of this drawing's pin-number table.
+    CDocPartData* const partData = pDoc->GetPartData();
     // Floating objects are drawn whatever their page, except in their final form.
     const int extra = (mode & DRAW_SCREEN) ? 0 : DRAWFILTER_ALL_PAGES;
 
@@ -70,29 +70,32 @@ void CQarnView::DrawTmp(DeviceContext& dc, CQarnDoc* pDoc, DrawMode mode, bool s
             if (m_options.m_bPasteDrawing) m_draw.m_bSuppressBody = true;
         }
         m_draw.m_bDragDraw = m_tool.IsDrag();
-        DrawTmpData(dc, list, mode, extra | (m_tool.IsDrag() ? DRAWFILTER_ONE_PICKED_END : 0));
+        DrawTmpData(dc, list, mode, extra | (m_tool.IsDrag() ? DRAWFILTER_ONE_PICKED_END : 0),
+                    partData);
         // The bodies came from the image for this drawing only: every other drawing (a
         // repaint, the final form, the next cached image) draws them.
         m_draw.m_bSuppressBody = false;
     } else {
         CQarnObjList& list = pDoc->GetTmpList();
         m_options.m_bPastePending = false;
-        if (DrawTmpData(dc, list, mode, extra) && (mode & DRAW_SCREEN)) AfterObjectsDrawn();
+        if (DrawTmpData(dc, list, mode, extra, partData) && (mode & DRAW_SCREEN))
+            AfterObjectsDrawn();
         // Erased in black, the objects leave black where they covered grid dots, the frame or
         // other objects: what they covered is painted again at the next flush.
-        if (mode == DRAW_BLACK) InvalidateDrawn(list, mode, extra);
+        if (mode == DRAW_BLACK) InvalidateDrawn(list, mode, extra, partData);
     }
     m_overlay.m_bTmpShown = mode == DRAW_XOR ? show : false;
 }
 
-void CQarnView::InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter) {
+void CQarnView::InvalidateDrawn(CQarnObjList& list, DrawMode mode, int filter,
+                                CDocPartData* partData) {
     // The objects are drawn once more onto a scratch copy of the client area prepared as the
     // screen is; every pixel they change there is one they changed on the screen.
     constexpr ColorRef kUntouched = RGB(1, 2, 3);  // a colour no drawing mode paints
     platform::raster::PixelBuffer scratch(m_screen.Width(), m_screen.Height(), kUntouched);
     DeviceContext dc(scratch);
     OnPrepareDC(dc);
-    if (DrawTmpData(dc, list, mode, filter) == 0) return;
+    if (DrawTmpData(dc, list, mode, filter, partData) == 0) return;
     CRect drawn{scratch.Width(), scratch.Height(), 0, 0};
     for (int y = 0; y < scratch.Height(); ++y) {
         const ColorRef* row = scratch.Row(y);

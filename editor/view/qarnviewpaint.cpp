@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "drawing/docpartdata.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfont.h"
@@ -34,6 +33,8 @@ int Scale(int v, int mul, int div) {
 // name leaves the tail of a longer one, which the reader does not look at. It is written when
 // the name of the drawing read last differs from the name written last, not for every object.
 // Painting shows no message: a write that fails is tried again when objects are next drawn.
+// The name written last is kept for the process, as the marker is one file of the program folder
+// that every view writes.
 void WriteDrawingNameMarker() {
     static std::optional<std::string> written;
     if (written && *written == g_strLastOpenedName) return;
@@ -57,7 +58,7 @@ void CQarnView::OnDraw(DeviceContext& dc) {
 
     DrawGrid(dc);
     DrawSheetFrame(dc, DRAW_SCREEN);
-    DrawDocData(dc, &m_doc, DRAW_SCREEN | (g_bDisplayPartFrame ? DRAW_PART_FRAMES : 0));
+    DrawDocData(dc, &m_doc, DRAW_SCREEN);
     if (m_options.m_bPrintPreview) {
         m_options.m_bPrintPreview = false;
         m_draw.m_bPrintingMode = false;
@@ -158,13 +159,13 @@ void CQarnView::DrawZoneDigits(DeviceContext& dc, ColorRef colour, int x, DrawMo
 void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
     if (!pDoc) return;
     // Parts show the pin swaps of this drawing's pin-number table.
-    CDocPartDataScope scope(*pDoc);
+    CDocPartData* const partData = pDoc->GetPartData();
     int drawn = 0;
     auto pass = [&](DrawMode mode) {
         for (int n = 0; n < 4; ++n) {
             CQarnObjList* list = pDoc->GetDataList(n);
             if (!list) break;
-            drawn += DrawTmpData(dc, *list, mode, 0);
+            drawn += DrawTmpData(dc, *list, mode, 0, partData);
         }
     };
     if (pDoc->m_bHighLightEditLayer && (flags & DRAW_SCREEN)) {
@@ -178,7 +179,8 @@ void CQarnView::DrawDocData(DeviceContext& dc, CQarnDoc* pDoc, DrawMode flags) {
     g_bUseRememberedPage = false;
 }
 
-int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode, int filter) {
+int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode, int filter,
+                           CDocPartData* partData) {
     // The page drawn: while print-all runs, the page it prints; after a save's reload, the page
     // shown before it; else the document's edit page.
     const int page = m_options.m_bPrintAllMode ? m_options.m_nPrintPage
@@ -186,7 +188,7 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
                                                : m_doc.m_nEditLayer;
     // The highlight pass draws the other pages that the visible-page mask shows.
     const bool otherPages = (mode & DRAW_OTHER_LAYER) && !m_options.m_bPrintAllMode;
-    const CDrawContext context = DrawContext();
+    const CDrawContext context = DrawContext(partData);
     int drawn = 0;
     bool markerTried = false;  // once a list, however many objects it draws
     for (auto& node : list) {
@@ -218,15 +220,16 @@ int CQarnView::DrawTmpData(DeviceContext& dc, CQarnObjList& list, DrawMode mode,
     return drawn;
 }
 
-CDrawContext CQarnView::DrawContext() {
+CDrawContext CQarnView::DrawContext(CDocPartData* partData) {
     CDrawContext context;
     context.m_bSuppressBody = m_draw.m_bSuppressBody;
     context.m_bDragDraw = m_draw.m_bDragDraw;
     context.m_bPrintingMode = m_draw.m_bPrintingMode;
     context.m_bPrintPartNumFlag = m_draw.m_bPrintPartNumFlag;
     context.m_bPrintPartNameFlag = m_draw.m_bPrintPartNameFlag;
-    context.m_bDisplayPartFrame = g_bDisplayPartFrame;
+    context.m_bDisplayPartFrame = m_options.m_bDisplayPartFrame;
     context.m_pFootprintArcsDrawn = &m_draw.m_bFootprintArcsDrawn;
+    context.m_pPartData = partData;
     return context;
 }
 

@@ -75,13 +75,13 @@ void CQarnView::EndFloating() {
 
 void CQarnView::LoadPrintOptions() {
     m_print.m_savedDisplay = {m_zoom.m_nZoomMul, m_zoom.m_nZoomDiv, m_zoom.m_nZoomLevel,
-                              m_options.m_bDisplayGrid, g_bDisplayPartFrame};
+                              m_options.m_bDisplayGrid, m_options.m_bDisplayPartFrame};
     // Set directly: the zoom operation would scroll and repaint the window.
     m_zoom.m_nZoomMul = 1;
     m_zoom.m_nZoomDiv = 1;
     m_zoom.m_nZoomLevel = 0;
     m_options.m_bDisplayGrid = false;
-    g_bDisplayPartFrame = false;
+    m_options.m_bDisplayPartFrame = false;
     const platform::Profile profile = OptionsProfile();
     m_print.m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
     m_print.m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
@@ -94,7 +94,7 @@ void CQarnView::RestorePrintOptions() {
     m_zoom.m_nZoomDiv = m_print.m_savedDisplay.zoomDiv;
     m_zoom.m_nZoomLevel = m_print.m_savedDisplay.zoomLevel;
     m_options.m_bDisplayGrid = m_print.m_savedDisplay.grid;
-    g_bDisplayPartFrame = m_print.m_savedDisplay.partFrames;
+    m_options.m_bDisplayPartFrame = m_print.m_savedDisplay.partFrames;
     m_print.m_bPrintFrame = true;
     m_draw.m_bPrintPartNumFlag = true;
     m_draw.m_bPrintPartNameFlag = true;

@@ -13,6 +13,8 @@ namespace platform::fs {
 
 namespace {
 
+// The folder a test put in place of the program's (SetProgramFolderForTesting); empty: the
+// real one. Process-wide, as the program folder is.
 std::string& FolderOverride() {
     static std::string folder;
     return folder;

@@ -117,6 +117,8 @@ std::map<std::string, ResolvedFont>& FontCache() {
     return cache;
 }
 
+// The cache's clean-up is registered with the application object of the moment; a later one
+// needs it registered again.
 bool g_fontCacheCleanupSet = false;
 
 void ClearFontCache() {

@@ -131,11 +131,11 @@ TEST(Label, AttributeReplacesTheTextOnOkOnly) {
     CQarnLabel l = Make<CQarnLabel>({0, 0}, "OLD");
     scripted.dialogs.ok = false;
     scripted.dialogs.text = "NEW";
-    EXPECT_FALSE(l.Attribute(scripted.services));
+    EXPECT_FALSE(l.Attribute(scripted.services, nullptr));
     EXPECT_EQ(*l.GetText(), "OLD");
     EXPECT_EQ(scripted.dialogs.shownText, "OLD");
     scripted.dialogs.ok = true;
-    EXPECT_TRUE(l.Attribute(scripted.services));
+    EXPECT_TRUE(l.Attribute(scripted.services, nullptr));
     EXPECT_EQ(*l.GetText(), "NEW");
 }
 
@@ -288,14 +288,14 @@ TEST(Tag, AttributeSetsKindAndText) {
     texttest::ScriptedServices scripted;
     CQarnTag t = Make<CQarnTag>({0, 0}, "IN", 1);
     scripted.dialogs.ok = false;
-    EXPECT_FALSE(t.Attribute(scripted.services));
+    EXPECT_FALSE(t.Attribute(scripted.services, nullptr));
     EXPECT_EQ(scripted.dialogs.shownText, "IN");
     EXPECT_EQ(scripted.dialogs.shownFrame, 1);
     EXPECT_EQ(t.GetStyle(), 1);
     scripted.dialogs.ok = true;
     scripted.dialogs.text = "OUT";
     scripted.dialogs.frame = 2;
-    EXPECT_TRUE(t.Attribute(scripted.services));
+    EXPECT_TRUE(t.Attribute(scripted.services, nullptr));
     EXPECT_EQ(t.GetStyle(), 2);
     EXPECT_EQ(*t.GetText(), "OUT");
 }
@@ -473,7 +473,7 @@ TEST(Comment, AttributeDialog) {
     const std::string stored = *c.GetText();
     // Cancel: text, style and extent stay.
     scripted.dialogs.ok = false;
-    EXPECT_FALSE(c.Attribute(scripted.services));
+    EXPECT_FALSE(c.Attribute(scripted.services, nullptr));
     EXPECT_EQ(scripted.dialogs.shownText, "NOTE");  // the visible text only
     EXPECT_FALSE(scripted.dialogs.shownBuiltInFont);
     EXPECT_EQ(*c.GetText(), stored);
@@ -486,13 +486,13 @@ TEST(Comment, AttributeDialog) {
     scripted.dialogs.ok = true;
     scripted.dialogs.text = "NOTE";
     scripted.dialogs.useBuiltInFont = true;
-    EXPECT_TRUE(c.Attribute(scripted.services));
+    EXPECT_TRUE(c.Attribute(scripted.services, nullptr));
     EXPECT_EQ(c.GetStyle(), 0);
     EXPECT_EQ(*c.GetText(), "NOTE&!:16:700:0:128:0:System");
     // The area no longer trusts the old extent: a longer text is not cut off before its next
     // draw.
     scripted.dialogs.text = "A MUCH LONGER NOTE";
-    EXPECT_TRUE(c.Attribute(scripted.services));
+    EXPECT_TRUE(c.Attribute(scripted.services, nullptr));
     EXPECT_FALSE(c.IsExtentValid());
     EXPECT_EQ(c.GetArea().right, 10 + 8 * static_cast<int>(c.GetText()->size()));
     EXPECT_TRUE(scripted.dialogs.shownBuiltInFont);

@@ -44,7 +44,7 @@ public:
         return IsCrossArea(GetArea(), r) ? TEST_BOTH : 0;
     }
     // Lengthens the box by 40 units, as a longer text would.
-    bool Attribute(CDocServices&) override {
+    bool Attribute(CDocServices&, CDocPartData*) override {
         m_w += 40;
         return true;
     }

@@ -18,6 +18,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/ui/qarnviewwidget.h"
 #include "editor/ui/selpartform.h"
+#include "editor/view/viewcommandids.h"
 #include "tests/editor/ui/formtest.h"
 #include "tests/parts/partfolder.h"
 
@@ -270,6 +271,58 @@ TEST_F(SelPartTest, PartPlacedWithATypedPrefix) {
                 ++fixed;
             }
     EXPECT_EQ(fixed, 1);
+}
+
+// The preview draws part frames as the editing view does: with the view's part-frame option on
+// (the settings' default), a blue frame beside a symbol; with it turned off, the symbol alone.
+TEST_F(SelPartTest, PreviewDrawsPartFramesAsTheViewsOptionSays) {
+    FreeLibraries();
+    Put("LIB/sym.LB3",
+        "+QARN3_LIB_V.1.0\r\n+PTN,N:DOT,X:3,Y:2\r\n+BMP\r\nJ@\r\nD@\r\n-BMP\r\n-PTN\r\n"
+        "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n-QARN3_LIB_V.1.0\r\n");
+    Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder + "LIB/sym.LB3\r\n");
+    platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
+    ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
+
+    QWidget window;
+    auto* widget = new CQarnViewWidget(&m_doc, &window);
+    m_doc.OnNewDocument();
+    m_doc.SetSheetSize(1, nullptr);
+    window.resize(640, 480);
+    widget->resize(640, 480);
+    window.show();
+    QApplication::processEvents();
+
+    // Per opening of the dialog: whether its preview shows blue, and whether it shows the
+    // symbol (yellow) at all.
+    std::vector<std::pair<bool, bool>> seen;
+    auto look = [&](CSelPartForm& form) {
+        QApplication::processEvents();
+        bool blue = false;
+        bool yellow = false;
+        if (form.Preview()) {
+            const QImage shown = form.Preview()->viewport()->grab().toImage();
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    blue = blue || shown.pixelColor(x, y) == QColor(0, 0, 255);
+                    yellow = yellow || shown.pixelColor(x, y) == QColor(255, 255, 0);
+                }
+        }
+        seen.emplace_back(blue, yellow);
+        form.reject();
+    };
+    // Cancel posts the select tool: each opening starts from the part tool once that is done.
+    auto click = [&](int x, int y) {
+        QApplication::processEvents();
+        widget->View().OnCommand(ID_TOOL_PART);
+        WhenShown<CSelPartForm>(look);
+        QTest::mouseMove(widget->viewport(), QPoint(x, y));
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+    };
+    click(200, 200);
+    widget->View().OnCommand(ID_VIEW_PARTFRAME);
+    click(200, 200);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}}));
 }
 
 }  // namespace

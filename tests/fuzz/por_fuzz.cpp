@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rowSize == kPorRowSize &&
             DecodePorFile(EncodePorFile(read.m_Tables), kPorRowSize).m_Tables != read.m_Tables)
             fuzz::Fail("numbering tables do not read back as they were written");
-        CurrentPartNumbering().Reset();
-        RestorePorFile(bytes, rowSize, "fuzz.drw", false);
+        CPartNumbering numbering;
+        RestorePorFile(numbering, bytes, rowSize, "fuzz.drw", false);
     }
     return 0;
 }

@@ -46,8 +46,8 @@ protected:
         m_folder = m_temp.Path() + "prog/";
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "LIB"));
         platform::fs::SetProgramFolderForTesting(m_folder);
-        CurrentPartNumbering().Reset();
-        CurrentPartNumbering().m_PinTable.Set(std::nullopt);
+        NumberingOfNoDrawing().Reset();
+        NumberingOfNoDrawing().m_PinTable.Set(std::nullopt);
         LoadLibrary(std::string(kTestLibrary));
         g_nPartRotateSelector = 1;
     }

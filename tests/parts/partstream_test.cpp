@@ -588,6 +588,27 @@ TEST_F(PartStreamTest, PrintJobLeavesTheNumberingTablesAlone) {
     EXPECT_TRUE(Exists("P.por"));
 }
 
+// A copy of the drawing (an automatic backup, the data check's copy) carries the side files of
+// the drawing copied, not those of another open drawing.
+TEST_F(PartStreamTest, ACopyCarriesTheCopiedDrawingsSideFiles) {
+    const std::string pinTable = "R1 1 3\r\n";
+    const RefNumberTables tables{{"LEFT:2,0,+*@,R"}, {"R:2"}};
+    CQarnDoc doc(m_services);
+    CQarnDoc other(m_services);
+    for (CQarnDoc* d : {&doc, &other}) d->GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
+    PartNumbering(doc).m_PinTable.Set(pinTable);
+    PartNumbering(doc).m_Tables = tables;
+    PartNumbering(other).m_PinTable.Set("R1 2 4\r\n");
+    PartNumbering(other).m_Tables = RefNumberTables{{"LEFT:5,0,+*@,R"}, {"R:5"}};
+
+    const std::string copy = m_folder + "DRW/C.drw";
+    ASSERT_TRUE(doc.WriteCopy(copy, CQarnDoc::ECopyForm::Drawing));
+    CQarnDoc reopened(m_services);
+    ASSERT_TRUE(reopened.OnOpenDocument(copy));
+    EXPECT_EQ(PartNumbering(reopened).m_PinTable.Text(), pinTable);
+    EXPECT_EQ(PartNumbering(reopened).m_Tables, tables);
+}
+
 // "tmp.pto99" beside the program is written from the drawing being handed over (or saved), so
 // the other programs never read another open drawing's pin swaps.
 TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {

@@ -62,7 +62,7 @@ TEST_F(PartAttributeTest, BlanksAreRefusedAndTheDialogComesBackWithThePartsValue
     m_dialogs.m_answers = {ScriptedDialogs::Answer("U 1", "X", 1),
                            ScriptedDialogs::Answer("U5", "74 LS04", 1),
                            ScriptedDialogs::Answer("U5", "74HC04", 4)};
-    EXPECT_TRUE(part->Attribute(m_services));
+    EXPECT_TRUE(part->Attribute(m_services, nullptr));
     EXPECT_EQ(m_services.messages,
               (std::vector<std::string>{"参照名にスペースは使えません。  ",
                                         "部品名または値にスペースは使えません。  "}));
@@ -81,7 +81,7 @@ TEST_F(PartAttributeTest, BlanksAreRefusedAndTheDialogComesBackWithThePartsValue
     // Cancel, also after a refusal, leaves the part as it was.
     m_dialogs.m_answers = {ScriptedDialogs::Answer("U 9", "X", 1), std::nullopt};
     m_dialogs.m_next = 0;
-    EXPECT_FALSE(part->Attribute(m_services));
+    EXPECT_FALSE(part->Attribute(m_services, nullptr));
     EXPECT_EQ(*part->GetRef(), "U5");
     EXPECT_EQ(part->GetBlock(), 3);
 }

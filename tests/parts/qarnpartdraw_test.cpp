@@ -578,8 +578,7 @@ TEST_F(PartDrawTest, PinNumberSwapsOfTheDrawingBeingPainted) {
 
     auto numberPixels = [&](CQarnDoc* doc, CQarnPart* p = nullptr) {
         if (!p) p = part.get();
-        std::optional<CDocPartDataScope> scope;
-        if (doc) scope.emplace(*doc);
+        m_context.m_pPartData = doc ? doc->GetPartData() : nullptr;
         const std::vector<std::string> rows = Draw(*p, DRAW_SCREEN | DRAW_AREA_BODY, 51, 62);
         // The pin number lies left of the pin end: columns 0..12, rows 20..28.
         std::vector<std::string> number;

@@ -166,7 +166,7 @@ TEST_F(TextForms, TheObjectsReachTheFormsThroughTheDocumentServices) {
         form->FrameButtons()->button(0)->click();
         form->accept();
     });
-    EXPECT_TRUE(tag.Attribute(services));
+    EXPECT_TRUE(tag.Attribute(services, nullptr));
     EXPECT_EQ(*tag.GetText(), "NEW");
     EXPECT_EQ(tag.GetStyle(), 0);
 
@@ -179,7 +179,7 @@ TEST_F(TextForms, TheObjectsReachTheFormsThroughTheDocumentServices) {
         EXPECT_EQ(form->TextEdit()->text(), "KEEP");
         form->reject();
     });
-    EXPECT_FALSE(comment.Attribute(services));
+    EXPECT_FALSE(comment.Attribute(services, nullptr));
     EXPECT_EQ(*comment.GetText(), stored);
 }
 

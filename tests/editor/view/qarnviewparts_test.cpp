@@ -79,6 +79,23 @@ TEST_F(ViewPartsTest, PaintingShowsTheDrawingsOwnPinSwaps) {
     EXPECT_EQ(number(), swapped);
 }
 
+// The floating part drawn in its final form shows the pin swaps of its drawing, as painting
+// does.
+TEST_F(ViewPartsTest, FloatingPartShowsTheDrawingsOwnPinSwaps) {
+    CQarnView& view = MakeView(400, 300);
+    ASSERT_EQ(*Float(view)->GetRef(), "R1");
+    auto number = [&] {
+        platform::raster::PixelBuffer drawn(400, 300, kBlack);
+        platform::raster::DeviceContext dc(drawn);
+        view.OnPrepareDC(dc);
+        view.DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
+        return Picture(drawn, 160, 180, 172, 189);
+    };
+    const std::vector<std::string> library = number();
+    PartNumbering(m_doc).m_PinTable.Set("R1 A Z\r\n");
+    EXPECT_NE(number(), library);
+}
+
 // MARK: 2 x 2 grid units, a clock pin on the left, clock and negation on top, negation on the
 // right, a plain pin at the bottom. FOOT: 2 x 2 with the pattern FP, shown by its footprint: a
 // line, a filled box of four edges and a circle.
@@ -167,6 +184,69 @@ TEST_F(ViewMarksTest, FloatingImageOfSeveralPartsShowsTheirMarksAndFootprints) {
         EXPECT_EQ(extra, 0);
         EXPECT_FALSE(view.DrawContext().m_bSuppressBody);
     }
+}
+
+// SYM: 2 x 2 grid units with the pattern DOT (X.X over .X.) and no pins. Placed with P1 at
+// (100, 100), its body runs from (80, 80) to (100, 100) and the pattern's dots stand at (80, 80),
+// (82, 80) and (81, 81).
+const char kSymbolLibrary[] =
+    "+QARN3_LIB_V.1.0\r\n"
+    "+PTN,N:DOT,X:3,Y:2\r\n+BMP\r\nJ@\r\nD@\r\n-BMP\r\n-PTN\r\n"
+    "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n"
+    "-QARN3_LIB_V.1.0\r\n";
+
+class ViewSymbolTest : public ViewTest {
+protected:
+    void SetUp() override {
+        m_services.SetPartKind(PlacedPartKind());
+        ViewTest::SetUp();
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "sym.LB3", kSymbolLibrary));
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
+        platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
+        ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "sym.LB3"));
+        ASSERT_EQ(LoadLibraries(nullptr, settings), 1);
+    }
+    void TearDown() override {
+        FreeLibraries();
+        ViewTest::TearDown();
+    }
+};
+
+// The part-frame option draws a blue frame beside a symbol on the screen; printing and export
+// draw the symbol alone whatever the option says, and the screen shows the frames again after.
+TEST_F(ViewSymbolTest, PartFramesShowOnTheScreenWithTheOptionAndNeverOnPaper) {
+    CQarnView& view = MakeView(400, 300);  // part frames off
+    m_host.options.m_bDisplayGrid = false;
+    auto part = std::make_unique<CQarnPart>();
+    part->SetGeometryFromEntry(FindPart("SYM"), 0, false);
+    part->SetP1({100, 100});
+    Add(std::move(part));
+    constexpr ColorRef kWhite = RGB(255, 255, 255);
+    // The body's top-left corner, a dot of the symbol, the middle of the top and right edges.
+    auto shown = [&] {
+        Repaint();
+        return std::vector<ColorRef>{Px(80, 80), Px(81, 81), Px(90, 80), Px(100, 90)};
+    };
+    const std::vector<ColorRef> symbolAlone{kYellow, kYellow, kBlack, kBlack};
+    // The symbol is OR-ed over the frame: yellow | blue = white where they meet.
+    const std::vector<ColorRef> framed{kWhite, kYellow, kBlue, kBlue};
+    EXPECT_EQ(shown(), symbolAlone);
+
+    ASSERT_TRUE(view.OnCommand(ID_VIEW_PARTFRAME));
+    EXPECT_EQ(shown(), framed);
+
+    view.LoadPrintOptions();
+    const platform::raster::MonoBitmap paper = view.RenderSheetArea({0, 0, 200, 200});
+    view.RestorePrintOptions();
+    // Black dots on white paper (Bit: white), no frame.
+    EXPECT_FALSE(paper.Bit(80, 80));
+    EXPECT_FALSE(paper.Bit(81, 81));
+    EXPECT_TRUE(paper.Bit(90, 80));
+    EXPECT_TRUE(paper.Bit(100, 90));
+    EXPECT_EQ(shown(), framed);
+
+    ASSERT_TRUE(view.OnCommand(ID_VIEW_PARTFRAME));
+    EXPECT_EQ(shown(), symbolAlone);
 }
 
 }  // namespace

@@ -178,8 +178,8 @@ TEST_F(ViewTest, DisplayOptionsComeFromTheSettingsAndAreStored) {
     CQarnView view(m_doc, m_host, m_host);
     view.OnInitialUpdate();
     EXPECT_FALSE(m_host.options.m_bDisplayGrid);
-    EXPECT_TRUE(g_bDisplayPartFrame);               // default 1
-    EXPECT_TRUE(m_host.options.m_bUseCrossCursor);  // default 1
+    EXPECT_TRUE(m_host.options.m_bDisplayPartFrame);  // default 1
+    EXPECT_TRUE(m_host.options.m_bUseCrossCursor);    // default 1
     EXPECT_EQ(m_doc.m_bHighLightEditLayer, 1);
 
     m_host.view = &view;

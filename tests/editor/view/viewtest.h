@@ -276,7 +276,6 @@ private:
 
 // Start values of the drawing model's switches that the view's tests depend on.
 inline void ResetDrawingGlobals() {
-    g_bDisplayPartFrame = false;
     g_bUseRememberedPage = false;
     g_nFrameTarget = 0;
     g_strLastOpenedName.clear();
