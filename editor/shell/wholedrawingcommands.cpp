@@ -103,8 +103,9 @@ private:
 const CCommandTable<CWholeDrawingCommands>& CWholeDrawingCommands::Table() {
     using W = CWholeDrawingCommands;
     static const CCommandTable<CWholeDrawingCommands> table{
-        {ID_DATA_CHECK, ID_DATA_CHECK, &W::OnDataCheck, nullptr},
-        {ID_DELETE_ANTENNA_WIRES, ID_DELETE_ANTENNA_WIRES, &W::OnDeleteAntennaWires, nullptr},
+        {ids::ID_DATA_CHECK, ids::ID_DATA_CHECK, &W::OnDataCheck, nullptr},
+        {ids::ID_DELETE_ANTENNA_WIRES, ids::ID_DELETE_ANTENNA_WIRES, &W::OnDeleteAntennaWires,
+         nullptr},
         // Its check mark is the sheet commands'.
         {ids::ID_BACK_ANNOTATION, ids::ID_BACK_ANNOTATION, &W::OnBackAnnotation, nullptr},
     };

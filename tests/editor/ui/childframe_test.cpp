@@ -7,8 +7,8 @@
 #include <QApplication>
 
 #include "drawing/qarnwire.h"
+#include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
-#include "editor/shell/wholedrawingcommands.h"
 #include "editor/ui/mainwindow.h"
 #include "platform/fs/files.h"
 #include "tests/editor/ui/editorwindowtest.h"
@@ -38,7 +38,7 @@ TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
     doc.MoveTmpData(CSize{0, 100});
     const int flags = doc.GetTmpFlags();
 
-    m_window->RouteCommand(ID_DATA_CHECK);
+    m_window->RouteCommand(ids::ID_DATA_CHECK);
 
     EXPECT_TRUE(fs::Exists(m_prog + "tmp.drw"));
     EXPECT_EQ(doc.GetTmpFlags(), flags);
