@@ -4,18 +4,16 @@
 // into the listing library, so the library being edited is not touched.
 #include "libedit/dvodlg.h"
 #include "libedit/liblisting.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/text/cp932.h"
 
 using libedit::Buttons;
 using libedit::Icon;
 
-namespace {
-
-constexpr char kListProgram[] = "list";
-
-}  // namespace
+namespace {}  // namespace
 
 bool CDvoDlg::StartListing() {
     // The listing file starts empty, whatever happens next.
@@ -23,7 +21,8 @@ bool CDvoDlg::StartListing() {
     platform::fs::MakeFolders(platform::fs::FolderOf(path));
     platform::fs::RemoveFile(path);
     if (!platform::fs::WriteFile(path, "")) {
-        Ask("ファイル work/list.txt を作れません。", Buttons::Ok, Icon::Exclamation);
+        Ask("ファイル " + std::string(kListReport) + " を作れません。", Buttons::Ok,
+            Icon::Exclamation);
         return false;
     }
     return true;
@@ -31,7 +30,7 @@ bool CDvoDlg::StartListing() {
 
 bool CDvoDlg::WriteListing(const std::string& text) {
     if (platform::fs::WriteFile(platform::fs::InProgramFolder(kListReport), text)) return true;
-    Ask("ファイル work/list.txt に書き込めません。", Buttons::Ok, Icon::Exclamation);
+    Ask(platform::fs::CannotWriteFileMessage(kListReport), Buttons::Ok, Icon::Exclamation);
     return false;
 }
 
@@ -71,7 +70,7 @@ void CDvoDlg::OnPrintAllLibraries(int) {
     if (platform::fs::Exists(settingsPath)) {
         auto bytes = platform::fs::ReadFile(settingsPath);
         if (!bytes) {
-            Ask("ファイル " + std::string(kEditorSettingsFile) + " を読めません。", Buttons::Ok,
+            Ask(platform::fs::CannotReadFileMessage(kEditorSettingsFile), Buttons::Ok,
                 Icon::Exclamation);
             return;
         }

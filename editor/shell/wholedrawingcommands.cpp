@@ -13,8 +13,10 @@
 #include "editor/view/backanno.h"
 #include "parts/pinnumbertable.h"
 #include "parts/refnumbertables.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
@@ -177,10 +179,10 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     if (!WriteHandOverCopy(*copy, copyPath)) {
         // The check must not run on a stale copy of an earlier hand-over.
         (void)fs::RemoveFile(copyPath);
-        m_host.Ask("ファイル " + copyPath + " に書き込めません。", Buttons::Ok, Icon::Exclamation);
+        m_host.Ask(platform::fs::CannotWriteFileMessage(copyPath), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    if (!m_host.StartProgram("Tebrix_Verify"))
+    if (!m_host.StartProgram(kVerifyProgram))
         m_host.Ask(kShellStartFailed, Buttons::Ok, Icon::None);
     m_host.Pause(kPauseAfterCheck);
 }
@@ -210,7 +212,7 @@ void CWholeDrawingCommands::OnDeleteAntennaWires(int) {
     }
     m_host.Ask(kAntennaWiresDeleted, Buttons::Ok, Icon::None);
     if (!SaveCopyAndReopen(*copy, kAntennaDrawing)) return;
-    (void)m_host.StartProgram("danglist");
+    (void)m_host.StartProgram(kDangListProgram);
     m_host.Pause(kPauseAfterList);
 }
 
@@ -259,7 +261,7 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
 
     const std::string changePath = fs::InProgramFolder(kBackAnnoChanges);
     if (!fs::WriteFile(changePath, changes.Text())) {
-        m_host.Ask("ファイル " + changePath + " に書き込めません。", Buttons::Ok,
+        m_host.Ask(platform::fs::CannotWriteFileMessage(changePath), Buttons::Ok,
                    Icon::Exclamation);
         return;
     }

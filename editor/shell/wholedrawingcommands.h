@@ -51,10 +51,8 @@ public:
 };
 
 // Files of the commands, in the program folder.
-inline constexpr char kAntennaReport[] = "antena.txt";
 inline constexpr char kAntennaDrawing[] = "DRW/削除.drw";
 inline constexpr char kBackAnnoDrawing[] = "DRW/backano.drw";
-inline constexpr char kBackAnnoChanges[] = "tmp.bac";
 
 class CWholeDrawingCommands : public CCommandTarget {
 public:

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/text/backupinterval.h"
 
 namespace {
 
-constexpr char kTimeoutFile[] = "timeout.txt";
 // Only the start of the file is meaningful: the number and what may follow it.
 constexpr std::size_t kTimeoutBytes = 255;
 // A larger file is no interval file: it is not read whole.
@@ -22,7 +22,8 @@ int BackupIntervalFromText(std::string_view text) {
 
 int ReadBackupInterval() {
     const std::string text =
-        platform::fs::ReadFile(platform::fs::InProgramFolder(kTimeoutFile), kTimeoutFileLimit)
+        platform::fs::ReadFile(platform::fs::InProgramFolder(kBackupIntervalFile),
+                               kTimeoutFileLimit)
             .value_or(std::string());
     return BackupIntervalFromText(text);
 }
