@@ -26,8 +26,6 @@ using libedit::SFileDialog;
 namespace {
 
 constexpr char kTemplateName[] = "emb.LB3";
-// "timeout.txt" holds a number; a longer file is read no further.
-constexpr std::size_t kMaxTimeoutBytes = 255;
 
 std::string LibFolder() {
     return platform::fs::InProgramFolder("LIB");
@@ -139,8 +137,7 @@ void CDvoDlg::OnNewLibrary(int) {
         if (!choice) return;
         path = WithExtension(choice->path, choice->type);
         if (!platform::fs::Exists(path)) break;
-        if (Ask("ﾌｧｲﾙが既に存在します。上書きしますか？", Buttons::YesNo, Icon::Exclamation) ==
-            Answer::Yes)
+        if (Ask(platform::fs::kOverwriteQuestion, Buttons::YesNo, Icon::Exclamation) == Answer::Yes)
             break;
     }
     // The template holds a header and its closing line; a template that cannot be read makes
@@ -244,7 +241,8 @@ void CDvoDlg::ArmBackupTimer() {
     if (platform::fs::Exists(path)) {
         auto bytes = platform::fs::ReadFile(path, 1 << 20);
         if (bytes) {
-            if (bytes->size() > kMaxTimeoutBytes) bytes->resize(kMaxTimeoutBytes);
+            if (bytes->size() > platform::text::kBackupIntervalTextBytes)
+                bytes->resize(platform::text::kBackupIntervalTextBytes);
             interval = BackupInterval(*bytes);
         }
     }

@@ -13,7 +13,14 @@
 using libedit::Buttons;
 using libedit::Icon;
 
-namespace {}  // namespace
+namespace {
+
+// The message of a library that cannot be read (its path, UTF-8).
+std::string ReadErrorMessage(const std::string& path) {
+    return "ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + path + "  ";
+}
+
+}  // namespace
 
 bool CDvoDlg::StartListing() {
     // The listing file starts empty, whatever happens next.
@@ -38,7 +45,8 @@ void CDvoDlg::ShowListing(const std::string& text) {
     m_ListData.RemoveAll();
     if (!WriteListing(text)) return;
     if (!m_Host.StartProgram(kListProgram))
-        Ask("ｼｪﾙ処理ができません。(list)", Buttons::Ok, Icon::Exclamation);
+        Ask(std::string(kProgramStartFailed) + "(" + kListProgram + ")", Buttons::Ok,
+            Icon::Exclamation);
 }
 
 bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chosen) {
@@ -53,8 +61,7 @@ bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chos
     if (!read) {
         // What was listed so far stays in the file; `list` is not started.
         m_ListData.RemoveAll();
-        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + platform::text::Cp932ToUtf8(shown) + "  ", Buttons::Ok,
-            Icon::Exclamation);
+        Ask(ReadErrorMessage(platform::text::Cp932ToUtf8(shown)), Buttons::Ok, Icon::Exclamation);
         WriteListing(text);
         return false;
     }
@@ -94,7 +101,7 @@ void CDvoDlg::OnPrintChosenLibraries(int) {
     if (!choice) return;
     const auto value = platform::fs::ToFilePath(choice->path);
     if (!value) {
-        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + choice->path + "  ", Buttons::Ok, Icon::Exclamation);
+        Ask(ReadErrorMessage(choice->path), Buttons::Ok, Icon::Exclamation);
         return;
     }
     std::string text = libedit::ListingTitle();

@@ -23,7 +23,6 @@ constexpr std::string_view kFrameFilter = "図面枠ファイル(*.drw) (*.drw *
 constexpr std::string_view kPeriodInName = "ファイル名に　ピリオド ' . ' は使えません。　";
 constexpr std::string_view kPacked = "圧縮保存しました。         ";
 constexpr char kPackingStopped[] = "圧縮保存を中止しました。";
-constexpr std::string_view kPackerStartFailed = "ｼｪﾙ処理(compress)ができません。";
 
 // A folder of the program folder with its closing "/", spelled as it exists.
 std::string ProgramSubfolder(const char* name) {
@@ -168,7 +167,7 @@ void CFileCommands::OnCompressSave(int) {
     const int exitCode = m_host.RunProgram(kCompressProgram);
     m_host.EndWaitCursor();
     if (exitCode < 0)
-        m_host.Message(kPackerStartFailed);
+        m_host.Message(ProgramStartFailedMessage(kCompressProgram));
     else if (exitCode == 0)
         m_host.Message(kPacked, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Information);

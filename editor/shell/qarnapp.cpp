@@ -23,7 +23,6 @@ namespace {
 constexpr std::string_view kAskOverwriteUnpacked =
     "解凍ファイル名は既に存在します。上書きしてよろしいですか？      ";
 constexpr std::string_view kUnpackCancelled = "解凍処理は、途中で中止されました。     ";
-constexpr std::string_view kUnpackerStartFailed = "ｼｪﾙ処理(uncompress)ができません。";
 
 std::string Replace(std::string_view text, std::string_view arg) {
     std::string out(text);
@@ -150,7 +149,7 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     const int exitCode = m_host.RunProgram(kUncompressProgram);
     m_host.EndWaitCursor();
     if (exitCode < 0) {
-        m_host.Message(kUnpackerStartFailed);
+        m_host.Message(ProgramStartFailedMessage(kUncompressProgram));
         return std::nullopt;
     }
     // A failing unpacker has shown its own message.

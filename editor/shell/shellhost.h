@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/view/editoroptions.h"
+#include "platform/fs/programnames.h"
 #include "platform/interaction/messagekinds.h"
 
 class CMessageHost {
@@ -20,7 +21,7 @@ public:
 };
 
 // The message of a program that could not be started.
-inline constexpr std::string_view kShellStartFailed = "ｼｪﾙ処理ができません。";
+inline constexpr std::string_view kShellStartFailed = kProgramStartFailed;
 // The message of an archive path that cannot be handed to the packing programs.
 inline std::string UnusablePackedNameMessage(const std::string& path) {
     return "圧縮ファイル名 " + path + " は使えません。";

@@ -8,6 +8,9 @@
 
 namespace platform::fs {
 
+// The question before a file that exists is overwritten.
+inline constexpr std::string_view kOverwriteQuestion = "ﾌｧｲﾙが既に存在します。上書きしますか？";
+
 // "ファイル <path> を読めません。"
 inline std::string CannotReadFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " を読めません。";

@@ -1,7 +1,11 @@
 // The programs of the suite by their file names in the program folder (the names the build
 // gives them): each is defined here once, for the programs that start it and for the program
-// itself where it shows its own name.
+// itself where it shows its own name. With them, the message every program gives when it cannot
+// start another.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 // The editor's companions.
 inline constexpr char kAssignProgram[] = "Tebrix_Assign";
@@ -34,3 +38,9 @@ inline constexpr char kRizivProgram[] = "riziv";
 inline constexpr char kWireShowProgram[] = "wireshow";
 // The text viewer that the others show their reports in.
 inline constexpr char kReportProgram[] = "report";
+
+// A program could not be started (UTF-8), without and with its name.
+inline constexpr std::string_view kProgramStartFailed = "ｼｪﾙ処理ができません。";
+inline std::string ProgramStartFailedMessage(std::string_view program) {
+    return "ｼｪﾙ処理(" + std::string(program) + ")ができません。";
+}

@@ -26,7 +26,7 @@ std::string StartLauncherProgram(const std::string& name) {
     if (platform::process::StartInProgramFolder(name)) return {};
     platform::trace::Trace("Cannot start " + platform::fs::InProgramFolder(name) + ".",
                            "StartLauncherProgram()");
-    return "ｼｪﾙ処理(" + name + ")ができません。";
+    return ProgramStartFailedMessage(name);
 }
 
 std::string CPickerCModel::DrawingName(std::string_view path) {
