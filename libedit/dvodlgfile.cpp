@@ -28,7 +28,7 @@ namespace {
 constexpr char kTemplateName[] = "emb.LB3";
 
 std::string LibFolder() {
-    return platform::fs::InProgramFolder("LIB");
+    return platform::fs::InProgramFolder(kLibraryFolder);
 }
 
 // The file's path with an extension by the file type when it has none.

@@ -6,6 +6,7 @@
 #include "libedit/liblisting.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
 #include "platform/text/cp932.h"
@@ -95,7 +96,7 @@ void CDvoDlg::OnPrintAllLibraries(int) {
 void CDvoDlg::OnPrintChosenLibraries(int) {
     if (!StartListing()) return;
     libedit::SFileDialog dialog;
-    dialog.folder = platform::fs::InProgramFolder("LIB");
+    dialog.folder = platform::fs::InProgramFolder(kLibraryFolder);
     dialog.fileName = "*.LB3";
     const auto choice = AskPath(dialog);
     if (!choice) return;

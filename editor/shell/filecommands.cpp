@@ -15,7 +15,6 @@ namespace fs = platform::fs;
 namespace {
 
 constexpr char kPackedFolder[] = "CMP";
-constexpr char kFrameFolder[] = "図面枠";
 
 constexpr std::string_view kPackedFilter = "回路図圧縮ファイル(*.cmp) (*.cmp *.CMP)";
 constexpr std::string_view kFrameFilter = "図面枠ファイル(*.drw) (*.drw *.DRW)";

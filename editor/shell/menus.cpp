@@ -153,6 +153,26 @@ constexpr CMenuPopup kDrawingMenu[] = {
     {"ﾂｰﾙ(&T)", kDrawTools}, {"設定(&S)", kDrawSettings}, {"ﾏﾆｭｱﾙ(&H)", kDrawHelp},
 };
 
+// --- Menu 145 ------------------------------------------------------------------------------
+
+// The tools of the view's context menu: the drawing menu's tools but the solid line, in the same
+// order and texts, without separators.
+constexpr bool IsContextTool(const CMenuItem& item) {
+    return item.m_nID != 0 && item.m_nID != ID_TOOL_SOLIDLINE;
+}
+constexpr std::size_t kContextToolCount = [] {
+    std::size_t n = 0;
+    for (const CMenuItem& item : kDrawTools) n += IsContextTool(item) ? 1 : 0;
+    return n;
+}();
+constexpr std::array<CMenuItem, kContextToolCount> kContextTools = [] {
+    std::array<CMenuItem, kContextToolCount> tools{};
+    std::size_t n = 0;
+    for (const CMenuItem& item : kDrawTools)
+        if (IsContextTool(item)) tools[n++] = item;
+    return tools;
+}();
+
 // --- Tool bar 128 --------------------------------------------------------------------------
 
 constexpr int kToolBar[] = {
@@ -258,6 +278,10 @@ std::span<const CMenuPopup> MainFrameMenu() {
 
 std::span<const CMenuPopup> DrawingMenu() {
     return kDrawingMenu;
+}
+
+std::span<const CMenuItem> ViewContextTools() {
+    return kContextTools;
 }
 
 std::span<const int> ToolBarButtons() {

@@ -38,12 +38,16 @@ inline constexpr char kAtOnceNetlist[] = "OUT/abc.net";
 
 // The drawings, where the editor's dialogs start and `uncompress` leaves its drawing.
 inline constexpr char kDrawingFolder[] = "DRW";
+// The sheet frames, which new drawings start from.
+inline constexpr char kFrameFolder[] = "図面枠";
+// The part libraries, where the library dialogs of both editors start.
+inline constexpr char kLibraryFolder[] = "LIB";
 // The net and parts-list programs' outputs: a name without a folder goes here (with its slash,
 // for the name to follow).
 inline constexpr char kOutputFolder[] = "OUT/";
 // The net programs' work files and the report `list` shows.
 inline constexpr char kWorkFolder[] = "work";
-// The backups of the libraries, by the editor's timed backup and the library editor's, each
-// named kBackupPrefix + the library's file name.
+// The backups of the libraries, by the editor's timed backup and the library editor's; every
+// backup copy (of a library or a drawing) is named kBackupPrefix + the file's name.
 inline constexpr char kLibraryBackupFolder[] = "Back/LIB";
 inline constexpr char kBackupPrefix[] = "back_";
