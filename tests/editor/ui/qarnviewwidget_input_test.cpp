@@ -132,6 +132,17 @@ protected:
         });
         timer->start();
     }
+    // Acts on every popup menu that shows (the context menu has no title, its tools popup has)
+    // until the returned timer goes.
+    std::unique_ptr<QTimer> ActInMenus(std::function<void(QMenu&)> act) {
+        auto timer = std::make_unique<QTimer>();
+        timer->setInterval(0);
+        QObject::connect(timer.get(), &QTimer::timeout, [act] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) act(*menu);
+        });
+        timer->start();
+        return timer;
+    }
     // Saves a picture of the window when TEBRIX_GRAB_DIR names a folder (for looking at it).
     void Grab(const char* name) {
         if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
@@ -431,19 +442,14 @@ TEST_F(WidgetInputTest, ContextMenuComesWithTheRelease) {
     Show();
     int menus = 0;
     // Picks "ﾂｰﾙ(&O)" and then "配線(&W)" by their letters in whatever menu shows.
-    QTimer picker;
-    picker.setInterval(0);
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        if (menu->title().isEmpty()) {
+    const auto picker = ActInMenus([&](QMenu& menu) {
+        if (menu.title().isEmpty()) {
             ++menus;
-            QTest::keyClick(menu, Qt::Key_O);
+            QTest::keyClick(&menu, Qt::Key_O);
         } else {
-            QTest::keyClick(menu, Qt::Key_W);
+            QTest::keyClick(&menu, Qt::Key_W);
         }
     });
-    picker.start();
 
     // Qt's own context-menu event of a press shows nothing.
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 150),
@@ -471,25 +477,21 @@ TEST_F(WidgetInputTest, ContextMenuToolsAreTheMenuToolsButTheSolidLine) {
     };
     std::vector<std::pair<int, std::string>> shown;
     std::vector<int> checked;
-    QTimer picker;
-    picker.setInterval(0);
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        if (menu->title().isEmpty()) {
-            QTest::keyClick(menu, Qt::Key_O);
+    // Opens "ﾂｰﾙ(&O)", notes its items and picks "選択(&S)".
+    const auto picker = ActInMenus([&](QMenu& menu) {
+        if (menu.title().isEmpty()) {
+            QTest::keyClick(&menu, Qt::Key_O);
             return;
         }
         if (shown.empty()) {
-            for (const QAction* action : menu->actions()) {
+            for (const QAction* action : menu.actions()) {
                 shown.emplace_back(action->isSeparator() ? 0 : action->data().toInt(),
                                    action->text().toStdString());
                 if (action->isChecked()) checked.push_back(action->data().toInt());
             }
         }
-        QTest::keyClick(menu, Qt::Key_S);
+        QTest::keyClick(&menu, Qt::Key_S);
     });
-    picker.start();
 
     Press(200, 150, Qt::RightButton);
     Release(200, 150, Qt::RightButton);
