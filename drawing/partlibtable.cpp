@@ -6,6 +6,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 #include "platform/profile/profile.h"
@@ -69,7 +70,8 @@ int ReloadLibraries(CDocMessageSink* messages, platform::Profile& profile) {
     platform::fs::RemoveFile(vecPath);
     platform::fs::CWholeFileWrite vecFile(vecPath);
     if (!vecFile.IsOpen())
-        platform::trace::Trace("cannot create allpattern.vec", "LoadLibraries()");
+        platform::trace::Trace("cannot create " + std::string(kVectorPatternFile),
+                               "LoadLibraries()");
 
     EmptySlots();
     int loaded = 0;
@@ -87,7 +89,8 @@ int ReloadLibraries(CDocMessageSink* messages, platform::Profile& profile) {
         LoadedLibraries().push_back(std::move(library));
     }
     if (vecFile.IsOpen() && !vecFile.Commit(false))
-        platform::trace::Trace("cannot write allpattern.vec", "LoadLibraries()");
+        platform::trace::Trace("cannot write " + std::string(kVectorPatternFile),
+                               "LoadLibraries()");
     g_nPartLib = loaded;
     return result;
 }

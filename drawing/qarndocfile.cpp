@@ -17,6 +17,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
 
@@ -28,8 +29,6 @@ namespace {
 constexpr char kOpenCounterFile[] = "openf.opn";
 // Left in the drawing folder by unpacking; stale once a drawing has been opened.
 constexpr char kUnpackedDrawing[] = "DRW/tmp.drw";
-// The outside text viewer, in the program folder.
-constexpr char kTextViewer[] = "report";
 
 constexpr char kOptionSection[] = "Option";
 
@@ -154,7 +153,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     StepOpenCounter(+1);
     missing.Close();
     if (missing.HasMissingParts())
-        platform::process::StartInProgramFolder(kTextViewer,
+        platform::process::StartInProgramFolder(kReportProgram,
                                                 {fs::InProgramFolder(kMissingReportFile)});
     return ok;
 }

@@ -28,6 +28,7 @@
 #include "drawing/qarnfile.h"
 #include "drawing/recordbytes.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -42,8 +43,6 @@ constexpr char kMagic[] = "QX DATA FILE $0001";
 constexpr std::size_t kMagicLength = sizeof(kMagic) - 1;  // 18
 constexpr std::uint8_t kEndOfStream = 0xFF;
 constexpr std::uint8_t kUserSheet = 0xFF;
-// The back-annotation change list of the previous drawing; stale once another stream is read.
-constexpr char kBackAnnoFile[] = "tmp.bac";
 
 CHeader BlankHeader() {
     CHeader h{};
@@ -190,7 +189,7 @@ bool CQarnDoc::ReadQX2(CQarnFile& file, const CPoint* pOrigin) {
     // The parts restore this drawing's side files.
     file.SetPartData(GetPartData());
     file.SetEmbeddedRead(false);
-    platform::fs::RemoveFile(platform::fs::InProgramFolder(kBackAnnoFile));
+    platform::fs::RemoveFile(platform::fs::InProgramFolder(kBackAnnoChanges));
     if (CMissingPartReport* report = file.GetMissingReport()) report->StartRead();
     m_nReadBytes = 0;
     m_nReadObjects = 0;

@@ -27,31 +27,33 @@
 #include "libedit/partview.h"
 #include "libstore/dvodata.h"
 #include "platform/interaction/commandtarget.h"
+#include "platform/interaction/standardcommandids.h"
 
-// Command ids of menu 129 and accelerator table 128, and the dialog's buttons.
+// Command ids of menu 129 and accelerator table 128, and the dialog's buttons; the standard
+// commands keep the window class library's numbers.
 enum ELibEditCommand : int {
     ID_LIB_NEW_LIBRARY = 32805,
     ID_LIB_NEW_PART = 32772,
-    ID_LIB_FILE_OPEN = 57601,
-    ID_LIB_FILE_SAVE_AS = 57604,
-    ID_LIB_FILE_SAVE = 57603,
-    ID_LIB_APP_EXIT = 57665,
-    ID_LIB_FILE_NEW = 57600,
-    ID_LIB_EDIT_CUT = 57635,
-    ID_LIB_EDIT_COPY = 57634,
-    ID_LIB_EDIT_PASTE = 57637,
-    ID_LIB_EDIT_CLEAR = 57632,
+    ID_LIB_FILE_OPEN = platform::interaction::ID_FILE_OPEN,
+    ID_LIB_FILE_SAVE_AS = platform::interaction::ID_FILE_SAVE_AS,
+    ID_LIB_FILE_SAVE = platform::interaction::ID_FILE_SAVE,
+    ID_LIB_APP_EXIT = platform::interaction::ID_APP_EXIT,
+    ID_LIB_FILE_NEW = platform::interaction::ID_FILE_NEW,
+    ID_LIB_EDIT_CUT = platform::interaction::ID_EDIT_CUT,
+    ID_LIB_EDIT_COPY = platform::interaction::ID_EDIT_COPY,
+    ID_LIB_EDIT_PASTE = platform::interaction::ID_EDIT_PASTE,
+    ID_LIB_EDIT_CLEAR = platform::interaction::ID_EDIT_CLEAR,
     ID_LIB_RENAME_PART = 32776,
     ID_LIB_NEW_ALIAS = 32773,
     ID_LIB_ATTRIBUTES = 32771,
     ID_LIB_INSERT_PIN = 32775,
     ID_LIB_DELETE_PIN = 32774,
     ID_LIB_EDIT_PATTERN = 32787,
-    ID_LIB_APP_ABOUT = 57664,
-    ID_LIB_UPDATE_PIN = 1,      // button "ピンの更新" (the dialog's OK, Enter)
-    ID_LIB_RELOAD_PIN = 2,      // button "キャンセル" (the dialog's cancel, Esc)
-    ID_LIB_LIST_ALL = 1049,     // button "全ﾗｲﾌﾞﾗﾘ印刷"
-    ID_LIB_LIST_CHOSEN = 1050,  // button "指定ﾗｲﾌﾞﾗﾘ印刷"
+    ID_LIB_APP_ABOUT = platform::interaction::ID_APP_ABOUT,
+    ID_LIB_UPDATE_PIN = platform::interaction::IDOK,      // button "ピンの更新" (OK, Enter)
+    ID_LIB_RELOAD_PIN = platform::interaction::IDCANCEL,  // button "キャンセル" (Cancel, Esc)
+    ID_LIB_LIST_ALL = 1049,                               // button "全ﾗｲﾌﾞﾗﾘ印刷"
+    ID_LIB_LIST_CHOSEN = 1050,                            // button "指定ﾗｲﾌﾞﾗﾘ印刷"
 };
 
 // The clipboard format of the library editor's parts.

@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "libedit/dvodlg.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/text/backupinterval.h"
 #include "platform/text/cp932.h"
@@ -24,13 +26,9 @@ using libedit::SFileDialog;
 namespace {
 
 constexpr char kTemplateName[] = "emb.LB3";
-constexpr char kTimeoutName[] = "timeout.txt";
-constexpr char kBackupFolder[] = "Back/LIB/";
-// "timeout.txt" holds a number; a longer file is read no further.
-constexpr std::size_t kMaxTimeoutBytes = 255;
 
 std::string LibFolder() {
-    return platform::fs::InProgramFolder("LIB");
+    return platform::fs::InProgramFolder(kLibraryFolder);
 }
 
 // The file's path with an extension by the file type when it has none.
@@ -139,8 +137,7 @@ void CDvoDlg::OnNewLibrary(int) {
         if (!choice) return;
         path = WithExtension(choice->path, choice->type);
         if (!platform::fs::Exists(path)) break;
-        if (Ask("ﾌｧｲﾙが既に存在します。上書きしますか？", Buttons::YesNo, Icon::Exclamation) ==
-            Answer::Yes)
+        if (Ask(platform::fs::kOverwriteQuestion, Buttons::YesNo, Icon::Exclamation) == Answer::Yes)
             break;
     }
     // The template holds a header and its closing line; a template that cannot be read makes
@@ -238,13 +235,14 @@ std::optional<int> CDvoDlg::BackupInterval(std::string_view text) {
 }
 
 void CDvoDlg::ArmBackupTimer() {
-    const std::string path = platform::fs::InProgramFolder(kTimeoutName);
+    const std::string path = platform::fs::InProgramFolder(kBackupIntervalFile);
     std::optional<int> interval;
     // Read only: a missing file stays missing.
     if (platform::fs::Exists(path)) {
         auto bytes = platform::fs::ReadFile(path, 1 << 20);
         if (bytes) {
-            if (bytes->size() > kMaxTimeoutBytes) bytes->resize(kMaxTimeoutBytes);
+            if (bytes->size() > platform::text::kBackupIntervalTextBytes)
+                bytes->resize(platform::text::kBackupIntervalTextBytes);
             interval = BackupInterval(*bytes);
         }
     }
@@ -289,8 +287,8 @@ void CDvoDlg::RunBackup() {
 }
 
 bool CDvoDlg::WriteTimedBackup() {
-    const std::string folder = platform::fs::InProgramFolder(kBackupFolder);
-    const std::string target = folder + "back_" + platform::fs::FileName(m_Data.m_strPath);
+    const std::string folder = platform::fs::InProgramFolder(kLibraryBackupFolder) + "/";
+    const std::string target = folder + kBackupPrefix + platform::fs::FileName(m_Data.m_strPath);
     RebuildNames();
     bool written = platform::fs::MakeFolders(folder);
     if (written) {
@@ -305,7 +303,7 @@ bool CDvoDlg::WriteTimedBackup() {
     if (!m_bBackupFailReported) {
         m_bBackupFailReported = true;
         std::string reason = m_Data.GetLastError();
-        if (reason.empty()) reason = "フォルダ Back/LIB を作れません。";
+        if (reason.empty()) reason = platform::fs::CannotMakeFolderMessage(kLibraryBackupFolder);
         Ask("自動バックアップ " + platform::fs::FileName(target) + " を保存できませんでした。\n" +
                 reason,
             Buttons::Ok, Icon::Exclamation);

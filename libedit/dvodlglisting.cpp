@@ -4,8 +4,11 @@
 // into the listing library, so the library being edited is not touched.
 #include "libedit/dvodlg.h"
 #include "libedit/liblisting.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/text/cp932.h"
 
 using libedit::Buttons;
@@ -13,7 +16,10 @@ using libedit::Icon;
 
 namespace {
 
-constexpr char kListProgram[] = "list";
+// The message of a library that cannot be read (its path, UTF-8).
+std::string ReadErrorMessage(const std::string& path) {
+    return "ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + path + "  ";
+}
 
 }  // namespace
 
@@ -23,7 +29,8 @@ bool CDvoDlg::StartListing() {
     platform::fs::MakeFolders(platform::fs::FolderOf(path));
     platform::fs::RemoveFile(path);
     if (!platform::fs::WriteFile(path, "")) {
-        Ask("ファイル work/list.txt を作れません。", Buttons::Ok, Icon::Exclamation);
+        Ask("ファイル " + std::string(kListReport) + " を作れません。", Buttons::Ok,
+            Icon::Exclamation);
         return false;
     }
     return true;
@@ -31,7 +38,7 @@ bool CDvoDlg::StartListing() {
 
 bool CDvoDlg::WriteListing(const std::string& text) {
     if (platform::fs::WriteFile(platform::fs::InProgramFolder(kListReport), text)) return true;
-    Ask("ファイル work/list.txt に書き込めません。", Buttons::Ok, Icon::Exclamation);
+    Ask(platform::fs::CannotWriteFileMessage(kListReport), Buttons::Ok, Icon::Exclamation);
     return false;
 }
 
@@ -39,7 +46,8 @@ void CDvoDlg::ShowListing(const std::string& text) {
     m_ListData.RemoveAll();
     if (!WriteListing(text)) return;
     if (!m_Host.StartProgram(kListProgram))
-        Ask("ｼｪﾙ処理ができません。(list)", Buttons::Ok, Icon::Exclamation);
+        Ask(std::string(kProgramStartFailed) + "(" + kListProgram + ")", Buttons::Ok,
+            Icon::Exclamation);
 }
 
 bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chosen) {
@@ -54,8 +62,7 @@ bool CDvoDlg::ListLibrary(std::string& text, const std::string& value, bool chos
     if (!read) {
         // What was listed so far stays in the file; `list` is not started.
         m_ListData.RemoveAll();
-        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + platform::text::Cp932ToUtf8(shown) + "  ", Buttons::Ok,
-            Icon::Exclamation);
+        Ask(ReadErrorMessage(platform::text::Cp932ToUtf8(shown)), Buttons::Ok, Icon::Exclamation);
         WriteListing(text);
         return false;
     }
@@ -71,7 +78,7 @@ void CDvoDlg::OnPrintAllLibraries(int) {
     if (platform::fs::Exists(settingsPath)) {
         auto bytes = platform::fs::ReadFile(settingsPath);
         if (!bytes) {
-            Ask("ファイル " + std::string(kEditorSettingsFile) + " を読めません。", Buttons::Ok,
+            Ask(platform::fs::CannotReadFileMessage(kEditorSettingsFile), Buttons::Ok,
                 Icon::Exclamation);
             return;
         }
@@ -89,13 +96,13 @@ void CDvoDlg::OnPrintAllLibraries(int) {
 void CDvoDlg::OnPrintChosenLibraries(int) {
     if (!StartListing()) return;
     libedit::SFileDialog dialog;
-    dialog.folder = platform::fs::InProgramFolder("LIB");
+    dialog.folder = platform::fs::InProgramFolder(kLibraryFolder);
     dialog.fileName = "*.LB3";
     const auto choice = AskPath(dialog);
     if (!choice) return;
     const auto value = platform::fs::ToFilePath(choice->path);
     if (!value) {
-        Ask("ﾌｧｲﾙﾘｰﾄﾞｴﾗｰ : " + choice->path + "  ", Buttons::Ok, Icon::Exclamation);
+        Ask(ReadErrorMessage(choice->path), Buttons::Ok, Icon::Exclamation);
         return;
     }
     std::string text = libedit::ListingTitle();

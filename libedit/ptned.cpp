@@ -15,6 +15,8 @@ using libedit::Icon;
 
 namespace {
 
+constexpr const char* kCopyFailed = "クリップボードにコピーできませんでした。";
+
 // The tool bar's buttons and the editor's tools, in the bar's order.
 struct SToolButton {
     int id;
@@ -199,15 +201,14 @@ void CPtnEd::OnUndo(int) {
 
 void CPtnEd::OnCopy(int) {
     if (!m_Editor.CanCopy()) return;
-    if (!m_Editor.CopyToClipboard())
-        m_Host.Message("クリップボードにコピーできませんでした。", Buttons::Ok, Icon::Exclamation);
+    if (!m_Editor.CopyToClipboard()) m_Host.Message(kCopyFailed, Buttons::Ok, Icon::Exclamation);
 }
 
 void CPtnEd::OnCut(int) {
     if (!m_Editor.CanCopy()) return;
     // The selection goes only once it is safe on the clipboard.
     if (!m_Editor.CopyToClipboard()) {
-        m_Host.Message("クリップボードにコピーできませんでした。", Buttons::Ok, Icon::Exclamation);
+        m_Host.Message(kCopyFailed, Buttons::Ok, Icon::Exclamation);
         return;
     }
     m_Editor.DeleteFloating();

@@ -17,18 +17,20 @@
 #include "libedit/libedithost.h"
 #include "libedit/peditor.h"
 #include "platform/interaction/commandtarget.h"
+#include "platform/interaction/standardcommandids.h"
 
 class CColList;
 class CDvoData;
 class CPtnData;
 
-// Command ids of menu 142, accelerator table 143 and the tool bar.
+// Command ids of menu 142, accelerator table 143 and the tool bar; the edit commands keep the
+// window class library's numbers.
 enum EPtnEdCommand : int {
-    ID_PTN_UNDO = 57643,
-    ID_PTN_CUT = 57635,
-    ID_PTN_COPY = 57634,
-    ID_PTN_PASTE = 57637,
-    ID_PTN_CLEAR = 57632,
+    ID_PTN_UNDO = platform::interaction::ID_EDIT_UNDO,
+    ID_PTN_CUT = platform::interaction::ID_EDIT_CUT,
+    ID_PTN_COPY = platform::interaction::ID_EDIT_COPY,
+    ID_PTN_PASTE = platform::interaction::ID_EDIT_PASTE,
+    ID_PTN_CLEAR = platform::interaction::ID_EDIT_CLEAR,
     ID_PTN_NEW = 32781,
     ID_PTN_RENAME = 32782,
     ID_PTN_RESIZE = 32783,

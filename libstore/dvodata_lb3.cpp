@@ -28,6 +28,8 @@ namespace {
 constexpr const char* kHeader = "+QARN3_LIB_V.1.0";
 constexpr const char* kTrailer = "-QARN3_LIB_V.1.0";
 
+constexpr const char* kPatternTooLarge = "パターンが大きすぎます";
+
 using platform::text::IsHeldAtLimit;
 using platform::text::LeadingInt;
 
@@ -55,6 +57,7 @@ private:
     int Next(Token& t);
     bool Fail(int line, const std::string& what);
     bool FailEnd(const char* block);
+    bool FailClosedBy(const char* opener, const Token& closer);
     bool Skip(const Token& opener);
     bool ReadPtn(int line);
     bool ReadBmp(int width, int height, std::vector<unsigned char>& bitmap);
@@ -94,8 +97,14 @@ int Lb3Reader::Next(Token& t) {
 }
 
 bool Lb3Reader::Fail(int line, const std::string& what) {
-    m_strError = std::to_string(line) + "行目: " + what;
+    m_strError = CQx3Reader::LineError(line, what);
     return false;
+}
+
+// A block closed by another block's closer.
+bool Lb3Reader::FailClosedBy(const char* opener, const Token& closer) {
+    return Fail(closer.line, std::string(opener) + " が " +
+                                 platform::text::Cp932ToUtf8(closer.text) + " で閉じられています");
 }
 
 // The file ends inside a block: the library is cut short, which is a failed read.
@@ -153,12 +162,12 @@ bool Lb3Reader::ReadPtn(int line) {
             case Kind::Opener:
                 if (t.text == "+BMP" && width > 0 && height > 0 && !name.empty() && !haveBitmap) {
                     if (width > kLb3MaxPatternSide || height > kLb3MaxPatternSide)
-                        return Fail(t.line, "パターンが大きすぎます");
+                        return Fail(t.line, kPatternTooLarge);
                     std::size_t bytes =
                         static_cast<std::size_t>(CPtnData::RowBytes(width)) * height;
                     if (bytes > kLb3MaxPatternBytes ||
                         m_nPatternBytes + bytes > kLb3MaxAllPatternBytes)
-                        return Fail(t.line, "パターンが大きすぎます");
+                        return Fail(t.line, kPatternTooLarge);
                     m_nPatternBytes += bytes;
                     if (!ReadBmp(width, height, bitmap)) return false;
                     haveBitmap = true;
@@ -169,9 +178,7 @@ bool Lb3Reader::ReadPtn(int line) {
                 }
                 break;
             case Kind::Closer: {
-                if (t.text != "-PTN")
-                    return Fail(t.line, "+PTN が " + platform::text::Cp932ToUtf8(t.text) +
-                                            " で閉じられています");
+                if (t.text != "-PTN") return FailClosedBy("+PTN", t);
                 if (!haveBitmap) return Fail(line, "パターンにビットマップがありません");
                 auto p = std::make_unique<CPtnData>();
                 p->m_strName = name;
@@ -187,7 +194,7 @@ bool Lb3Reader::ReadPtn(int line) {
                     name = t.value;
                 } else if (t.key == "X" || t.key == "Y") {
                     const int v = LeadingInt(t.value);
-                    if (IsHeldAtLimit(v)) return Fail(t.line, "パターンが大きすぎます");
+                    if (IsHeldAtLimit(v)) return Fail(t.line, kPatternTooLarge);
                     (t.key == "X" ? width : height) = v;
                 }
                 break;
@@ -212,8 +219,7 @@ bool Lb3Reader::ReadBmp(int width, int height, std::vector<unsigned char>& bitma
             if (!Skip(t)) return false;
         } else if (t.kind == Kind::Closer) {
             if (t.text == "-BMP") return true;
-            return Fail(t.line,
-                        "+BMP が " + platform::text::Cp932ToUtf8(t.text) + " で閉じられています");
+            return FailClosedBy("+BMP", t);
         } else if (row < height) {
             // Two characters a byte, "@" + nibble, high nibble first; a pair out of range is 0.
             for (std::size_t i = 0; i < rowBytes && 2 * i + 1 < t.text.size(); ++i) {
@@ -253,9 +259,7 @@ bool Lb3Reader::ReadComp(int line) {
                 }
                 break;
             case Kind::Closer: {
-                if (t.text != "-COMP")
-                    return Fail(t.line, "+COMP が " + platform::text::Cp932ToUtf8(t.text) +
-                                            " で閉じられています");
+                if (t.text != "-COMP") return FailClosedBy("+COMP", t);
                 if (name.empty() || part->m_nX <= 0 || part->m_nY <= 0 || part->m_nBlocks <= 0)
                     return Fail(line, "部品の名前、X:, Y:, B: のいずれかがありません");
                 if (!patternName.empty()) {
@@ -322,8 +326,7 @@ bool Lb3Reader::ReadPin(int blocks, CPinInfo& pin) {
             if (!Skip(t)) return false;
         } else if (t.kind == Kind::Closer) {
             if (t.text == "-PIN") return true;
-            return Fail(t.line,
-                        "+PIN が " + platform::text::Cp932ToUtf8(t.text) + " で閉じられています");
+            return FailClosedBy("+PIN", t);
         } else if (t.kind == Kind::Field && !t.key.empty() && !t.value.empty()) {
             if (t.key == "N") {
                 pin.m_strName = t.value;
@@ -361,9 +364,7 @@ bool Lb3Reader::ReadAlias(int line) {
         if (t.kind == Kind::Opener) {
             if (!Skip(t)) return false;
         } else if (t.kind == Kind::Closer) {
-            if (t.text != "-ALIAS")
-                return Fail(t.line, "+ALIAS が " + platform::text::Cp932ToUtf8(t.text) +
-                                        " で閉じられています");
+            if (t.text != "-ALIAS") return FailClosedBy("+ALIAS", t);
             if (main.empty() || alias.empty()) return Fail(line, "+ALIAS に N: か A: がありません");
             for (auto& e : m_Data.m_Names) {
                 if (e->m_strName == main) {
@@ -548,6 +549,6 @@ bool CDvoData::WriteLb3(const std::string& path) {
     Lb3Writer writer(&text);
     if (!writer.Write(*this)) return Fail(writer.Error());
     if (!platform::fs::ReplaceFile(path, platform::fs::ToCrLf(text)))
-        return Fail("ファイルへの書き込みに失敗しました");
+        return Fail(LibWriteMessage(kLibWriteFailed));
     return true;
 }

@@ -47,6 +47,8 @@ constexpr int kMaxRowBytes = 128;
 constexpr std::size_t kMaxPatternRecord = 32000;
 // Longest file the readers take: the header and 16-bit worth of data.
 constexpr std::size_t kMaxReadFile = kHeaderBytes + 65535;
+// The text area holds no more names and texts.
+constexpr const char* kTooManyTexts = "文字列が多すぎます";
 
 bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -179,7 +181,7 @@ bool LibEncoder::Text(const std::string& text, unsigned* offset) {
         return true;
     }
     if (m_Pool.size() + text.size() + 1 > kMaxArea)
-        return Fail(CDvoData::kLibTooLarge, "文字列が多すぎます");
+        return Fail(CDvoData::kLibTooLarge, kTooManyTexts);
     *offset = static_cast<unsigned>(m_Pool.size());
     m_Texts.emplace(text, *offset);
     m_Pool += text;
@@ -198,7 +200,7 @@ bool LibEncoder::PinName(const std::string& name, unsigned* offset) {
     }
     std::string stored = EncodePinName(name);
     if (m_Pool.size() + stored.size() + 1 > kMaxArea)
-        return Fail(CDvoData::kLibTooLarge, "文字列が多すぎます");
+        return Fail(CDvoData::kLibTooLarge, kTooManyTexts);
     *offset = static_cast<unsigned>(m_Pool.size());
     m_PinNames.emplace(name, *offset);
     m_Pool += static_cast<char>(stored.size() & 0xFF);

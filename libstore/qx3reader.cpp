@@ -71,7 +71,7 @@ int CQx3Reader::GetChar() {
 
 int CQx3Reader::Fail(const char* what, int line) {
     m_bBroken = true;
-    m_strError = std::to_string(line) + "行目: " + what;
+    m_strError = LineError(line, what);
     return kBroken;
 }
 

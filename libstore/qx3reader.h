@@ -58,6 +58,10 @@ public:
     // What broke the input, with its line (UTF-8, for the user: "3行目: ..."); empty while nothing
     // is broken.
     const std::string& ErrorText() const { return m_strError; }
+    // The error text of a fault found at `line` of a library text: "3行目: " + what.
+    static std::string LineError(int line, std::string_view what) {
+        return std::to_string(line) + "行目: " + std::string(what);
+    }
 
 private:
     // Next byte 0..255, kNoChar at the end of the input, kBadChar for a raw zero byte.

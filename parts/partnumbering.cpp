@@ -6,6 +6,7 @@
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
@@ -72,7 +73,8 @@ void CPartNumbering::LoadStarting(const CQarnFile& file) {
 void CPartNumbering::Storing(bool handOver) {
     // The programs that take the hand-over drawing read the pin-number table beside it.
     if (handOver && !WritePinTableFile(m_PinTable))
-        Messages().ShowMessage("ピン番号の表 tmp.pto99 を書き込めませんでした。");
+        Messages().ShowMessage("ピン番号の表 " + std::string(kPinTableFile) +
+                               " を書き込めませんでした。");
 }
 
 CDocMessageSink& CPartNumbering::Messages() const {

@@ -35,9 +35,6 @@ class CQarnDoc;
 class CQarnPart;
 class CPartIndex;
 
-// The command id of the part placement tool.
-inline constexpr int kPartTool = 32786;
-
 // The numbering state beside the tables.
 struct RefNumberState {
     // 0 after the tables were reset; 1 once numbering has started or tables were read. Only a
@@ -93,9 +90,9 @@ public:
     // when it was numbered (its commit then comes with the fix).
     bool NumberPastedPart(CQarnPart& part);
     // Advances the tables after the floating part, placed or pasted, is fixed: the next block
-    // of its package, or the next package. `tool` is the view's current tool: placed parts
-    // are committed under the part tool, numbered pastes under any.
-    void Commit(int tool);
+    // of its package, or the next package. `underPartTool`: the view's current tool is the
+    // part placement tool; placed parts are committed only under it, numbered pastes under any.
+    void Commit(bool underPartTool);
 
     // Where the messages about this drawing's tables and side files go: its document's
     // services; standard error for tables of no drawing.

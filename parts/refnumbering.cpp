@@ -260,13 +260,13 @@ CQarnPart* CPartNumbering::FloatingNewPart() const {
     return obj && obj->GetType() == QARN_PART ? static_cast<CQarnPart*>(obj) : nullptr;
 }
 
-void CPartNumbering::Commit(int tool) {
+void CPartNumbering::Commit(bool underPartTool) {
     const bool paste = m_State.m_bPastePending;
     m_State.m_bPastePending = false;
     CQarnPart* part = FloatingNewPart();
     // Nothing placed or pasted floats, or its commit was made already.
     if (!part || !part->GetPartIndex() || m_State.m_bCommitted) return;
-    if (!paste && tool != kPartTool) return;
+    if (!paste && !underPartTool) return;
     m_State.m_bCommitted = true;
     // A part whose reference was changed before it was fixed did not take its number.
     if (!part->GetRef() || *part->GetRef() != m_State.m_strLastRef) return;

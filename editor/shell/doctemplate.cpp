@@ -5,13 +5,13 @@
 #include "editor/shell/editorstate.h"
 #include "parts/pinnumbertable.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 
 namespace fs = platform::fs;
 
 namespace {
 
-constexpr char kFrameFolder[] = "図面枠";
 // The document string's name for new drawings.
 constexpr char kUntitledBase[] = "draw";
 

@@ -4,29 +4,24 @@
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
 #include "parts/partnumbering.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 
 namespace fs = platform::fs;
 
 namespace {
 
-constexpr char kDrawingFolder[] = "DRW";
 constexpr char kPackedFolder[] = "CMP";
-constexpr char kFrameFolder[] = "図面枠";
-// What `compress` packs: the drawing alone in the packing folder.
-constexpr char kPackingFolder[] = "POST";
-constexpr char kPackingDrawing[] = "POST/tmp.drw";
-constexpr char kPacker[] = "compress";
 
-constexpr std::string_view kDrawingFilter = "回路図ファイル(*.drw) (*.drw *.DRW)";
 constexpr std::string_view kPackedFilter = "回路図圧縮ファイル(*.cmp) (*.cmp *.CMP)";
 constexpr std::string_view kFrameFilter = "図面枠ファイル(*.drw) (*.drw *.DRW)";
 
 constexpr std::string_view kPeriodInName = "ファイル名に　ピリオド ' . ' は使えません。　";
 constexpr std::string_view kPacked = "圧縮保存しました。         ";
-constexpr std::string_view kPackerStartFailed = "ｼｪﾙ処理(compress)ができません。";
+constexpr char kPackingStopped[] = "圧縮保存を中止しました。";
 
 // A folder of the program folder with its closing "/", spelled as it exists.
 std::string ProgramSubfolder(const char* name) {
@@ -80,7 +75,7 @@ void CFileCommands::OnNewFromFrame(int) {
 void CFileCommands::OnOpenDrawing(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
     const std::optional<std::string> path = m_host.OpenFileDialog(
-        "回路図ファイルを開く", ProgramSubfolder(kDrawingFolder), kDrawingFilter);
+        "回路図ファイルを開く", ProgramSubfolder(kDrawingFolder), kDrawingFileFilter);
     if (path) m_host.OpenDocumentFile(*path);
 }
 
@@ -108,7 +103,7 @@ bool CFileCommands::SaveAs() {
     CEditorDoc& doc = m_host.Document();
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "回路図ファイルを保存する", ProgramSubfolder(kDrawingFolder) + TitleStem(doc) + ".drw",
-        kDrawingFilter);
+        kDrawingFileFilter);
     if (!chosen) return false;
     const std::string path = WithExtension(*chosen, ".drw");
     if (!doc.OnSaveDocument(path)) return false;
@@ -147,8 +142,7 @@ void CFileCommands::OnCompressSave(int) {
     }
     const std::optional<std::string> handOver = fs::ToFilePath(target);
     if (!handOver) {
-        m_host.Message("圧縮ファイル名 " + target + " は使えません。",
-                       platform::interaction::Buttons::Ok,
+        m_host.Message(UnusablePackedNameMessage(target), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
     }
@@ -156,23 +150,23 @@ void CFileCommands::OnCompressSave(int) {
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) ||
         !doc.WriteCopy(drawing, CQarnDoc::ECopyForm::Drawing)) {
-        m_host.Message("ファイル " + drawing + " に書き込めません。圧縮保存を中止しました。",
+        m_host.Message(fs::CannotWriteFileMessage(drawing) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
     }
     const std::string handOverPath = fs::InProgramFolder(kHandOverName);
     if (!fs::WriteFile(handOverPath, *handOver)) {
-        m_host.Message("ファイル " + handOverPath + " に書き込めません。圧縮保存を中止しました。",
+        m_host.Message(fs::CannotWriteFileMessage(handOverPath) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
     }
     m_host.BeginWaitCursor();
-    const int exitCode = m_host.RunProgram(kPacker);
+    const int exitCode = m_host.RunProgram(kCompressProgram);
     m_host.EndWaitCursor();
     if (exitCode < 0)
-        m_host.Message(kPackerStartFailed);
+        m_host.Message(ProgramStartFailedMessage(kCompressProgram));
     else if (exitCode == 0)
         m_host.Message(kPacked, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Information);

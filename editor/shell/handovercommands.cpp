@@ -6,8 +6,11 @@
 #include "editor/shell/partmethod.h"
 #include "editor/shell/timeset.h"
 #include "editor/view/backupinterval.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/text/cp932.h"
 
 namespace fs = platform::fs;
@@ -17,8 +20,8 @@ namespace {
 // The pause after a start, as the programs have always had it.
 constexpr int kPauseAfterStart = 50;
 
-constexpr std::string_view kToolRunning =
-    "ﾈｯﾄ出力またはﾃﾞｰﾀﾁｪｯｸが実行中です（watch.wch）。終了していれば、もう一度選ぶと実行します。";
+const std::string kToolRunning = std::string("ﾈｯﾄ出力またはﾃﾞｰﾀﾁｪｯｸが実行中です（") + kBusyMarker +
+                                 "）。終了していれば、もう一度選ぶと実行します。";
 
 }  // namespace
 
@@ -54,7 +57,7 @@ bool CHandOverCommands::BusyMarkerFound() {
     const std::string marker = fs::InProgramFolder(kBusyMarker);
     if (!fs::Exists(marker)) return false;
     (void)fs::RemoveFile(marker);
-    m_host.SetStatusText(std::string(kToolRunning));
+    m_host.SetStatusText(kToolRunning);
     return true;
 }
 
@@ -73,14 +76,14 @@ bool CHandOverCommands::WriteHandOver(CQarnDoc::ECopyForm form) {
     const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
     // Without both files the program would work on an older drawing: nothing is started.
     if (!fs::WriteFile(namePath, *name)) {
-        m_host.Message("ファイル " + namePath + " に書き込めません。",
+        m_host.Message(platform::fs::CannotWriteFileMessage(namePath),
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return false;
     }
     if (!doc.WriteCopy(drawingPath, form)) {
         (void)fs::RemoveFile(drawingPath);
-        m_host.Message("ファイル " + drawingPath + " に書き込めません。",
+        m_host.Message(platform::fs::CannotWriteFileMessage(drawingPath),
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return false;
@@ -97,13 +100,13 @@ void CHandOverCommands::OnNetOutput(int id) {
     if (BusyMarkerFound()) return;
     m_host.CommitFloating();
     if (!WriteHandOver(CQarnDoc::ECopyForm::HandOverPages)) return;
-    Start(id == ids::ID_OTHER_NET_OUTPUT ? "pickerb" : "pickera");
+    Start(id == ids::ID_OTHER_NET_OUTPUT ? kPickerBProgram : kPickerAProgram);
     m_host.Pause(kPauseAfterStart);
 }
 
 void CHandOverCommands::OnNetOutputOtherFolder(int) {
     // The one-shot build asks for its own drawing: nothing is written.
-    Start("Tebrix_Assign");
+    Start(kAssignProgram);
     m_host.Pause(kPauseAfterStart);
 }
 
@@ -119,15 +122,15 @@ void CHandOverCommands::OnPartsList(int) {
     m_host.CommitFloating();
     if (!WriteHandOver(CQarnDoc::ECopyForm::HandOver)) return;
     // The first method falls back to the second without a word when its program is missing.
-    if (m_host.Options().m_nPartsListMethod != 0 || !m_host.StartProgram("Tebrix_Bom"))
-        Start("Tebrix_Bom2");
+    if (m_host.Options().m_nPartsListMethod != 0 || !m_host.StartProgram(kBomProgram))
+        Start(kBom2Program);
     m_host.Pause(kPauseAfterStart);
 }
 
 void CHandOverCommands::OnPartCreate(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
     m_host.CommitFloating();
-    Start("Tebrix_LibEdit");
+    Start(kLibEditProgram);
     // The library editor may have changed the interval; the view's next repaint arms the timer
     // with it.
     m_host.Options().m_nBackupInterval = ReadBackupInterval();
@@ -140,9 +143,10 @@ void CHandOverCommands::OnBackupInterval(int) {
     const bool written = dialog.Apply();
     m_host.Options().m_nBackupInterval = dialog.m_nInterval;
     if (!written)
-        m_host.Message(
-            "ファイル timeout.txt に書き込めません。この時間は次の起動まで使われません。",
-            platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
+        m_host.Message(platform::fs::CannotWriteFileMessage(kBackupIntervalFile) +
+                           "この時間は次の起動まで使われません。",
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
     m_host.ArmBackupTimer(m_host.Options().m_nBackupInterval);
 }
 

@@ -61,9 +61,9 @@ constexpr CMenuItem kDrawFile[] = {
     {0, ""},
     {ID_EXPORT_BMP, "BMPﾌｧｲﾙ出力(&B)..."},
     {0, ""},
-    {32860, "回路図ﾃﾞｰﾀﾁｪｯｸ(&K)"},
+    {ID_DATA_CHECK, "回路図ﾃﾞｰﾀﾁｪｯｸ(&K)"},
     {0, ""},
-    {32871, "ｱﾝﾃﾅ線削除(&L)"},
+    {ID_DELETE_ANTENNA_WIRES, "ｱﾝﾃﾅ線削除(&L)"},
     {0, ""},
     {ID_NET_OUTPUT, "Tebrixﾈｯﾄ出力(&N)"},
     {0, ""},
@@ -153,6 +153,26 @@ constexpr CMenuPopup kDrawingMenu[] = {
     {"ﾂｰﾙ(&T)", kDrawTools}, {"設定(&S)", kDrawSettings}, {"ﾏﾆｭｱﾙ(&H)", kDrawHelp},
 };
 
+// --- Menu 145 ------------------------------------------------------------------------------
+
+// The tools of the view's context menu: the drawing menu's tools but the solid line, in the same
+// order and texts, without separators.
+constexpr bool IsContextTool(const CMenuItem& item) {
+    return item.m_nID != 0 && item.m_nID != ID_TOOL_SOLIDLINE;
+}
+constexpr std::size_t kContextToolCount = [] {
+    std::size_t n = 0;
+    for (const CMenuItem& item : kDrawTools) n += IsContextTool(item) ? 1 : 0;
+    return n;
+}();
+constexpr std::array<CMenuItem, kContextToolCount> kContextTools = [] {
+    std::array<CMenuItem, kContextToolCount> tools{};
+    std::size_t n = 0;
+    for (const CMenuItem& item : kDrawTools)
+        if (IsContextTool(item)) tools[n++] = item;
+    return tools;
+}();
+
 // --- Tool bar 128 --------------------------------------------------------------------------
 
 constexpr int kToolBar[] = {
@@ -181,7 +201,7 @@ constexpr int kToolBar[] = {
     0,
     ID_EDIT_DELETE_BUTTON,
     0,
-    32860,
+    ID_DATA_CHECK,
     ID_NET_OUTPUT,
     0,
     ID_PARTS_LIST_METHOD,
@@ -203,12 +223,12 @@ constexpr int kToolBar[] = {
 
 constexpr CAccelerator kAccelerators[] = {
     {"Ctrl+0", ID_EDIT_LAYER0},
-    {"Ctrl+1", 32815},
-    {"Ctrl+2", 32816},
-    {"Ctrl+3", 32817},
-    {"Ctrl+4", 32818},
-    {"Ctrl+5", 32819},
-    {"Ctrl+6", 32820},
+    {"Ctrl+1", ID_EDIT_LAYER1},
+    {"Ctrl+2", ID_EDIT_LAYER2},
+    {"Ctrl+3", ID_EDIT_LAYER3},
+    {"Ctrl+4", ID_EDIT_LAYER4},
+    {"Ctrl+5", ID_EDIT_LAYER5},
+    {"Ctrl+6", ID_EDIT_LAYER6},
     {"Ctrl+7", ID_EDIT_LAYER7},
     {"Ctrl+A", ID_EDIT_ATTRIBUTE},
     {"Ctrl+B", ID_EDIT_BITMAPCOPY},
@@ -258,6 +278,10 @@ std::span<const CMenuPopup> MainFrameMenu() {
 
 std::span<const CMenuPopup> DrawingMenu() {
     return kDrawingMenu;
+}
+
+std::span<const CMenuItem> ViewContextTools() {
+    return kContextTools;
 }
 
 std::span<const int> ToolBarButtons() {

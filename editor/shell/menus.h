@@ -34,6 +34,8 @@ struct CAccelerator {
 std::span<const CMenuPopup> MainFrameMenu();
 // Menu 129: the menu of the drawing windows.
 std::span<const CMenuPopup> DrawingMenu();
+// The "ﾂｰﾙ(&O)" popup of menu 145, the editing view's context menu: the tools, no separators.
+std::span<const CMenuItem> ViewContextTools();
 // Tool bar 128, buttons in order; 0 is a separator.
 std::span<const int> ToolBarButtons();
 // Accelerator table 128.

@@ -5,23 +5,18 @@
 #include "editor/shell/editordoc.h"
 #include "editor/shell/handovercommands.h"
 #include "editor/shell/qarnapp.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 
 namespace fs = platform::fs;
-
-namespace {
-
-constexpr std::string_view kChosenDrawingFilter = "回路図ファイル(*.drw) (*.drw *.DRW)";
-constexpr char kLauncher[] = "pickerc";
-
-}  // namespace
 
 int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<std::string>& files) {
     if (!app.InitOneShot(files)) return 1;
     // No starting folder: the dialog starts in the current one.
     const std::optional<std::string> chosen =
-        host.OpenFileDialog("回路図ファイルを指定する", "", kChosenDrawingFilter);
+        host.OpenFileDialog("回路図ファイルを指定する", "", kDrawingFileFilter);
     if (!chosen) return 0;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(*chosen, error);
@@ -36,7 +31,7 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
         return 1;
     }
     if (!fs::WriteFile(namePath, *bytes)) {
-        host.Message("ファイル " + namePath + " に書き込めません。",
+        host.Message(platform::fs::CannotWriteFileMessage(namePath),
                      platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return 1;
     }
@@ -47,11 +42,11 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
     if (!doc->WriteCopy(drawingPath, CQarnDoc::ECopyForm::HandOverPages)) {
         // The launcher must not work on an older drawing.
         (void)fs::RemoveFile(drawingPath);
-        host.Message("ファイル " + drawingPath + " に書き込めません。",
+        host.Message(platform::fs::CannotWriteFileMessage(drawingPath),
                      platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return 1;
     }
-    if (!host.StartProgram(kLauncher)) {
+    if (!host.StartProgram(kPickerCProgram)) {
         host.Message(kShellStartFailed);
         return 1;
     }

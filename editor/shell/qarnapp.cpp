@@ -9,23 +9,20 @@
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
 #include "parts/pinnumbertable.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 
 namespace fs = platform::fs;
 
 namespace {
 
-constexpr char kSweeper[] = "tmpsweep";
-constexpr char kUnpacker[] = "uncompress";
-constexpr char kDrawingFolder[] = "DRW";
-
 constexpr std::string_view kAskOverwriteUnpacked =
     "解凍ファイル名は既に存在します。上書きしてよろしいですか？      ";
 constexpr std::string_view kUnpackCancelled = "解凍処理は、途中で中止されました。     ";
-constexpr std::string_view kUnpackerStartFailed = "ｼｪﾙ処理(uncompress)ができません。";
 
 std::string Replace(std::string_view text, std::string_view arg) {
     std::string out(text);
@@ -96,7 +93,7 @@ bool CQarnApp::StartUp(bool oneShot) {
         fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
         // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
         // first drawing is drawn, so it is waited for.
-        if (m_host.RunProgram(kSweeper) < 0) m_host.Message(kShellStartFailed);
+        if (m_host.RunProgram(kTmpSweepProgram) < 0) m_host.Message(kShellStartFailed);
         fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
     }
     ResetEditorStateAtStartUp();
@@ -124,8 +121,7 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     const std::optional<std::string> name = UnpackedDrawingName(archivePath);
     const std::optional<std::string> stored = fs::ToFilePath(archivePath);
     if (!name || !stored) {
-        m_host.Message("圧縮ファイル名 " + archivePath + " は使えません。",
-                       platform::interaction::Buttons::Ok,
+        m_host.Message(UnusablePackedNameMessage(archivePath), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
@@ -134,7 +130,7 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
 
     // The hand-over to the unpacker: exactly the path's bytes, no line end.
     if (!fs::WriteFile(fs::InProgramFolder(kHandOverName), *stored)) {
-        m_host.Message("ファイル " + fs::InProgramFolder(kHandOverName) + " に書き込めません。",
+        m_host.Message(fs::CannotWriteFileMessage(fs::InProgramFolder(kHandOverName)),
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;
@@ -150,10 +146,10 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     }
 
     m_host.BeginWaitCursor();
-    const int exitCode = m_host.RunProgram(kUnpacker);
+    const int exitCode = m_host.RunProgram(kUncompressProgram);
     m_host.EndWaitCursor();
     if (exitCode < 0) {
-        m_host.Message(kUnpackerStartFailed);
+        m_host.Message(ProgramStartFailedMessage(kUncompressProgram));
         return std::nullopt;
     }
     // A failing unpacker has shown its own message.

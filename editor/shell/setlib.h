@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/shell/shellhost.h"
+#include "platform/interaction/standardcommandids.h"
 
 class CDocMessageSink;
 
@@ -34,8 +35,8 @@ class CSetLib {
 public:
     // Controls of the dialog.
     enum {
-        IDOK = 1,
-        IDCANCEL = 2,
+        IDOK = platform::interaction::IDOK,
+        IDCANCEL = platform::interaction::IDCANCEL,
         IDC_LIBLIST = 1006,
         IDC_UP = 1007,
         IDC_DOWN = 1008,

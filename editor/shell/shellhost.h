@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/view/editoroptions.h"
+#include "platform/fs/programnames.h"
 #include "platform/interaction/messagekinds.h"
 
 class CMessageHost {
@@ -20,7 +21,11 @@ public:
 };
 
 // The message of a program that could not be started.
-inline constexpr std::string_view kShellStartFailed = "ｼｪﾙ処理ができません。";
+inline constexpr std::string_view kShellStartFailed = kProgramStartFailed;
+// The message of an archive path that cannot be handed to the packing programs.
+inline std::string UnusablePackedNameMessage(const std::string& path) {
+    return "圧縮ファイル名 " + path + " は使えません。";
+}
 
 // The file dialogs: the chosen path (UTF-8), nullopt for Cancel. `filter` in Qt's form.
 class CFileDialogHost {
@@ -33,6 +38,9 @@ public:
                                                       const std::string& initialPath,
                                                       std::string_view filter) = 0;
 };
+
+// The filter of the dialogs that choose one drawing file.
+inline constexpr std::string_view kDrawingFileFilter = "回路図ファイル(*.drw) (*.drw *.DRW)";
 
 class CEditorDoc;
 

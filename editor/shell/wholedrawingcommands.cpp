@@ -13,8 +13,10 @@
 #include "editor/view/backanno.h"
 #include "parts/pinnumbertable.h"
 #include "parts/refnumbertables.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
@@ -103,8 +105,9 @@ private:
 const CCommandTable<CWholeDrawingCommands>& CWholeDrawingCommands::Table() {
     using W = CWholeDrawingCommands;
     static const CCommandTable<CWholeDrawingCommands> table{
-        {ID_DATA_CHECK, ID_DATA_CHECK, &W::OnDataCheck, nullptr},
-        {ID_DELETE_ANTENNA_WIRES, ID_DELETE_ANTENNA_WIRES, &W::OnDeleteAntennaWires, nullptr},
+        {ids::ID_DATA_CHECK, ids::ID_DATA_CHECK, &W::OnDataCheck, nullptr},
+        {ids::ID_DELETE_ANTENNA_WIRES, ids::ID_DELETE_ANTENNA_WIRES, &W::OnDeleteAntennaWires,
+         nullptr},
         // Its check mark is the sheet commands'.
         {ids::ID_BACK_ANNOTATION, ids::ID_BACK_ANNOTATION, &W::OnBackAnnotation, nullptr},
     };
@@ -176,10 +179,10 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     if (!WriteHandOverCopy(*copy, copyPath)) {
         // The check must not run on a stale copy of an earlier hand-over.
         (void)fs::RemoveFile(copyPath);
-        m_host.Ask("ファイル " + copyPath + " に書き込めません。", Buttons::Ok, Icon::Exclamation);
+        m_host.Ask(platform::fs::CannotWriteFileMessage(copyPath), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    if (!m_host.StartProgram("Tebrix_Verify"))
+    if (!m_host.StartProgram(kVerifyProgram))
         m_host.Ask(kShellStartFailed, Buttons::Ok, Icon::None);
     m_host.Pause(kPauseAfterCheck);
 }
@@ -217,7 +220,7 @@ void CWholeDrawingCommands::OnDeleteAntennaWires(int) {
     // there is no report, nor a list to show it.
     if (!SaveCopyAndReopen(*copy, kAntennaDrawing)) return;
     (void)fs::WriteFile(reportPath, report);
-    (void)m_host.StartProgram("danglist");
+    (void)m_host.StartProgram(kDangListProgram);
     m_host.Pause(kPauseAfterList);
 }
 
@@ -266,7 +269,7 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
 
     const std::string changePath = fs::InProgramFolder(kBackAnnoChanges);
     if (!fs::WriteFile(changePath, changes.Text())) {
-        m_host.Ask("ファイル " + changePath + " に書き込めません。", Buttons::Ok,
+        m_host.Ask(platform::fs::CannotWriteFileMessage(changePath), Buttons::Ok,
                    Icon::Exclamation);
         return;
     }

@@ -50,15 +50,9 @@ public:
                                                       std::string_view filter) = 0;
 };
 
-// Command ids.
-inline constexpr int ID_DATA_CHECK = 32860;
-inline constexpr int ID_DELETE_ANTENNA_WIRES = 32871;
-
 // Files of the commands, in the program folder.
-inline constexpr char kAntennaReport[] = "antena.txt";
 inline constexpr char kAntennaDrawing[] = "DRW/削除.drw";
 inline constexpr char kBackAnnoDrawing[] = "DRW/backano.drw";
-inline constexpr char kBackAnnoChanges[] = "tmp.bac";
 
 class CWholeDrawingCommands : public CCommandTarget {
 public:

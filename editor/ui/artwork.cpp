@@ -206,7 +206,7 @@ const std::map<int, CPainterFn>& Painters() {
              p.drawLine(QPointF(5, 3), QPointF(15, 13));
              p.drawLine(QPointF(15, 3), QPointF(5, 13));
          }},
-        {32860,  // data check
+        {ID_DATA_CHECK,  // data check
          [](QPainter& p) {
              Page(p, 2.5, 1.5, 11, 13);
              p.setPen(Stroke(kWire, 2.2));

@@ -7,6 +7,7 @@
 
 #include "editor/shell/oneshot.h"
 #include "editor/ui/mainwindow.h"
+#include "platform/fs/programnames.h"
 #include "platform/process/process.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
@@ -38,7 +39,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "Tebrix_Assign");
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, kAssignProgram);
     std::vector<std::string> files;
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i)

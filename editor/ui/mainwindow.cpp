@@ -25,6 +25,7 @@
 #include "editor/ui/docservicesqt.h"
 #include "editor/ui/qtprintservice.h"
 #include "editor/ui/settingsforms.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
@@ -116,7 +117,7 @@ public:
     }
     std::vector<std::string> ChooseLibraryFiles() override {
         return ui::OpenFilesDialog(
-            "新規に登録するﾗｲﾌﾞﾗﾘの選択", platform::fs::InProgramFolder("LIB"),
+            "新規に登録するﾗｲﾌﾞﾗﾘの選択", platform::fs::InProgramFolder(kLibraryFolder),
             "Tebrix_Drafter Library(*.lb3) (*.LB3 *.lb3);;QX/Tebrix_Drafter Library(*.lib) "
             "(*.LIB *.lib)",
             m_pParent);

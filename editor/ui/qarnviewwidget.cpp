@@ -18,6 +18,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlib.h"
 #include "drawing/qarndoc.h"
+#include "editor/shell/menus.h"
 #include "editor/ui/findform.h"
 #include "editor/ui/jumpdlgform.h"
 #include "editor/ui/pttypeform.h"
@@ -87,20 +88,6 @@ int ViewKey(const QKeyEvent& event) {
         return 'A' + (key - Qt::Key_A);
     return VIEWKEY_OTHER;
 }
-
-// The tools of the view's context menu ("ﾂｰﾙ(&O)"), in menu order.
-struct CToolItem {
-    int id;
-    const char* text;
-};
-constexpr CToolItem kContextTools[] = {
-    {ID_TOOL_SELECT, "選択(&S)\tESC"},   {ID_TOOL_DRAG, "移動(&R)"},
-    {ID_TOOL_PART, "部品配置(&P)"},      {ID_TOOL_BUS, "ﾊﾞｽ配線(&B)"},
-    {ID_TOOL_WIRE, "配線(&W)"},          {ID_TOOL_DASH, "破線(&D)"},
-    {ID_TOOL_JUNCTION, "接点接続(&J)"},  {ID_TOOL_BUSENTRY, "ﾊﾞｽ線引出(&N)"},
-    {ID_TOOL_WIREENTRY, "配線引出(&E)"}, {ID_TOOL_TAG, "信号入出力(&T)"},
-    {ID_TOOL_LABEL, "信号名称(&L)"},     {ID_TOOL_COMMENT, "文字入力(&C)"},
-};
 
 }  // namespace
 
@@ -455,14 +442,15 @@ void CQarnViewWidget::ShowContextMenu(CPoint client) {
     if (m_shell && m_shell->ShowViewContextMenu(ToCPoint(global))) return;
     QMenu menu(this);
     QMenu* tools = menu.addMenu(QStringLiteral("ﾂｰﾙ(&O)"));
-    for (const CToolItem& item : kContextTools) {
-        QAction* action = tools->addAction(QString::fromUtf8(item.text));
+    for (const CMenuItem& item : ViewContextTools()) {
+        QAction* action = tools->addAction(QString::fromUtf8(
+            item.m_strText.data(), static_cast<qsizetype>(item.m_strText.size())));
         CCmdUI ui;
-        ui.m_nID = item.id;
+        ui.m_nID = item.m_nID;
         m_view->OnUpdateCommand(ui);
         action->setCheckable(true);
         action->setChecked(ui.m_nCheck == 1);
-        action->setData(item.id);
+        action->setData(item.m_nID);
     }
     if (QAction* chosen = menu.exec(global)) RunCommand(chosen->data().toInt());
 }

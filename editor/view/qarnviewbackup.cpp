@@ -7,6 +7,7 @@
 #include "editor/view/backupinterval.h"
 #include "editor/view/qarnview.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
@@ -14,9 +15,7 @@ namespace fs = platform::fs;
 
 namespace {
 
-constexpr char kLibraryBackupFolder[] = "Back/LIB";
 constexpr char kDrawingBackupFolder[] = "Back/DRW";
-constexpr char kBackupPrefix[] = "back_";
 // The backup of a drawing that has no file yet.
 constexpr char kUntitledBackupName[] = "untitled.drw";
 

@@ -13,7 +13,7 @@ void CQarnView::RequestNumberingCommit() {
 void CQarnView::CommitNumberingOnFix() {
     // A placed or numbered pasted part that floats advances the drawing's numbering; the
     // tables before the commit come back when the fix is undone.
-    PartNumbering(m_doc).Commit(m_tool.m_nTool);
+    PartNumbering(m_doc).Commit(m_tool.m_nTool == ID_TOOL_PART);
 }
 
 void CQarnView::ClearNumberingOnPress() {

@@ -1,8 +1,12 @@
 // Command ids of the editing view: its tools, display, edit, find, print and export commands.
 // The numbers are fixed: menus, tool bars, accelerators, tool keys and dialog buttons send
 // them, and the command routing finds the view's handlers by them. This is their one
-// definition; the editor shell's own commands (editor/shell/commandids.h) include it.
+// definition; the editor shell's own commands (editor/shell/commandids.h) include it. The
+// standard commands among them (print, edit, find) keep the window class library's numbers and
+// come from platform/interaction/standardcommandids.h.
 #pragma once
+
+#include "platform/interaction/standardcommandids.h"
 
 // Tools; the current tool of a view is one of them.
 enum : int {
@@ -50,8 +54,8 @@ enum : int {
 
 // The print and export commands.
 enum : int {
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_PRINT = platform::interaction::ID_FILE_PRINT,
+    ID_FILE_PRINT_PREVIEW = platform::interaction::ID_FILE_PRINT_PREVIEW,
     ID_FILE_PRINT_ALL = 32862,
     ID_PRINT_OPTIONS = 32812,
     ID_EXPORT_BMP = 32809,
@@ -64,6 +68,12 @@ enum : int {
     ID_EDIT_DELETE = 32807,
     ID_EDIT_ATTRIBUTE = 32793,  // also the double click
     ID_EDIT_LAYER0 = 32814,     // move to page 0 .. 7: 32814 .. 32821
+    ID_EDIT_LAYER1 = 32815,
+    ID_EDIT_LAYER2 = 32816,
+    ID_EDIT_LAYER3 = 32817,
+    ID_EDIT_LAYER4 = 32818,
+    ID_EDIT_LAYER5 = 32819,
+    ID_EDIT_LAYER6 = 32820,
     ID_EDIT_LAYER7 = 32821,
     ID_EDIT_SETLAYER = 32822,  // the page dialog
     ID_EDIT_BITMAPCOPY = 32829,
@@ -72,13 +82,13 @@ enum : int {
     ID_VIEW_JUMP = 32832,
     ID_FILE_OPEN_COMMENTFILE = 32833,
     ID_EDIT_DELETE_BUTTON = 32856,  // the tool bar's delete
-    ID_EDIT_COPY = 57634,
-    ID_EDIT_CUT = 57635,
-    ID_EDIT_PASTE = 57637,
-    ID_EDIT_UNDO = 57643,
+    ID_EDIT_COPY = platform::interaction::ID_EDIT_COPY,
+    ID_EDIT_CUT = platform::interaction::ID_EDIT_CUT,
+    ID_EDIT_PASTE = platform::interaction::ID_EDIT_PASTE,
+    ID_EDIT_UNDO = platform::interaction::ID_EDIT_UNDO,
 };
 
 // The find command (Ctrl+F).
 enum : int {
-    ID_EDIT_FIND = 57636,
+    ID_EDIT_FIND = platform::interaction::ID_EDIT_FIND,
 };

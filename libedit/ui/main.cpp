@@ -3,11 +3,12 @@
 #include <QApplication>
 
 #include "libedit/ui/dvodlgform.h"
+#include "platform/fs/programnames.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qtclipboard.h"
 
 int main(int argc, char** argv) {
-    auto app = platform::ui::MakeApplication(argc, argv, "Tebrix_LibEdit");
+    auto app = platform::ui::MakeApplication(argc, argv, kLibEditProgram);
     CQtClipboard clipboard;
     // The part format of the library clipboard, registered for the whole run.
     clipboard.RegisterFormat(kDvoClipboardFormatName);

@@ -6,6 +6,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -37,7 +38,7 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
     state.output.RemoveAll(outputEntry);
     CWaitCursor wait(host);
 
-    fs::MakeFolders(fs::InProgramFolder("work"));
+    fs::MakeFolders(fs::InProgramFolder(kWorkFolder));
     int ok = 1;  // the check reports what it finds; the flag decides nothing here
     const bool checked = CheckDrawing(input, state.usePwrSym, report, ok, host);
 
@@ -51,7 +52,7 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
         return EJobEnd::BuilderFailed;
     }
     host.Message(kCheckCompleted, Icon::Information, Buttons::Ok);
-    StartProgramOrSay(host, "list");
+    StartProgramOrSay(host, kListProgram);
     host.Pause(1000);
     return EJobEnd::Completed;
 }

@@ -3,6 +3,7 @@
 #include "nettools/check/checknet.h"
 #include "nettools/shell/dialoginit.h"
 #include "nettools/shell/shellhost.h"
+#include "platform/fs/programnames.h"
 
 namespace nettools {
 
@@ -10,7 +11,7 @@ namespace {
 
 CNetToolProgram VerifyProgram() {
     CNetToolProgram program;
-    program.name = "Tebrix_Verify";
+    program.name = kVerifyProgram;
     program.caption = "データチェック";
     program.aboutVersion = "4.4";
     program.build = kCheckBuild;

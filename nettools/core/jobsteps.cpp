@@ -1,6 +1,8 @@
 #include "nettools/core/jobsteps.h"
 
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/fs/wholefile.h"
 
 namespace nettools {
@@ -9,7 +11,8 @@ namespace fs = platform::fs;
 
 std::string NetOutputName(const std::string& text) {
     std::string name = text;
-    if (name.find_first_of("/\\") == std::string::npos) name = fs::InProgramFolder("OUT/" + name);
+    if (name.find_first_of("/\\") == std::string::npos)
+        name = fs::InProgramFolder(kOutputFolder + name);
     name = fs::Slashes(name);
     const bool endsInNet = name.size() >= 4 &&
                            fs::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".net");
@@ -25,7 +28,7 @@ void StartProgramOrSay(CNetToolHost& host, const std::string& program) {
 
 EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove) {
     host.Message(msg::kDataError, Icon::Exclamation, Buttons::Ok);
-    StartProgramOrSay(host, "list");
+    StartProgramOrSay(host, kListProgram);
     for (const std::string& path : remove) fs::RemoveFile(path);
     return EJobEnd::DataError;
 }

@@ -10,6 +10,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -82,7 +83,7 @@ std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStar
     std::string output = state.output.text;
     if (output.empty()) return std::nullopt;
     if (output.find_first_of("/\\") == std::string::npos) {
-        output = fs::InProgramFolder(atStart ? "OUT/abc.net" : "OUT/" + output);
+        output = fs::InProgramFolder(atStart ? kAtOnceNetlist : kOutputFolder + output);
     }
     return fs::Slashes(output);
 }
@@ -127,7 +128,7 @@ EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost&
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
-    StartProgramOrSay(host, "netlist");
+    StartProgramOrSay(host, kNetlistProgram);
     host.Pause(1000);
     return EJobEnd::Completed;
 }
@@ -151,7 +152,7 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     state.output.RemoveAll(files.output);
     CWaitCursor wait(host);
 
-    fs::MakeFolders(fs::InProgramFolder("work"));
+    fs::MakeFolders(fs::InProgramFolder(kWorkFolder));
     files.report = fs::InProgramFolder(kListReport);
     int ok = 1;
     const bool built = BuildNetList(files.input, files.work, settings, state.usePwrSym,

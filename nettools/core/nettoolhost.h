@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fs/filemessages.h"
+#include "platform/fs/programnames.h"
 #include "platform/interaction/messagekinds.h"
 
 namespace nettools {
@@ -42,10 +44,10 @@ inline constexpr std::string_view kWriteFailed = "ﾌｧｲﾙ %1の書き込み
 inline constexpr std::string_view kPartMissing =
     "回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません";                                   // 106
 inline constexpr std::string_view kLibraryFailed = "ﾗｲﾌﾞﾗﾘの読み込みに失敗しました";  // 107
-inline constexpr std::string_view kShellFailed = "ｼｪﾙ処理ができません。";
+inline constexpr std::string_view kShellFailed = kProgramStartFailed;
 
 // The jobs' own messages.
-inline constexpr std::string_view kOverwrite = "ﾌｧｲﾙが既に存在します。上書きしますか？";
+inline constexpr std::string_view kOverwrite = platform::fs::kOverwriteQuestion;
 inline constexpr std::string_view kNetCompleted =
     "処理が終了しました。\n\nﾈｯﾄﾘｽﾄ　を表示します。   ";
 inline constexpr std::string_view kDataError = "データエラーです。ネットリストは出力されません。";

@@ -1,6 +1,7 @@
 #include "nettools/mentor/mentornetdlg.h"
 
 #include "nettools/shell/shellhost.h"
+#include "platform/fs/programnames.h"
 
 namespace nettools {
 
@@ -22,8 +23,8 @@ CNetToolProgram MentorProgram(const char* name, bool runsAtOnce) {
 
 }  // namespace
 
-const CNetToolProgram g_WireA2 = MentorProgram("Tebrix_WireA2", true);
-const CNetToolProgram g_WireA = MentorProgram("Tebrix_WireA", false);
+const CNetToolProgram g_WireA2 = MentorProgram(kWireA2Program, true);
+const CNetToolProgram g_WireA = MentorProgram(kWireAProgram, false);
 
 void CMentorNetDlg::OnInitDialog() {
     CNetToolDlg::OnInitDialog();

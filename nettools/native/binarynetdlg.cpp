@@ -1,6 +1,7 @@
 #include "nettools/native/binarynetdlg.h"
 
 #include "nettools/shell/shellhost.h"
+#include "platform/fs/programnames.h"
 
 namespace nettools {
 
@@ -23,8 +24,8 @@ CNetToolProgram NativeProgram(const char* name, const char* version, bool runsAt
 
 }  // namespace
 
-const CNetToolProgram g_WireB2 = NativeProgram("Tebrix_WireB2", "5.1.6", true);
-const CNetToolProgram g_WireB = NativeProgram("Tebrix_WireB", "4.41", false);
+const CNetToolProgram g_WireB2 = NativeProgram(kWireB2Program, "5.1.6", true);
+const CNetToolProgram g_WireB = NativeProgram(kWireBProgram, "4.41", false);
 
 void CBinaryNetDlg::OnInitDialog() {
     if (!m_program.runsAtOnce) {

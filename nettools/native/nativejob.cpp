@@ -11,6 +11,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -84,7 +85,7 @@ EJobEnd Finish(const CNativeFiles& files, CWaitCursor& wait, CNetToolHost& host)
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
-    StartProgramOrSay(host, "wireshow");
+    StartProgramOrSay(host, kWireShowProgram);
     host.Pause(1000);
     return EJobEnd::Completed;
 }
@@ -94,7 +95,7 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, CNetToolDlgState* s
                         CNetToolHost& host) {
     const CNativeFiles& files = run.files;
     CWaitCursor wait(host);
-    fs::MakeFolders(fs::InProgramFolder("work"));
+    fs::MakeFolders(fs::InProgramFolder(kWorkFolder));
     int ok = 1;
     const bool built = BuildNetList(files.input, files.work, run.settings, run.usePwrSym, csvMode,
                                     files.report, ok, host);
@@ -131,7 +132,7 @@ EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host
     platform::trace::TraceRaw("OnOK()\n");
     const CPowerCodes codes =
         BoardKindFromOptionFile() == EBoardKind::TwoLayer ? kTwoLayerCodes : kMultilayerAtOnceCodes;
-    const CNativeRun run{CNativeFiles(fs::InProgramFolder("OUT/abc.net")), settings, true, codes};
+    const CNativeRun run{CNativeFiles(fs::InProgramFolder(kAtOnceNetlist)), settings, true, codes};
     // The output is written anew without a question; an earlier one is not removed by a run
     // that stops before its netlist.
     return BuildAndConvert(run, false, nullptr, host);

@@ -1,6 +1,7 @@
 #include "nettools/partslist/partslistdlg.h"
 
 #include "nettools/shell/shellhost.h"
+#include "platform/fs/programnames.h"
 
 namespace nettools {
 
@@ -24,8 +25,8 @@ CNetToolProgram PartsListProgram(const char* name, bool runsAtOnce) {
 
 }  // namespace
 
-const CNetToolProgram g_Bom2 = PartsListProgram("Tebrix_Bom2", true);
-const CNetToolProgram g_Bom = PartsListProgram("Tebrix_Bom", false);
+const CNetToolProgram g_Bom2 = PartsListProgram(kBom2Program, true);
+const CNetToolProgram g_Bom = PartsListProgram(kBomProgram, false);
 
 int ExitCodeOf(EPartsListEnd end) {
     switch (end) {

@@ -9,6 +9,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -53,7 +54,7 @@ EPartsListEnd ShowReport(CWaitCursor& waitCursor, CNetToolHost& host) {
     host.Message(msg::kDone, Icon::Information, Buttons::Ok);
     waitCursor.End();
     host.Message(kShowList, Icon::Information, Buttons::Ok);
-    if (!host.StartProgram("riziv")) {
+    if (!host.StartProgram(kRizivProgram)) {
         host.Message(msg::kShellFailed, Icon::Exclamation, Buttons::Ok);
         return EPartsListEnd::ViewerFailed;
     }
@@ -66,7 +67,8 @@ EPartsListEnd ShowReport(CWaitCursor& waitCursor, CNetToolHost& host) {
 
 std::string PartsReportName(const std::string& text) {
     std::string name = text;
-    if (name.find_first_of("/\\") == std::string::npos) name = fs::InProgramFolder("OUT/" + name);
+    if (name.find_first_of("/\\") == std::string::npos)
+        name = fs::InProgramFolder(kOutputFolder + name);
     name = fs::Slashes(name);
     const bool endsInPart =
         name.size() >= 5 &&

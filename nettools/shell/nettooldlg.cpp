@@ -17,7 +17,9 @@
 #include "nettools/core/nettoolhost.h"
 #include "nettools/shell/dialoginit.h"
 #include "nettools/shell/shellhost.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
 
@@ -230,7 +232,7 @@ void CNetToolDlg::OnBrowseOutput() {
     // be asked twice.
     if (platform::ui::IsUnattended()) return;
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QString(), Q(platform::fs::InProgramFolder("OUT/")), Q(m_program.outputFilter),
+        this, QString(), Q(platform::fs::InProgramFolder(kOutputFolder)), Q(m_program.outputFilter),
         nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return;
     std::string path = S(chosen);
@@ -240,7 +242,7 @@ void CNetToolDlg::OnBrowseOutput() {
 }
 
 void CNetToolDlg::OnDrawingCheck() {
-    if (!platform::process::StartInProgramFolder("Tebrix_Verify")) {
+    if (!platform::process::StartInProgramFolder(kVerifyProgram)) {
         platform::ui::MessageBox(msg::kShellFailed, platform::ui::Buttons::Ok,
                                  platform::ui::Icon::Exclamation, 0, this);
     }

@@ -6,6 +6,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -35,7 +36,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     state.output.RemoveAll(outputName);
     CWaitCursor waitCursor(host);
 
-    fs::MakeFolders(fs::InProgramFolder("work"));
+    fs::MakeFolders(fs::InProgramFolder(kWorkFolder));
     const std::string report = fs::InProgramFolder(kListReport);
     int ok = 1;
     const bool built =
@@ -56,7 +57,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
-    StartProgramOrSay(host, "viewtel");
+    StartProgramOrSay(host, kViewTelProgram);
     return EJobEnd::Completed;
 }
 

@@ -1,6 +1,7 @@
 #include "nettools/telesis/telesisnetdlg.h"
 
 #include "nettools/shell/shellhost.h"
+#include "platform/fs/programnames.h"
 
 namespace nettools {
 
@@ -23,8 +24,8 @@ CNetToolProgram TelesisProgram(const char* name, bool runsAtOnce) {
 
 }  // namespace
 
-const CNetToolProgram g_WireT2 = TelesisProgram("Tebrix_WireT2", true);
-const CNetToolProgram g_WireT = TelesisProgram("Tebrix_WireT", false);
+const CNetToolProgram g_WireT2 = TelesisProgram(kWireT2Program, true);
+const CNetToolProgram g_WireT = TelesisProgram(kWireTProgram, false);
 
 void CTelesisNetDlg::OnInitDialog() {
     CNetToolDlg::OnInitDialog();

@@ -1,7 +1,8 @@
-// The files the programs of the suite hand to each other, and the settings file they share:
-// each name is defined here once. All lie in the program folder (`InProgramFolder`); the
-// settings file is looked for beside the drawing first. ARCHITECTURE.md's table says who
-// writes and who reads each.
+// The files the programs of the suite hand to each other, the settings file they share, and the
+// folders and side files of the program folder that more than one program or layer names: each
+// name is defined here once. All lie in the program folder (`InProgramFolder`); the settings
+// file is looked for beside the drawing first. ARCHITECTURE.md's table says who writes and who
+// reads each.
 #pragma once
 
 // The drawing handed to another program (the net programs, the check, the parts list).
@@ -20,3 +21,33 @@ inline constexpr char kListReport[] = "work/list.txt";
 inline constexpr char kVectorPatternFile[] = "allpattern.vec";
 // The settings of the editor and of the programs it starts.
 inline constexpr char kEditorSettingsFile[] = "Tebrix_Drafter.INI";
+
+// The folder that `compress` packs whole and `uncompress` unpacks into, and the drawing in it.
+inline constexpr char kPackingFolder[] = "POST";
+inline constexpr char kPackingDrawing[] = "POST/tmp.drw";
+// The antenna-wire report of the editor, which `danglist` shows.
+inline constexpr char kAntennaReport[] = "antena.txt";
+// The back-annotation change list: written by the editor for the save that applies it, and
+// stale once another drawing stream is read.
+inline constexpr char kBackAnnoChanges[] = "tmp.bac";
+// The automatic-backup interval (minutes as text), written by the editor's interval dialog and
+// read by the editor and the library editor.
+inline constexpr char kBackupIntervalFile[] = "timeout.txt";
+// The netlist of the net programs that run at once (the Mentor-style and the native one).
+inline constexpr char kAtOnceNetlist[] = "OUT/abc.net";
+
+// The drawings, where the editor's dialogs start and `uncompress` leaves its drawing.
+inline constexpr char kDrawingFolder[] = "DRW";
+// The sheet frames, which new drawings start from.
+inline constexpr char kFrameFolder[] = "図面枠";
+// The part libraries, where the library dialogs of both editors start.
+inline constexpr char kLibraryFolder[] = "LIB";
+// The net and parts-list programs' outputs: a name without a folder goes here (with its slash,
+// for the name to follow).
+inline constexpr char kOutputFolder[] = "OUT/";
+// The net programs' work files and the report `list` shows.
+inline constexpr char kWorkFolder[] = "work";
+// The backups of the libraries, by the editor's timed backup and the library editor's; every
+// backup copy (of a library or a drawing) is named kBackupPrefix + the file's name.
+inline constexpr char kLibraryBackupFolder[] = "Back/LIB";
+inline constexpr char kBackupPrefix[] = "back_";

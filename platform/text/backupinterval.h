@@ -3,10 +3,15 @@
 // read as far as the number goes ("2.5min" is 2.5 minutes) after blanks and an optional "+".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace platform::text {
+
+// Only the start of the file is meaningful: the number and what may follow it, at most this many
+// bytes.
+inline constexpr std::size_t kBackupIntervalTextBytes = 255;
 
 // The interval in milliseconds (minutes × 60000, truncated); nullopt for no backup: no number,
 // not finite, or less than 1 ms (0 and negative minutes). Beyond what a timer takes it is held

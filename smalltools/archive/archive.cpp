@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "drawing/qarnfile.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -20,9 +21,8 @@ namespace fs = platform::fs;
 namespace {
 
 constexpr const char* kWorkCopy = "SSS.ZIP";
-constexpr const char* kPackedDrawing = "POST/tmp.drw";
 // Where an archive that holds "POST/tmp.drw" (made with the folder kept) leaves its drawing.
-constexpr const char* kNestedDrawing = "POST/POST/tmp.drw";
+const std::string kNestedDrawing = std::string(kPackingFolder) + "/" + kPackingDrawing;
 
 bool IsExecutable(const std::string& path) {
     return !path.empty() && !fs::IsFolder(path) && ::access(path.c_str(), X_OK) == 0;
@@ -33,7 +33,7 @@ std::string ArchivePath(std::string& message) {
     const std::string handOver = fs::InProgramFolder(kHandOverName);
     auto lines = fs::ReadLines(handOver);
     if (!lines || lines->empty()) {
-        message = "ファイル " + handOver + " を読めません。";
+        message = fs::CannotReadFileMessage(handOver);
         return {};
     }
     auto path = fs::FromFilePath((*lines)[0]);
@@ -96,21 +96,21 @@ std::string FindArchiver() {
 }
 
 std::vector<std::string> PackArguments() {
-    return {"a", "-tzip", kWorkCopy, "./POST/*"};
+    return {"a", "-tzip", kWorkCopy, std::string("./") + kPackingFolder + "/*"};
 }
 
 std::vector<std::string> UnpackArguments() {
-    return {"x", "-tzip", "-oPOST", kWorkCopy, "-y"};
+    return {"x", "-tzip", std::string("-o") + kPackingFolder, kWorkCopy, "-y"};
 }
 
 std::string PackDrawing() {
     std::string message;
     const std::string target = ArchivePath(message);
     if (target.empty()) return message;
-    const std::string drawing = fs::InProgramFolder(kPackedDrawing);
+    const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     if (!fs::Exists(drawing)) return "圧縮する回路図 " + drawing + " がありません。";
     const std::string work = fs::InProgramFolder(kWorkCopy);
-    if (!RemoveIfThere(work)) return "ファイル " + work + " を削除できません。";
+    if (!RemoveIfThere(work)) return fs::CannotRemoveFileMessage(work);
     int exitCode = -1;
     message = RunArchiver(PackArguments(), exitCode);
     if (!message.empty()) return message;
@@ -118,7 +118,7 @@ std::string PackDrawing() {
         return "回路図を圧縮できませんでした。(7z 終了コード " + std::to_string(exitCode) + ")";
     // The target is replaced whole or not at all: an older archive there stays when it fails.
     const std::optional<std::string> archive = fs::ReadFile(work, kMaxArchiveBytes);
-    if (!archive) return "ファイル " + work + " を読めません。";
+    if (!archive) return fs::CannotReadFileMessage(work);
     if (!fs::ReplaceFile(target, *archive)) return "圧縮ファイル " + target + " に書き込めません。";
     return {};
 }
@@ -128,12 +128,12 @@ std::string UnpackDrawing() {
     const std::string source = ArchivePath(message);
     if (source.empty()) return message;
     const std::string work = fs::InProgramFolder(kWorkCopy);
-    if (!RemoveIfThere(work)) return "ファイル " + work + " を削除できません。";
+    if (!RemoveIfThere(work)) return fs::CannotRemoveFileMessage(work);
     // A drawing left from an earlier run must never pass for this archive's.
-    const std::string drawing = fs::InProgramFolder(kPackedDrawing);
+    const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     const std::string nested = fs::InProgramFolder(kNestedDrawing);
     if (!RemoveIfThere(drawing) || !RemoveIfThere(nested))
-        return "ファイル " + drawing + " を削除できません。";
+        return fs::CannotRemoveFileMessage(drawing);
     const std::optional<std::string> archive = fs::ReadFile(source, kMaxArchiveBytes);
     if (!archive) return "圧縮ファイル " + source + " を読めません。";
     const std::string cannotUnpack = "圧縮ファイル " + source + " を展開できませんでした。";
@@ -148,7 +148,7 @@ std::string UnpackDrawing() {
         return cannotUnpack + "(展開後 " + std::to_string(unpacked) +
                " バイトは回路図として大きすぎます)";
     // Written whole or not at all: no partial work copy is left when the disk is full.
-    if (!fs::WriteFile(work, *archive)) return "ファイル " + work + " に書き込めません。";
+    if (!fs::WriteFile(work, *archive)) return fs::CannotWriteFileMessage(work);
     int exitCode = -1;
     message = RunArchiver(UnpackArguments(), exitCode);
     if (!message.empty()) return message;
@@ -156,12 +156,14 @@ std::string UnpackDrawing() {
     auto name = UnpackedDrawingName(source);
     if (!name) return "圧縮ファイル名 " + source + " に拡張子がありません。";
     const std::string found = fs::Exists(drawing) ? drawing : nested;
-    if (!fs::Exists(found)) return "圧縮ファイル " + source + " に回路図 tmp.drw がありません。";
-    const std::string folder = fs::ResolveCase(fs::InProgramFolder("DRW"));
-    if (!fs::MakeFolders(folder)) return "フォルダ " + folder + " を作れません。";
+    if (!fs::Exists(found))
+        return "圧縮ファイル " + source + " に回路図 " + fs::FileName(kPackingDrawing) +
+               " がありません。";
+    const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder));
+    if (!fs::MakeFolders(folder)) return fs::CannotMakeFolderMessage(folder);
     const std::string target = folder + "/" + *name;
     const std::optional<std::string> bytes = fs::ReadFile(found, CQarnFile::kMaxFileBytes);
-    if (!bytes) return "ファイル " + found + " を読めません。";
+    if (!bytes) return fs::CannotReadFileMessage(found);
     // The drawing under that name is replaced whole or not at all.
     if (!fs::ReplaceFile(target, *bytes)) return "回路図 " + target + " に書き込めません。";
     return {};

@@ -1,7 +1,8 @@
 // `compress`: packs "POST" into the ".cmp" file named in "cmpname.txt".
+#include "platform/fs/programnames.h"
 #include "smalltools/archive/archive.h"
 #include "smalltools/common/oneshot.h"
 
 int main(int argc, char** argv) {
-    return smalltools::RunOneShot(argc, argv, "compress", smalltools::PackDrawing);
+    return smalltools::RunOneShot(argc, argv, kCompressProgram, smalltools::PackDrawing);
 }

@@ -1,8 +1,10 @@
 #include "smalltools/pickers/pickermodel.h"
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
@@ -24,7 +26,7 @@ std::string StartLauncherProgram(const std::string& name) {
     if (platform::process::StartInProgramFolder(name)) return {};
     platform::trace::Trace("Cannot start " + platform::fs::InProgramFolder(name) + ".",
                            "StartLauncherProgram()");
-    return "ｼｪﾙ処理(" + name + ")ができません。";
+    return ProgramStartFailedMessage(name);
 }
 
 std::string CPickerCModel::DrawingName(std::string_view path) {
@@ -43,15 +45,16 @@ std::string CPickerCModel::DrawingName(std::string_view path) {
 std::string CPickerCModel::Load() {
     const std::string handOver = platform::fs::InProgramFolder(kHandOverName);
     auto lines = platform::fs::ReadLines(handOver);
-    if (!lines || lines->empty()) return "ファイル " + handOver + " を読めません。";
+    if (!lines || lines->empty()) return platform::fs::CannotReadFileMessage(handOver);
     m_drawingText = platform::text::Cp932ToUtf8((*lines)[0]);
     auto drawing = platform::fs::FromFilePath((*lines)[0]);
-    if (!drawing) return "ファイル " + handOver + " のパス名が読めません。";
-    std::string output = platform::fs::InProgramFolder("OUT/" + DrawingName(*drawing) + ".net");
+    if (!drawing) return platform::fs::UnreadablePathMessage(handOver);
+    std::string output =
+        platform::fs::InProgramFolder(kOutputFolder + DrawingName(*drawing) + ".net");
     auto bytes = platform::fs::ToFilePath(output);
     if (!bytes) return "出力ファイル名 " + output + " はシフトJISで書けません。";
     if (!platform::fs::WriteFile(handOver, *bytes + "\r\n"))
-        return "ファイル " + handOver + " に書き込めません。";
+        return platform::fs::CannotWriteFileMessage(handOver);
     m_outputPath = output;
     return {};
 }
@@ -59,11 +62,11 @@ std::string CPickerCModel::Load() {
 std::string CPickerCModel::ProgramFor(Format format) {
     switch (format) {
         case Format::Own:
-            return "Tebrix_WireB";
+            return kWireBProgram;
         case Format::Telesis:
-            return "Tebrix_WireT";
+            return kWireTProgram;
         case Format::Mentor:
-            return "Tebrix_WireA";
+            return kWireAProgram;
         case Format::None:
             break;
     }
@@ -76,15 +79,15 @@ std::string CPickerCModel::StartNetOutput(Format format) const {
 }
 
 std::string CPickerCModel::StartCheck() const {
-    return StartLauncherProgram("Tebrix_Verify");
+    return StartLauncherProgram(kVerifyProgram);
 }
 
 std::string CPickerABModel::ProgramFor(Family family, bool waitsForExecute) {
     switch (family) {
         case Family::Telesis:
-            return waitsForExecute ? "Tebrix_WireT" : "Tebrix_WireT2";
+            return waitsForExecute ? kWireTProgram : kWireT2Program;
         case Family::Mentor:
-            return waitsForExecute ? "Tebrix_WireA" : "Tebrix_WireA2";
+            return waitsForExecute ? kWireAProgram : kWireA2Program;
         case Family::None:
             break;
     }

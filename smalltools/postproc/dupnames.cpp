@@ -1,5 +1,6 @@
 #include "smalltools/postproc/dupnames.h"
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
@@ -51,7 +52,7 @@ int ListDuplicateNames() {
     const std::string collected = fs::InProgramFolder("dupnames.tmp");
     auto lines = fs::ReadLines(handOver);
     if (!lines || lines->empty()) {
-        platform::ui::MessageBox("ファイル " + handOver + " を読めません。");
+        platform::ui::MessageBox(fs::CannotReadFileMessage(handOver));
         fs::RemoveFile(handOver);
         return 1;
     }
@@ -65,11 +66,11 @@ int ListDuplicateNames() {
             Wpad(list);
             fs::RemoveFile(collected);
         } else {
-            platform::ui::MessageBox("ファイル " + list + " に書き込めません。");
+            platform::ui::MessageBox(fs::CannotWriteFileMessage(list));
             result = 1;
         }
     } else if (!AddRecord(collected, Trim(line))) {
-        platform::ui::MessageBox("ファイル " + collected + " に書き込めません。");
+        platform::ui::MessageBox(fs::CannotWriteFileMessage(collected));
         result = 1;
     }
     fs::RemoveFile(handOver);

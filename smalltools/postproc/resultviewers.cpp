@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -25,12 +26,12 @@ int ShowFromHandOver(const std::function<std::string(std::string_view)>& target)
     const std::string handOver = platform::fs::InProgramFolder(kResultHandOver);
     auto lines = platform::fs::ReadLines(handOver);
     if (!lines || lines->empty()) {
-        platform::ui::MessageBox("ファイル " + handOver + " を読めません。");
+        platform::ui::MessageBox(platform::fs::CannotReadFileMessage(handOver));
         return 1;
     }
     auto path = platform::fs::FromFilePath((*lines)[0]);
     if (!path) {
-        platform::ui::MessageBox("ファイル " + handOver + " のパス名が読めません。");
+        platform::ui::MessageBox(platform::fs::UnreadablePathMessage(handOver));
         platform::fs::RemoveFile(handOver);
         return 1;
     }

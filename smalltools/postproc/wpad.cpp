@@ -1,25 +1,24 @@
 #include "smalltools/postproc/wpad.h"
 
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
 
 namespace smalltools {
 
-namespace {
-constexpr const char* kViewer = "report";
-}
+namespace {}
 
 bool Wpad(const std::string& path) {
     namespace ui = platform::ui;
-    const std::string viewer = platform::fs::InProgramFolder(kViewer);
+    const std::string viewer = platform::fs::InProgramFolder(kReportProgram);
     if (!platform::fs::Exists(viewer)) {
         // The toolkit's run-time error 53, "file not found", with the program it looked for.
         ui::SetCaption("エラー");
         ui::MessageBox("ワードパッドを起動 53 : ファイルが見つかりません。(" + viewer + ")");
         return false;
     }
-    if (!platform::process::StartInProgramFolder(kViewer, {path})) {
+    if (!platform::process::StartInProgramFolder(kReportProgram, {path})) {
         ui::SetCaption("警 告");
         ui::MessageBox("ファイルを表示出来ません。");
         return false;

@@ -2,12 +2,13 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/fs/programnames.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 #include "smalltools/textviewer/reportview.h"
 
 int main(int argc, char** argv) {
-    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, "report");
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(argc, argv, kReportProgram);
     if (argc < 2) {
         platform::ui::MessageBox("表示するファイルが指定されていません。");
         return 1;

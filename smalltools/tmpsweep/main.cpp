@@ -1,6 +1,7 @@
 // `tmpsweep`: removes the editor's "*.tmpf" work files at its start-up.
 #include <string>
 
+#include "platform/fs/programnames.h"
 #include "smalltools/common/oneshot.h"
 #include "smalltools/tmpsweep/tmpsweep.h"
 
@@ -9,5 +10,5 @@ int main(int argc, char** argv) {
     // application, for the message, is made only when a file could not be deleted.
     const std::string message = smalltools::SweepTempFiles();
     if (message.empty()) return 0;
-    return smalltools::RunOneShot(argc, argv, "tmpsweep", [&message] { return message; });
+    return smalltools::RunOneShot(argc, argv, kTmpSweepProgram, [&message] { return message; });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -142,9 +143,9 @@ std::string CWireShowModel::Load() {
     m_list.Clear();
     const std::string handOver = platform::fs::InProgramFolder(kResultHandOver);
     auto first = platform::fs::ReadLines(handOver);
-    if (!first || first->empty()) return "ファイル " + handOver + " を読めません。";
+    if (!first || first->empty()) return platform::fs::CannotReadFileMessage(handOver);
     auto path = platform::fs::FromFilePath((*first)[0]);
-    if (!path) return "ファイル " + handOver + " のパス名が読めません。";
+    if (!path) return platform::fs::UnreadablePathMessage(handOver);
     auto lines = platform::fs::ReadLines(*path);
     if (!lines) return "ネットリスト " + *path + " を読めません。";
     LoadLines((*first)[0], *lines);

@@ -139,7 +139,7 @@ TEST_F(SampleDrawingTest, NumbersTheNextPartsAfterItsOwn) {
         EXPECT_TRUE(doc.AddData(std::move(part)));
         doc.SetTmpModified();
         numbering.RequestCommit();
-        numbering.Commit(kPartTool);
+        numbering.Commit(true);  // placed with the part tool
         doc.FixTmpData();
         return label;
     };

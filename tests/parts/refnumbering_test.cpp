@@ -16,8 +16,9 @@
 
 namespace {
 
-constexpr int kSelectTool = 32787;
-constexpr int kWireTool = 32772;
+// The view's current tool at a commit: the part placement tool, or another (select, wire).
+constexpr bool kPartTool = true;
+constexpr bool kOtherTool = false;
 
 // RES and CAP: one block, prefixes R and C. 74LS00 and 74LS08: four gates, 74LS04: six, all U.
 // NOREF: the prefix "-" (no reference).
@@ -68,7 +69,7 @@ protected:
         return placed;
     }
     // The click or tool change that fixes the floating data.
-    static void Fix(CQarnDoc& doc, int tool = kPartTool) {
+    static void Fix(CQarnDoc& doc, bool tool = kPartTool) {
         CPartNumbering& numbering = PartNumbering(doc);
         numbering.RequestCommit();
         numbering.Commit(tool);
@@ -179,14 +180,14 @@ TEST_F(NumberingTest, PasteTakesTheNextFreeNumber) {
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     CQarnPart* pasted = Paste(doc, Fixed(doc, "R1"));
     EXPECT_EQ(Label(*pasted), "R2/0");
-    Fix(doc, kSelectTool);  // paste switched to the select tool
+    Fix(doc, kOtherTool);  // paste switched to the select tool
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R3/0");
 
     // A gate continues its package.
     EXPECT_EQ(PlaceAndFix(doc, "74LS00"), "U1/0");
     CQarnPart* gate = Paste(doc, Fixed(doc, "U1"));
     EXPECT_EQ(Label(*gate), "U1/1");
-    Fix(doc, kSelectTool);
+    Fix(doc, kOtherTool);
     EXPECT_EQ(PlaceAndFix(doc, "74LS00"), "U1/2");
 }
 
@@ -200,7 +201,7 @@ TEST_F(NumberingTest, PastedPowerSymbolKeepsItsReference) {
         const auto tables = PartNumbering(doc).m_Tables;
         CQarnPart* pasted = Paste(doc, *symbol);
         EXPECT_EQ(*pasted->GetRef(), "PWR");
-        Fix(doc, kSelectTool);
+        Fix(doc, kOtherTool);
         EXPECT_EQ(PartNumbering(doc).m_Tables, tables);
     }
 }
@@ -280,7 +281,7 @@ TEST_F(NumberingTest, LeftoverPrefixFileIsNotRead) {
     CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     EXPECT_EQ(Label(*Paste(doc, Fixed(doc, "R1"))), "R2/0");
-    Fix(doc, kSelectTool);
+    Fix(doc, kOtherTool);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R3/0");
     EXPECT_EQ(Read("iffile.txt"), "X");
 }
@@ -290,7 +291,7 @@ TEST_F(NumberingTest, PasteNamesFromThePastedPart) {
     CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     EXPECT_EQ(Label(*Paste(doc, Fixed(doc, "R1"))), "R2/0");
-    Fix(doc, kSelectTool);
+    Fix(doc, kOtherTool);
     EXPECT_EQ(PartNumbering(doc).m_Tables.m_PrefixRows, std::vector<std::string>{"R:3"});
 }
 
@@ -299,7 +300,7 @@ TEST_F(NumberingTest, CommitNeedsAFloatingPartAndCountsOnce) {
     CQarnDoc doc(m_services);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R1/0");
     const RefNumberTables tables = PartNumbering(doc).m_Tables;
-    for (int tool : {kPartTool, kWireTool, kSelectTool}) {
+    for (bool tool : {kPartTool, kOtherTool}) {
         PartNumbering(doc).RequestCommit();
         PartNumbering(doc).Commit(tool);
     }
@@ -344,7 +345,7 @@ TEST_F(NumberingTest, RenamedBeforeTheFix) {
     ASSERT_EQ(doc.SetSel(Fixed(doc, "R1").GetBodyRect()), 1);
     static_cast<CQarnPart*>(doc.GetTmpObj())->SetName("10k");
     doc.SetTmpModified();
-    Fix(doc, kSelectTool);
+    Fix(doc, kOtherTool);
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R2/0");
     EXPECT_EQ(PlaceAndFix(doc, "RES"), "R3/0");
 }

@@ -102,7 +102,7 @@ private:
         m_doc.AddData(std::move(obj));
         m_doc.SetTmpModified();
         numbering.RequestCommit();
-        numbering.Commit(kPartTool);
+        numbering.Commit(true);  // placed with the part tool
         m_doc.FixTmpData();
     }
 

@@ -125,7 +125,7 @@ TEST_F(WholeDrawingTest, DataCheckHandsOverACopyAndKeepsTheChangedFlag) {
         platform::fs::RemoveFile(m_folder + "tmp.drw");
         m_host.started.clear();
         m_host.doc.SetModifiedFlag(modified);
-        EXPECT_TRUE(m_commands.OnCommand(ID_DATA_CHECK));
+        EXPECT_TRUE(m_commands.OnCommand(ids::ID_DATA_CHECK));
         EXPECT_TRUE(Exists("tmp.drw"));
         EXPECT_EQ(m_host.started, (std::vector<std::string>{"Tebrix_Verify"}));
         EXPECT_EQ(m_host.doc.IsModified(), modified);
@@ -137,20 +137,20 @@ TEST_F(WholeDrawingTest, DataCheckHandsOverACopyAndKeepsTheChangedFlag) {
 
 TEST_F(WholeDrawingTest, DataCheckStopsAtTheBusyMarkerOnceAndSaysWhenTheStartFails) {
     Put("watch.wch", "");
-    m_commands.OnDataCheck(ID_DATA_CHECK);
+    m_commands.OnDataCheck(ids::ID_DATA_CHECK);
     EXPECT_FALSE(Exists("watch.wch"));
     EXPECT_FALSE(Exists("tmp.drw"));
     EXPECT_TRUE(m_host.started.empty());
     EXPECT_TRUE(m_host.messages.empty());
 
     m_host.startWorks = false;
-    m_commands.OnDataCheck(ID_DATA_CHECK);
+    m_commands.OnDataCheck(ids::ID_DATA_CHECK);
     EXPECT_TRUE(Exists("tmp.drw"));
     EXPECT_EQ(m_host.messages, (std::vector<std::string>{"ｼｪﾙ処理ができません。"}));
 
     m_host.locked = true;
     m_host.started.clear();
-    m_commands.OnDataCheck(ID_DATA_CHECK);
+    m_commands.OnDataCheck(ids::ID_DATA_CHECK);
     EXPECT_TRUE(m_host.started.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(WholeDrawingTest, DataCheckKeepsWhatFloatsAndHandsOverTheMoveFixed) {
     m_host.doc.MoveTmpData(CSize{0, 100});
     const int flags = m_host.doc.GetTmpFlags();
 
-    m_commands.OnDataCheck(ID_DATA_CHECK);
+    m_commands.OnDataCheck(ids::ID_DATA_CHECK);
 
     EXPECT_EQ(m_host.floatingEnded, 1);
     EXPECT_EQ(m_host.doc.GetTmpFlags(), flags);
@@ -195,7 +195,7 @@ TEST_F(WholeDrawingTest, AntennaDeletionReportsSavesTheCopyAndStartsTheList) {
     Wire({300, 300}, {400, 300});  // both ends free
     SaveOriginal();
     const std::string originalBytes = Read("DRW/orig.drw");
-    EXPECT_TRUE(m_commands.OnCommand(ID_DELETE_ANTENNA_WIRES));
+    EXPECT_TRUE(m_commands.OnCommand(ids::ID_DELETE_ANTENNA_WIRES));
 
     const std::string saved = m_folder + "DRW/削除.drw";
     EXPECT_EQ(Read("antena.txt"), Cp932("【***アンテナ線を削除しました***】\r\n"
@@ -223,7 +223,7 @@ TEST_F(WholeDrawingTest, AntennaDeletionReportsSavesTheCopyAndStartsTheList) {
 TEST_F(WholeDrawingTest, AntennaDeletionWithoutFindingsWritesOnlyTheClosingLines) {
     Part({100, 100}, "R1");
     m_host.doc.SetModifiedFlag(false);
-    m_commands.OnDeleteAntennaWires(ID_DELETE_ANTENNA_WIRES);
+    m_commands.OnDeleteAntennaWires(ids::ID_DELETE_ANTENNA_WIRES);
     EXPECT_EQ(Read("antena.txt"),
               Cp932("\r\n【***保存先***】\r\n ") + m_folder + Cp932("DRW/削除.drw"));
     EXPECT_FALSE(Exists("DRW/削除.drw"));
@@ -290,7 +290,7 @@ TEST_F(WholeDrawingTest, AntennaDeletionCountsFloatingObjectsAndMakesTheDrawingF
     auto j = std::make_unique<CQarnJunc>();
     j->SetP1({100, 200});
     ASSERT_TRUE(m_host.doc.AddData(std::move(j)));
-    m_commands.OnDeleteAntennaWires(ID_DELETE_ANTENNA_WIRES);
+    m_commands.OnDeleteAntennaWires(ids::ID_DELETE_ANTENNA_WIRES);
     EXPECT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(m_host.doc.GetTmpList().size(), 1u);
     EXPECT_EQ(m_host.doc.GetTmpFlags(), TMP_NEW | TMP_SINGLE);
@@ -298,7 +298,7 @@ TEST_F(WholeDrawingTest, AntennaDeletionCountsFloatingObjectsAndMakesTheDrawingF
     // Now it dangles: the folder "DRW" is made for the copy, which has the junction fixed.
     Wire({500, 500}, {600, 500});
     ASSERT_FALSE(Exists("DRW"));
-    m_commands.OnDeleteAntennaWires(ID_DELETE_ANTENNA_WIRES);
+    m_commands.OnDeleteAntennaWires(ids::ID_DELETE_ANTENNA_WIRES);
     EXPECT_TRUE(Exists("DRW/削除.drw"));
     EXPECT_EQ(Live(QARN_WIRE).size(), 1u);
     EXPECT_EQ(Live(QARN_JUNC).size(), 1u);
@@ -434,7 +434,7 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
     const std::vector<Command> commands = {
         {"antenna wires",
          "DRW/削除.drw",
-         [&] { m_commands.OnCommand(ID_DELETE_ANTENNA_WIRES); },
+         [&] { m_commands.OnCommand(ids::ID_DELETE_ANTENNA_WIRES); },
          {"アンテナ線がありました。\r\n\r\n削除した回路図データを [ DRWフォルダ内の 削除.drw ] "
           "に保存します。     "}},
         {"back annotation",

@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "drawing/qarnwire.h"
+#include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
-#include "editor/shell/wholedrawingcommands.h"
 #include "editor/ui/mainwindow.h"
 #include "editor/view/viewcommandids.h"
 #include "platform/fs/files.h"
@@ -47,7 +47,7 @@ TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
     doc.MoveTmpData(CSize{0, 100});
     const int flags = doc.GetTmpFlags();
 
-    m_window->RouteCommand(ID_DATA_CHECK);
+    m_window->RouteCommand(ids::ID_DATA_CHECK);
 
     EXPECT_TRUE(fs::Exists(m_prog + "tmp.drw"));
     EXPECT_EQ(doc.GetTmpFlags(), flags);

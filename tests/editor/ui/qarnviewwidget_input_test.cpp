@@ -132,6 +132,17 @@ protected:
         });
         timer->start();
     }
+    // Acts on every popup menu that shows (the context menu has no title, its tools popup has)
+    // until the returned timer goes.
+    std::unique_ptr<QTimer> ActInMenus(std::function<void(QMenu&)> act) {
+        auto timer = std::make_unique<QTimer>();
+        timer->setInterval(0);
+        QObject::connect(timer.get(), &QTimer::timeout, [act] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) act(*menu);
+        });
+        timer->start();
+        return timer;
+    }
     // Saves a picture of the window when TEBRIX_GRAB_DIR names a folder (for looking at it).
     void Grab(const char* name) {
         if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
@@ -431,19 +442,14 @@ TEST_F(WidgetInputTest, ContextMenuComesWithTheRelease) {
     Show();
     int menus = 0;
     // Picks "ﾂｰﾙ(&O)" and then "配線(&W)" by their letters in whatever menu shows.
-    QTimer picker;
-    picker.setInterval(0);
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        if (menu->title().isEmpty()) {
+    const auto picker = ActInMenus([&](QMenu& menu) {
+        if (menu.title().isEmpty()) {
             ++menus;
-            QTest::keyClick(menu, Qt::Key_O);
+            QTest::keyClick(&menu, Qt::Key_O);
         } else {
-            QTest::keyClick(menu, Qt::Key_W);
+            QTest::keyClick(&menu, Qt::Key_W);
         }
     });
-    picker.start();
 
     // Qt's own context-menu event of a press shows nothing.
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 150),
@@ -457,6 +463,40 @@ TEST_F(WidgetInputTest, ContextMenuComesWithTheRelease) {
     Release(200, 150, Qt::RightButton);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(Tool(View()).m_nTool, ID_TOOL_WIRE);
+}
+
+// The tools popup of the context menu holds the drawing menu's tools in their order and texts,
+// all but the solid line, without separators; the current tool is checked.
+TEST_F(WidgetInputTest, ContextMenuToolsAreTheMenuToolsButTheSolidLine) {
+    Show();
+    const std::vector<std::pair<int, std::string>> expected = {
+        {32787, "選択(&S)\tESC"},  {32789, "移動(&R)"},      {32786, "部品配置(&P)"},
+        {32773, "ﾊﾞｽ配線(&B)"},    {32772, "配線(&W)"},      {32774, "破線(&D)"},
+        {32775, "接点接続(&J)"},   {32777, "ﾊﾞｽ線引出(&N)"}, {32779, "配線引出(&E)"},
+        {32784, "信号入出力(&T)"}, {32781, "信号名称(&L)"},  {32785, "文字入力(&C)"},
+    };
+    std::vector<std::pair<int, std::string>> shown;
+    std::vector<int> checked;
+    // Opens "ﾂｰﾙ(&O)", notes its items and picks "選択(&S)".
+    const auto picker = ActInMenus([&](QMenu& menu) {
+        if (menu.title().isEmpty()) {
+            QTest::keyClick(&menu, Qt::Key_O);
+            return;
+        }
+        if (shown.empty()) {
+            for (const QAction* action : menu.actions()) {
+                shown.emplace_back(action->isSeparator() ? 0 : action->data().toInt(),
+                                   action->text().toStdString());
+                if (action->isChecked()) checked.push_back(action->data().toInt());
+            }
+        }
+        QTest::keyClick(&menu, Qt::Key_S);
+    });
+
+    Press(200, 150, Qt::RightButton);
+    Release(200, 150, Qt::RightButton);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(checked, std::vector<int>{32787});
 }
 
 // S = (0, 0) to F = (100, 50), horizontal leg first; a part pin at (50, 0) or (100, 0).

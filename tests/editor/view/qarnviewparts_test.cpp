@@ -34,7 +34,7 @@ protected:
     }
     // A RES bound by the drawing's numbering, floating at P1 (200, 200) with the part tool.
     CQarnPart* Float(CQarnView& view) {
-        Tool(view).m_nTool = kPartTool;
+        Tool(view).m_nTool = ID_TOOL_PART;
         auto part = std::make_unique<CQarnPart>();
         part->BindPartIndex(FindPart("RES"), PartNumbering(m_doc));
         part->SetP1({200, 200});

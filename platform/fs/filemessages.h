@@ -1,0 +1,39 @@
+// The messages that tell the user a file or folder could not be used, naming it: one wording
+// for every program of the suite. Paths and messages are UTF-8; a caller may add a sentence on
+// what the failure means for its own work.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::fs {
+
+// The question before a file that exists is overwritten.
+inline constexpr std::string_view kOverwriteQuestion = "ﾌｧｲﾙが既に存在します。上書きしますか？";
+
+// "ファイル <path> を読めません。"
+inline std::string CannotReadFileMessage(std::string_view path) {
+    return "ファイル " + std::string(path) + " を読めません。";
+}
+
+// "ファイル <path> のパス名が読めません。": the file holds no path that can be used.
+inline std::string UnreadablePathMessage(std::string_view path) {
+    return "ファイル " + std::string(path) + " のパス名が読めません。";
+}
+
+// "ファイル <path> に書き込めません。"
+inline std::string CannotWriteFileMessage(std::string_view path) {
+    return "ファイル " + std::string(path) + " に書き込めません。";
+}
+
+// "ファイル <path> を削除できません。"
+inline std::string CannotRemoveFileMessage(std::string_view path) {
+    return "ファイル " + std::string(path) + " を削除できません。";
+}
+
+// "フォルダ <path> を作れません。"
+inline std::string CannotMakeFolderMessage(std::string_view path) {
+    return "フォルダ " + std::string(path) + " を作れません。";
+}
+
+}  // namespace platform::fs
