@@ -258,7 +258,7 @@ TEST_F(WholeDrawingTest, AntennaReportOnlyWhenTheDrawingWasSaved) {
         {
             CDiskFaultPlan disk;
             fault.set(disk);
-            m_commands.OnCommand(ID_DELETE_ANTENNA_WIRES);
+            m_commands.OnCommand(ids::ID_DELETE_ANTENNA_WIRES);
         }
         EXPECT_FALSE(Exists("antena.txt"));
         EXPECT_TRUE(m_host.started.empty());
@@ -271,7 +271,7 @@ TEST_F(WholeDrawingTest, AntennaReportOnlyWhenTheDrawingWasSaved) {
     }
 
     // The disk takes it again: the same drawing is saved and reported.
-    m_commands.OnCommand(ID_DELETE_ANTENNA_WIRES);
+    m_commands.OnCommand(ids::ID_DELETE_ANTENNA_WIRES);
     EXPECT_EQ(Read("antena.txt"), Cp932("【***アンテナ線を削除しました***】\r\n"
                                         "  [XY座標] 100 200 [ページ] 1\r\n"
                                         "\r\n"
