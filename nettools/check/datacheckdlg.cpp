@@ -1,8 +1,8 @@
 #include "nettools/check/datacheckdlg.h"
 
 #include "nettools/check/checknet.h"
-#include "nettools/shell/dialoginit.h"
-#include "nettools/shell/shellhost.h"
+#include "nettools/ui/dialoginit.h"
+#include "nettools/ui/shellhost.h"
 #include "platform/fs/programnames.h"
 
 namespace nettools {

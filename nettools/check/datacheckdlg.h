@@ -3,7 +3,7 @@
 #pragma once
 
 #include "nettools/check/checkjob.h"
-#include "nettools/shell/nettooldlg.h"
+#include "nettools/ui/nettooldlg.h"
 
 namespace nettools {
 

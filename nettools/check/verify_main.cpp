@@ -1,7 +1,7 @@
 // Tebrix_Verify: the drawing check of "tmp.drw" when the user presses Execute; the report
 // "work/list.txt" is then shown by `list`.
 #include "nettools/check/datacheckdlg.h"
-#include "nettools/shell/nettoolapp.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

@@ -1,5 +1,6 @@
 // What the net tools' core asks of the program around it: message boxes, starting the viewer
-// programs, pauses and the wait cursor. The Qt shell implements it; tests record the calls.
+// programs, pauses and the wait cursor. The Qt layer (nettools/ui) implements it; tests record
+// the calls.
 #pragma once
 
 #include <string>

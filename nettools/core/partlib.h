@@ -3,7 +3,8 @@
 //
 // Only what the net, check and parts-list programs ask of a library is kept: names, sizes in grid
 // units, the reference prefix, the pins with their status words, names and per-block numbers.
-// Pattern bitmaps are checked while reading but not kept.
+// Pattern bitmaps are read past and not kept: a text library keeps its patterns' names, a binary
+// one each part's pattern index.
 #pragma once
 
 #include <cstdint>
@@ -93,7 +94,8 @@ public:
     // Empties the library (its file name stays unset).
     void Clear();
 
-    // Binary pin-number word -> number text; true for a shown number (bit 15 clear).
+    // Binary pin-number word -> number text; true for a shown number (bit 15 clear). A letter
+    // with the number 0 is the letter alone ("A"), where the editor's reader gives "A0".
     static bool DecodePinNum(std::uint16_t word, std::string& text);
     // Binary pin word -> pin status word (PinStatusFromLibWord).
     static std::uint32_t DecodePinStatus(std::uint16_t word);

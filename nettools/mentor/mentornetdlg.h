@@ -3,7 +3,7 @@
 #pragma once
 
 #include "nettools/core/mentorjob.h"
-#include "nettools/shell/nettooldlg.h"
+#include "nettools/ui/nettooldlg.h"
 
 namespace nettools {
 

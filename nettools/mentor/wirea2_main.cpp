@@ -1,6 +1,6 @@
 // Tebrix_WireA2: the Mentor-style netlist of "tmp.drw", written at once to "OUT/abc.net".
 #include "nettools/mentor/mentornetdlg.h"
-#include "nettools/shell/nettoolapp.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

@@ -1,6 +1,6 @@
 // Tebrix_WireA: the Mentor-style netlist of "tmp.drw", written when the user presses Execute.
 #include "nettools/mentor/mentornetdlg.h"
-#include "nettools/shell/nettoolapp.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

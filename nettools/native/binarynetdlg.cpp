@@ -1,6 +1,6 @@
 #include "nettools/native/binarynetdlg.h"
 
-#include "nettools/shell/shellhost.h"
+#include "nettools/ui/shellhost.h"
 #include "platform/fs/programnames.h"
 
 namespace nettools {

@@ -1,7 +1,7 @@
 // Tebrix_WireB2: the native netlist of "tmp.drw", written at once to "OUT/abc.net" with its text
 // companion "OUT/abc.nxt", then shown by `wireshow`.
 #include "nettools/native/binarynetdlg.h"
-#include "nettools/shell/nettoolapp.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

@@ -1,6 +1,6 @@
 // Tebrix_WireB: the native netlist of "tmp.drw", written when the user presses Execute.
 #include "nettools/native/binarynetdlg.h"
-#include "nettools/shell/nettoolapp.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

@@ -1,7 +1,7 @@
 // Tebrix_Bom2: the parts list of "tmp.drw", written at once and handed to `riziv` as the report
 // "OUT/abc.part".
 #include "nettools/partslist/partslistdlg.h"
-#include "nettools/shell/nettoolapp.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

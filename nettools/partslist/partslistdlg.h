@@ -4,7 +4,7 @@
 #pragma once
 
 #include "nettools/partslist/partslistjob.h"
-#include "nettools/shell/nettooldlg.h"
+#include "nettools/ui/nettooldlg.h"
 
 namespace nettools {
 

@@ -1,6 +1,6 @@
 #include "nettools/telesis/telesisnetdlg.h"
 
-#include "nettools/shell/shellhost.h"
+#include "nettools/ui/shellhost.h"
 #include "platform/fs/programnames.h"
 
 namespace nettools {

@@ -2,8 +2,8 @@
 // its dialog opens and ends; `Tebrix_WireT` waits for Execute.
 #pragma once
 
-#include "nettools/shell/nettooldlg.h"
 #include "nettools/telesis/telesisjob.h"
+#include "nettools/ui/nettooldlg.h"
 
 namespace nettools {
 

@@ -1,7 +1,7 @@
 // Tebrix_WireT2: the Telesis netlist of "tmp.drw", written at once under the drawing's name in
 // "OUT" (from "cmpname.txt").
-#include "nettools/shell/nettoolapp.h"
 #include "nettools/telesis/telesisnetdlg.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

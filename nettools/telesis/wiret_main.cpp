@@ -1,6 +1,6 @@
 // Tebrix_WireT: the Telesis netlist of "tmp.drw", written when the user presses Execute.
-#include "nettools/shell/nettoolapp.h"
 #include "nettools/telesis/telesisnetdlg.h"
+#include "nettools/ui/nettoolapp.h"
 
 int main(int argc, char** argv) {
     using namespace nettools;

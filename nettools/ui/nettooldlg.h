@@ -12,7 +12,7 @@
 
 #include "nettools/core/dialogstate.h"
 #include "nettools/core/mentorjob.h"
-#include "nettools/shell/netprogram.h"
+#include "nettools/ui/netprogram.h"
 #include "platform/profile/profile.h"
 
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "nettools/shell/dialoginit.h"
+#include "nettools/ui/dialoginit.h"
 
 #include "nettools/core/mentorjob.h"
 #include "platform/fs/files.h"

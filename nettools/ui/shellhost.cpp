@@ -1,4 +1,4 @@
-#include "nettools/shell/shellhost.h"
+#include "nettools/ui/shellhost.h"
 
 #include <QApplication>
 #include <QCursor>

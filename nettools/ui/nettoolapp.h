@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "nettools/shell/netprogram.h"
-#include "nettools/shell/nettooldlg.h"
+#include "nettools/ui/netprogram.h"
+#include "nettools/ui/nettooldlg.h"
 #include "platform/profile/profile.h"
 
 namespace nettools {

@@ -1,4 +1,4 @@
-// What differs among the nine net-output, check and parts-list programs that share the shell.
+// What differs among the nine net-output, check and parts-list programs that share this Qt layer.
 // Each program fills one of these; its dialog class supplies what it does at start and on
 // Execute.
 #pragma once

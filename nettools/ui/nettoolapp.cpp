@@ -1,4 +1,4 @@
-#include "nettools/shell/nettoolapp.h"
+#include "nettools/ui/nettoolapp.h"
 
 #include <QApplication>
 

@@ -11,9 +11,9 @@
 
 #include "nettools/mentor/mentornetdlg.h"
 #include "nettools/partslist/partslistdlg.h"
-#include "nettools/shell/dialoginit.h"
-#include "nettools/shell/nettoolapp.h"
 #include "nettools/telesis/telesisnetdlg.h"
+#include "nettools/ui/dialoginit.h"
+#include "nettools/ui/nettoolapp.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -139,7 +139,7 @@ class DialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static int argc = 1;
-        static char name[] = "nettools_shell_test";
+        static char name[] = "nettools_ui_test";
         static char* argv[] = {name, nullptr};
         s_app = std::make_unique<QApplication>(argc, argv);
     }

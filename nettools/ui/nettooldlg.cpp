@@ -1,4 +1,4 @@
-#include "nettools/shell/nettooldlg.h"
+#include "nettools/ui/nettooldlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "nettools/core/nettoolhost.h"
-#include "nettools/shell/dialoginit.h"
-#include "nettools/shell/shellhost.h"
+#include "nettools/ui/dialoginit.h"
+#include "nettools/ui/shellhost.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
