@@ -166,7 +166,6 @@ bool CMainWindow::CreateMainFrame() {
     BuildMenus();
     BuildAccelerators();
     m_frame->OnCreate();
-    ChooseMenuBar();
     if (testAttribute(Qt::WA_WState_Polished)) BuildBars();
     UpdateCommandUi();
     return true;
@@ -175,6 +174,7 @@ bool CMainWindow::CreateMainFrame() {
 void CMainWindow::BuildBars() {
     if (m_bBarsBuilt || !m_frame) return;
     m_bBarsBuilt = true;
+    ChooseMenuBar();
     BuildToolBar();
     BuildStatusBar();
     m_pToolBar->setVisible(m_bToolBarShown);
@@ -399,6 +399,7 @@ void CMainWindow::SetActiveFrame(CChildFrame* frame) {
 }
 
 void CMainWindow::ChooseMenuBar() {
+    if (!m_bBarsBuilt) return;
     const bool drawing = !m_frames.empty();
     if (!menuBar()->actions().isEmpty() && drawing == m_bDrawingMenu) return;
     m_bDrawingMenu = drawing;

@@ -118,16 +118,17 @@ private:
     void BuildMenus();
     QMenu* BuildPopup(const struct CMenuPopup& popup);
     void FillRecentFiles(QMenu* menu);
-    // The tool bar and the status bar are made when the window is first readied for the
-    // screen (polished, before its first layout): a main window that is never shown (printing
-    // from the command line) draws no button images and lays out no bars. Until then their
-    // visibility and the panes' texts are kept here.
+    // The menu bar, the tool bar and the status bar are made when the window is first readied
+    // for the screen (polished, before its first layout): a main window that is never shown
+    // (printing from the command line) draws no button images, lays out no bars and does not
+    // ask the desktop about a menu bar of its own. Until then the bars' visibility and the
+    // panes' texts are kept here.
     void BuildBars();
     void BuildToolBar();
     void BuildAccelerators();
     void BuildStatusBar();
     QAction* NewAction(int id, const QString& text, QObject* owner);
-    // Menu 129 while a drawing window is open, else menu 128.
+    // Menu 129 while a drawing window is open, else menu 128 (once the bars are made).
     void ChooseMenuBar();
     void SetActiveFrame(CChildFrame* frame);
     void UpdateTitle();

@@ -508,8 +508,9 @@ TEST_F(MainWindowTest, StatusPanesShowPositionAndZone) {
     EXPECT_EQ(m_window->PaneText(1).toStdString(), "CAP");
 }
 
-// The tool bar and the status bar are made when the window is first shown: a print from the
-// command line, which shows no window, makes none. What was set meanwhile reaches them.
+// The menu bar, the tool bar and the status bar are made when the window is first shown: a
+// print from the command line, which shows no window, makes none. What was set meanwhile
+// reaches them.
 TEST_F(MainWindowTest, BarsAreMadeWhenTheWindowIsFirstShown) {
     ASSERT_TRUE(fs::WriteFile(m_prog + "Tebrix_Drafter.INI", "[Option]\r\nDisplayStatusBar=0\r\n"));
     ASSERT_TRUE(fs::WriteFile(m_prog + "libdone.lib", ""));
@@ -520,6 +521,7 @@ TEST_F(MainWindowTest, BarsAreMadeWhenTheWindowIsFirstShown) {
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(m_window->ToolBar(), nullptr);
     EXPECT_EQ(m_window->findChild<QStatusBar*>(), nullptr);
+    EXPECT_EQ(m_window->findChild<QMenuBar*>(), nullptr);
 
     m_window->SetStatusPane(3, "  123");
     m_window->show();
@@ -534,6 +536,7 @@ TEST_F(MainWindowTest, BarsAreMadeWhenTheWindowIsFirstShown) {
     EXPECT_FALSE(m_window->statusBar()->isVisible());
     EXPECT_EQ(m_window->PaneText(3).toStdString(), "  123");
     EXPECT_EQ(m_window->PaneText(1).toStdString(), "CAP");
+    ExpectMenus(kMenu128);  // the printed drawing's window is gone
 }
 
 // Items take the state of their update rules; an item no target handles is greyed.
