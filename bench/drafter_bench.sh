@@ -7,8 +7,8 @@
 # of each timing (default 10). The programs run in a copy of the build's program folder made
 # here, on Qt's offscreen platform; with BENCH_DISPLAY=:N they run on that X display instead
 # (for example an Xvfb server). Timed:
-#   1. start without a drawing until the main window is first exposed (the debug trace line
-#      "main window shown"), then with a generated drawing of 30 pages;
+#   1. start without a drawing until the main window is first exposed and painted (the debug
+#      trace line "main window shown"), then with a generated drawing of 30 pages;
 #   2. `Tebrix_Drafter --print-to x.pdf DRW/sample.drw`, a one-page PDF, to the program's end;
 #   3. the part selection dialog in a started editor: construction until it is exposed, the
 #      first opening and the later ones (in-process figures of selpart_bench).

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "editor/shell/commandids.h"
 
@@ -339,14 +340,25 @@ QIcon ToolBarIcon(int id) {
 }
 
 QIcon ProgramIcon() {
+    // Every window has the icon: its pictures are drawn once, as images, which need no
+    // application and so may live as long as the process.
+    static const std::vector<QImage> pictures = [] {
+        std::vector<QImage> drawn;
+        for (int size : {16, 32, 48, 64, 128}) {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(size / 32.0, size / 32.0);
+            PaintProgramIcon(painter);
+            painter.end();
+            drawn.push_back(image);
+        }
+        return drawn;
+    }();
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(Render(
-            [size](QPainter& p) {
-                p.scale(size / 32.0, size / 32.0);
-                PaintProgramIcon(p);
-            },
-            size, size, 1.0));
+    for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 

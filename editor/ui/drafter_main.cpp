@@ -27,8 +27,8 @@
 
 namespace {
 
-// With the debug trace on, one line when the main window is first exposed (on the screen), so
-// that the time from start to window can be taken from outside.
+// With the debug trace on, one line when the main window is first exposed (on the screen) and
+// its first picture painted, so that the time from start to window can be taken from outside.
 class CFirstExposeTrace : public QObject {
 public:
     explicit CFirstExposeTrace(QWidget& window) : m_window(window) {}
@@ -36,8 +36,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && watched == m_window.windowHandle() &&
             m_window.windowHandle()->isExposed()) {
-            platform::trace::Trace("main window shown", "main()");
             qApp->removeEventFilter(this);
+            // The expose paints the window; the line follows once it has been handled.
+            QMetaObject::invokeMethod(
+                qApp, [] { platform::trace::Trace("main window shown", "main()"); },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -165,13 +165,26 @@ bool CMainWindow::CreateMainFrame() {
     m_frame = std::make_unique<CMainFrame>(*this, m_pApp->Profile(), m_pApp->Options());
     m_printService = std::make_unique<CQtPrintService>(this, &m_pApp->Printer());
     BuildMenus();
-    BuildToolBar();
     BuildAccelerators();
-    BuildStatusBar();
     m_frame->OnCreate();
-    ChooseMenuBar();
+    if (testAttribute(Qt::WA_WState_Polished)) BuildBars();
     UpdateCommandUi();
     return true;
+}
+
+void CMainWindow::BuildBars() {
+    if (m_bBarsBuilt || !m_frame) return;
+    m_bBarsBuilt = true;
+    ChooseMenuBar();
+    BuildToolBar();
+    BuildStatusBar();
+    m_pToolBar->setVisible(m_bToolBarShown);
+    statusBar()->setVisible(m_bStatusBarShown);
+    for (std::size_t pane = 0; pane < m_panes.size(); ++pane) {
+        const QString text = QString::fromStdString(m_paneTexts[pane]);
+        if (m_panes[pane]->text() != text) m_panes[pane]->setText(text);
+    }
+    UpdateCommandUi();
 }
 
 QAction* CMainWindow::NewAction(int id, const QString& text, QObject* owner) {
@@ -288,7 +301,8 @@ void CMainWindow::BuildStatusBar() {
 }
 
 QString CMainWindow::PaneText(int pane) const {
-    return pane >= 0 && pane < static_cast<int>(m_panes.size()) ? m_panes[pane]->text() : QString();
+    if (pane < 0 || pane >= static_cast<int>(m_paneTexts.size())) return QString();
+    return m_bBarsBuilt ? m_panes[pane]->text() : QString::fromStdString(m_paneTexts[pane]);
 }
 
 std::vector<QAction*> CMainWindow::ActionsOf(int id) const {
@@ -386,6 +400,7 @@ void CMainWindow::SetActiveFrame(CChildFrame* frame) {
 }
 
 void CMainWindow::ChooseMenuBar() {
+    if (!m_bBarsBuilt) return;
     const bool drawing = !m_frames.empty();
     if (!menuBar()->actions().isEmpty() && drawing == m_bDrawingMenu) return;
     m_bDrawingMenu = drawing;
@@ -566,11 +581,13 @@ bool CMainWindow::PrinterExists(const std::string& device) {
 // The main frame's host
 
 void CMainWindow::ShowToolBar(bool visible) {
+    m_bToolBarShown = visible;
     if (m_pToolBar) m_pToolBar->setVisible(visible);
 }
 
 void CMainWindow::ShowStatusBar(bool visible) {
-    statusBar()->setVisible(visible);
+    m_bStatusBarShown = visible;
+    if (m_bBarsBuilt) statusBar()->setVisible(visible);
 }
 
 void CMainWindow::SetStatusPosition(CPoint units) {
@@ -578,7 +595,9 @@ void CMainWindow::SetStatusPosition(CPoint units) {
 }
 
 void CMainWindow::SetStatusPane(int pane, const std::string& text) {
-    if (pane < 0 || pane >= static_cast<int>(m_panes.size())) return;
+    if (pane < 0 || pane >= static_cast<int>(m_paneTexts.size())) return;
+    m_paneTexts[pane] = text;
+    if (!m_bBarsBuilt) return;
     m_panes[pane]->setText(QString::fromStdString(text));
     m_panes[pane]->repaint();
 }
@@ -610,6 +629,11 @@ bool CMainWindow::OpenWithDesktop(const std::string& path) {
 
 // ---------------------------------------------------------------------------------------
 // Window events
+
+bool CMainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) BuildBars();
+    return QMainWindow::event(event);
+}
 
 void CMainWindow::closeEvent(QCloseEvent* event) {
     if (m_bQuitting || !m_pApp) {

@@ -54,6 +54,7 @@ public:
     void OpenFiles(const QStringList& paths);
 
     QMdiArea* MdiArea() const { return m_pMdi; }
+    // The tool bar; null until the window is first readied for the screen.
     QToolBar* ToolBar() const { return m_pToolBar; }
     CChildFrame* ActiveFrame() const { return m_pActive; }
     // The text of status pane 0 to 5.
@@ -107,6 +108,7 @@ public:
     bool OpenWithDesktop(const std::string& path) override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -116,11 +118,17 @@ private:
     void BuildMenus();
     QMenu* BuildPopup(const struct CMenuPopup& popup);
     void FillRecentFiles(QMenu* menu);
+    // The menu bar, the tool bar and the status bar are made when the window is first readied
+    // for the screen (polished, before its first layout): a main window that is never shown
+    // (printing from the command line) draws no button images, lays out no bars and does not
+    // ask the desktop about a menu bar of its own. Until then the bars' visibility and the
+    // panes' texts are kept here.
+    void BuildBars();
     void BuildToolBar();
     void BuildAccelerators();
     void BuildStatusBar();
     QAction* NewAction(int id, const QString& text, QObject* owner);
-    // Menu 129 while a drawing window is open, else menu 128.
+    // Menu 129 while a drawing window is open, else menu 128 (once the bars are made).
     void ChooseMenuBar();
     void SetActiveFrame(CChildFrame* frame);
     void UpdateTitle();
@@ -133,6 +141,10 @@ private:
     QMdiArea* m_pMdi;
     QToolBar* m_pToolBar = nullptr;
     std::vector<QLabel*> m_panes;
+    bool m_bBarsBuilt = false;
+    bool m_bToolBarShown = true;
+    bool m_bStatusBarShown = true;
+    std::vector<std::string> m_paneTexts{"", "CAP", "NUM", "", "", ""};
     std::vector<QMenu*> m_mainMenus;
     std::vector<QMenu*> m_drawingMenus;
     bool m_bDrawingMenu = false;

@@ -149,10 +149,18 @@ void CQarnViewWidget::FlushNow() {
 }
 
 void CQarnViewWidget::paintEvent(QPaintEvent* event) {
+    const QRect area = event->rect();
+    if (m_bResized) {
+        // A new size is drawn before it is first shown, so a resize shows no empty band; the
+        // sizes a window takes before that (its first layout) are drawn once, at the last.
+        m_bResized = false;
+        m_paintArea = area;  // the drawing's update of this area is this paint
+        m_view->Flush();
+        m_paintArea = QRect();
+    }
     QPainter painter(viewport());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const platform::raster::PixelBuffer& pixels = m_view->Screen().Pixels();
-    const QRect area = event->rect();
     if (pixels.Width() > 0 && pixels.Height() > 0) {
         const QImage image(reinterpret_cast<const uchar*>(pixels.Row(0)), pixels.Width(),
                            pixels.Height(), pixels.Width() * 4, kBackingFormat);
@@ -168,8 +176,8 @@ void CQarnViewWidget::paintEvent(QPaintEvent* event) {
 void CQarnViewWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     m_view->OnSize(viewport()->width(), viewport()->height());
-    // The new area is drawn before it is first shown, so a resize shows no empty band.
-    m_view->Flush();
+    // Drawn at the next paint (or by the repaint the view has posted, if that comes first).
+    m_bResized = true;
 }
 
 void CQarnViewWidget::scrollContentsBy(int, int) {
@@ -282,13 +290,21 @@ void CQarnViewWidget::RequestFlush() {
         this,
         [this] {
             m_bFlushPosted = false;
+            // After a resize the window's layout may not have settled yet: its first paint
+            // draws, at the size it shows.
+            if (m_bResized) {
+                viewport()->update();
+                return;
+            }
             m_view->Flush();
         },
         Qt::QueuedConnection);
 }
 
 void CQarnViewWidget::UpdateScreen(const CRect& client) {
-    viewport()->update(ToQRect(client));
+    const QRect area = ToQRect(client);
+    if (m_paintArea.contains(area)) return;
+    viewport()->update(area);
 }
 
 void CQarnViewWidget::SetScrollBars(const CScrollBars& bars) {

@@ -2,7 +2,8 @@
 // image. It is the view's host: it forwards window events to the view logic (CQarnView), runs
 // the view's posted repaints and timers, and gives it the pointer, cursor, scroll bars and
 // message boxes. Its paint only copies pixels of the backing image; an expose never runs the
-// view's drawing.
+// view's drawing, except that the first paint after a resize draws the new size (once, however
+// often the size changed before).
 //
 // In the editor a child frame holds one of these per drawing window and sets the shell
 // (CViewShell) for what reaches beyond the window: the other views of the document, the other
@@ -18,6 +19,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QRect>
 #include <memory>
 #include <string>
 
@@ -135,5 +137,7 @@ private:
     bool m_bSettingBars = false;
     bool m_bFlushPosted = false;
     bool m_bInitialised = false;
+    bool m_bResized = false;  // the next paint draws what is out of date first
+    QRect m_paintArea;        // while a paint draws: the area it shows (needs no update)
     CSetLayerForm* m_pPageDialog = nullptr;  // a child window of this widget
 };

@@ -36,6 +36,8 @@ inline constexpr char kNetlistProgram[] = "netlist";
 inline constexpr char kViewTelProgram[] = "viewtel";
 inline constexpr char kRizivProgram[] = "riziv";
 inline constexpr char kWireShowProgram[] = "wireshow";
+// The form that shows the failure of a one-shot program that links no window system.
+inline constexpr char kOneShotFormProgram[] = "oneshotform";
 // The text viewer that the others show their reports in.
 inline constexpr char kReportProgram[] = "report";
 

@@ -185,8 +185,10 @@ bool Profile::WriteString(std::string_view section, std::string_view key, std::s
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(key).empty())
         return false;
     std::string bytes;
+    bool read = false;
     if (auto old = fs::ReadFile(m_path)) {
         bytes = std::move(*old);
+        read = true;
     } else if (fs::Exists(m_path)) {
         return false;  // there but unreadable: never replace what we cannot keep
     }
@@ -215,6 +217,9 @@ bool Profile::WriteString(std::string_view section, std::string_view key, std::s
         out += l.text;
         out += l.end;
     }
+    // The file already holds what the write would leave there (the editor writes its recent
+    // files at every opening): it stays as it is, and nobody waits for the disk.
+    if (read && out == bytes) return true;
     return fs::ReplaceFile(m_path, out);
 }
 

@@ -40,8 +40,9 @@ public:
     bool HasKey(std::string_view section, std::string_view key) const;
 
     // Writes "key=value" (an empty value keeps the key with an empty value) and replaces the
-    // file at once (temporary file + rename). False when the file cannot be read or written,
-    // or when an argument holds a line break; the old file is then unchanged.
+    // file at once (temporary file + rename); a write that would leave the file's bytes as they
+    // are leaves the file alone. False when the file cannot be read or written, or when an
+    // argument holds a line break; the old file is then unchanged.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, int value);
 

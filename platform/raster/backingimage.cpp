@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform::raster {
 
@@ -18,9 +19,42 @@ Rect Unite(const Rect& a, const Rect& b) {
 }  // namespace
 
 void BackingImage::Resize(int width, int height, ColorRef fill) {
-    m_pixels.Resize(width, height, fill);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    fill &= 0xFFFFFF;
+    // The pixels new at a size still to be made keep that size's colour.
+    if (m_bSizePending && fill != m_fill) MakePixels();
+    if (!m_bSizePending) {
+        m_bSizePending = true;
+        m_nKeepWidth = m_pixels.Width();
+        m_nKeepHeight = m_pixels.Height();
+    }
+    m_nKeepWidth = std::min(m_nKeepWidth, width);
+    m_nKeepHeight = std::min(m_nKeepHeight, height);
+    m_fill = fill;
+    m_width = width;
+    m_height = height;
     m_dirty = {};
     InvalidateAll();
+}
+
+PixelBuffer& BackingImage::Pixels() {
+    MakePixels();
+    return m_pixels;
+}
+
+const PixelBuffer& BackingImage::Pixels() const {
+    MakePixels();
+    return m_pixels;
+}
+
+void BackingImage::MakePixels() const {
+    if (!m_bSizePending) return;
+    m_bSizePending = false;
+    PixelBuffer made(m_width, m_height, m_fill);
+    for (int y = 0; y < m_nKeepHeight; ++y)
+        std::copy(m_pixels.Row(y), m_pixels.Row(y) + m_nKeepWidth, made.Row(y));
+    m_pixels = std::move(made);
 }
 
 void BackingImage::Invalidate(const Rect& r) {
@@ -43,6 +77,7 @@ void BackingImage::Scroll(int dx, int dy) {
     const int w = Width();
     const int h = Height();
     if ((dx == 0 && dy == 0) || w <= 0 || h <= 0) return;
+    MakePixels();
     if (std::abs(dx) >= w || std::abs(dy) >= h) {
         InvalidateAll();
         return;

@@ -7,6 +7,10 @@
 // owner flushes. Scroll moves the pixels that stay visible and marks the uncovered strips, so
 // only those are repainted.
 //
+// A new size is made when the pixels are first used (Pixels, Scroll): a window whose size
+// changes several times before anything is drawn (its first layout) makes its pixels once, for
+// the last size. What the pixels hold is the same as had each size been made at once.
+//
 // Coordinates are client pixels, (0, 0) the top-left corner of the window's client area.
 #pragma once
 
@@ -19,13 +23,15 @@ class BackingImage {
 public:
     // A new size: the pixels that still fit stay, new ones are `fill`, the whole image is out
     // of date.
+    // Negative sizes count as 0.
     void Resize(int width, int height, ColorRef fill = kBlack);
-    int Width() const { return m_pixels.Width(); }
-    int Height() const { return m_pixels.Height(); }
-    Rect Bounds() const { return m_pixels.Bounds(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    Rect Bounds() const { return {0, 0, m_width, m_height}; }
 
-    PixelBuffer& Pixels() { return m_pixels; }
-    const PixelBuffer& Pixels() const { return m_pixels; }
+    // The pixels, of the size last given.
+    PixelBuffer& Pixels();
+    const PixelBuffer& Pixels() const;
 
     // Marks the rectangle (clipped to the image) out of date; the out-of-date area is kept as
     // one rectangle that holds every rectangle marked.
@@ -44,7 +50,19 @@ public:
     void Scroll(int dx, int dy);
 
 private:
-    PixelBuffer m_pixels;
+    // Makes the pixels of the size last given, when that is still to be done.
+    void MakePixels() const;
+
+    int m_width = 0;
+    int m_height = 0;
+    // The pixels are made on first use; until then a new size is only noted: the top-left part
+    // of the old pixels that stays (the smallest width and height given since they were made)
+    // and the colour of the new ones. Making them changes nothing that can be seen.
+    mutable PixelBuffer m_pixels;
+    mutable bool m_bSizePending = false;
+    mutable int m_nKeepWidth = 0;
+    mutable int m_nKeepHeight = 0;
+    mutable ColorRef m_fill = kBlack;
     Rect m_dirty;
 };
 

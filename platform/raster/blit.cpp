@@ -249,9 +249,12 @@ public:
         }
     }
 
-    // Rows of a stretch: the blocks of source columns `cols` (MapColumns), source rows as
-    // StretchRow takes them.
-    void Stretched(const CStretchColumns& cols, int y, int h, int sy, int sh) {
+    // Rows of a stretch: the blocks of source columns `cols` (MapColumns, from the destination
+    // rectangle's left x and width w, the source's sx and sw), source rows as StretchRow takes
+    // them.
+    void Stretched(const CStretchColumns& cols, int x, int w, int sx, int sw, int y, int h, int sy,
+                   int sh) {
+        PrepareExpansion(cols, x, w, sx, sw);
         bool haveBand = false;
         int bandR0 = 0;
         int bandR1 = 0;
@@ -292,6 +295,42 @@ private:
         if (pos & 7) *out = static_cast<std::uint8_t>(byte << (8 - (pos & 7)));
     }
 
+    // An enlargement by a whole factor f (w = f * sw) whose visible columns start a byte of
+    // the destination and show from the start of a source byte on: each source byte gives f
+    // whole bytes of the row, taken from a table. Every visible column lies on the source.
+    void PrepareExpansion(const CStretchColumns& cols, int x, int w, int sx, int sw) {
+        m_nFactor = 0;
+        if (!cols.simple || w % sw != 0 || (m_vis.left & 7) != 0) return;
+        const int factor = w / sw;
+        const int skipped = m_vis.left - x;  // destination columns left of the visible ones
+        if (skipped % factor != 0 || (sx + skipped / factor) % 8 != 0) return;
+        m_nFactor = factor;
+        m_nFirstSourceByte = (sx + skipped / factor) / 8;
+        m_expansion.assign(static_cast<std::size_t>(256) * factor, 0);
+        for (int byte = 0; byte < 256; ++byte) {
+            std::uint8_t* out = &m_expansion[static_cast<std::size_t>(byte) * factor];
+            for (int bit = 0; bit < 8 * factor; ++bit)
+                if (byte & (0x80 >> (bit / factor))) out[bit >> 3] |= 0x80 >> (bit & 7);
+        }
+    }
+
+    // The row buffer from source bits by the expansion table (no row: all 0).
+    void Expand(const std::uint8_t* bits) {
+        std::uint8_t* out = m_row.data();
+        std::size_t left = m_row.size();
+        if (!bits) {
+            std::fill(out, out + left, 0);
+            return;
+        }
+        const std::size_t factor = static_cast<std::size_t>(m_nFactor);
+        for (const std::uint8_t* in = bits + m_nFirstSourceByte; left > 0; ++in) {
+            const std::size_t n = std::min(factor, left);
+            std::copy_n(&m_expansion[*in * factor], n, out);
+            out += n;
+            left -= n;
+        }
+    }
+
     // Works out the row buffer for the source rows r0 .. r1.
     void StretchBand(const CStretchColumns& cols, int r0, int r1) {
         const int height = m_src.Height();
@@ -299,6 +338,10 @@ private:
         const int rb = std::min(r1, height - 1);
         if (m_mode == StretchMode::DropPixels) {
             const std::uint8_t* row = r0 >= 0 && r0 < height ? m_src.Row(r0) : nullptr;
+            if (m_nFactor > 0) {
+                Expand(row);
+                return;
+            }
             Pack([&](int k) {
                 const int c = cols.first[k];
                 return row && c >= 0 && c < m_src.Width() && Bit(row, c);
@@ -320,6 +363,10 @@ private:
                 m_band[b] = orMode ? m_band[b] | row[b] : m_band[b] & row[b];
         }
         const std::uint8_t* band = m_band.data();
+        if (m_nFactor > 0) {
+            Expand(band);
+            return;
+        }
         if (cols.simple) {
             Pack([&](int k) { return Bit(band, cols.first[k]); });
             return;
@@ -366,6 +413,10 @@ private:
     int m_bytes;
     std::vector<std::uint8_t> m_row;   // the visible bits of one destination row
     std::vector<std::uint8_t> m_band;  // the merged source rows of a band
+    // The enlargement by a whole factor (PrepareExpansion); factor 0: none.
+    int m_nFactor = 0;
+    int m_nFirstSourceByte = 0;
+    std::vector<std::uint8_t> m_expansion;  // factor bytes for each source byte value
 };
 
 }  // namespace
@@ -393,7 +444,7 @@ void Transfer(const Target& dst, const DCState& st, const Source* src, ColorRef 
         if (oneToOne)
             copy.Straight(x, y, sx, sy);
         else
-            copy.Stretched(MapColumns(*src, x, w, sx, sw, vis), y, h, sy, sh);
+            copy.Stretched(MapColumns(*src, x, w, sx, sw, vis), x, w, sx, sw, y, h, sy, sh);
         return;
     }
 

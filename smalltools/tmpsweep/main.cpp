@@ -2,13 +2,13 @@
 #include <string>
 
 #include "platform/fs/programnames.h"
-#include "smalltools/common/oneshot.h"
+#include "smalltools/common/oneshotform.h"
 #include "smalltools/tmpsweep/tmpsweep.h"
 
-int main(int argc, char** argv) {
-    // The editor waits for this program at every start. The sweep needs no window system: the
-    // application, for the message, is made only when a file could not be deleted.
+int main(int, char** argv) {
+    // The editor waits for this program at every start, so it loads no window system: a file
+    // that could not be deleted is shown by the one-shot form, which takes this process's place.
     const std::string message = smalltools::SweepTempFiles();
     if (message.empty()) return 0;
-    return smalltools::RunOneShot(argc, argv, kTmpSweepProgram, [&message] { return message; });
+    return smalltools::ShowFailureInForm(argv[0], kTmpSweepProgram, message);
 }

@@ -295,9 +295,22 @@ TEST_F(Programs, TmpsweepSweepsWithoutAWindowSystem) {
     EXPECT_EQ(run.errors.find("platform"), std::string::npos) << run.errors;
 }
 
+TEST_F(Programs, TmpsweepStartsWithoutTheWindowSystemsLibraries) {
+    // Qt's libraries, were they loaded, would be found here first and fail to load.
+    m_folder.AddProgram("tmpsweep");
+    m_folder.Write("a.tmpf", "x");
+    std::filesystem::create_directory(m_folder / "noqt");
+    for (const char* library : {"libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6"})
+        m_folder.Write(std::string("noqt/") + library, "not a library");
+    auto run = m_folder.Run("tmpsweep", {{"LD_LIBRARY_PATH", m_folder / "noqt"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(m_folder.Has("a.tmpf"));
+}
+
 TEST_F(Programs, TmpsweepReportsAFileItCannotDelete) {
     if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
     m_folder.AddProgram("tmpsweep");
+    m_folder.AddProgram("oneshotform");
     m_folder.Write("a.tmpf", "x");
     chmod(m_folder.Path().c_str(), 0555);
     auto run = m_folder.Run("tmpsweep");
@@ -305,6 +318,19 @@ TEST_F(Programs, TmpsweepReportsAFileItCannotDelete) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "message: 作業ファイルを削除できません: a.tmpf"))
         << run.errors;
+    EXPECT_TRUE(m_folder.Has("a.tmpf"));
+}
+
+TEST_F(Programs, TmpsweepReportsAFileItCannotDeleteWithoutItsForm) {
+    // Without the form program the message still reaches the user, on standard error.
+    if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
+    m_folder.AddProgram("tmpsweep");
+    m_folder.Write("a.tmpf", "x");
+    chmod(m_folder.Path().c_str(), 0555);
+    auto run = m_folder.Run("tmpsweep");
+    chmod(m_folder.Path().c_str(), 0755);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "作業ファイルを削除できません: a.tmpf")) << run.errors;
     EXPECT_TRUE(m_folder.Has("a.tmpf"));
 }
 

@@ -575,6 +575,37 @@ TEST_F(MainWindowTest, StatusPanesShowPositionAndZone) {
     EXPECT_EQ(m_window->PaneText(1).toStdString(), "CAP");
 }
 
+// The menu bar, the tool bar and the status bar are made when the window is first shown: a
+// print from the command line, which shows no window, makes none. What was set meanwhile
+// reaches them.
+TEST_F(MainWindowTest, BarsAreMadeWhenTheWindowIsFirstShown) {
+    ASSERT_TRUE(fs::WriteFile(m_prog + "Tebrix_Drafter.INI", "[Option]\r\nDisplayStatusBar=0\r\n"));
+    ASSERT_TRUE(fs::WriteFile(m_prog + "libdone.lib", ""));
+    const std::string drawing = WriteDrawing("printed.drw");
+    const CPrintTarget pdf{CPrintTarget::EKind::Named, m_temp.Path() + "printed.pdf"};
+    EXPECT_FALSE(m_app->InitInstance({drawing}, &pdf));
+    ASSERT_EQ(m_app->ShellPrintExitCode(), 0);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->ToolBar(), nullptr);
+    EXPECT_EQ(m_window->findChild<QStatusBar*>(), nullptr);
+    EXPECT_EQ(m_window->findChild<QMenuBar*>(), nullptr);
+
+    m_window->SetStatusPane(3, "  123");
+    m_window->show();
+    ASSERT_NE(m_window->ToolBar(), nullptr);
+    EXPECT_TRUE(m_window->ToolBar()->isVisible());
+    std::vector<int> buttons;
+    for (QAction* action : m_window->ToolBar()->actions()) {
+        buttons.push_back(IdOf(action));
+        if (!action->isSeparator()) EXPECT_FALSE(action->icon().isNull()) << IdOf(action);
+    }
+    EXPECT_EQ(buttons, kToolBar);
+    EXPECT_FALSE(m_window->statusBar()->isVisible());
+    EXPECT_EQ(m_window->PaneText(3).toStdString(), "  123");
+    EXPECT_EQ(m_window->PaneText(1).toStdString(), "CAP");
+    ExpectMenus(kMenu128);  // the printed drawing's window is gone
+}
+
 // Items take the state of their update rules; an item no target handles is greyed.
 TEST_F(MainWindowTest, ItemsFollowTheirUpdateRules) {
     ASSERT_TRUE(fs::WriteFile(m_prog + "Tebrix_Drafter.INI", "[Option]\r\nDisplayToolBar=0\r\n"));

@@ -121,6 +121,31 @@ TEST_F(ViewWidgetTest, ShowsTheDrawingAtLevel0AndAfterPageDown) {
     EXPECT_TRUE(ShowsBackingImage(w));
 }
 
+TEST_F(ViewWidgetTest, ANewSizeIsDrawnBeforeItIsFirstShown) {
+    // The grabs paint at once, before the event loop could run the view's posted repaint.
+    CQarnDoc doc(m_services);
+    ASSERT_TRUE(doc.OnOpenDocument(m_path));
+    CQarnViewWidget w(&doc);
+    w.SetDocumentPath(m_path);
+    auto shown = [&w](QPoint at) {
+        const QImage grab = w.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb q = grab.pixel(at);
+        return RGB(qRed(q), qGreen(q), qBlue(q));
+    };
+    // Sizes taken before the window is first shown: the last is drawn.
+    for (QSize size : {QSize(200, 150), QSize(300, 200), QSize(460, 360)}) w.resize(size);
+    w.show();
+    EXPECT_EQ(shown({200, 100}), kGreen);  // the wire
+    EXPECT_EQ(w.View().GetClientSize(), (CSize{w.viewport()->width(), w.viewport()->height()}));
+    EXPECT_TRUE(ShowsBackingImage(w));
+    // Larger while shown: the uncovered area is drawn in its first paint (a grid dot).
+    w.resize(600, 460);
+    ASSERT_GT(w.viewport()->width(), 500);
+    ASSERT_GT(w.viewport()->height(), 400);
+    EXPECT_EQ(shown({500, 400}), kRed);
+    EXPECT_TRUE(ShowsBackingImage(w));
+}
+
 TEST_F(ViewWidgetTest, ExposesAndGrabsOnlyCopyPixels) {
     ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "timeout.txt", "5"));
     CQarnDoc doc(m_services);

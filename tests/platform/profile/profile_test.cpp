@@ -189,6 +189,44 @@ TEST_F(ProfileTest, AFailedOrStoppedWriteLeavesTheOldFile) {
     }
 }
 
+// A write that would leave the file's bytes as they are does not touch the disk; any change of
+// a byte (the value, its blanks, the line end) is written.
+TEST_F(ProfileTest, AWriteThatChangesNoByteLeavesTheFileAlone) {
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* value;
+        const char* written;  // nullptr: the file stays as it is
+    };
+    const Case cases[] = {
+        {"[S]\r\nk=1\r\n", "k", "1", nullptr},
+        {"[S]\r\nKey=a b\r\n", "KEY", "a b", nullptr},  // the file's spelling of the key stays
+        {"[S]\r\nk=1\r\n", "k", "2", "[S]\r\nk=2\r\n"},
+        {"[S]\r\nk= 1\r\n", "k", "1", "[S]\r\nk=1\r\n"},
+        {"[S]\nk=1\n", "k", "1", "[S]\nk=1\r\n"},
+        {"[S]\r\nk=1", "k", "1", "[S]\r\nk=1\r\n"},
+        {"[S]\r\n", "k", "", "[S]\r\nk=\r\n"},
+    };
+    for (const Case& c : cases) {
+        Put(c.file);
+        std::size_t steps = 0;
+        {
+            CDiskFaultPlan count;
+            EXPECT_TRUE(Profile(path_).WriteString("S", c.key, c.value)) << c.file;
+            steps = count.Steps().size();
+        }
+        EXPECT_EQ(Bytes(), c.written ? c.written : c.file) << c.file;
+        EXPECT_EQ(steps == 0, c.written == nullptr) << c.file;
+    }
+    // Nor does it fail where the disk could not be written.
+    Put("[S]\r\nk=1\r\n");
+    CDiskFaultPlan disk;
+    disk.ReadOnly(dir_);
+    EXPECT_TRUE(Profile(path_).WriteInt("S", "k", 1));
+    EXPECT_FALSE(Profile(path_).WriteInt("S", "k", 2));
+    EXPECT_EQ(Bytes(), "[S]\r\nk=1\r\n");
+}
+
 TEST_F(ProfileTest, SettingsFileFromTheCurrentFolderElseTheProgramFolder) {
     std::string here = dir_ + "cur/", program = dir_ + "prog/";
     ASSERT_TRUE(fs::MakeFolders(here) && fs::MakeFolders(program));

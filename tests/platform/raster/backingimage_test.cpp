@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace platform::raster;
@@ -59,6 +61,62 @@ TEST(BackingImage, ScrollMovesThePixelsAndMarksTheUncoveredStrip) {
         if (c.at53 >= 0) {
             EXPECT_EQ(image.Pixels().Pixel(5, 3), ColorRef(c.at53)) << c.what;
         }
+    }
+}
+
+TEST(BackingImage, SizesChangedBeforeThePixelsAreUsedLeaveWhatEachSizeWouldHave) {
+    // The pixels are those of the same changes made one after another on a pixel buffer: what
+    // fits every size between stays, each new pixel has the colour of the size that brought it.
+    struct Change {
+        int width, height;
+        ColorRef fill;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+        bool scroll;  // the first use is a scroll by (1, 1) rather than a look at the pixels
+    };
+    const ColorRef red = RGB(255, 0, 0);
+    const ColorRef blue = RGB(0, 0, 255);
+    const Case cases[] = {
+        {"larger", {{8, 5, kBlack}}, false},
+        {"smaller", {{3, 2, kBlack}}, false},
+        {"narrower, then wider and lower", {{3, 4, red}, {9, 6, red}}, false},
+        {"lower, then shorter", {{6, 7, red}, {7, 2, red}}, false},
+        {"colours differ", {{3, 2, red}, {8, 3, blue}, {5, 6, kWhite}}, false},
+        {"to nothing and back", {{0, 0, red}, {6, 4, red}}, false},
+        {"negative", {{-2, 3, red}, {4, -1, red}, {5, 5, blue}}, false},
+        {"same size", {{6, 4, blue}}, false},
+        {"scrolled", {{4, 6, red}, {7, 5, red}}, true},
+    };
+    for (const Case& c : cases) {
+        BackingImage image = Numbered();
+        PixelBuffer expected = Numbered().Pixels();
+        for (const Change& change : c.changes) {
+            image.Resize(change.width, change.height, change.fill);
+            expected.Resize(change.width, change.height, change.fill);
+            EXPECT_EQ(image.Width(), expected.Width()) << c.what;
+            EXPECT_EQ(image.Height(), expected.Height()) << c.what;
+            EXPECT_EQ(image.Bounds(), expected.Bounds()) << c.what;
+            EXPECT_TRUE(image.IsAllDirty() || expected.Bounds().IsEmpty()) << c.what;
+        }
+        if (c.scroll) {
+            image.TakeDirty();
+            image.Scroll(1, 1);
+            const int w = expected.Width();
+            const int h = expected.Height();
+            for (int y = h - 1; y >= 1; --y)
+                for (int x = w - 1; x >= 1; --x)
+                    expected.SetPixel(x, y, expected.Pixel(x - 1, y - 1));
+        }
+        const BackingImage& seen = image;
+        const PixelBuffer& pixels = seen.Pixels();
+        ASSERT_EQ(pixels.Width(), expected.Width()) << c.what;
+        ASSERT_EQ(pixels.Height(), expected.Height()) << c.what;
+        for (int y = c.scroll ? 1 : 0; y < expected.Height(); ++y)
+            for (int x = c.scroll ? 1 : 0; x < expected.Width(); ++x)
+                EXPECT_EQ(pixels.Pixel(x, y), expected.Pixel(x, y))
+                    << c.what << " at " << x << "," << y;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -181,11 +182,46 @@ TEST(Transfers, StretchMergesPixelsByTheStretchMode) {
     EXPECT_EQ(rastertest::CountInk(screen), 1);
 }
 
-// A copy between 1-bit surfaces takes its own way (no operand per pixel, rows of one source band
-// worked out once). Against the general evaluator: S | D onto a rectangle first cleared to 0
-// gives S by the general path. Random surfaces (padding bits set too), places off the surfaces
-// on every side, all three stretch modes, reductions and enlargements, clipping and copies
-// within one surface.
+// A copy between 1-bit surfaces takes its own ways (no operand per pixel, rows of one source
+// band worked out once, whole-factor enlargements by byte). Against the general evaluator: S | D
+// onto a rectangle first cleared to 0 gives S by the general path.
+struct CCopyCase {
+    int x, y, w, h;      // destination rectangle
+    int sx, sy, sw, sh;  // source rectangle
+    StretchMode mode;
+    std::optional<Rect> clip;
+    bool sameSurface;  // the source is the destination itself
+};
+
+::testing::AssertionResult CopyMatchesTheGeneralEvaluator(const MonoBitmap& source,
+                                                          const MonoBitmap& before,
+                                                          const CCopyCase& c) {
+    auto run = [&](MonoBitmap& target, const MonoBitmap& from, Rop3 rop, bool clear) {
+        DeviceContext dc(target);
+        dc.SetStretchMode(c.mode);
+        if (c.clip) dc.SetClipRect(*c.clip);
+        if (clear) dc.PatBlt({c.x, c.y, c.x + c.w, c.y + c.h}, kBlackness);
+        if (c.sameSurface && &from == &target)
+            dc.StretchBlt(c.x, c.y, c.w, c.h, dc, c.sx, c.sy, c.sw, c.sh, rop);
+        else
+            dc.StretchBlt(c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.sw, c.sh, rop);
+    };
+    MonoBitmap copied = before;
+    run(copied, c.sameSurface ? copied : source, kSrcCopy, false);
+    // The general path; on one surface it reads the surface before the rectangle is cleared.
+    MonoBitmap expected = before;
+    run(expected, c.sameSurface ? before : source, kSrcPaint, true);
+    if (rastertest::Picture(copied, copied.Bounds()) ==
+        rastertest::Picture(expected, expected.Bounds()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << c.w << "x" << c.h << " at " << c.x << "," << c.y << " from " << c.sw << "x" << c.sh
+           << " at " << c.sx << "," << c.sy << ", mode " << static_cast<int>(c.mode)
+           << (c.clip ? ", clipped" : "") << (c.sameSurface ? ", same surface" : "");
+}
+
+// Random surfaces (padding bits set too), places off the surfaces on every side, all three
+// stretch modes, reductions and enlargements, clipping and copies within one surface.
 TEST(Transfers, CopyBetweenBitmapsMatchesTheGeneralEvaluator) {
     std::mt19937 random(20240607);
     auto between = [&random](int lo, int hi) {
@@ -202,50 +238,64 @@ TEST(Transfers, CopyBetweenBitmapsMatchesTheGeneralEvaluator) {
     for (int round = 0; round < 3000; ++round) {
         const MonoBitmap source = randomBitmap(between(1, 40), between(1, 12));
         const MonoBitmap before = randomBitmap(between(1, 45), between(1, 12));
-        const int x = between(-12, before.Width() + 4);
-        const int y = between(-6, before.Height() + 2);
+        CCopyCase c{};
+        c.x = between(-12, before.Width() + 4);
+        c.y = between(-6, before.Height() + 2);
         // One case in four copies without stretching.
         const bool straight = between(0, 3) == 0;
-        const int w = between(1, 60);
-        const int h = between(1, 20);
-        const int sw = straight ? w : between(1, 50);
-        const int sh = straight ? h : between(1, 20);
-        const int sx = between(-12, source.Width() + 4);
-        const int sy = between(-6, source.Height() + 2);
-        const StretchMode mode = modes[between(0, 2)];
+        c.w = between(1, 60);
+        c.h = between(1, 20);
+        c.sw = straight ? c.w : between(1, 50);
+        c.sh = straight ? c.h : between(1, 20);
+        c.sx = between(-12, source.Width() + 4);
+        c.sy = between(-6, source.Height() + 2);
+        c.mode = modes[between(0, 2)];
         const bool clipped = between(0, 2) == 0;
         const Rect clip{between(0, 20), between(0, 6), between(0, 45), between(0, 12)};
-        const bool sameSurface = between(0, 7) == 0;
+        if (clipped) c.clip = clip;
+        c.sameSurface = between(0, 7) == 0;
+        ASSERT_TRUE(CopyMatchesTheGeneralEvaluator(source, before, c)) << "round " << round;
+    }
+}
 
-        auto run = [&](MonoBitmap& target, Rop3 rop) {
-            DeviceContext dc(target);
-            dc.SetStretchMode(mode);
-            if (clipped) dc.SetClipRect(clip);
-            if (rop == kSrcPaint) dc.PatBlt({x, y, x + w, y + h}, kBlackness);
-            if (sameSurface)
-                dc.StretchBlt(x, y, w, h, dc, sx, sy, sw, sh, rop);
-            else
-                dc.StretchBlt(x, y, w, h, source, sx, sy, sw, sh, rop);
-        };
-        MonoBitmap copied = before;
-        run(copied, kSrcCopy);
-        MonoBitmap expected = before;
-        run(expected, kSrcPaint);
-        if (sameSurface) {
-            // The general path reads the surface before the rectangle is cleared.
-            MonoBitmap reference = before;
-            DeviceContext refDc(reference);
-            refDc.SetStretchMode(mode);
-            if (clipped) refDc.SetClipRect(clip);
-            refDc.PatBlt({x, y, x + w, y + h}, kBlackness);
-            refDc.StretchBlt(x, y, w, h, before, sx, sy, sw, sh, kSrcPaint);
-            expected = reference;
-        }
-        ASSERT_EQ(rastertest::Picture(copied, copied.Bounds()),
-                  rastertest::Picture(expected, expected.Bounds()))
-            << "round " << round << ": " << w << "x" << h << " at " << x << "," << y << " from "
-            << sw << "x" << sh << " at " << sx << "," << sy << ", mode " << static_cast<int>(mode)
-            << (clipped ? ", clipped" : "") << (sameSurface ? ", same surface" : "");
+// Enlargements by a whole factor (a page drawn at the layout's resolution and printed at a
+// multiple of it): starts on and off byte boundaries of both surfaces, left parts cut by the
+// surface or the clip, rows enlarged and reduced, every mode.
+TEST(Transfers, EnlargementByAWholeFactorMatchesTheGeneralEvaluator) {
+    std::mt19937 random(20240611);
+    auto between = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    auto randomBitmap = [&](int w, int h) {
+        MonoBitmap b(w, h, between(0, 1) == 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b.SetBit(x, y, between(0, 2) == 0);
+        return b;
+    };
+    const StretchMode modes[] = {StretchMode::AndPixels, StretchMode::OrPixels,
+                                 StretchMode::DropPixels};
+    const int factors[] = {1, 2, 3, 4, 5, 7, 8, 9, 16};
+    for (int round = 0; round < 2000; ++round) {
+        const int factor = factors[between(0, 8)];
+        const MonoBitmap source = randomBitmap(between(1, 40), between(1, 8));
+        const MonoBitmap before = randomBitmap(between(8, 200), between(1, 12));
+        CCopyCase c{};
+        // Mostly byte-aligned starts, as a printed page has them.
+        c.sx = between(0, 3) == 0 ? between(-9, source.Width()) : 8 * between(-1, 4);
+        c.x = between(0, 3) == 0 ? between(-20, 40) : 8 * between(-3, 5);
+        c.sw = between(1, 30);
+        c.w = c.sw * factor;
+        c.y = between(-2, before.Height());
+        c.sh = between(1, 10);
+        c.h = between(0, 1) == 0 ? c.sh * between(1, 3) : between(1, 12);
+        c.sy = between(-2, source.Height());
+        c.mode = modes[between(0, 2)];
+        if (between(0, 2) == 0)
+            c.clip = Rect{8 * between(0, 4) + (between(0, 3) == 0 ? between(1, 7) : 0),
+                          between(0, 3), between(10, 200), between(2, 12)};
+        c.sameSurface = false;
+        ASSERT_TRUE(CopyMatchesTheGeneralEvaluator(source, before, c))
+            << "round " << round << ", factor " << factor;
     }
 }
 
