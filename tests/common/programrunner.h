@@ -144,7 +144,8 @@ private:
             const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
             if (pid <= 0) continue;
             std::ifstream in("/proc/" + std::string(entry->d_name) + "/stat");
-            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string stat((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
             const std::size_t close = stat.rfind(')');
             if (close == std::string::npos) continue;
             std::istringstream rest(stat.substr(close + 1));

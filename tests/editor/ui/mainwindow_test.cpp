@@ -597,7 +597,9 @@ TEST_F(MainWindowTest, BarsAreMadeWhenTheWindowIsFirstShown) {
     std::vector<int> buttons;
     for (QAction* action : m_window->ToolBar()->actions()) {
         buttons.push_back(IdOf(action));
-        if (!action->isSeparator()) EXPECT_FALSE(action->icon().isNull()) << IdOf(action);
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << IdOf(action);
+        }
     }
     EXPECT_EQ(buttons, kToolBar);
     EXPECT_FALSE(m_window->statusBar()->isVisible());

@@ -76,9 +76,9 @@ protected:
     // The shipped libraries in "LIB" and the sample in "DRW".
     void InstallSample() {
         for (const char* name : kLibraries)
-            ASSERT_TRUE(m_folder.Write("LIB/" + std::string(name),
-                                       platform::fs::ReadFile(kSource + "/data/LIB/" + name)
-                                           .value_or("")));
+            ASSERT_TRUE(
+                m_folder.Write("LIB/" + std::string(name),
+                               platform::fs::ReadFile(kSource + "/data/LIB/" + name).value_or("")));
         ASSERT_TRUE(m_folder.Write("DRW/sample.drw", SampleBytes()));
     }
 
@@ -191,7 +191,8 @@ TEST_F(ScriptedPrograms, NetProgramsWriteTheSampleNetlistsAndTheirViewersEnd) {
         const CScriptRun run = Run(c.program);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(m_folder.Read(c.output), Golden(c.golden));
-        EXPECT_EQ(m_folder.Read("work/list.txt"), CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
+        EXPECT_EQ(m_folder.Read("work/list.txt"),
+                  CrLf("\n\n\n\n" + Sjis("データチェック結果 OK.")));
         EXPECT_EQ(m_folder.Read("buhind.tmp") == "<missing>", c.handOverConsumed);
         EXPECT_EQ(run.errors, kNetlistDone);
         EXPECT_EQ(run.leftovers, m_nothing);
