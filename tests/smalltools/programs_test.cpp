@@ -11,16 +11,14 @@
 
 #include "platform/text/cp932.h"
 #include "testfolder.h"
+#include "tests/common/partsreport.h"
 
 namespace smalltools {
 namespace {
 
 using platform::text::Sjis;
 using test::CTestFolder;
-
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
+using tests::Blanks;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -62,18 +60,15 @@ TEST_F(Programs, RizivBuildsTheReportAndConsumesItsInput) {
 
     auto run = m_folder.Run("riziv");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(m_folder.Read("OUT/abc.part"),
-              "\r\n"
-              " /*  Tebrix Drafter Parts List  */ \r\n"
-              "\r\n"
-              " /* Parts Name  Ref Name */\r\n"
-              "\r\n"
-              "   R1K" +
-                  Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
-                  "\r\n"
-                  "\r\n"
-                  "   C10U" +
-                  Blanks(12) + "C1\r\n");
+    EXPECT_EQ(m_folder.Read("OUT/abc.part"), tests::kPartsReportHeader +
+                                                 "\r\n"
+                                                 "   R1K" +
+                                                 Blanks(13) + "R1\r\n" + Blanks(19) + "R2" +
+                                                 Blanks(82) +
+                                                 "\r\n"
+                                                 "\r\n"
+                                                 "   C10U" +
+                                                 Blanks(12) + "C1\r\n");
     EXPECT_FALSE(m_folder.Has("buhind.tmp"));
     EXPECT_FALSE(m_folder.Has("OUT/abc.partpart"));
     EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{report});

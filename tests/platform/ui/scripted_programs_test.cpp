@@ -44,10 +44,6 @@ std::string Golden(const std::string& name) {
         .value_or("<missing golden " + name + ">");
 }
 
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
-
 class ScriptedPrograms : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -198,34 +194,7 @@ TEST_F(ScriptedPrograms, PartsListReportIsWrittenAndItsViewerEnds) {
     ASSERT_TRUE(m_folder.Write("tmp.drw", nettools::test::PartsDrawing()));
     const tests::CProgramResult run = Run("Tebrix_Bom2");
     EXPECT_EQ(run.exitCode, 0);
-    // Groups in order of first appearance; each reference once; the parts without a reference
-    // leave their part name alone.
-    EXPECT_EQ(m_folder.Read("OUT/abc.part"),
-              "\r\n"
-              " /*  Tebrix Drafter Parts List  */ \r\n"
-              "\r\n"
-              " /* Parts Name  Ref Name */\r\n"
-              "\r\n"
-              "   10K" +
-                  Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
-                  "\r\n"
-                  "\r\n"
-                  "   74HC04" +
-                  Blanks(10) +
-                  "U1\r\n"
-                  "\r\n"
-                  "   TP\r\n"
-                  "\r\n"
-                  "   10u" +
-                  Blanks(13) +
-                  "C2\r\n"
-                  "\r\n"
-                  "   7805" +
-                  Blanks(12) +
-                  "U2\r\n"
-                  "\r\n"
-                  "   LDO" +
-                  Blanks(13) + "U3\r\n");
+    EXPECT_EQ(m_folder.Read("OUT/abc.part"), nettools::test::kPartsReport);
     EXPECT_EQ(m_folder.Read("OUT/abc.partpart"), "<missing>");
     EXPECT_EQ(m_folder.Read("buhind.tmp"), "<missing>");
     EXPECT_EQ(run.errors, "message: 処理が終わりました\nmessage: 部品表を表示します。\n");
