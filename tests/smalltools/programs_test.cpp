@@ -302,31 +302,29 @@ TEST_F(Programs, TmpsweepStartsWithoutTheWindowSystemsLibraries) {
     EXPECT_FALSE(m_folder.Has("a.tmpf"));
 }
 
+// A file it cannot delete is reported: without the form program the message still reaches
+// the user, on standard error; with it, through the form.
 TEST_F(Programs, TmpsweepReportsAFileItCannotDelete) {
     if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
     m_folder.AddProgram("tmpsweep");
-    m_folder.AddProgram("oneshotform");
     m_folder.Write("a.tmpf", "x");
-    chmod(m_folder.Path().c_str(), 0555);
-    auto run = m_folder.Run("tmpsweep");
-    chmod(m_folder.Path().c_str(), 0755);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.errors, "message: 作業ファイルを削除できません: a.tmpf"))
-        << run.errors;
-    EXPECT_TRUE(m_folder.Has("a.tmpf"));
-}
-
-TEST_F(Programs, TmpsweepReportsAFileItCannotDeleteWithoutItsForm) {
-    // Without the form program the message still reaches the user, on standard error.
-    if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
-    m_folder.AddProgram("tmpsweep");
-    m_folder.Write("a.tmpf", "x");
-    chmod(m_folder.Path().c_str(), 0555);
-    auto run = m_folder.Run("tmpsweep");
-    chmod(m_folder.Path().c_str(), 0755);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.errors, "作業ファイルを削除できません: a.tmpf")) << run.errors;
-    EXPECT_TRUE(m_folder.Has("a.tmpf"));
+    const struct {
+        bool withForm;
+        std::string expected;
+    } cases[] = {
+        {false, "作業ファイルを削除できません: a.tmpf"},
+        {true, "message: 作業ファイルを削除できません: a.tmpf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withForm ? "with the form" : "without the form");
+        if (c.withForm) m_folder.AddProgram("oneshotform");
+        chmod(m_folder.Path().c_str(), 0555);
+        auto run = m_folder.Run("tmpsweep");
+        chmod(m_folder.Path().c_str(), 0755);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(Contains(run.errors, c.expected)) << run.errors;
+        EXPECT_TRUE(m_folder.Has("a.tmpf"));
+    }
 }
 
 // ---- report --------------------------------------------------------------------------------
