@@ -110,7 +110,9 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         {"a dead X display and a Wayland socket",
          {"", unserved, "wayland-test", runtime},
          "wayland;offscreen"},
-        {"an X display that answers and a Wayland socket", {"", served, "wayland-test", runtime}, ""},
+        {"an X display that answers and a Wayland socket",
+         {"", served, "wayland-test", runtime},
+         ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ui::HeadlessPlatform(c.environment), c.platform) << c.what;
