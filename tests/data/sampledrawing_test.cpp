@@ -21,6 +21,7 @@
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "tests/common/fakedocservices.h"
+#include "tests/common/shownmessages.h"
 #include "tests/nettools/programrun.h"
 
 namespace {
@@ -206,12 +207,7 @@ TEST_F(SampleDrawingTest, PassesTheDrawingCheck) {
     ASSERT_NE(execute, nullptr);
     testing::internal::CaptureStderr();
     execute->click();
-    std::string messages;  // the message boxes, one "message: " line each
-    for (const std::string& line :
-         platform::fs::SplitLines(testing::internal::GetCapturedStderr())) {
-        if (line.rfind("message: ", 0) == 0) messages += line + "\n";
-    }
-    EXPECT_EQ(messages,
+    EXPECT_EQ(tests::ShownMessages(testing::internal::GetCapturedStderr()),
               "message: ﾃﾞｰﾀﾁｪｯｸ処理が終了しました。\\n\\nﾃﾞｰﾀﾁｪｯｸ結果ﾘｽﾄ　を表示します。   \n");
     EXPECT_TRUE(dialog.Ended());
     EXPECT_EQ(dialog.ExitCode(), 0);

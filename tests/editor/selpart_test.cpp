@@ -53,6 +53,18 @@ protected:
         ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
     }
 
+    // A new drawing of sheet size 1 in a view shown in `window`, 640 x 480.
+    CQarnViewWidget* ShowNewDrawing(QWidget& window) {
+        auto* widget = new CQarnViewWidget(&m_doc, &window);
+        m_doc.OnNewDocument();
+        m_doc.SetSheetSize(1, nullptr);
+        window.resize(640, 480);
+        widget->resize(640, 480);
+        window.show();
+        QApplication::processEvents();
+        return widget;
+    }
+
     CQarnDoc m_doc{m_services};
 };
 
@@ -235,13 +247,7 @@ TEST_F(SelPartTest, FormWidensForThePreviewAndRefusesAsTheModelSays) {
 // A part placed through the dialog with the prefix "r" becomes R1 in the drawing.
 TEST_F(SelPartTest, PartPlacedWithATypedPrefix) {
     QWidget window;
-    auto* widget = new CQarnViewWidget(&m_doc, &window);
-    m_doc.OnNewDocument();
-    m_doc.SetSheetSize(1, nullptr);
-    window.resize(640, 480);
-    widget->resize(640, 480);
-    window.show();
-    QApplication::processEvents();
+    CQarnViewWidget* widget = ShowNewDrawing(window);
     widget->View().OnCommand(32786);
 
     int shown = 0;
@@ -285,13 +291,7 @@ TEST_F(SelPartTest, PreviewDrawsPartFramesAsTheViewsOptionSays) {
     ASSERT_EQ(LoadLibraries(nullptr, profile), 1);
 
     QWidget window;
-    auto* widget = new CQarnViewWidget(&m_doc, &window);
-    m_doc.OnNewDocument();
-    m_doc.SetSheetSize(1, nullptr);
-    window.resize(640, 480);
-    widget->resize(640, 480);
-    window.show();
-    QApplication::processEvents();
+    CQarnViewWidget* widget = ShowNewDrawing(window);
 
     // Per opening of the dialog: whether its preview shows blue, and whether it shows the
     // symbol (yellow) at all.

@@ -9,10 +9,6 @@
 namespace nettools::test {
 namespace {
 
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
-
 class Bom2Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,38 +37,13 @@ TEST_F(Bom2Test, HandsTheListToRiziv) {
 }
 
 // `riziv` groups the lines by part name in order of first appearance and lists each reference
-// once: the second block of U1 and the second part without a reference give no line.
+// once (kPartsReport).
 TEST_F(Bom2Test, RizivMakesTheReport) {
     InstallProgram(folder, "riziv");
     InstallStandIn(folder, "report");
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(StartedRecord(folder), "report " + (folder / "OUT/abc.part") + "\n");
-    EXPECT_EQ(folder.Read("OUT/abc.part"),
-              "\r\n"
-              " /*  Tebrix Drafter Parts List  */ \r\n"
-              "\r\n"
-              " /* Parts Name  Ref Name */\r\n"
-              "\r\n"
-              "   10K" +
-                  Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
-                  "\r\n"
-                  "\r\n"
-                  "   74HC04" +
-                  Blanks(10) +
-                  "U1\r\n"
-                  "\r\n"
-                  "   TP\r\n"
-                  "\r\n"
-                  "   10u" +
-                  Blanks(13) +
-                  "C2\r\n"
-                  "\r\n"
-                  "   7805" +
-                  Blanks(12) +
-                  "U2\r\n"
-                  "\r\n"
-                  "   LDO" +
-                  Blanks(13) + "U3\r\n");
+    EXPECT_EQ(folder.Read("OUT/abc.part"), kPartsReport);
     EXPECT_EQ(folder.Read("OUT/abc.partpart"), "<missing>");
     EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
 }

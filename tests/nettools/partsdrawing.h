@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/common/partsreport.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -52,5 +53,31 @@ inline const std::string kPartsLines =
 // The same lines sorted by bytes: digits before letters, "K" (0x4B) before "u" (0x75).
 inline const std::string kSortedPartsLines =
     CrLf("10K R1\n10K R2\n10u C2\n74HC04 U1\n74HC04 U1\n7805 U2\nLDO U3\nTP \nTP \n");
+
+// The report `riziv` makes of kPartsLines: groups in order of first appearance, each reference
+// once; the second block of U1 and the second part without a reference give no line.
+inline const std::string kPartsReport = tests::kPartsReportHeader +
+                                        "\r\n"
+                                        "   10K" +
+                                        tests::Blanks(13) + "R1\r\n" + tests::Blanks(19) + "R2" +
+                                        tests::Blanks(82) +
+                                        "\r\n"
+                                        "\r\n"
+                                        "   74HC04" +
+                                        tests::Blanks(10) +
+                                        "U1\r\n"
+                                        "\r\n"
+                                        "   TP\r\n"
+                                        "\r\n"
+                                        "   10u" +
+                                        tests::Blanks(13) +
+                                        "C2\r\n"
+                                        "\r\n"
+                                        "   7805" +
+                                        tests::Blanks(12) +
+                                        "U2\r\n"
+                                        "\r\n"
+                                        "   LDO" +
+                                        tests::Blanks(13) + "U3\r\n";
 
 }  // namespace nettools::test

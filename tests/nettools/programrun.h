@@ -2,21 +2,20 @@
 // recording stand-ins for the programs it starts.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "fifofeeder.h"
+#include "tests/common/programrunner.h"
+#include "tests/common/shownmessages.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -44,55 +43,27 @@ inline void InstallStandIn(const CTempProgramFolder& folder, const std::string& 
     ::chmod((folder / name).c_str(), 0755);
 }
 
-// Runs the program in its folder with TEBRIX_UNATTENDED=1; standard error goes to
-// "stderr.txt". Returns the exit code (-1 when it did not end normally). With `fileSizeLimit`
-// the program can write no file beyond that many bytes: a write past it fails as on a full disk
-// (the limit of the process's file size, with its signal ignored).
+// Runs the program in its folder with TEBRIX_UNATTENDED=1 and waits for it and all it
+// started (tests/common/programrunner.h); standard error goes to "stderr.txt". Returns the exit
+// code (-1 when it did not end normally). With `fileSizeLimit` the program can write no file
+// beyond that many bytes: a write past it fails as on a full disk. `environment` is set last
+// (name, value).
 inline int RunProgram(const CTempProgramFolder& folder, const std::string& name,
-                      std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-    // Under a file-size limit, standard error could not reach its file: it comes through a pipe.
-    int errors[2] = {-1, -1};
-    if (fileSizeLimit && pipe(errors) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.Path().c_str()) != 0) _exit(126);
-        if (fileSizeLimit) {
-            dup2(errors[1], 2);
-            ::close(errors[0]);
-            ::close(errors[1]);
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
-        } else {
-            const int err =
-                open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-        }
-        setenv("TEBRIX_UNATTENDED", "1", 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl((folder / name).c_str(), name.c_str(), nullptr);
-        _exit(127);
-    }
-    if (fileSizeLimit) {
-        ::close(errors[1]);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) != 0;) {
-            if (n > 0)
-                text.append(buffer, static_cast<std::size_t>(n));
-            else if (errno != EINTR)
-                break;
-        }
-        ::close(errors[0]);
-        folder.Write("stderr.txt", text);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                      std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    tests::CProgramRun run;
+    run.program = folder / name;
+    run.folder = folder.Path();
+    run.errorsFile = folder / "stderr.txt";
+    run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+    run.set.insert(run.set.end(), environment.begin(), environment.end());
+    run.fileSizeLimit = fileSizeLimit;
+    return tests::RunProgram(run).exitCode;
 }
 
-// The stand-ins' record. Programs are started without waiting: give them a moment, until the
-// record holds `lines` lines.
+// The stand-ins' record. After RunProgram the stand-ins have ended; those that code under test
+// starts in this process are not waited for: give them a moment, until the record holds `lines`
+// lines.
 inline std::string StartedRecord(const CTempProgramFolder& folder, std::size_t lines = 1) {
     for (int i = 0; i < 100; ++i) {
         const std::string record = folder.Read("started.txt");
@@ -104,11 +75,7 @@ inline std::string StartedRecord(const CTempProgramFolder& folder, std::size_t l
 
 // The message boxes the program showed, one "message: " line each.
 inline std::string ShownMessages(const CTempProgramFolder& folder) {
-    std::string lines;
-    for (const std::string& line : platform::fs::SplitLines(folder.Read("stderr.txt"))) {
-        if (line.rfind("message: ", 0) == 0) lines += line + "\n";
-    }
-    return lines;
+    return tests::ShownMessages(folder.Read("stderr.txt"));
 }
 
 }  // namespace nettools::test

@@ -11,16 +11,14 @@
 
 #include "platform/text/cp932.h"
 #include "testfolder.h"
+#include "tests/common/partsreport.h"
 
 namespace smalltools {
 namespace {
 
 using platform::text::Sjis;
 using test::CTestFolder;
-
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
+using tests::Blanks;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -62,18 +60,15 @@ TEST_F(Programs, RizivBuildsTheReportAndConsumesItsInput) {
 
     auto run = m_folder.Run("riziv");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(m_folder.Read("OUT/abc.part"),
-              "\r\n"
-              " /*  Tebrix Drafter Parts List  */ \r\n"
-              "\r\n"
-              " /* Parts Name  Ref Name */\r\n"
-              "\r\n"
-              "   R1K" +
-                  Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
-                  "\r\n"
-                  "\r\n"
-                  "   C10U" +
-                  Blanks(12) + "C1\r\n");
+    EXPECT_EQ(m_folder.Read("OUT/abc.part"), tests::kPartsReportHeader +
+                                                 "\r\n"
+                                                 "   R1K" +
+                                                 Blanks(13) + "R1\r\n" + Blanks(19) + "R2" +
+                                                 Blanks(82) +
+                                                 "\r\n"
+                                                 "\r\n"
+                                                 "   C10U" +
+                                                 Blanks(12) + "C1\r\n");
     EXPECT_FALSE(m_folder.Has("buhind.tmp"));
     EXPECT_FALSE(m_folder.Has("OUT/abc.partpart"));
     EXPECT_EQ(m_folder.RecordedArgs("report"), std::vector<std::string>{report});
@@ -307,31 +302,29 @@ TEST_F(Programs, TmpsweepStartsWithoutTheWindowSystemsLibraries) {
     EXPECT_FALSE(m_folder.Has("a.tmpf"));
 }
 
+// A file it cannot delete is reported: without the form program the message still reaches
+// the user, on standard error; with it, through the form.
 TEST_F(Programs, TmpsweepReportsAFileItCannotDelete) {
     if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
     m_folder.AddProgram("tmpsweep");
-    m_folder.AddProgram("oneshotform");
     m_folder.Write("a.tmpf", "x");
-    chmod(m_folder.Path().c_str(), 0555);
-    auto run = m_folder.Run("tmpsweep");
-    chmod(m_folder.Path().c_str(), 0755);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.errors, "message: 作業ファイルを削除できません: a.tmpf"))
-        << run.errors;
-    EXPECT_TRUE(m_folder.Has("a.tmpf"));
-}
-
-TEST_F(Programs, TmpsweepReportsAFileItCannotDeleteWithoutItsForm) {
-    // Without the form program the message still reaches the user, on standard error.
-    if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
-    m_folder.AddProgram("tmpsweep");
-    m_folder.Write("a.tmpf", "x");
-    chmod(m_folder.Path().c_str(), 0555);
-    auto run = m_folder.Run("tmpsweep");
-    chmod(m_folder.Path().c_str(), 0755);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Contains(run.errors, "作業ファイルを削除できません: a.tmpf")) << run.errors;
-    EXPECT_TRUE(m_folder.Has("a.tmpf"));
+    const struct {
+        bool withForm;
+        std::string expected;
+    } cases[] = {
+        {false, "作業ファイルを削除できません: a.tmpf"},
+        {true, "message: 作業ファイルを削除できません: a.tmpf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withForm ? "with the form" : "without the form");
+        if (c.withForm) m_folder.AddProgram("oneshotform");
+        chmod(m_folder.Path().c_str(), 0555);
+        auto run = m_folder.Run("tmpsweep");
+        chmod(m_folder.Path().c_str(), 0755);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(Contains(run.errors, c.expected)) << run.errors;
+        EXPECT_TRUE(m_folder.Has("a.tmpf"));
+    }
 }
 
 // ---- report --------------------------------------------------------------------------------

@@ -1,8 +1,6 @@
 #include "testfolder.h"
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,9 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
-
-extern char** environ;
 
 namespace smalltools::test {
 
@@ -95,42 +92,15 @@ bool CTestFolder::Has(const std::string& name) const {
 CRunResult CTestFolder::Run(
     const std::string& name,
     const std::vector<std::pair<std::string, std::string>>& environment) const {
-    const std::string program = m_path + name;
-    const std::string errors = m_scratch + name + ".stderr";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("TEBRIX_UNATTENDED", "1", 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        for (const auto& [variable, value] : environment)
-            ::setenv(variable.c_str(), value.c_str(), 1);
-        if (::chdir(m_scratch.c_str()) != 0) ::_exit(126);
-        FILE* err = std::freopen(errors.c_str(), "w", stderr);
-        FILE* out = std::freopen("/dev/null", "w", stdout);
-        FILE* in = std::freopen("/dev/null", "r", stdin);
-        if (!err || !out || !in) ::_exit(126);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        ::execve(program.c_str(), argv, environ);
-        ::_exit(127);
-    }
-    CRunResult result;
-    int status = 0;
-    for (int waited = 0;; waited += 10) {
-        pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (waited > 60000) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            result.errors = "(killed after 60 s)";
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.errors = text.str();
-    return result;
+    tests::CProgramRun run;
+    run.program = m_path + name;
+    run.folder = m_scratch;
+    run.errorsFile = m_scratch + name + ".stderr";
+    run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+    run.set.insert(run.set.end(), environment.begin(), environment.end());
+    const tests::CProgramResult done = tests::RunProgram(run, 60);
+    if (done.timedOut) return {-1, "(killed after 60 s)"};
+    return {done.exitCode, done.errors};
 }
 
 }  // namespace smalltools::test

@@ -1,6 +1,6 @@
 // A temporary program folder for the small programs' tests: the programs under test linked or
 // copied in from the build, recording stand-ins for the programs they start, and a runner that
-// starts a program there unattended and waits for it.
+// starts a program there unattended and waits for it and all it started.
 #pragma once
 
 #include <string>
@@ -44,7 +44,8 @@ public:
     bool Has(const std::string& name) const;
 
     // Runs a program of the folder with TEBRIX_UNATTENDED=1 on the offscreen platform, from
-    // another current folder, and waits (at most 60 s). `environment` is set last (name, value).
+    // another current folder, and waits (at most 60 s) for it and for all it started
+    // (tests/common/programrunner.h). `environment` is set last (name, value).
     CRunResult Run(const std::string& name,
                    const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
 

@@ -3,7 +3,6 @@
 // `Tebrix_WireA2` turns into the sample's reviewed netlist, and the launcher `pickerc` (a
 // stand-in) is started.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "platform/fs/files.h"
 #include "tests/nettools/programrun.h"
@@ -35,10 +34,8 @@ protected:
     int RunWithAnswer(const std::string& answer) {
         const std::string answers = elsewhere.Path() + "answers.txt";
         EXPECT_TRUE(platform::fs::WriteFile(answers, answer + "\n"));
-        ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
-        const int rc = RunProgram(folder, "Tebrix_Assign");
-        ::unsetenv("TEBRIX_DIALOG_ANSWERS");
-        return rc;
+        return RunProgram(folder, "Tebrix_Assign", std::nullopt,
+                          {{"TEBRIX_DIALOG_ANSWERS", answers}});
     }
     // Sections of a hand-over file: the version byte "f" before each header.
     static int Sections(const std::string& bytes) {

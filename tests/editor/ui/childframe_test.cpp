@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <cstdio>
 #include <cstdlib>
 
 #include "drawing/qarnwire.h"
@@ -19,10 +18,13 @@
 #include "editor/view/viewcommandids.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/programrunner.h"
 #include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
 
 namespace {
+
+using tests::CommandOutput;
 
 namespace fs = platform::fs;
 
@@ -55,17 +57,6 @@ TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
     ASSERT_EQ(doc.GetTmpList().size(), 1u);
     EXPECT_EQ(doc.GetTmpList().front()->GetP1(), (CPoint{20, 130}));
     EXPECT_EQ(doc.GetSelOrgList().size(), 1u);
-}
-
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-        ::pclose(pipe);
-    }
-    return out;
 }
 
 // The text after "Title:" in pdfinfo's report, without the blanks before it.
@@ -104,7 +95,7 @@ TEST_F(ChildFrameTest, AnUntitledDrawingPrintsAndExportsAsDraw1) {
     ::setenv("TEBRIX_DIALOG_ANSWERS", (m_temp.Path() + "answers").c_str(), 1);
     m_window->RouteCommand(ID_FILE_PRINT);
     ASSERT_TRUE(fs::Exists(pdf));
-    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     EXPECT_EQ(PdfTitle(info), "draw1") << info;
 
     // The print dialog itself, as the user sees it: "draw1.pdf" is the file it proposes.

@@ -1,13 +1,11 @@
 // End to end: `Tebrix_Drafter` as a process in a fresh temporary program folder, unattended on
 // the offscreen platform: its first start, and a second start that hands its drawing over.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "drawing/qarndoc.h"
@@ -15,9 +13,8 @@
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "tests/common/fakedocservices.h"
+#include "tests/common/programrunner.h"
 #include "tests/smalltools/testfolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,57 +41,34 @@ protected:
         std::filesystem::create_directory(m_scratch.Path() + "self");
         platform::fs::SetProgramFolderForTesting(m_scratch.Path() + "self/");
     }
-    void TearDown() override {
-        platform::fs::SetProgramFolderForTesting("");
-        if (m_editor > 0) {
-            ::kill(m_editor, SIGKILL);
-            ::waitpid(m_editor, nullptr, 0);
-        }
+    void TearDown() override { platform::fs::SetProgramFolderForTesting(""); }
+    // The editor of the folder with these arguments, unattended on the offscreen platform; its
+    // standard error in "editor<n>.err" of the scratch folder, n counting the runs.
+    tests::CProgramRun Editor(const std::vector<std::string>& args) {
+        tests::CProgramRun run;
+        run.program = m_folder / "Tebrix_Drafter";
+        run.args = args;
+        run.folder = m_scratch.Path() + "cwd";
+        run.errorsFile = m_scratch.Path() + "editor" + std::to_string(++m_runs) + ".err";
+        run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+        return run;
     }
-    // Starts the editor of the folder with these arguments; returns its process id.
-    pid_t Start(const std::vector<std::string>& args) {
-        const std::string program = m_folder / "Tebrix_Drafter";
-        const std::string cwd = m_scratch.Path() + "cwd";
-        const std::string errors = m_scratch.Path() + "editor" + std::to_string(++m_runs) + ".err";
-        std::vector<std::string> argv{program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("TEBRIX_UNATTENDED", "1", 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-            if (!std::freopen(errors.c_str(), "w", stderr) ||
-                !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "r", stdin))
-                ::_exit(126);
-            std::vector<char*> raw;
-            for (std::string& a : argv) raw.push_back(a.data());
-            raw.push_back(nullptr);
-            ::execve(program.c_str(), raw.data(), environ);
-            ::_exit(127);
-        }
-        return pid;
-    }
-    // Waits for a process to end; its exit code, -1 when it did not end normally in a minute.
-    int Wait(pid_t pid) {
-        int status = 0;
-        if (!WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Runs the editor with these arguments to its end; its exit code, -1 when it did not end
+    // normally in a minute.
+    int Run(const std::vector<std::string>& args) {
+        return tests::RunProgram(Editor(args)).exitCode;
     }
     // "openf.opn": how many drawings the editor has loaded and not closed (one digit).
     std::string OpenCount() const { return m_folder.Read("openf.opn"); }
 
     CTestFolder m_folder;
     CTempFolder m_scratch{"tebrix-drafter-run"};
-    pid_t m_editor = -1;
+    std::optional<tests::CRunningProgram> m_editor;  // an editor kept up during a test
     int m_runs = 0;
 };
 
 TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
-    m_editor = Start({});
+    m_editor.emplace(Editor({}));
     // The A3 frame is the first drawing loaded.
     ASSERT_TRUE(WaitFor([&] { return OpenCount() == "1"; })) << OpenCount();
     EXPECT_TRUE(m_folder.Has("libdone.lib"));
@@ -109,11 +83,13 @@ TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
     CFakeDocServices services;
     CQarnDoc drawing(services);
     ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
-    const pid_t second = Start({m_folder / "DRW/x.drw"});
-    EXPECT_EQ(Wait(second), 0);
+    EXPECT_EQ(Run({m_folder / "DRW/x.drw"}), 0);
     // The running editor opened it.
     EXPECT_TRUE(WaitFor([&] { return OpenCount() == "2"; })) << OpenCount();
-    EXPECT_EQ(::waitpid(m_editor, nullptr, WNOHANG), 0);  // still running
+    EXPECT_TRUE(m_editor->Running());
+    // Kept up for the second start, the first editor is ended here; what it started must have
+    // ended by itself.
+    m_editor->Kill();
 }
 
 // The print forms of the command line print without a dialog or a window and end; they do
@@ -123,19 +99,19 @@ TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
     CQarnDoc drawing(services);
     ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
     const std::string pdf = m_scratch.Path() + "x.pdf";
-    EXPECT_EQ(Wait(Start({"--print-to", pdf, m_folder / "DRW/x.drw"})), 0);
+    EXPECT_EQ(Run({"--print-to", pdf, m_folder / "DRW/x.drw"}), 0);
     const std::string file = platform::fs::ReadFile(pdf).value_or("");
     EXPECT_EQ(file.substr(0, 5), "%PDF-");
     // One page: the 1000 x 750 sheet of a new drawing fits one A4 page at 150 units an inch.
     EXPECT_NE(file.find("/Count 1"), std::string::npos);
 
     // A printer the system does not have: said so, exit code 1.
-    EXPECT_EQ(Wait(Start({"--print-to", "no such printer", m_folder / "DRW/x.drw"})), 1);
+    EXPECT_EQ(Run({"--print-to", "no such printer", m_folder / "DRW/x.drw"}), 1);
     const std::string errors =
         platform::fs::ReadFile(m_scratch.Path() + "editor2.err").value_or("");
     EXPECT_NE(errors.find("message: 印刷できるﾌﾟﾘﾝﾀがありません。"), std::string::npos) << errors;
     // A drawing that cannot be read prints nothing.
-    EXPECT_EQ(Wait(Start({"--print-to", pdf, m_folder / "DRW/missing.drw"})), 1);
+    EXPECT_EQ(Run({"--print-to", pdf, m_folder / "DRW/missing.drw"}), 1);
 }
 
 // A drawing that reads only in part is printed as far as it was read, and the run says so and
@@ -161,7 +137,7 @@ TEST_F(DrafterProgram, PrintToEndsWith1ForADrawingReadOnlyInPart) {
         const std::string drawing = m_folder / ("DRW/" + std::string(c.name) + ".drw");
         ASSERT_TRUE(platform::fs::WriteFile(drawing, c.bytes));
         const std::string pdf = m_scratch.Path() + c.name + ".pdf";
-        EXPECT_EQ(Wait(Start({"--print-to", pdf, drawing})), c.exitCode);
+        EXPECT_EQ(Run({"--print-to", pdf, drawing}), c.exitCode);
         // What was read is printed in either case.
         EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5), "%PDF-");
         const std::string errors =

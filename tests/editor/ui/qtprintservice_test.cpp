@@ -16,9 +16,12 @@
 #include "editor/ui/printoptform.h"
 #include "editor/ui/settingsforms.h"
 #include "platform/profile/profile.h"
+#include "tests/common/programrunner.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
+
+using tests::CommandOutput;
 
 using namespace viewtest;
 using platform::raster::MonoBitmap;
@@ -38,16 +41,6 @@ public:
 int PdfPages(const std::string& info) {
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-        ::pclose(pipe);
-    }
-    return out;
 }
 
 // A binary PBM file ("P4"): 1 bits are black.
@@ -105,7 +98,7 @@ TEST_F(PdfPrintTest, PrintAllIntoOnePdfMatchesTheImageSink) {
     m_view->OnCommand(ID_FILE_PRINT_ALL);
     ASSERT_TRUE(platform::fs::ReadFile(pdf)) << "no PDF written";
     // Both pages of the drawing in the one file, A4 landscape: 842 x 595 points.
-    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     EXPECT_EQ(PdfPages(info), 2) << info;
     EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;
 
@@ -177,7 +170,7 @@ TEST_F(PdfPrintTest, CancelledDialogAndMissingPrinter) {
     // A named PDF file is printed without a dialog.
     const std::string pdf = m_temp.Path() + "named.pdf";
     EXPECT_EQ(m_service->Print({job}, {CPrintTarget::EKind::Named, pdf}), EPrintResult::Printed);
-    EXPECT_EQ(PdfPages(Output("pdfinfo '" + pdf + "'")), 1);
+    EXPECT_EQ(PdfPages(CommandOutput("pdfinfo '" + pdf + "'")), 1);
 }
 
 TEST(PrintOptFormTest, AutomaticResolutionGreysTheEditAndRangeIsChecked) {

@@ -13,24 +13,32 @@ namespace {
 
 using namespace viewtest;
 
-class ViewPartsTest : public ViewTest {
+// A view test with the parts of one library, loaded as the editor loads its settings' first
+// library; the library's file is `name` in the program folder.
+class OneLibraryViewTest : public ViewTest {
 protected:
-    void SetUp() override {
+    void SetUpWithLibrary(const std::string& name, const std::string& bytes) {
         m_services.SetPartKind(PlacedPartKind());
         ViewTest::SetUp();
-        // RES: one block, prefix R, one left pin numbered A.
-        ASSERT_TRUE(platform::fs::WriteFile(
-            m_temp.Path() + "lib.LB3",
-            "+QARN3_LIB_V.1.0\r\n+COMP,N:RES,X:2,Y:2,B:1,R:R\r\n+PIN,L:L1,M:A,-PIN\r\n"
-            "-COMP\r\n-QARN3_LIB_V.1.0\r\n"));
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + name, bytes));
         ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
         platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
-        ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "lib.LB3"));
+        ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + name));
         ASSERT_EQ(LoadLibraries(nullptr, settings), 1);
     }
     void TearDown() override {
         FreeLibraries();
         ViewTest::TearDown();
+    }
+};
+
+class ViewPartsTest : public OneLibraryViewTest {
+protected:
+    void SetUp() override {
+        // RES: one block, prefix R, one left pin numbered A.
+        SetUpWithLibrary("lib.LB3",
+                         "+QARN3_LIB_V.1.0\r\n+COMP,N:RES,X:2,Y:2,B:1,R:R\r\n+PIN,L:L1,M:A,-PIN\r\n"
+                         "-COMP\r\n-QARN3_LIB_V.1.0\r\n");
     }
     // A RES bound by the drawing's numbering, floating at P1 (200, 200) with the part tool.
     CQarnPart* Float(CQarnView& view) {
@@ -114,22 +122,15 @@ const char kMarkLibrary[] =
     "+COMP,N:FOOT,X:2,Y:2,B:1,P:FP,-COMP\r\n"
     "-QARN3_LIB_V.1.0\r\n";
 
-class ViewMarksTest : public ViewTest {
+class ViewMarksTest : public OneLibraryViewTest {
 protected:
     void SetUp() override {
-        m_services.SetPartKind(PlacedPartKind());
-        ViewTest::SetUp();
-        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "marks.LB3", kMarkLibrary));
-        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
-        platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
-        ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "marks.LB3"));
-        ASSERT_EQ(LoadLibraries(nullptr, settings), 1);
+        ASSERT_NO_FATAL_FAILURE(SetUpWithLibrary("marks.LB3", kMarkLibrary));
         ASSERT_TRUE(g_bVectorPattern);
     }
     void TearDown() override {
-        FreeLibraries();
         g_bVectorPattern = false;
-        ViewTest::TearDown();
+        OneLibraryViewTest::TearDown();
     }
     CQarnPart* AddEntry(const char* name, CPoint p1) {
         auto part = std::make_unique<CQarnPart>();
@@ -195,21 +196,9 @@ const char kSymbolLibrary[] =
     "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n"
     "-QARN3_LIB_V.1.0\r\n";
 
-class ViewSymbolTest : public ViewTest {
+class ViewSymbolTest : public OneLibraryViewTest {
 protected:
-    void SetUp() override {
-        m_services.SetPartKind(PlacedPartKind());
-        ViewTest::SetUp();
-        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "sym.LB3", kSymbolLibrary));
-        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "libdone.lib", ""));
-        platform::Profile settings(m_temp.Path() + "Tebrix_Drafter.INI");
-        ASSERT_TRUE(settings.WriteString("Library", "LIB0", m_temp.Path() + "sym.LB3"));
-        ASSERT_EQ(LoadLibraries(nullptr, settings), 1);
-    }
-    void TearDown() override {
-        FreeLibraries();
-        ViewTest::TearDown();
-    }
+    void SetUp() override { SetUpWithLibrary("sym.LB3", kSymbolLibrary); }
 };
 
 // The part-frame option draws a blue frame beside a symbol on the screen; printing and export

@@ -6,23 +6,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "libstore/dvodata.h"
 #include "platform/fs/files.h"
+#include "tests/common/programrunner.h"
+#include "tests/common/shownmessages.h"
 #include "tests/smalltools/testfolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -117,50 +116,29 @@ protected:
                        platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/libedit/small.LB3")
                            .value_or(""));
     }
-    void TearDown() override {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
+    // Starts the program with its keys from the pipe and its dialogs answered from
+    // "answers.txt"; standard error in "stderr.txt".
     void Start() {
-        const std::string program = m_folder / "Tebrix_LibEdit";
-        const std::string errors = m_folder / "stderr.txt";
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::setenv("TEBRIX_UNATTENDED", "1", 1);
-            ::setenv("TEBRIX_DIALOG_ANSWERS", Answers().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::setenv("QT_QPA_GENERIC_PLUGINS", ("evdevkeyboard:" + m_keys.Path()).c_str(), 1);
-            if (::chdir(m_folder.Path().c_str()) != 0) ::_exit(126);
-            if (!std::freopen(errors.c_str(), "w", stderr) ||
-                !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "r", stdin))
-                ::_exit(126);
-            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-            ::execve(program.c_str(), argv, environ);
-            ::_exit(127);
-        }
+        tests::CProgramRun run;
+        run.program = m_folder / "Tebrix_LibEdit";
+        run.folder = m_folder.Path();
+        run.errorsFile = m_folder / "stderr.txt";
+        run.set = {{"TEBRIX_UNATTENDED", "1"},
+                   {"TEBRIX_DIALOG_ANSWERS", Answers()},
+                   {"QT_QPA_PLATFORM", "offscreen"},
+                   {"QT_QPA_GENERIC_PLUGINS", "evdevkeyboard:" + m_keys.Path()}};
+        m_program.emplace(run);
     }
     // The exit code once the program has ended; -1 when it did not end in a minute.
-    int Wait() {
-        int status = 0;
-        if (!WaitFor([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; })) return -1;
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Wait() { return m_program->Wait(60).exitCode; }
     std::string Answers() const { return m_folder / "answers.txt"; }
     bool AnswersUsed() const { return m_folder.Read("answers.txt").empty(); }
     // The message boxes the program showed, one "message: " line each.
-    std::string Messages() const {
-        std::string lines;
-        for (const std::string& line : platform::fs::SplitLines(m_folder.Read("stderr.txt")))
-            if (line.rfind("message: ", 0) == 0) lines += line + "\n";
-        return lines;
-    }
+    std::string Messages() const { return tests::ShownMessages(m_folder.Read("stderr.txt")); }
 
     CPipeKeyboard m_keys;
     CTestFolder m_folder;
-    pid_t m_pid = -1;
+    std::optional<tests::CRunningProgram> m_program;
 };
 
 // Opens "LIB/small.LB3" (IC1 with its alias IC2, and R), copies IC1, renames IC1's first pin

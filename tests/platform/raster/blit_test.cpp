@@ -220,40 +220,53 @@ struct CCopyCase {
            << (c.clip ? ", clipped" : "") << (c.sameSurface ? ", same surface" : "");
 }
 
+// Random cases, the same at every run: a seeded generator.
+class CRandomCases {
+public:
+    explicit CRandomCases(unsigned seed) : m_random(seed) {}
+    int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_random); }
+    // A surface of random bits, its padding bits set or clear at random.
+    MonoBitmap Bitmap(int w, int h) {
+        MonoBitmap b(w, h, Between(0, 1) == 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b.SetBit(x, y, Between(0, 2) == 0);
+        return b;
+    }
+    // One of the three stretch modes.
+    StretchMode Mode() {
+        const StretchMode modes[] = {StretchMode::AndPixels, StretchMode::OrPixels,
+                                     StretchMode::DropPixels};
+        return modes[Between(0, 2)];
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
 // Random surfaces (padding bits set too), places off the surfaces on every side, all three
 // stretch modes, reductions and enlargements, clipping and copies within one surface.
 TEST(Transfers, CopyBetweenBitmapsMatchesTheGeneralEvaluator) {
-    std::mt19937 random(20240607);
-    auto between = [&random](int lo, int hi) {
-        return std::uniform_int_distribution<int>(lo, hi)(random);
-    };
-    auto randomBitmap = [&](int w, int h) {
-        MonoBitmap b(w, h, between(0, 1) == 1);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b.SetBit(x, y, between(0, 2) == 0);
-        return b;
-    };
-    const StretchMode modes[] = {StretchMode::AndPixels, StretchMode::OrPixels,
-                                 StretchMode::DropPixels};
+    CRandomCases random(20240607);
     for (int round = 0; round < 3000; ++round) {
-        const MonoBitmap source = randomBitmap(between(1, 40), between(1, 12));
-        const MonoBitmap before = randomBitmap(between(1, 45), between(1, 12));
+        const MonoBitmap source = random.Bitmap(random.Between(1, 40), random.Between(1, 12));
+        const MonoBitmap before = random.Bitmap(random.Between(1, 45), random.Between(1, 12));
         CCopyCase c{};
-        c.x = between(-12, before.Width() + 4);
-        c.y = between(-6, before.Height() + 2);
+        c.x = random.Between(-12, before.Width() + 4);
+        c.y = random.Between(-6, before.Height() + 2);
         // One case in four copies without stretching.
-        const bool straight = between(0, 3) == 0;
-        c.w = between(1, 60);
-        c.h = between(1, 20);
-        c.sw = straight ? c.w : between(1, 50);
-        c.sh = straight ? c.h : between(1, 20);
-        c.sx = between(-12, source.Width() + 4);
-        c.sy = between(-6, source.Height() + 2);
-        c.mode = modes[between(0, 2)];
-        const bool clipped = between(0, 2) == 0;
-        const Rect clip{between(0, 20), between(0, 6), between(0, 45), between(0, 12)};
+        const bool straight = random.Between(0, 3) == 0;
+        c.w = random.Between(1, 60);
+        c.h = random.Between(1, 20);
+        c.sw = straight ? c.w : random.Between(1, 50);
+        c.sh = straight ? c.h : random.Between(1, 20);
+        c.sx = random.Between(-12, source.Width() + 4);
+        c.sy = random.Between(-6, source.Height() + 2);
+        c.mode = random.Mode();
+        const bool clipped = random.Between(0, 2) == 0;
+        const Rect clip{random.Between(0, 20), random.Between(0, 6), random.Between(0, 45),
+                        random.Between(0, 12)};
         if (clipped) c.clip = clip;
-        c.sameSurface = between(0, 7) == 0;
+        c.sameSurface = random.Between(0, 7) == 0;
         ASSERT_TRUE(CopyMatchesTheGeneralEvaluator(source, before, c)) << "round " << round;
     }
 }
@@ -262,37 +275,28 @@ TEST(Transfers, CopyBetweenBitmapsMatchesTheGeneralEvaluator) {
 // multiple of it): starts on and off byte boundaries of both surfaces, left parts cut by the
 // surface or the clip, rows enlarged and reduced, every mode.
 TEST(Transfers, EnlargementByAWholeFactorMatchesTheGeneralEvaluator) {
-    std::mt19937 random(20240611);
-    auto between = [&random](int lo, int hi) {
-        return std::uniform_int_distribution<int>(lo, hi)(random);
-    };
-    auto randomBitmap = [&](int w, int h) {
-        MonoBitmap b(w, h, between(0, 1) == 1);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b.SetBit(x, y, between(0, 2) == 0);
-        return b;
-    };
-    const StretchMode modes[] = {StretchMode::AndPixels, StretchMode::OrPixels,
-                                 StretchMode::DropPixels};
+    CRandomCases random(20240611);
     const int factors[] = {1, 2, 3, 4, 5, 7, 8, 9, 16};
     for (int round = 0; round < 2000; ++round) {
-        const int factor = factors[between(0, 8)];
-        const MonoBitmap source = randomBitmap(between(1, 40), between(1, 8));
-        const MonoBitmap before = randomBitmap(between(8, 200), between(1, 12));
+        const int factor = factors[random.Between(0, 8)];
+        const MonoBitmap source = random.Bitmap(random.Between(1, 40), random.Between(1, 8));
+        const MonoBitmap before = random.Bitmap(random.Between(8, 200), random.Between(1, 12));
         CCopyCase c{};
         // Mostly byte-aligned starts, as a printed page has them.
-        c.sx = between(0, 3) == 0 ? between(-9, source.Width()) : 8 * between(-1, 4);
-        c.x = between(0, 3) == 0 ? between(-20, 40) : 8 * between(-3, 5);
-        c.sw = between(1, 30);
+        c.sx = random.Between(0, 3) == 0 ? random.Between(-9, source.Width())
+                                         : 8 * random.Between(-1, 4);
+        c.x = random.Between(0, 3) == 0 ? random.Between(-20, 40) : 8 * random.Between(-3, 5);
+        c.sw = random.Between(1, 30);
         c.w = c.sw * factor;
-        c.y = between(-2, before.Height());
-        c.sh = between(1, 10);
-        c.h = between(0, 1) == 0 ? c.sh * between(1, 3) : between(1, 12);
-        c.sy = between(-2, source.Height());
-        c.mode = modes[between(0, 2)];
-        if (between(0, 2) == 0)
-            c.clip = Rect{8 * between(0, 4) + (between(0, 3) == 0 ? between(1, 7) : 0),
-                          between(0, 3), between(10, 200), between(2, 12)};
+        c.y = random.Between(-2, before.Height());
+        c.sh = random.Between(1, 10);
+        c.h = random.Between(0, 1) == 0 ? c.sh * random.Between(1, 3) : random.Between(1, 12);
+        c.sy = random.Between(-2, source.Height());
+        c.mode = random.Mode();
+        if (random.Between(0, 2) == 0)
+            c.clip = Rect{
+                8 * random.Between(0, 4) + (random.Between(0, 3) == 0 ? random.Between(1, 7) : 0),
+                random.Between(0, 3), random.Between(10, 200), random.Between(2, 12)};
         c.sameSurface = false;
         ASSERT_TRUE(CopyMatchesTheGeneralEvaluator(source, before, c))
             << "round " << round << ", factor " << factor;

@@ -1,9 +1,9 @@
 // End to end: the programs as a script on a machine without a screen runs them, over a remote
 // shell: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM, unattended. Each run gives the exit
 // code, the files and the standard error of a run with a screen, and leaves no process behind:
-// the real viewers and launchers that a job starts end by themselves. The test process reaps
-// every orphan of the run (tests/common/programrunner.h), so a viewer still open after the run
-// is seen, named and killed.
+// the real viewers and launchers that a job starts end by themselves. Every orphan of a run is
+// reaped below it (tests/common/programrunner.h), so a viewer still open after the run is seen,
+// named and killed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,20 +44,10 @@ std::string Golden(const std::string& name) {
         .value_or("<missing golden " + name + ">");
 }
 
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
-
-struct CScriptRun {
-    int exitCode = -1;
-    std::vector<std::string> leftovers;  // processes still alive after the run, killed
-    std::string errors;                  // standard error of the run and of all it started
-};
-
 class ScriptedPrograms : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_watch.Active()) << "the test cannot see what a run leaves behind";
+        ASSERT_TRUE(tests::CanWatchDescendants()) << "the test cannot see what a run leaves behind";
         // A login over a remote shell has a runtime folder of its own.
         ASSERT_EQ(::mkdir(m_runtime.c_str(), 0700), 0);
     }
@@ -108,9 +98,10 @@ protected:
     static std::string SampleBytes() { return platform::fs::ReadFile(kSample).value_or(""); }
 
     // Runs a program of the folder as the script does, from the program folder; waits for it
-    // and then for every process it started to end by itself.
-    CScriptRun Run(const std::string& name, const std::vector<std::string>& args = {},
-                   bool unattended = true, const std::string& answers = "") {
+    // and then for every process it started to end by itself. The errors are those of the run
+    // and of all it started.
+    tests::CProgramResult Run(const std::string& name, const std::vector<std::string>& args = {},
+                              bool unattended = true, const std::string& answers = "") {
         tests::CProgramRun run;
         run.program = m_folder / name;
         run.args = args;
@@ -125,14 +116,9 @@ protected:
             EXPECT_TRUE(platform::fs::WriteFile(file, answers + "\n"));
             run.set.emplace_back("TEBRIX_DIALOG_ANSWERS", file);
         }
-        CScriptRun result;
-        result.exitCode = tests::RunProgramAndWait(run);
-        result.leftovers = m_watch.Leftovers(30);
-        result.errors = platform::fs::ReadFile(run.errorsFile).value_or("<no standard error>");
-        return result;
+        return tests::RunProgram(run);
     }
 
-    tests::CDescendantWatch m_watch;
     CTempProgramFolder m_folder{"tebrix-scripted"};
     CTempFolder m_scratch{"tebrix-scripted-run"};
     const std::string m_runtime = m_scratch.Path() + "runtime";
@@ -146,7 +132,7 @@ TEST_F(ScriptedPrograms, EditorPrintsToAPdf) {
     for (bool unattended : {true, false}) {
         SCOPED_TRACE(unattended ? "unattended" : "attended");
         const std::string pdf = m_scratch.Path() + (unattended ? "u.pdf" : "a.pdf");
-        const CScriptRun run =
+        const tests::CProgramResult run =
             Run("Tebrix_Drafter", {"--print-to", pdf, m_folder / "DRW/sample.drw"}, unattended);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5), "%PDF-");
@@ -160,7 +146,7 @@ TEST_F(ScriptedPrograms, EditorPrintsToAPdf) {
 TEST_F(ScriptedPrograms, AssignHandsOverAndItsLauncherEnds) {
     Install({"Tebrix_Assign", "pickerc"});
     InstallSample();
-    const CScriptRun run = Run("Tebrix_Assign", {}, true, m_folder / "DRW/sample.drw");
+    const tests::CProgramResult run = Run("Tebrix_Assign", {}, true, m_folder / "DRW/sample.drw");
     EXPECT_EQ(run.exitCode, 0);
     const std::string handOver = m_folder.Read("tmp.drw");
     EXPECT_EQ(handOver.substr(0, 20), "f QX DATA FILE $0001");
@@ -188,7 +174,7 @@ TEST_F(ScriptedPrograms, NetProgramsWriteTheSampleNetlistsAndTheirViewersEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        const CScriptRun run = Run(c.program);
+        const tests::CProgramResult run = Run(c.program);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(m_folder.Read(c.output), Golden(c.golden));
         EXPECT_EQ(m_folder.Read("work/list.txt"),
@@ -206,36 +192,9 @@ TEST_F(ScriptedPrograms, PartsListReportIsWrittenAndItsViewerEnds) {
     ASSERT_TRUE(m_folder.Write("Tebrix_Drafter.INI",
                                CrLf("[Library]\nLIB0=" + (m_folder / "LIB/p.LB3") + "\n")));
     ASSERT_TRUE(m_folder.Write("tmp.drw", nettools::test::PartsDrawing()));
-    const CScriptRun run = Run("Tebrix_Bom2");
+    const tests::CProgramResult run = Run("Tebrix_Bom2");
     EXPECT_EQ(run.exitCode, 0);
-    // Groups in order of first appearance; each reference once; the parts without a reference
-    // leave their part name alone.
-    EXPECT_EQ(m_folder.Read("OUT/abc.part"),
-              "\r\n"
-              " /*  Tebrix Drafter Parts List  */ \r\n"
-              "\r\n"
-              " /* Parts Name  Ref Name */\r\n"
-              "\r\n"
-              "   10K" +
-                  Blanks(13) + "R1\r\n" + Blanks(19) + "R2" + Blanks(82) +
-                  "\r\n"
-                  "\r\n"
-                  "   74HC04" +
-                  Blanks(10) +
-                  "U1\r\n"
-                  "\r\n"
-                  "   TP\r\n"
-                  "\r\n"
-                  "   10u" +
-                  Blanks(13) +
-                  "C2\r\n"
-                  "\r\n"
-                  "   7805" +
-                  Blanks(12) +
-                  "U2\r\n"
-                  "\r\n"
-                  "   LDO" +
-                  Blanks(13) + "U3\r\n");
+    EXPECT_EQ(m_folder.Read("OUT/abc.part"), nettools::test::kPartsReport);
     EXPECT_EQ(m_folder.Read("OUT/abc.partpart"), "<missing>");
     EXPECT_EQ(m_folder.Read("buhind.tmp"), "<missing>");
     EXPECT_EQ(run.errors, "message: 処理が終わりました\nmessage: 部品表を表示します。\n");
@@ -250,7 +209,7 @@ TEST_F(ScriptedPrograms, PackAndUnpackTheSample) {
     ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "CMP"));
     ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "DRW"));
     ASSERT_TRUE(m_folder.Write("cmpname.txt", archive));
-    CScriptRun run = Run("compress");
+    tests::CProgramResult run = Run("compress");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(platform::fs::ReadFile(archive).value_or("").substr(0, 2), "PK");
     EXPECT_EQ(run.errors, "");
@@ -289,7 +248,7 @@ TEST_F(ScriptedPrograms, LaunchersAndViewersEndByThemselves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));
-        const CScriptRun run = Run(c.program, c.args);
+        const tests::CProgramResult run = Run(c.program, c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.errors, c.errors);
         EXPECT_EQ(run.leftovers, m_nothing);

@@ -4,16 +4,11 @@
 #include "smalltools/common/oneshotform.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/fs/paths.h"
+#include "tests/common/programrunner.h"
 #include "tests/smalltools/testfolder.h"
 
 namespace smalltools {
@@ -21,35 +16,18 @@ namespace {
 
 using test::CTestFolder;
 
-struct CHandOver {
-    int exitCode = -1;
-    std::string errors;
-};
-
 // Hands `message` over from a child process whose program folder is `folder`, unattended,
-// and waits for that process.
-CHandOver HandOverFrom(const CTestFolder& folder, const std::string& message) {
-    const std::string errors = folder / "handover.stderr";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("TEBRIX_UNATTENDED", "1", 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(126);
+// and waits for that process and all it started.
+tests::CProgramResult HandOverFrom(const CTestFolder& folder, const std::string& message) {
+    tests::CProgramRun run;
+    run.errorsFile = folder / "handover.stderr";
+    run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+    run.body = [&] {
         platform::fs::SetProgramFolderForTesting(folder.Path());
         const std::string self = folder / "tmpsweep";
-        const int code = ShowFailureInForm(self.c_str(), "tmpsweep", message);
-        std::fflush(stderr);
-        ::_exit(code);
-    }
-    CHandOver result;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    std::ifstream in(errors, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.errors = text.str();
-    return result;
+        return ShowFailureInForm(self.c_str(), "tmpsweep", message);
+    };
+    return tests::RunProgram(run);
 }
 
 TEST(OneShotForm, ShowsTheFailureInTheProgramsPlace) {
@@ -69,7 +47,7 @@ TEST(OneShotForm, ShowsTheFailureInTheProgramsPlace) {
     for (const Case& c : cases) {
         CTestFolder folder;
         if (c.withForm) folder.AddProgram("oneshotform");
-        const CHandOver run = HandOverFrom(folder, message);
+        const tests::CProgramResult run = HandOverFrom(folder, message);
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.errors;
         EXPECT_NE(run.errors.find(c.expected), std::string::npos) << c.what << ": " << run.errors;
     }

@@ -8,22 +8,15 @@
 #include "smalltools/postproc/partsreport.h"
 #include "smalltools/postproc/resultviewers.h"
 #include "tests/common/diskfaults.h"
+#include "tests/common/partsreport.h"
 #include "tests/common/tempfolder.h"
 
 namespace smalltools {
 namespace {
 
 using platform::text::Sjis;
-
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
-
-const std::string kHeader =
-    "\r\n"
-    " /*  Tebrix Drafter Parts List  */ \r\n"
-    "\r\n"
-    " /* Parts Name  Ref Name */\r\n";
+using tests::Blanks;
+using tests::kPartsReportHeader;
 
 struct ReportCase {
     const char* what;
@@ -68,7 +61,7 @@ TEST(PartsReport, GroupsAndLaysOutReferences) {
     for (const ReportCase& c : cases) {
         auto report = CPartsReport::Build(c.lines);
         ASSERT_TRUE(report) << c.what;
-        EXPECT_EQ(*report, kHeader + c.body) << c.what;
+        EXPECT_EQ(*report, kPartsReportHeader + c.body) << c.what;
     }
 }
 
