@@ -90,26 +90,19 @@ CSetLibForm::CSetLibForm(CSetLib& model, QWidget* parent) : QDialog(parent), m_m
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pUp, &QPushButton::clicked, this, [this] {
-        NoteFocus();
-        m_model.OnUp();
-        Refresh();
-    });
-    connect(m_pDown, &QPushButton::clicked, this, [this] {
-        NoteFocus();
-        m_model.OnDown();
-        Refresh();
-    });
-    connect(m_pAdd, &QPushButton::clicked, this, [this] {
-        NoteFocus();
-        m_model.OnAdd();
-        Refresh();
-    });
-    connect(m_pDelete, &QPushButton::clicked, this, [this] {
-        NoteFocus();
-        m_model.OnDelete();
-        Refresh();
-    });
+    // Each list button notes where the focus is, runs its step of the model and shows the
+    // result. The step is a plain call on the model.
+    auto step = [this](auto op) {
+        return [this, op] {
+            NoteFocus();
+            op(m_model);
+            Refresh();
+        };
+    };
+    connect(m_pUp, &QPushButton::clicked, this, step([](CSetLib& model) { model.OnUp(); }));
+    connect(m_pDown, &QPushButton::clicked, this, step([](CSetLib& model) { model.OnDown(); }));
+    connect(m_pAdd, &QPushButton::clicked, this, step([](CSetLib& model) { model.OnAdd(); }));
+    connect(m_pDelete, &QPushButton::clicked, this, step([](CSetLib& model) { model.OnDelete(); }));
     connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_bRefreshing) return;
         NoteFocus();
