@@ -7,8 +7,6 @@
 
 namespace smalltools {
 
-namespace {}
-
 bool Wpad(const std::string& path) {
     namespace ui = platform::ui;
     const std::string viewer = platform::fs::InProgramFolder(kReportProgram);
