@@ -35,28 +35,6 @@ const CNetBuildSettings kNative{ECodeGeneration::B, ELibraryFailure::KeepEmpty, 
 const CNetBuildSettings kTelesis{ECodeGeneration::B, ELibraryFailure::Stop, false};
 const CNetBuildSettings kPartsList{ECodeGeneration::A, ELibraryFailure::KeepEmpty, true};
 
-// Writes of one file, or creations of one file, fail; everything else goes through. A write
-// that fails stores none of its bytes, as on a full disk.
-class CFailingFile : public fs::CDiskFaults {
-public:
-    CFailingFile(std::string path, fs::EDiskStep step)
-        : m_path(std::move(path)), m_step(step), m_before(fs::InstallDiskFaults(this)) {}
-    ~CFailingFile() override { fs::InstallDiskFaults(m_before); }
-    CFailingFile(const CFailingFile&) = delete;
-    CFailingFile& operator=(const CFailingFile&) = delete;
-
-    std::size_t Allow(fs::EDiskStep step, const std::string& path, std::size_t bytes) override {
-        const bool fails = step == m_step && path == m_path;
-        if (step == fs::EDiskStep::Write) return fails ? 0 : bytes;
-        return fails ? 0 : 1;
-    }
-
-private:
-    std::string m_path;
-    fs::EDiskStep m_step;
-    fs::CDiskFaults* m_before;
-};
-
 // One job of a program, run in-process on a program folder prepared for it.
 struct CJob {
     const char* program;
@@ -277,7 +255,8 @@ TEST(OutputFaultsTest, AFailedWriteIsToldAndLeavesNoPartialOutput) {
                 CRecordingHost host;
                 bool completed = true;
                 {
-                    CFailingFile disk(folder / failing, fs::EDiskStep::Write);
+                    CDiskFaultPlan disk;
+                    disk.Fail(fs::EDiskStep::Write, folder / failing);
                     completed = job.run(host);
                 }
                 EXPECT_FALSE(completed) << what;
@@ -489,7 +468,8 @@ TEST(OutputFaultsTest, AMarkerThatCannotBeMadeStopsTheJob) {
         CRecordingHost host;
         bool completed = true;
         {
-            CFailingFile disk(folder / "watch.wch", fs::EDiskStep::Create);
+            CDiskFaultPlan disk;
+            disk.Fail(fs::EDiskStep::Create, folder / "watch.wch");
             completed = job.run(host);
         }
         EXPECT_FALSE(completed) << program;
