@@ -18,6 +18,7 @@
 #include "nettools/native/nativejob.h"
 #include "nettools/partslist/partslistjob.h"
 #include "nettools/telesis/telesisjob.h"
+#include "outputgroups.h"
 #include "partsdrawing.h"
 #include "platform/fs/wholefile.h"
 #include "telesisdrawing.h"
@@ -182,10 +183,6 @@ std::vector<std::string> FinalNames(const CJob& job) {
     return finals;
 }
 
-std::string Earlier(const std::string& name) {
-    return "earlier " + name + "\r\n";
-}
-
 // A program folder prepared for a job, every final name holding its earlier bytes.
 class CJobFolder {
 public:
@@ -215,13 +212,7 @@ public:
     }
     // Names of temporaries of whole-file writes left in the folders the jobs write.
     std::vector<std::string> Temporaries() const {
-        std::vector<std::string> left;
-        for (const char* sub : {"", "OUT/", "work/"}) {
-            for (const std::string& name : fs::ListFolder(folder / sub)) {
-                if (name.rfind(".tebrix-save-", 0) == 0) left.push_back(sub + name);
-            }
-        }
-        return left;
+        return SaveTemporaries(folder, {"", "OUT/", "work/"});
     }
 
     CTempProgramFolder folder;
@@ -324,10 +315,8 @@ TEST(OutputFaultsTest, AFullOutputFolder) {
     }
 }
 
-// The rule for any moment of a job, for each of its groups: the main file holds its earlier
-// bytes (nothing, without `earlier`) or the complete new ones, and each other final name is
-// missing or of its main file's generation, earlier beside earlier and new beside new. Names that
-// the job leaves to other programs are as they were.
+// The rule for any moment of a job, for each of its groups (outputgroups.h), the work files left
+// out; names that the job leaves to other programs are as they were.
 void ExpectSoundOutputs(const CJob& job, const CJobFolder& jobFolder,
                         const std::map<std::string, std::string>& fresh, bool earlier,
                         const std::string& what) {
@@ -336,18 +325,7 @@ void ExpectSoundOutputs(const CJob& job, const CJobFolder& jobFolder,
         for (const std::string& name : group) {
             if (!IsWork(job, name)) finals.push_back(name);
         }
-        if (finals.empty()) continue;
-        const std::string main = jobFolder.folder.Read(finals[0]);
-        const bool isNew = main == fresh.at(finals[0]);
-        EXPECT_TRUE(isNew || main == (earlier ? Earlier(finals[0]) : "<missing>"))
-            << what << ": " << finals[0] << " holds " << main.substr(0, 60);
-        for (std::size_t i = 1; i < finals.size(); ++i) {
-            const std::string bytes = jobFolder.folder.Read(finals[i]);
-            if (bytes == "<missing>") continue;
-            EXPECT_EQ(bytes, isNew ? fresh.at(finals[i]) : Earlier(finals[i]))
-                << what << ": " << finals[i] << " beside " << finals[0] << " holding "
-                << main.substr(0, 60);
-        }
+        ExpectSoundGroup(jobFolder.folder, finals, fresh, earlier, what);
     }
     for (const std::string& name : job.untouched) {
         EXPECT_EQ(jobFolder.folder.Read(name), earlier ? Earlier(name) : "<missing>")

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "outputgroups.h"
 #include "platform/fs/wholefile.h"
 #include "tests/common/diskfaults.h"
 #include "testsupport.h"
@@ -20,9 +23,6 @@ using fs::EDiskStep;
 // The netlist (the main file), its companion and the parts file, in the order of the job.
 const std::vector<std::string> kNames = {"OUT/abc.net", "OUT/abc.nxt", "OUT/abc.netpart"};
 
-std::string Earlier(const std::string& name) {
-    return "earlier " + name + "\r\n";
-}
 std::string New(const std::string& name) {
     return "new " + name + "\r\n";
 }
@@ -63,32 +63,16 @@ protected:
     // missing only when there was none), and each companion is missing or of the netlist's
     // generation.
     void ExpectSound(const CStart& start, const std::string& what) const {
-        const std::string netlist = folder.Read(kNames[0]);
-        const bool isNew = netlist == New(kNames[0]);
-        if (start.earlier[0]) {
-            EXPECT_TRUE(isNew || netlist == Earlier(kNames[0])) << what << ": " << netlist;
-        } else {
-            EXPECT_TRUE(isNew || netlist == "<missing>") << what << ": " << netlist;
-        }
-        for (std::size_t i = 1; i < kNames.size(); ++i) {
-            const std::string bytes = folder.Read(kNames[i]);
-            if (bytes == "<missing>") continue;
-            EXPECT_EQ(bytes, isNew ? New(kNames[i]) : Earlier(kNames[i]))
-                << what << ": " << kNames[i] << " beside a netlist holding " << netlist;
-        }
+        std::map<std::string, std::string> fresh;
+        for (const std::string& name : kNames) fresh[name] = New(name);
+        ExpectSoundGroup(folder, kNames, fresh, start.earlier[0], what);
     }
     void ExpectAllNew(const std::string& what) const {
         for (const std::string& name : kNames) {
             EXPECT_EQ(folder.Read(name), New(name)) << what << ": " << name;
         }
     }
-    std::size_t Temporaries() const {
-        std::size_t count = 0;
-        for (const std::string& name : fs::ListFolder(folder / "OUT")) {
-            if (name.rfind(".tebrix-save-", 0) == 0) ++count;
-        }
-        return count;
-    }
+    std::size_t Temporaries() const { return SaveTemporaries(folder, {"OUT/"}).size(); }
 
     CTempProgramFolder folder;
     CRecordingHost host;
