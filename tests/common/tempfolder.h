@@ -1,8 +1,10 @@
 // A fresh folder below /tmp for one test, removed with everything in it when the object goes;
-// and a fresh program folder for one test.
+// a fresh program folder for one test; and the programs of the build brought into a folder.
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -34,6 +36,18 @@ private:
     std::string m_path;
 };
 
+#ifdef TEBRIX_PROGRAM_FOLDER
+// Brings the program `name` of the build's program folder into `folder` (ending in "/"): a hard
+// link, else a copy; executable. False when neither can be made. (Test targets define
+// TEBRIX_PROGRAM_FOLDER; the fuzzing harnesses, which run no program, do not.)
+inline bool AddBuiltProgram(const std::string& folder, const std::string& name) {
+    const std::string from = std::string(TEBRIX_PROGRAM_FOLDER) + name;
+    const std::string to = folder + name;
+    if (::link(from.c_str(), to.c_str()) != 0 && !platform::fs::CopyFile(from, to)) return false;
+    return ::chmod(to.c_str(), 0755) == 0;
+}
+#endif
+
 // A fresh program folder for one test: the program's files are looked for there while the
 // object lives. It starts with the folders "OUT" and "LIB".
 class CTempProgramFolder {
@@ -57,6 +71,12 @@ public:
     std::string Read(const std::string& name) const {
         return platform::fs::ReadFile(m_path + name).value_or("<missing>");
     }
+#ifdef TEBRIX_PROGRAM_FOLDER
+    // Brings a program of the build in (AddBuiltProgram); false when that fails.
+    bool AddProgram(const std::string& name) const {
+        return AddBuiltProgram(m_path, name);
+    }
+#endif
 
 private:
     CTempFolder m_temp;

@@ -14,12 +14,12 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
-#include "drawing/qarnfile.h"
 #include "nettools/check/datacheckdlg.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
+#include "samplefolder.h"
 #include "tests/common/fakedocservices.h"
 #include "tests/common/shownmessages.h"
 #include "tests/nettools/programrun.h"
@@ -29,16 +29,9 @@ namespace {
 using nettools::test::CrLf;
 using platform::text::Sjis;
 
-const std::string kSource = TEBRIX_SOURCE_DIR;
-const std::string kSample = kSource + "/data/DRW/sample.drw";
-const std::string kGoldens = kSource + "/tests/fixtures/data/";
-const char* const kDefaults[10] = {"Logic74.lb3",  "Discrete.lb3", "Digital.lb3", "Consw.lb3",
-                                   "Analog.lb3",   "Testic.lb3",   "Userlib.LB3", "Pwrsym.LB3",
-                                   "P-COM001.LB3", "P-COM002.LB3"};
-
-std::string Golden(const std::string& name) {
-    return platform::fs::ReadFile(kGoldens + name).value_or("<missing " + name + ">");
-}
+using tests::Golden;
+using tests::kSample;
+using tests::kSource;
 
 TEST(SampleDrawingFileTest, IsTheGeneratorsOutput) {
     CTempFolder temp("tebrix-sample");
@@ -57,10 +50,7 @@ TEST(SampleDrawingFileTest, IsTheGeneratorsOutput) {
 class SampleDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : kDefaults)
-            folder.Write("LIB/" + std::string(name),
-                         platform::fs::ReadFile(kSource + "/data/LIB/" + name).value_or(""));
-        folder.Write("DRW/sample.drw", platform::fs::ReadFile(kSample).value_or(""));
+        ASSERT_NO_FATAL_FAILURE(tests::InstallSample(folder));
         platform::Profile profile(folder / "Tebrix_Drafter.INI");
         ASSERT_EQ(LoadLibraries(&services.Messages(), profile), 1);
         ASSERT_TRUE(doc.OnOpenDocument(folder / "DRW/sample.drw"));
@@ -70,21 +60,14 @@ protected:
         FreeLibraries();
     }
 
-    // The hand-over file the editor writes for the other programs: one section per page.
-    void WriteHandOver() {
-        CQarnFile file;
-        file.SetClipStream(true);
-        file.SetLayerSections(true);
-        const bool written = doc.WriteQX2(file, nullptr, nullptr);
-        ASSERT_TRUE(written);
-        folder.Write("tmp.drw", std::string(file.Bytes().begin(), file.Bytes().end()));
-    }
+    // The hand-over file the editor writes for the other programs (samplefolder.h).
+    void WriteHandOver() { tests::WriteHandOver(doc, folder); }
 
     // Runs a net program that works at once on the hand-over file of the sample, as the editor
     // starts it (the drawing's title in "cmpname.txt"); its data check must find nothing.
     void RunNetProgram(const std::string& program, const char* viewer) {
         WriteHandOver();
-        nettools::test::InstallProgram(folder, program);
+        ASSERT_TRUE(folder.AddProgram(program)) << program;
         for (const char* name : {viewer, "list"}) nettools::test::InstallStandIn(folder, name);
         folder.Write("cmpname.txt", "sample.drw");
         EXPECT_EQ(nettools::test::RunProgram(folder, program), 0);

@@ -18,16 +18,15 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
+#include "samplefolder.h"
 #include "tests/common/tempfolder.h"
 #include "tests/nettools/testsupport.h"
 #include "tools/mklibs/partdescription.h"
 
 namespace {
 
-const std::string kSource = TEBRIX_SOURCE_DIR;
-const char* const kDefaults[10] = {"Logic74.lb3",  "Discrete.lb3", "Digital.lb3", "Consw.lb3",
-                                   "Analog.lb3",   "Testic.lb3",   "Userlib.LB3", "Pwrsym.LB3",
-                                   "P-COM001.LB3", "P-COM002.LB3"};
+using tests::kSource;
+const auto& kDefaults = tests::kShippedLibraries;
 
 struct CMessages : CDocMessageSink {
     void ShowMessage(std::string_view text) override { texts.emplace_back(text); }

@@ -12,7 +12,7 @@ namespace {
 class Bom2Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallProgram(folder, "Tebrix_Bom2");
+        ASSERT_TRUE(folder.AddProgram("Tebrix_Bom2"));
         folder.Write("LIB/p.LB3", kPartsLibrary);
         // The first library cannot be read: the parts-list programs report it and go on.
         folder.Write("Tebrix_Drafter.INI", CrLf("[Library]\nLIB0=" + (folder / "LIB/none.LB3") +
@@ -39,7 +39,7 @@ TEST_F(Bom2Test, HandsTheListToRiziv) {
 // `riziv` groups the lines by part name in order of first appearance and lists each reference
 // once (kPartsReport).
 TEST_F(Bom2Test, RizivMakesTheReport) {
-    InstallProgram(folder, "riziv");
+    ASSERT_TRUE(folder.AddProgram("riziv"));
     InstallStandIn(folder, "report");
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(StartedRecord(folder), "report " + (folder / "OUT/abc.part") + "\n");

@@ -66,7 +66,7 @@ const std::vector<CProgram>& Programs() {
 class CProgramFolder {
 public:
     explicit CProgramFolder(const CProgram& program) : m_program(program) {
-        InstallProgram(folder, program.name);
+        EXPECT_TRUE(folder.AddProgram(program.name)) << program.name;
         for (const char* viewer : program.viewers) InstallStandIn(folder, viewer);
         program.prepare(folder);
     }

@@ -30,12 +30,6 @@ inline const char* kStandIn =
     "  cat \"$dir/buhind.tmp\" 2>/dev/null; } > \"$dir/started.part\"\n"
     "mv \"$dir/started.part\" \"$dir/started.txt\"\n";
 
-// Copies a built program of the build's program folder into `folder`.
-inline void InstallProgram(const CTempProgramFolder& folder, const std::string& name) {
-    ASSERT_TRUE(platform::fs::CopyFile(TEBRIX_PROGRAM_FOLDER + name, folder / name)) << name;
-    ::chmod((folder / name).c_str(), 0755);
-}
-
 // Puts a stand-in (kStandIn, or the script given) under `name` into `folder`.
 inline void InstallStandIn(const CTempProgramFolder& folder, const std::string& name,
                            const std::string& script = kStandIn) {

@@ -13,7 +13,7 @@ using platform::text::Sjis;
 class WireA2Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallProgram(folder, "Tebrix_WireA2");
+        ASSERT_TRUE(folder.AddProgram("Tebrix_WireA2"));
         for (const char* viewer : {"netlist", "list"}) InstallStandIn(folder, viewer);
         folder.Write("LIB/t.LB3", kTestLibrary);
         folder.Write("Tebrix_Drafter.INI",

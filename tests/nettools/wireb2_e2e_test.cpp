@@ -14,7 +14,7 @@ using platform::text::Sjis;
 class WireB2Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallProgram(folder, "Tebrix_WireB2");
+        ASSERT_TRUE(folder.AddProgram("Tebrix_WireB2"));
         for (const char* viewer : {"wireshow", "list"}) InstallStandIn(folder, viewer);
         WriteNativeLibraries(folder);
         folder.Write("tmp.drw", NativeDrawing());

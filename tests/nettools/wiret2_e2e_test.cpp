@@ -14,7 +14,7 @@ using platform::text::Sjis;
 class WireT2Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallProgram(folder, "Tebrix_WireT2");
+        ASSERT_TRUE(folder.AddProgram("Tebrix_WireT2"));
         for (const char* viewer : {"viewtel", "list"}) InstallStandIn(folder, viewer);
         WriteLibrary(folder, "t.LB3", kTelesisLibrary);
         folder.Write("cmpname.txt", "board.drw");  // the drawing's title, as the editor writes it

@@ -33,10 +33,7 @@ CTestFolder::CTestFolder() {
 CTestFolder::~CTestFolder() = default;
 
 void CTestFolder::AddProgram(const std::string& name) {
-    const std::string from = std::string(TEBRIX_PROGRAM_FOLDER) + name;
-    const std::string to = m_path + name;
-    if (::link(from.c_str(), to.c_str()) != 0)
-        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    if (!AddBuiltProgram(m_path, name)) throw std::runtime_error("cannot bring in " + name);
 }
 
 void CTestFolder::AddRecorder(const std::string& name) {

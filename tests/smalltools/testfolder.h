@@ -27,7 +27,8 @@ public:
     const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + name; }
 
-    // Brings a program of the build's program folder in (hard link, else copy).
+    // Brings a program of the build in (AddBuiltProgram, tests/common/tempfolder.h); throws
+    // when that fails.
     void AddProgram(const std::string& name);
     // A stand-in that writes its arguments, one per line, to "<name>.args" and ends.
     void AddRecorder(const std::string& name);

@@ -19,8 +19,8 @@ const char* const kLibraries[] = {"Logic74.lb3",  "Discrete.lb3", "Digital.lb3",
 class AssignProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallProgram(folder, "Tebrix_Assign");
-        InstallProgram(folder, "Tebrix_WireA2");
+        ASSERT_TRUE(folder.AddProgram("Tebrix_Assign"));
+        ASSERT_TRUE(folder.AddProgram("Tebrix_WireA2"));
         for (const char* standIn : {"pickerc", "netlist", "list", "report"})
             InstallStandIn(folder, standIn);
         for (const char* name : kLibraries)

@@ -13,15 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "drawing/partlibtable.h"
-#include "drawing/qarndoc.h"
-#include "drawing/qarnfile.h"
-#include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
-#include "tests/common/fakedocservices.h"
+#include "samplefolder.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
 #include "tests/nettools/partsdrawing.h"
@@ -30,19 +25,11 @@ namespace {
 
 using nettools::test::CrLf;
 using platform::text::Sjis;
+using tests::Golden;
+using tests::SampleBytes;
 
-const std::string kSource = TEBRIX_SOURCE_DIR;
-const std::string kSample = kSource + "/data/DRW/sample.drw";
-const char* const kLibraries[] = {"Logic74.lb3",  "Discrete.lb3", "Digital.lb3", "Consw.lb3",
-                                  "Analog.lb3",   "Testic.lb3",   "Userlib.LB3", "Pwrsym.LB3",
-                                  "P-COM001.LB3", "P-COM002.LB3"};
 // The message of a net program that has written its netlist.
 const std::string kNetlistDone = "message: 処理が終了しました。\\n\\nﾈｯﾄﾘｽﾄ　を表示します。   \n";
-
-std::string Golden(const std::string& name) {
-    return platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/data/" + name)
-        .value_or("<missing golden " + name + ">");
-}
 
 class ScriptedPrograms : public ::testing::Test {
 protected:
@@ -52,50 +39,10 @@ protected:
         ASSERT_EQ(::mkdir(m_runtime.c_str(), 0700), 0);
     }
 
-    // Brings programs of the build in (hard link, else copy).
+    // Brings programs of the build in (tests/common/tempfolder.h).
     void Install(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            const std::string from = std::string(TEBRIX_PROGRAM_FOLDER) + name;
-            if (::link(from.c_str(), (m_folder / name).c_str()) != 0) {
-                ASSERT_TRUE(platform::fs::CopyFile(from, m_folder / name)) << name;
-            }
-            ::chmod((m_folder / name).c_str(), 0755);
-        }
+        for (const char* name : names) ASSERT_TRUE(m_folder.AddProgram(name)) << name;
     }
-
-    // The shipped libraries in "LIB" and the sample in "DRW".
-    void InstallSample() {
-        for (const char* name : kLibraries)
-            ASSERT_TRUE(
-                m_folder.Write("LIB/" + std::string(name),
-                               platform::fs::ReadFile(kSource + "/data/LIB/" + name).value_or("")));
-        ASSERT_TRUE(m_folder.Write("DRW/sample.drw", SampleBytes()));
-    }
-
-    // "tmp.drw" and "cmpname.txt" as the editor hands the sample to a net program: the
-    // libraries of the settings loaded as at the editor's first start, one section per page.
-    void HandOverSample() {
-        InstallSample();
-        CFakeDocServices services{PlacedPartKind()};
-        platform::Profile profile(m_folder / "Tebrix_Drafter.INI");
-        ASSERT_EQ(LoadLibraries(&services.Messages(), profile), 1);
-        {
-            CQarnDoc doc{services};
-            ASSERT_TRUE(doc.OnOpenDocument(m_folder / "DRW/sample.drw"));
-            CQarnFile file;
-            file.SetClipStream(true);
-            file.SetLayerSections(true);
-            const bool written = doc.WriteQX2(file, nullptr, nullptr);
-            doc.OnCloseDocument();
-            ASSERT_TRUE(written);
-            ASSERT_TRUE(
-                m_folder.Write("tmp.drw", std::string(file.Bytes().begin(), file.Bytes().end())));
-        }
-        FreeLibraries();
-        ASSERT_TRUE(m_folder.Write("cmpname.txt", "sample.drw"));
-    }
-
-    static std::string SampleBytes() { return platform::fs::ReadFile(kSample).value_or(""); }
 
     // Runs a program of the folder as the script does, from the program folder; waits for it
     // and then for every process it started to end by itself. The errors are those of the run
@@ -128,7 +75,7 @@ protected:
 // The editor prints from the command line, unattended or not.
 TEST_F(ScriptedPrograms, EditorPrintsToAPdf) {
     Install({"Tebrix_Drafter", "tmpsweep"});
-    InstallSample();
+    tests::InstallSample(m_folder);
     for (bool unattended : {true, false}) {
         SCOPED_TRACE(unattended ? "unattended" : "attended");
         const std::string pdf = m_scratch.Path() + (unattended ? "u.pdf" : "a.pdf");
@@ -145,7 +92,7 @@ TEST_F(ScriptedPrograms, EditorPrintsToAPdf) {
 // output path and ends.
 TEST_F(ScriptedPrograms, AssignHandsOverAndItsLauncherEnds) {
     Install({"Tebrix_Assign", "pickerc"});
-    InstallSample();
+    tests::InstallSample(m_folder);
     const tests::CProgramResult run = Run("Tebrix_Assign", {}, true, m_folder / "DRW/sample.drw");
     EXPECT_EQ(run.exitCode, 0);
     const std::string handOver = m_folder.Read("tmp.drw");
@@ -161,7 +108,7 @@ TEST_F(ScriptedPrograms, AssignHandsOverAndItsLauncherEnds) {
 TEST_F(ScriptedPrograms, NetProgramsWriteTheSampleNetlistsAndTheirViewersEnd) {
     Install({"Tebrix_WireA2", "Tebrix_WireT2", "Tebrix_WireB2", "netlist", "viewtel", "list",
              "wireshow", "report"});
-    HandOverSample();
+    tests::HandOverSample(m_folder);
     struct Case {
         const char* program;
         const char* output;
