@@ -3,7 +3,7 @@
 // A run is a child process with its own argument vector, current folder and environment
 // changes, standard input and output on /dev/null and standard error into a file; optionally
 // under a limit of the size of the files it writes, or with a function of the test in place of
-// a program.
+// a program (see below for what that function may do).
 //
 // Each run has a reaper of its own: a process forked from the test that makes itself the reaper
 // of its orphaned descendants (PR_SET_CHILD_SUBREAPER) and starts the program as its child.
@@ -20,7 +20,17 @@
 // children are its program and that program's orphans, and nothing else.
 //
 // Between the fork of a reaper and the exec of the program only system calls are made: the
-// argument vector and the environment are built before, in the test.
+// argument vector and the environment are built before, in the test. The one exception is
+// CProgramRun::body, the test's own function run in place of the exec: it is for code under test
+// that must have a process of its own because it ends that process or replaces it with another
+// program (its users: the hand-over of a one-shot program's failure to its form, and this
+// runner's own test). It runs in the program's process once the limit, folder and standard
+// streams are set, with the run's environment as `environ`, and its result is the exit code.
+// Only the forking thread lives on in that process, so the body may use nothing that another
+// thread of the test could have held at the fork: give it to a run only from a test that has no
+// threads of its own (no Qt application, no thread started), and keep it to plain calls of the
+// code under test, the C library (whose allocator and standard streams glibc makes usable again
+// in the child) and system calls.
 #pragma once
 
 #include <dirent.h>
@@ -63,7 +73,8 @@ struct CProgramRun {
     // disk (SIGXFSZ ignored).
     std::optional<rlim_t> fileSizeLimit;
     // Run in the child in place of the program, with the run's environment; its result is the
-    // exit code. For code that must run in a process of its own (one that may exec).
+    // exit code. For code that must run in a process of its own (one that may exec); the only
+    // code of the test that runs between fork and exec, with the limits told at the top.
     std::function<int()> body;
     // How long the program's descendants may go on after it has ended.
     int graceSeconds = 30;
