@@ -579,15 +579,4 @@ inline bool CanWatchDescendants() {
            WEXITSTATUS(status) == 0;
 }
 
-// What a shell command prints on standard output.
-inline std::string CommandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 }  // namespace tests

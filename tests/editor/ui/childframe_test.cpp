@@ -18,13 +18,14 @@
 #include "editor/view/viewcommandids.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "tests/common/programrunner.h"
 #include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
+#include "tests/editor/ui/pdfinfo.h"
 
 namespace {
 
-using tests::CommandOutput;
+using tests::PdfField;
+using tests::PdfInfo;
 
 namespace fs = platform::fs;
 
@@ -59,14 +60,6 @@ TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
     EXPECT_EQ(doc.GetSelOrgList().size(), 1u);
 }
 
-// The text after "Title:" in pdfinfo's report, without the blanks before it.
-std::string PdfTitle(const std::string& info) {
-    std::size_t at = info.rfind("Title:", 0) == 0 ? 0 : info.find("\nTitle:");
-    if (at == std::string::npos) return "<none>";
-    at = info.find_first_not_of(' ', info.find(':', at) + 1);
-    return info.substr(at, info.find('\n', at) - at);
-}
-
 // A drawing that has no file yet is "draw1" in the printer's queue and in the files it is
 // printed and exported to: the PDF file's document, the print dialog's proposal for a PDF file
 // and the bitmap file dialog's proposal. The view used to name them from the drawing's path,
@@ -95,8 +88,8 @@ TEST_F(ChildFrameTest, AnUntitledDrawingPrintsAndExportsAsDraw1) {
     ::setenv("TEBRIX_DIALOG_ANSWERS", (m_temp.Path() + "answers").c_str(), 1);
     m_window->RouteCommand(ID_FILE_PRINT);
     ASSERT_TRUE(fs::Exists(pdf));
-    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
-    EXPECT_EQ(PdfTitle(info), "draw1") << info;
+    const std::string info = PdfInfo(pdf);
+    EXPECT_EQ(PdfField(info, "Title"), "draw1") << info;
 
     // The print dialog itself, as the user sees it: "draw1.pdf" is the file it proposes.
     {

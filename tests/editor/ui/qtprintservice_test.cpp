@@ -16,12 +16,13 @@
 #include "editor/ui/printoptform.h"
 #include "editor/ui/settingsforms.h"
 #include "platform/profile/profile.h"
-#include "tests/common/programrunner.h"
+#include "tests/editor/ui/pdfinfo.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
 
-using tests::CommandOutput;
+using tests::PdfField;
+using tests::PdfInfo;
 
 using namespace viewtest;
 using platform::raster::MonoBitmap;
@@ -36,12 +37,6 @@ public:
     }
     bool PrinterExists(const std::string&) override { return false; }
 };
-
-// The number after "Pages:" in pdfinfo's report; -1 when there is none.
-int PdfPages(const std::string& info) {
-    const std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
 
 // A binary PBM file ("P4"): 1 bits are black.
 struct CPbm {
@@ -98,8 +93,8 @@ TEST_F(PdfPrintTest, PrintAllIntoOnePdfMatchesTheImageSink) {
     m_view->OnCommand(ID_FILE_PRINT_ALL);
     ASSERT_TRUE(platform::fs::ReadFile(pdf)) << "no PDF written";
     // Both pages of the drawing in the one file, A4 landscape: 842 x 595 points.
-    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
-    EXPECT_EQ(PdfPages(info), 2) << info;
+    const std::string info = PdfInfo(pdf);
+    EXPECT_EQ(PdfField(info, "Pages"), "2") << info;
     EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;
 
     // The same pages on an image sink of the PDF printer's device.
@@ -170,7 +165,7 @@ TEST_F(PdfPrintTest, CancelledDialogAndMissingPrinter) {
     // A named PDF file is printed without a dialog.
     const std::string pdf = m_temp.Path() + "named.pdf";
     EXPECT_EQ(m_service->Print({job}, {CPrintTarget::EKind::Named, pdf}), EPrintResult::Printed);
-    EXPECT_EQ(PdfPages(CommandOutput("pdfinfo '" + pdf + "'")), 1);
+    EXPECT_EQ(PdfField(PdfInfo(pdf), "Pages"), "1");
 }
 
 TEST(PrintOptFormTest, AutomaticResolutionGreysTheEditAndRangeIsChecked) {
