@@ -20,6 +20,7 @@
 #include "platform/fs/paths.h"
 #include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
+#include "tests/editor/ui/formtest.h"
 #include "tests/editor/ui/pdfinfo.h"
 
 namespace {
@@ -96,8 +97,7 @@ TEST_F(ChildFrameTest, AnUntitledDrawingPrintsAndExportsAsDraw1) {
         desktoptest::CAttended attended;
         QString proposed;
         desktoptest::CModalAnswer<QPrintDialog> look([&](QPrintDialog& dialog) {
-            if (const char* dir = std::getenv("TEBRIX_GRAB_DIR"))
-                dialog.grab().save(QString::fromUtf8(dir) + "/print-untitled.png");
+            formtest::Grab(&dialog, "print-untitled");
             if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
                 proposed = file->text();
             dialog.reject();

@@ -1,6 +1,14 @@
 // The desktop around a window test: the real dialogs of the desktop shown (not answered from
 // the answers file) and answered from inside their own event loops, and a window manager that
 // does not hand the keyboard to a window merely because it appeared.
+//
+// CModalAnswer and formtest::WhenShown (formtest.h) both answer a modal form from inside its
+// loop, for different tests. WhenShown fills the next form of a type once and is gone: the form
+// tests open one known form of the program, and the answer outlives the call that set it up.
+// CModalAnswer watches for as long as it lives, for tests of a whole window whose command may
+// open other dialogs too (the desktop's print and file dialogs among them): every modal dialog
+// that shows meanwhile is answered or closed and named, so that such a test neither waits for a
+// click nor passes over a dialog it did not expect.
 #pragma once
 
 #include <QApplication>
@@ -37,13 +45,11 @@ private:
 
 // While it lives, answers every modal dialog that opens, from inside its event loop: the first
 // of type Form with `answer` (closed afterwards when the answer left it open), every other one
-// by closing it, noted in Unexpected(), so that a test never waits for a click. `ready` says
-// when the dialog may be answered (by default at once).
+// by closing it, noted in Unexpected(), so that a test never waits for a click.
 template <class Form>
 class CModalAnswer {
 public:
-    explicit CModalAnswer(std::function<void(Form&)> answer, std::function<bool()> ready = {})
-        : m_answer(std::move(answer)), m_ready(std::move(ready)) {
+    explicit CModalAnswer(std::function<void(Form&)> answer) : m_answer(std::move(answer)) {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
         m_timer.start();
@@ -62,7 +68,6 @@ private:
             dialog->reject();
             return;
         }
-        if (m_ready && !m_ready()) return;
         m_bAnswered = true;
         m_bBusy = true;
         m_answer(*form);
@@ -71,7 +76,6 @@ private:
     }
 
     std::function<void(Form&)> m_answer;
-    std::function<bool()> m_ready;
     QTimer m_timer;
     bool m_bAnswered = false;
     bool m_bBusy = false;
