@@ -19,28 +19,18 @@
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/common/unsetvariables.h"
 
 namespace desktoptest {
 
 // While it lives the program is attended: dialogs show instead of taking their answers from
 // the answers file (TEBRIX_UNATTENDED is put back afterwards).
-class CAttended {
+class CAttended : public tests::CUnsetVariables {
 public:
-    CAttended() {
-        if (const char* v = std::getenv("TEBRIX_UNATTENDED")) m_before = v;
-        ::unsetenv("TEBRIX_UNATTENDED");
-    }
-    ~CAttended() {
-        if (m_before) ::setenv("TEBRIX_UNATTENDED", m_before->c_str(), 1);
-    }
-    CAttended(const CAttended&) = delete;
-    CAttended& operator=(const CAttended&) = delete;
-
-private:
-    std::optional<std::string> m_before;
+    CAttended() : CUnsetVariables({"TEBRIX_UNATTENDED"}) {}
 };
 
 // While it lives, answers every modal dialog that opens, from inside its event loop: the first

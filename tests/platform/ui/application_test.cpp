@@ -20,6 +20,7 @@
 
 #include "platform/ui/headlessplatform.h"
 #include "tests/common/tempfolder.h"
+#include "tests/common/unsetvariables.h"
 
 namespace ui = platform::ui;
 
@@ -121,31 +122,11 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     EXPECT_EQ(ui::HeadlessPlatform({"", served, "", ""}), "offscreen") << "the X server is gone";
 }
 
-// Sets variables for one test and puts back what was there.
-class CEnvironment {
+// The variables that choose the platform, cleared for one test and put back afterwards.
+class CEnvironment : public tests::CUnsetVariables {
 public:
-    CEnvironment() {
-        for (const char* name : kNames) {
-            const char* value = ::getenv(name);
-            m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-            ::unsetenv(name);
-        }
-    }
-    ~CEnvironment() {
-        for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (m_saved[i])
-                ::setenv(kNames[i], m_saved[i]->c_str(), 1);
-            else
-                ::unsetenv(kNames[i]);
-        }
-    }
-    CEnvironment(const CEnvironment&) = delete;
-    CEnvironment& operator=(const CEnvironment&) = delete;
-
-private:
-    static constexpr const char* kNames[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
-                                             "TEBRIX_UNATTENDED"};
-    std::vector<std::optional<std::string>> m_saved;
+    CEnvironment()
+        : CUnsetVariables({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TEBRIX_UNATTENDED"}) {}
 };
 
 std::unique_ptr<QApplication> MakeTestApplication(bool withoutScreen) {
