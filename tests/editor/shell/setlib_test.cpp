@@ -12,18 +12,7 @@
 
 namespace {
 
-class SetLibHost : public shelltest::CRecordingMessages<CSetLibHost> {
-public:
-    std::vector<std::vector<std::string>> choices;  // one per file dialog
-    int dialogs = 0;
-    std::vector<std::string> ChooseLibraryFiles() override {
-        ++dialogs;
-        if (choices.empty()) return {};
-        std::vector<std::string> next = choices.front();
-        choices.erase(choices.begin());
-        return next;
-    }
-};
+using shelltest::CScriptedSetLibHost;
 
 class SetLibTest : public LibFolderTest {
 protected:
@@ -36,7 +25,7 @@ protected:
         m_dialog->OnInitDialog();
         return *m_dialog;
     }
-    SetLibHost m_host;
+    CScriptedSetLibHost m_host;
     std::unique_ptr<platform::Profile> m_profile;
     std::unique_ptr<CSetLib> m_dialog;
 };

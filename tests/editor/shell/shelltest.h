@@ -1,11 +1,12 @@
 // Test support for the editor shell's logic: hosts that record what the logic asks of the
-// user and answer from scripts.
+// user and answer from scripts (also for the forms on that logic, tests/editor/ui).
 #pragma once
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "editor/shell/setlib.h"
 #include "editor/shell/shellhost.h"
 #include "platform/interaction/commandtarget.h"
 
@@ -36,6 +37,21 @@ public:
         platform::interaction::Answer a = answers.front();
         answers.pop_front();
         return a;
+    }
+};
+
+// The library settings' host: records its messages and answers each file dialog with the next
+// prepared choice (Cancel when none is left).
+class CScriptedSetLibHost : public CRecordingMessages<CSetLibHost> {
+public:
+    std::vector<std::vector<std::string>> choices;  // one per file dialog
+    int dialogs = 0;
+    std::vector<std::string> ChooseLibraryFiles() override {
+        ++dialogs;
+        if (choices.empty()) return {};
+        std::vector<std::string> next = choices.front();
+        choices.erase(choices.begin());
+        return next;
     }
 };
 

@@ -14,27 +14,12 @@
 #include "drawing/docmessage.h"
 #include "platform/profile/profile.h"
 #include "tests/common/tempfolder.h"
+#include "tests/editor/shell/shelltest.h"
 #include "tests/editor/ui/formtest.h"
 
 namespace {
 
-// Answers the file dialog with the next prepared choice.
-class CChoosingHost : public CSetLibHost {
-public:
-    std::vector<std::vector<std::string>> choices;
-    platform::interaction::Answer Message(std::string_view, platform::interaction::Buttons,
-                                          platform::interaction::Icon) override {
-        ++messages;
-        return platform::interaction::Answer::Ok;
-    }
-    std::vector<std::string> ChooseLibraryFiles() override {
-        if (choices.empty()) return {};
-        std::vector<std::string> next = choices.front();
-        choices.erase(choices.begin());
-        return next;
-    }
-    int messages = 0;
-};
+using shelltest::CScriptedSetLibHost;
 
 QStringList Shown(const QListWidget& list) {
     QStringList items;
@@ -48,7 +33,7 @@ TEST(SetLibForm, EachButtonChangesTheListAsTheRulesSay) {
     ASSERT_TRUE(profile.WriteString("Library", "LIB0", "/l/A.LB3"));
     ASSERT_TRUE(profile.WriteString("Library", "LIB1", "/l/B.LB3"));
     ASSERT_TRUE(profile.WriteString("Library", "LIB2", "/l/C.LB3"));
-    CChoosingHost host;
+    CScriptedSetLibHost host;
     // A user library goes to the top, a delivered one to the end.
     host.choices = {{"/m/MYLIB.LB3", "/m/ANALOG.LB3"}};
     CSetLib model(profile, host, StandardErrorMessages());
@@ -108,7 +93,7 @@ TEST(SetLibForm, EachButtonChangesTheListAsTheRulesSay) {
             EXPECT_TRUE(form.Button(CSetLib::IDOK)->hasFocus());
         }
     }
-    EXPECT_EQ(host.messages, 0);
+    EXPECT_EQ(host.messages, std::vector<std::string>{});
     EXPECT_TRUE(host.choices.empty());
     EXPECT_TRUE(form.isVisible());
 }
