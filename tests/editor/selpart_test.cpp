@@ -20,6 +20,7 @@
 #include "editor/ui/selpartform.h"
 #include "editor/view/viewcommandids.h"
 #include "tests/editor/ui/formtest.h"
+#include "tests/editor/view/viewtest.h"
 #include "tests/parts/partfolder.h"
 
 namespace {
@@ -283,9 +284,7 @@ TEST_F(SelPartTest, PartPlacedWithATypedPrefix) {
 // (the settings' default), a blue frame beside a symbol; with it turned off, the symbol alone.
 TEST_F(SelPartTest, PreviewDrawsPartFramesAsTheViewsOptionSays) {
     FreeLibraries();
-    Put("LIB/sym.LB3",
-        "+QARN3_LIB_V.1.0\r\n+PTN,N:DOT,X:3,Y:2\r\n+BMP\r\nJ@\r\nD@\r\n-BMP\r\n-PTN\r\n"
-        "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n-QARN3_LIB_V.1.0\r\n");
+    Put("LIB/sym.LB3", viewtest::kSymbolLibrary);
     Put("Tebrix_Drafter.INI", "[Library]\r\nLIB0=" + m_folder + "LIB/sym.LB3\r\n");
     platform::Profile profile(m_folder + "Tebrix_Drafter.INI");
     ASSERT_EQ(LoadLibraries(nullptr, profile), 1);

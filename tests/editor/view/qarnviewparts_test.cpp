@@ -187,15 +187,6 @@ TEST_F(ViewMarksTest, FloatingImageOfSeveralPartsShowsTheirMarksAndFootprints) {
     }
 }
 
-// SYM: 2 x 2 grid units with the pattern DOT (X.X over .X.) and no pins. Placed with P1 at
-// (100, 100), its body runs from (80, 80) to (100, 100) and the pattern's dots stand at (80, 80),
-// (82, 80) and (81, 81).
-const char kSymbolLibrary[] =
-    "+QARN3_LIB_V.1.0\r\n"
-    "+PTN,N:DOT,X:3,Y:2\r\n+BMP\r\nJ@\r\nD@\r\n-BMP\r\n-PTN\r\n"
-    "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n"
-    "-QARN3_LIB_V.1.0\r\n";
-
 class ViewSymbolTest : public OneLibraryViewTest {
 protected:
     void SetUp() override { SetUpWithLibrary("sym.LB3", kSymbolLibrary); }
@@ -210,7 +201,6 @@ TEST_F(ViewSymbolTest, PartFramesShowOnTheScreenWithTheOptionAndNeverOnPaper) {
     part->SetGeometryFromEntry(FindPart("SYM"), 0, false);
     part->SetP1({100, 100});
     Add(std::move(part));
-    constexpr ColorRef kWhite = RGB(255, 255, 255);
     // The body's top-left corner, a dot of the symbol, the middle of the top and right edges.
     auto shown = [&] {
         Repaint();
@@ -218,7 +208,7 @@ TEST_F(ViewSymbolTest, PartFramesShowOnTheScreenWithTheOptionAndNeverOnPaper) {
     };
     const std::vector<ColorRef> symbolAlone{kYellow, kYellow, kBlack, kBlack};
     // The symbol is OR-ed over the frame: yellow | blue = white where they meet.
-    const std::vector<ColorRef> framed{kWhite, kYellow, kBlue, kBlue};
+    const std::vector<ColorRef> framed{platform::raster::kWhite, kYellow, kBlue, kBlue};
     EXPECT_EQ(shown(), symbolAlone);
 
     ASSERT_TRUE(view.OnCommand(ID_VIEW_PARTFRAME));

@@ -89,6 +89,15 @@ constexpr ColorRef kYellow = RGB(255, 255, 0);
 constexpr ColorRef kCyan = RGB(0, 255, 255);
 constexpr ColorRef kBlue = RGB(0, 0, 255);
 
+// A library of one symbol, SYM: 2 x 2 grid units with the pattern DOT (X.X over .X.) and no
+// pins. Placed with P1 at (100, 100), its body runs from (80, 80) to (100, 100) and the
+// pattern's dots stand at (80, 80), (82, 80) and (81, 81).
+inline constexpr char kSymbolLibrary[] =
+    "+QARN3_LIB_V.1.0\r\n"
+    "+PTN,N:DOT,X:3,Y:2\r\n+BMP\r\nJ@\r\nD@\r\n-BMP\r\n-PTN\r\n"
+    "+COMP,N:SYM,X:2,Y:2,B:1,P:DOT,-COMP\r\n"
+    "-QARN3_LIB_V.1.0\r\n";
+
 // The placement dialogs with answers given in advance: each call takes the next answer of its
 // kind (no answer left: Cancel) and records what it was preset with.
 class CScriptedDialogs : public CAttributeDialogs {
