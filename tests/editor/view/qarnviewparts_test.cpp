@@ -3,6 +3,8 @@
 // footprints.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "drawing/partlibtable.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
@@ -50,6 +52,17 @@ protected:
         EXPECT_TRUE(m_doc.AddData(std::move(part)));
         return p;
     }
+    // `number` pictures R1's pin number as the view shows it: the drawing's pin-number table
+    // changes it (A swapped for Z), and another drawing's table (A for A) does not.
+    void ExpectOwnPinSwaps(const std::function<std::vector<std::string>()>& number) {
+        const std::vector<std::string> library = number();
+        PartNumbering(m_doc).m_PinTable.Set("R1 A Z\r\n");
+        const std::vector<std::string> swapped = number();
+        EXPECT_NE(swapped, library);
+        CQarnDoc other(m_services);
+        PartNumbering(other).m_PinTable.Set("R1 A A\r\n");
+        EXPECT_EQ(number(), swapped);
+    }
 };
 
 TEST_F(ViewPartsTest, FixingAPlacedPartAdvancesTheNumbering) {
@@ -77,18 +90,11 @@ TEST_F(ViewPartsTest, PaintingShowsTheDrawingsOwnPinSwaps) {
         Repaint();
         return Picture(view.Screen().Pixels(), 160, 180, 172, 189);
     };
-    const std::vector<std::string> library = number();
-    PartNumbering(m_doc).m_PinTable.Set("R1 A Z\r\n");
-    const std::vector<std::string> swapped = number();
-    EXPECT_NE(swapped, library);
-    // Another drawing's table is not this one's.
-    CQarnDoc other(m_services);
-    PartNumbering(other).m_PinTable.Set("R1 A A\r\n");
-    EXPECT_EQ(number(), swapped);
+    ExpectOwnPinSwaps(number);
 }
 
 // The floating part drawn in its final form shows the pin swaps of its drawing, as painting
-// does.
+// does, and not those of another drawing.
 TEST_F(ViewPartsTest, FloatingPartShowsTheDrawingsOwnPinSwaps) {
     CQarnView& view = MakeView(400, 300);
     ASSERT_EQ(*Float(view)->GetRef(), "R1");
@@ -99,9 +105,7 @@ TEST_F(ViewPartsTest, FloatingPartShowsTheDrawingsOwnPinSwaps) {
         view.DrawTmp(dc, &m_doc, DRAW_SCREEN, true);
         return Picture(drawn, 160, 180, 172, 189);
     };
-    const std::vector<std::string> library = number();
-    PartNumbering(m_doc).m_PinTable.Set("R1 A Z\r\n");
-    EXPECT_NE(number(), library);
+    ExpectOwnPinSwaps(number);
 }
 
 // MARK: 2 x 2 grid units, a clock pin on the left, clock and negation on top, negation on the
