@@ -62,6 +62,11 @@ extern char** environ;
 
 namespace tests {
 
+// The variables of a run as a script runs a program, for CProgramRun::set: unattended, on the
+// offscreen platform.
+inline const std::vector<std::pair<std::string, std::string>> kUnattendedHeadless = {
+    {"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+
 struct CProgramRun {
     std::string program;            // full path
     std::vector<std::string> args;  // after the program's name

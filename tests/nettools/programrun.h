@@ -49,7 +49,7 @@ inline int RunProgram(const CTempProgramFolder& folder, const std::string& name,
     run.program = folder / name;
     run.folder = folder.Path();
     run.errorsFile = folder / "stderr.txt";
-    run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+    run.set = tests::kUnattendedHeadless;
     run.set.insert(run.set.end(), environment.begin(), environment.end());
     run.fileSizeLimit = fileSizeLimit;
     return tests::RunProgram(run).exitCode;

@@ -93,7 +93,7 @@ CRunResult CTestFolder::Run(
     run.program = m_path + name;
     run.folder = m_scratch;
     run.errorsFile = m_scratch + name + ".stderr";
-    run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+    run.set = tests::kUnattendedHeadless;
     run.set.insert(run.set.end(), environment.begin(), environment.end());
     const tests::CProgramResult done = tests::RunProgram(run, 60);
     if (done.timedOut) return {-1, "(killed after 60 s)"};

@@ -50,7 +50,7 @@ protected:
         run.args = args;
         run.folder = m_scratch.Path() + "cwd";
         run.errorsFile = m_scratch.Path() + "editor" + std::to_string(++m_runs) + ".err";
-        run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+        run.set = tests::kUnattendedHeadless;
         return run;
     }
     // Runs the editor with these arguments to its end; its exit code, -1 when it did not end

@@ -123,10 +123,10 @@ protected:
         run.program = m_folder / "Tebrix_LibEdit";
         run.folder = m_folder.Path();
         run.errorsFile = m_folder / "stderr.txt";
-        run.set = {{"TEBRIX_UNATTENDED", "1"},
-                   {"TEBRIX_DIALOG_ANSWERS", Answers()},
-                   {"QT_QPA_PLATFORM", "offscreen"},
-                   {"QT_QPA_GENERIC_PLUGINS", "evdevkeyboard:" + m_keys.Path()}};
+        run.set = tests::kUnattendedHeadless;
+        run.set.insert(run.set.end(),
+                       {{"TEBRIX_DIALOG_ANSWERS", Answers()},
+                        {"QT_QPA_GENERIC_PLUGINS", "evdevkeyboard:" + m_keys.Path()}});
         m_program.emplace(run);
     }
     // The exit code once the program has ended; -1 when it did not end in a minute.

@@ -21,7 +21,7 @@ using test::CTestFolder;
 tests::CProgramResult HandOverFrom(const CTestFolder& folder, const std::string& message) {
     tests::CProgramRun run;
     run.errorsFile = folder / "handover.stderr";
-    run.set = {{"TEBRIX_UNATTENDED", "1"}, {"QT_QPA_PLATFORM", "offscreen"}};
+    run.set = tests::kUnattendedHeadless;
     run.body = [&] {
         platform::fs::SetProgramFolderForTesting(folder.Path());
         const std::string self = folder / "tmpsweep";
