@@ -21,6 +21,11 @@ inline std::string UnreadablePathMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " のパス名が読めません。";
 }
 
+// "ファイル <path> は大きすぎるため読めません。": far larger than any file of its kind.
+inline std::string TooLargeFileMessage(std::string_view path) {
+    return "ファイル " + std::string(path) + " は大きすぎるため読めません。";
+}
+
 // "ファイル <path> に書き込めません。"
 inline std::string CannotWriteFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " に書き込めません。";

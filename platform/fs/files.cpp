@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/fs/diskfaults.h"
 #include "platform/fs/paths.h"
@@ -38,7 +39,9 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t limit) 
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A file that is larger than the bound already is refused without reading it.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) > limit) {
         ::close(fd);
         return std::nullopt;
     }

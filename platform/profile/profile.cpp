@@ -1,11 +1,13 @@
 #include "platform/profile/profile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
@@ -131,7 +133,7 @@ Location Find(const std::vector<Line>& lines, std::string_view section, std::str
 
 std::optional<std::string> Lookup(const std::string& path, std::string_view section,
                                   std::string_view key) {
-    auto bytes = fs::ReadFile(path);
+    auto bytes = fs::ReadFile(path, kSettingsFileLimit);
     if (!bytes) return std::nullopt;
     Location loc = Find(SplitKeepingEnds(*bytes), section, key);
     if (!loc.key) return std::nullopt;
@@ -180,13 +182,22 @@ bool Profile::HasKey(std::string_view section, std::string_view key) const {
     return Lookup(m_path, section, key).has_value();
 }
 
+std::optional<std::string> Profile::Problem() const {
+    if (!fs::Exists(m_path) || fs::ReadFile(m_path, kSettingsFileLimit)) return std::nullopt;
+    struct stat st;
+    if (::stat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uintmax_t>(st.st_size) > kSettingsFileLimit)
+        return fs::TooLargeFileMessage(m_path);
+    return fs::CannotReadFileMessage(m_path);
+}
+
 bool Profile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     // A line break would split the entry and could start a section of its own.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(key).empty())
         return false;
     std::string bytes;
     bool read = false;
-    if (auto old = fs::ReadFile(m_path)) {
+    if (auto old = fs::ReadFile(m_path, kSettingsFileLimit)) {
         bytes = std::move(*old);
         read = true;
     } else if (fs::Exists(m_path)) {

@@ -16,13 +16,24 @@
 // and a last line without line end gets one before anything is added after it. A missing file
 // reads as empty and is created by the first write.
 //
+// A file larger than kSettingsFileLimit is far beyond anything the programs write: it reads as
+// empty (every key its default) and is never written over; Problem() says so, for the program to
+// report.
+//
 // Section, key and value arguments are CP932 byte strings (ASCII names are the same in both).
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// The largest settings file that is read. The programs write a few KiB at most (a hundred
+// library paths, the recent-file lists, the options); every read goes to the file, so an
+// unbounded one would be read whole at every lookup.
+inline constexpr std::size_t kSettingsFileLimit = 1u << 20;
 
 class Profile {
 public:
@@ -38,6 +49,11 @@ public:
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue) const;
     bool HasKey(std::string_view section, std::string_view key) const;
+
+    // Why the file cannot serve as settings, as a message naming it: it is larger than
+    // kSettingsFileLimit, or it is there but cannot be read (a folder, no permission). None when
+    // it can; a missing file is an empty profile and no problem.
+    std::optional<std::string> Problem() const;
 
     // Writes "key=value" (an empty value keeps the key with an empty value) and replaces the
     // file at once (temporary file + rename); a write that would leave the file's bytes as they

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
@@ -147,6 +148,32 @@ TEST_F(ProfileTest, RefusesLineBreaksAndKeepsTheOldFile) {
     EXPECT_FALSE(Profile(dir_ + "folder.INI").WriteInt("S", "k", 1));
     EXPECT_TRUE(fs::IsFolder(dir_ + "folder.INI"));
     EXPECT_EQ(fs::ListFolder(dir_), (std::vector<std::string>{"Tebrix_Drafter.INI", "folder.INI"}));
+}
+
+// A settings file far beyond anything the programs write is not read at every lookup: it reads as
+// empty, is never written over, and says why; one at the bound is an ordinary file.
+TEST_F(ProfileTest, AFileBeyondTheBoundIsRefusedAndKeptWhole) {
+    const std::string head = "[Option]\r\nCSVMODE=1\r\n;";
+    for (std::size_t size :
+         {platform::kSettingsFileLimit, platform::kSettingsFileLimit + 1, std::size_t{1} << 30}) {
+        Put(head);
+        ASSERT_EQ(truncate(path_.c_str(), static_cast<off_t>(size)), 0);  // sparse: cheap
+        Profile ini(path_);
+        const bool within = size <= platform::kSettingsFileLimit;
+        EXPECT_EQ(ini.GetInt("Option", "CSVMODE", 7), within ? 1 : 7) << size;
+        EXPECT_EQ(ini.Problem(), within
+                                     ? std::nullopt
+                                     : std::optional<std::string>(fs::TooLargeFileMessage(path_)))
+            << size;
+        if (within) continue;
+        EXPECT_FALSE(ini.WriteInt("Option", "CSVMODE", 0)) << size;
+        EXPECT_EQ(std::filesystem::file_size(path_), size);
+    }
+    // A missing file is an empty profile; a folder in its place cannot be read.
+    EXPECT_EQ(Profile(dir_ + "none.INI").Problem(), std::nullopt);
+    fs::MakeFolders(dir_ + "folder.INI");
+    EXPECT_EQ(Profile(dir_ + "folder.INI").Problem(),
+              std::optional<std::string>(fs::CannotReadFileMessage(dir_ + "folder.INI")));
 }
 
 // A write that cannot reach the disk says so and leaves the file as it was; one stopped after
