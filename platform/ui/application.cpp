@@ -16,6 +16,13 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
+constexpr const char* kUnattendedVariable = "TEBRIX_UNATTENDED";
+constexpr const char* kOffscreen = "offscreen";
+
+// Platforms whose windows nobody can see, so that nobody can answer what they show.
+bool ShowsNothing(const std::string& platform) {
+    return platform == kOffscreen || platform == "minimal";
+}
 
 // The application owns Qt's Japanese translation for its whole life; the translator goes
 // before the application object itself.
@@ -61,10 +68,15 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
                                               bool withoutScreen) {
     std::unique_ptr<QApplication> app;
     {
-        const bool headless = withoutScreen || IsUnattended();
-        CPlatformChoice choice(headless ? HeadlessPlatform(CurrentDisplayEnvironment()) : "");
+        std::string platform = HeadlessPlatform(CurrentDisplayEnvironment());
+        // A run that may show windows keeps Qt's own choice wherever a display might be
+        // reached; only with none at all is the offscreen platform taken in place of Qt's abort.
+        if (!(withoutScreen || IsUnattended()) && platform != kOffscreen) platform.clear();
+        CPlatformChoice choice(platform);
         app = std::make_unique<CSuiteApplication>(argc, argv);
     }
+    if (!IsUnattended() && ShowsNothing(QGuiApplication::platformName().toStdString()))
+        ::setenv(kUnattendedVariable, "1", 1);
     SetCaption(caption);
     return app;
 }

@@ -4,8 +4,13 @@
 //
 // Without a screen: a program run unattended (TEBRIX_UNATTENDED=1), and one that says it needs
 // no screen, gets the platform of headlessplatform.h when no display can be reached, so that it
-// runs from a script on a machine without one. The choice is made for this process only: the
-// environment of the programs it starts later is as it was.
+// runs from a script on a machine without one; any other program gets the offscreen platform
+// when no display at all is there, in place of Qt's abort. The platform is chosen for this
+// process only: the programs it starts later choose for themselves.
+//
+// A program whose windows nobody can see (the offscreen or minimal platform, chosen so or by the
+// caller) has nobody to answer a message box either: it runs as under the unattended switch, and
+// so does every program it starts (the switch is set in its environment).
 #pragma once
 
 #include <functional>

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/ui/headlessplatform.h"
+#include "platform/ui/messagebox.h"
 #include "tests/common/tempfolder.h"
 #include "tests/common/unsetvariables.h"
 
@@ -136,10 +137,11 @@ std::unique_ptr<QApplication> MakeTestApplication(bool withoutScreen) {
     return ui::MakeApplication(argc, argv, "tebrix_test", withoutScreen);
 }
 
-// With no display to reach, a run that needs no screen comes up on the offscreen platform; the
-// platform that the caller set is kept; the environment that programs started later see is the
-// one the program was given.
-TEST(MakeApplication, RunsWithoutAScreenOnlyWhenItNeedsNone) {
+// With no display to reach, every run comes up on the offscreen platform instead of aborting;
+// the platform that the caller set is kept; the platform variable that programs started later
+// see is the one the program was given. A run whose windows nobody can see has nobody to answer
+// its questions: it and every program it starts run unattended.
+TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
     struct Case {
         const char* what;
         bool unattended;
@@ -149,7 +151,9 @@ TEST(MakeApplication, RunsWithoutAScreenOnlyWhenItNeedsNone) {
     } cases[] = {
         {"unattended", true, false, nullptr, "offscreen"},
         {"printing from the command line", false, true, nullptr, "offscreen"},
+        {"a program with windows", false, false, nullptr, "offscreen"},
         {"the caller's platform", true, true, "minimal", "minimal"},
+        {"the caller's offscreen platform", false, false, "offscreen", "offscreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +165,7 @@ TEST(MakeApplication, RunsWithoutAScreenOnlyWhenItNeedsNone) {
         const char* left = ::getenv("QT_QPA_PLATFORM");
         EXPECT_EQ(left ? std::string(left) : "<unset>",
                   c.callersPlatform ? c.callersPlatform : "<unset>");
+        EXPECT_TRUE(ui::IsUnattended());
     }
 }
 
