@@ -160,6 +160,10 @@ bool StartInProgramFolder(const std::string& name, const std::vector<std::string
     return StartDetached(fs::InProgramFolder(name), args);
 }
 
+int RunInProgramFolder(const std::string& name, const std::vector<std::string>& args) {
+    return RunAndWait(fs::InProgramFolder(name), args);
+}
+
 bool OpenDocument(const std::string& path) {
     return StartDetached("xdg-open", {path});
 }

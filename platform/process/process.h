@@ -28,6 +28,10 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& args,
 // Starts a program of the program folder by name ("netlist", "report").
 bool StartInProgramFolder(const std::string& name, const std::vector<std::string>& args = {});
 
+// Runs a program of the program folder and waits for it: its exit code, or -1 as RunAndWait.
+// For a job run from a script, which must not end while what it started still works.
+int RunInProgramFolder(const std::string& name, const std::vector<std::string>& args = {});
+
 // Opens a document with the desktop's handler (xdg-open). False when it could not be started.
 bool OpenDocument(const std::string& path);
 
