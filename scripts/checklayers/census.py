@@ -310,17 +310,6 @@ def read(file, tokens):
     )
 
 
-def read_code(root, file):
-    """The include lines and the census of one file of the tree at `root` (made to run in a
-    worker process); an OSError is given back as its text."""
-    try:
-        text = (root / file).read_text(encoding="utf-8", errors="replace")
-    except OSError as error:
-        return f"cannot read {file}: {error}"
-    source = cxx.read(text)
-    return source.includes, read(file, source.tokens)
-
-
 def combine(files):
     """Every variable of the census of these files: a static data member declared in its class
     counts where it is defined, or where it is declared when no file defines it."""
