@@ -19,7 +19,8 @@ class CPickerCForm : public QWidget {
 public:
     explicit CPickerCForm(QWidget* parent = nullptr);
     // The form's load: reads and rewrites "cmpname.txt"; a failure is shown and the form stays.
-    void Load();
+    // Returns the program's exit code for it (CPickerCModel::LoadExitCode).
+    int Load();
 
     CPickerCModel::Format Selected() const;
     QRadioButton* Option(CPickerCModel::Format format) const;

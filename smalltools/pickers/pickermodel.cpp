@@ -5,9 +5,9 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
-#include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
+#include "smalltools/common/startprogram.h"
 
 namespace smalltools {
 
@@ -23,7 +23,7 @@ std::string TrimBlanks(std::string_view s) {
 }  // namespace
 
 std::string StartLauncherProgram(const std::string& name) {
-    if (platform::process::StartInProgramFolder(name)) return {};
+    if (StartProgram(name).started) return {};
     platform::trace::Trace("Cannot start " + platform::fs::InProgramFolder(name) + ".",
                            "StartLauncherProgram()");
     return ProgramStartFailedMessage(name);
@@ -44,11 +44,13 @@ std::string CPickerCModel::DrawingName(std::string_view path) {
 
 std::string CPickerCModel::Load() {
     const std::string handOver = platform::fs::InProgramFolder(kHandOverName);
+    m_loadExitCode = 1;
     auto lines = platform::fs::ReadLines(handOver);
     if (!lines || lines->empty()) return platform::fs::CannotReadFileMessage(handOver);
     m_drawingText = platform::text::Cp932ToUtf8((*lines)[0]);
     auto drawing = platform::fs::FromFilePath((*lines)[0]);
     if (!drawing) return platform::fs::UnreadablePathMessage(handOver);
+    m_loadExitCode = 2;
     std::string output =
         platform::fs::InProgramFolder(kOutputFolder + DrawingName(*drawing) + ".net");
     auto bytes = platform::fs::ToFilePath(output);
@@ -56,6 +58,7 @@ std::string CPickerCModel::Load() {
     if (!platform::fs::WriteFile(handOver, *bytes + "\r\n"))
         return platform::fs::CannotWriteFileMessage(handOver);
     m_outputPath = output;
+    m_loadExitCode = 0;
     return {};
 }
 

@@ -1,8 +1,9 @@
 // The launcher menus `pickera`, `pickerb` and `pickerc`: what their forms do, without Qt.
 //
-// Every program they start lies in the program folder and is started without arguments and
-// without waiting; the net-output programs find their input in the hand-over files "tmp.drw"
-// and "cmpname.txt" that the launcher's starter left there.
+// Every program they start lies in the program folder and is started without arguments; with a
+// person at the screen it is not waited for, under the unattended switch it is run to its end
+// (smalltools/common/startprogram.h). The net-output programs find their input in the hand-over
+// files "tmp.drw" and "cmpname.txt" that the launcher's starter left there.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace smalltools {
 
-// Starts a program of the program folder. "" when it was started, else the message to show.
+// Starts a program of the program folder. "" when it was started, else the message to show (a
+// program waited for reports its own failures).
 std::string StartLauncherProgram(const std::string& name);
 
 // `pickerc`: started by the one-shot build with the drawing's full path in "cmpname.txt".
@@ -22,6 +24,9 @@ public:
     // path program folder + "OUT/" + drawing name + ".net" and CR LF. "" on success, else the
     // message to show (the file is then left as it was).
     std::string Load();
+    // What the last Load means for the program's exit code: 0 done, 1 "cmpname.txt" could not
+    // be read or named no usable path, 2 it could not be rewritten.
+    int LoadExitCode() const { return m_loadExitCode; }
 
     // The drawing as "cmpname.txt" named it (UTF-8, for display).
     const std::string& DrawingText() const { return m_drawingText; }
@@ -41,6 +46,7 @@ public:
 private:
     std::string m_drawingText;
     std::string m_outputPath;
+    int m_loadExitCode = 0;
 };
 
 // `pickera` and `pickerb`: a first form choosing Telesis or Mentor, then a second form choosing

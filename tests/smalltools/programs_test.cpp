@@ -98,11 +98,12 @@ TEST_F(Programs, MissingViewerIsReportedAndTheJobStillEnds) {
     EXPECT_TRUE(m_folder.Has("OUT/abc.part"));
     EXPECT_FALSE(m_folder.Has("buhind.tmp"));
 
-    // A viewer that is there but cannot be started gives the other message.
+    // A viewer that is there but cannot be started gives the other message; `list`, whose
+    // whole job is to show its file, then ends with 1 (`riziv` above wrote its report: 0).
     m_folder.AddProgram("list");
     m_folder.Write("report", "not a program");
     run = m_folder.Run("list");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "message: ファイルを表示出来ません。\n")) << run.errors;
 }
 
