@@ -72,25 +72,29 @@ TEST(TmpSweep, WithAPersonTheSweepEndsWhileItsMessageIsShown) {
 }
 
 // As a build server runs them: `env -i PATH=/usr/bin:/bin`, no display, no unattended switch.
-// Nobody can see a window, so the message goes to standard error; nothing aborts for want of a
-// display, and nothing stays behind (the runner fails the test for a process left over).
+// Nobody can see a window, so the sweep tells its message on standard error and starts no form;
+// the form itself, started so, does not abort for want of a display. Nothing stays behind (the
+// runner fails the test for a process left over).
 TEST(TmpSweep, WithoutADisplayTheMessageGoesToStandardError) {
-    CTestFolder folder;
-    folder.AddProgram("oneshotform");
-    if (!SweepWithAnUndeletableFile(folder)) GTEST_SKIP() << "no undeletable file here";
-    struct Case {
-        const char* program;
-        std::vector<std::string> args;
-    } cases[] = {
-        {"tmpsweep", {}},
-        {"oneshotform", {"tmpsweep", kSweepMessage}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
-        const tests::CProgramResult run =
-            tests::RunProgram(folder.PrepareBare(c.program, {}, c.args));
+    {
+        SCOPED_TRACE("tmpsweep");
+        CTestFolder folder;
+        folder.AddHeldProgram("oneshotform");  // a form nobody could close
+        if (!SweepWithAnUndeletableFile(folder)) GTEST_SKIP() << "no undeletable file here";
+        const tests::CProgramResult run = tests::RunProgram(folder.PrepareBare("tmpsweep"));
         EXPECT_EQ(run.exitCode, 1) << run.errors;
-        EXPECT_TRUE(run.errors.find("message: " + kSweepMessage + "\n") != std::string::npos)
+        EXPECT_NE(run.errors.find("message: " + kSweepMessage + "\n"), std::string::npos)
+            << run.errors;
+        EXPECT_FALSE(folder.WaitForRecord("oneshotform", 0));
+    }
+    {
+        SCOPED_TRACE("oneshotform");
+        CTestFolder folder;
+        folder.AddProgram("oneshotform");
+        const tests::CProgramResult run =
+            tests::RunProgram(folder.PrepareBare("oneshotform", {}, {"tmpsweep", kSweepMessage}));
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_NE(run.errors.find("message: " + kSweepMessage + "\n"), std::string::npos)
             << run.errors;
     }
 }
