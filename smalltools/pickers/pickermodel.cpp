@@ -44,13 +44,11 @@ std::string CPickerCModel::DrawingName(std::string_view path) {
 
 std::string CPickerCModel::Load() {
     const std::string handOver = platform::fs::InProgramFolder(kHandOverName);
-    m_loadExitCode = 1;
     auto lines = platform::fs::ReadLines(handOver);
     if (!lines || lines->empty()) return platform::fs::CannotReadFileMessage(handOver);
     m_drawingText = platform::text::Cp932ToUtf8((*lines)[0]);
     auto drawing = platform::fs::FromFilePath((*lines)[0]);
     if (!drawing) return platform::fs::UnreadablePathMessage(handOver);
-    m_loadExitCode = 2;
     std::string output =
         platform::fs::InProgramFolder(kOutputFolder + DrawingName(*drawing) + ".net");
     auto bytes = platform::fs::ToFilePath(output);
@@ -58,7 +56,6 @@ std::string CPickerCModel::Load() {
     if (!platform::fs::WriteFile(handOver, *bytes + "\r\n"))
         return platform::fs::CannotWriteFileMessage(handOver);
     m_outputPath = output;
-    m_loadExitCode = 0;
     return {};
 }
 

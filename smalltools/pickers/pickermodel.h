@@ -24,9 +24,6 @@ public:
     // path program folder + "OUT/" + drawing name + ".net" and CR LF. "" on success, else the
     // message to show (the file is then left as it was).
     std::string Load();
-    // What the last Load means for the program's exit code: 0 done, 1 "cmpname.txt" could not
-    // be read or named no usable path, 2 it could not be rewritten.
-    int LoadExitCode() const { return m_loadExitCode; }
 
     // The drawing as "cmpname.txt" named it (UTF-8, for display).
     const std::string& DrawingText() const { return m_drawingText; }
@@ -46,7 +43,6 @@ public:
 private:
     std::string m_drawingText;
     std::string m_outputPath;
-    int m_loadExitCode = 0;
 };
 
 // `pickera` and `pickerb`: a first form choosing Telesis or Mentor, then a second form choosing

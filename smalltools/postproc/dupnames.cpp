@@ -30,9 +30,6 @@ std::string DuplicateNameList(const std::vector<std::string>& records) {
 
 namespace {
 
-constexpr int kCannotRead = 1;
-constexpr int kCannotWrite = 2;
-
 // Adds one record to the collected ones, whole or not at all: the file is written anew with the
 // records so far and the new one, so a full disk never leaves a record cut short. A file that
 // is there but cannot be read is left alone. Returns the exit code.
@@ -43,11 +40,11 @@ int AddRecord(const std::string& collected, const std::string& record) {
         records = std::move(*old);
     } else if (fs::Exists(collected)) {
         platform::ui::MessageBox(fs::CannotReadFileMessage(collected));
-        return kCannotRead;
+        return 1;
     }
     if (!fs::WriteFile(collected, records + record + "\r\n")) {
         platform::ui::MessageBox(fs::CannotWriteFileMessage(collected));
-        return kCannotWrite;
+        return 1;
     }
     return 0;
 }
@@ -61,12 +58,12 @@ int ListRecords(const std::string& collected) {
         records = std::move(*lines);
     } else if (fs::Exists(collected)) {
         platform::ui::MessageBox(fs::CannotReadFileMessage(collected));
-        return kCannotRead;
+        return 1;
     }
     const std::string list = fs::InProgramFolder("dupnames10.tmp");
     if (!fs::WriteFile(list, DuplicateNameList(records))) {
         platform::ui::MessageBox(fs::CannotWriteFileMessage(list));
-        return kCannotWrite;
+        return 1;
     }
     // The list stays for the viewer, which may open it after this program has ended.
     Wpad(list);
@@ -84,7 +81,7 @@ int ListDuplicateNames() {
     if (!lines || lines->empty()) {
         platform::ui::MessageBox(fs::CannotReadFileMessage(handOver));
         fs::RemoveFile(handOver);
-        return kCannotRead;
+        return 1;
     }
     const std::string& line = (*lines)[0];
     const int result =

@@ -82,7 +82,7 @@ TEST(Scripted, ExitCodeSaysWhetherTheFileWasRead) {
              f.Write("dupnames.tmp", "a;b;c\r\n");
              std::filesystem::create_directory(f / "dupnames10.tmp");
          },
-         2, "ファイル <folder>dupnames10.tmp に書き込めません。"},
+         1, "ファイル <folder>dupnames10.tmp に書き込めません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
