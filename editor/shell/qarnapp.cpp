@@ -92,7 +92,8 @@ bool CQarnApp::StartUp(bool oneShot) {
     if (!oneShot) {
         fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
         // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
-        // first drawing is drawn, so it is waited for.
+        // first drawing is drawn, so it is waited for. It ends as soon as the sweep is done: a
+        // file it could not delete it tells by itself, without holding the start.
         if (m_host.RunProgram(kTmpSweepProgram) < 0) m_host.Message(kShellStartFailed);
         fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
     }

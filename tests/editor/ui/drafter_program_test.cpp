@@ -92,6 +92,29 @@ TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
     m_editor->Kill();
 }
 
+// The start waits for the sweep of the last run's work files and for nothing more: a work file
+// the sweep cannot delete is told (unattended, on standard error) and the start goes on; a form
+// showing the sweep's message is never what the start waits for.
+TEST_F(DrafterProgram, AWorkFileTheSweepCannotDeleteDoesNotHoldTheStart) {
+    std::filesystem::remove(m_folder / "tmpsweep");
+    m_folder.AddProgram("tmpsweep");
+    m_folder.AddHeldProgram("oneshotform");  // a message box nobody closes
+    m_folder.Write("a.tmpf", "x");
+    bool folderReadOnly = false;
+    if (!m_folder.MakeUndeletable("a.tmpf", &folderReadOnly) || folderReadOnly)
+        GTEST_SKIP() << "no undeletable file in a writable folder here";
+    m_editor.emplace(Editor({}));
+    EXPECT_TRUE(WaitFor([&] { return OpenCount() == "1"; }))
+        << "the start waited for the sweep's message";
+    EXPECT_TRUE(m_editor->Running());
+    m_folder.MakeDeletableAgain();
+    m_folder.Release("oneshotform");
+    const tests::CProgramResult& result = m_editor->Kill();
+    EXPECT_NE(result.errors.find("message: 作業ファイルを削除できません: a.tmpf\n"),
+              std::string::npos)
+        << result.errors;
+}
+
 // The print forms of the command line print without a dialog or a window and end; they do
 // not hand their drawing to a running editor.
 TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
