@@ -253,7 +253,7 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
     // Both files are read whole.
     const std::optional<std::string> refBytes = fs::ReadFile(*refPath);
     if (!refBytes) {
-        m_host.Ask("ファイル " + *refPath + " を読み込めません。", Buttons::Ok, Icon::Exclamation);
+        m_host.Ask(fs::CannotReadFileMessage(*refPath), Buttons::Ok, Icon::Exclamation);
         return;
     }
     // The swaps: the same name with ".swp" (any case); none is no swap, and no file is made.

@@ -22,6 +22,7 @@
 #include "editor/ui/mainwindow.h"
 #include "editor/ui/singleinstance.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/application.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     // The print forms show no window: they run without a screen too.
     const bool printing = argc > 1 && std::string_view(argv[1]).starts_with("--print");
     std::unique_ptr<QApplication> app =
-        platform::ui::MakeApplication(argc, argv, "Tebrix_Drafter", printing);
+        platform::ui::MakeApplication(argc, argv, kDrafterProgram, printing);
     QStringList files;
     const QStringList args = QCoreApplication::arguments();
     std::optional<CPrintTarget> print;

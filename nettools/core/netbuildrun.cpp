@@ -6,6 +6,7 @@
 #include "nettools/core/netprep.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
+#include "platform/fs/wholefile.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -57,6 +58,18 @@ bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& 
     }
     m_asDrawn.ReadQX2Bytes(bytes, m_libraries);
     return true;
+}
+
+std::unique_ptr<platform::fs::CWholeFileWrite> CNetBuildRun::OpenWithOutput(
+    const std::string& input, const std::string& output, bool usePwrSym, CNetToolHost& host) {
+    if (!Open(input, usePwrSym, host)) return nullptr;
+    auto file = std::make_unique<platform::fs::CWholeFileWrite>(output);
+    if (!file->IsOpen()) {
+        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
+        return nullptr;
+    }
+    PrepareWires();
+    return file;
 }
 
 void CNetBuildRun::JoinWires() {

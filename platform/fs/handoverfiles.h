@@ -25,6 +25,8 @@ inline constexpr char kEditorSettingsFile[] = "Tebrix_Drafter.INI";
 // The folder that `compress` packs whole and `uncompress` unpacks into, and the drawing in it.
 inline constexpr char kPackingFolder[] = "POST";
 inline constexpr char kPackingDrawing[] = "POST/tmp.drw";
+// The archive that `compress` packs and `uncompress` unpacks, the work copy of the ".cmp" file.
+inline constexpr char kArchiveWorkCopy[] = "SSS.ZIP";
 // The antenna-wire report of the editor, which `danglist` shows.
 inline constexpr char kAntennaReport[] = "antena.txt";
 // The back-annotation change list: written by the editor for the save that applies it, and

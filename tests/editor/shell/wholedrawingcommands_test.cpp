@@ -319,9 +319,10 @@ TEST_F(WholeDrawingTest, BackAnnotationRenamesSwapsAndReopensTheCopy) {
     const std::string originalBytes = Read("DRW/orig.drw");
     // An earlier swap of R1 stays.
     PartNumbering(m_host.doc).m_PinTable.Set("R1 1 2\r\n");
-    Put("board.ref", RefRecord("U1", "U7"));
+    // The extensions are taken in any case.
+    Put("board.REF", RefRecord("U1", "U7"));
     Put("board.SWP", "p U1, 3, 5\r\n");
-    m_host.files = {m_folder + "board.swp", m_folder + "board.ref"};
+    m_host.files = {m_folder + "board.swp", m_folder + "board.REF"};
 
     EXPECT_TRUE(m_commands.OnCommand(ids::ID_BACK_ANNOTATION));
 
