@@ -70,13 +70,6 @@ void CPartNumbering::LoadStarting(const CQarnFile& file) {
     Emptied();
 }
 
-void CPartNumbering::Storing(bool handOver) {
-    // The programs that take the hand-over drawing read the pin-number table beside it.
-    if (handOver && !WritePinTableFile(m_PinTable))
-        Messages().ShowMessage("ピン番号の表 " + std::string(kPinTableFile) +
-                               " を書き込めませんでした。");
-}
-
 CDocMessageSink& CPartNumbering::Messages() const {
     return m_pDoc ? m_pDoc->Services().Messages() : StandardErrorMessages();
 }
@@ -103,10 +96,4 @@ CPartNumbering& NumberingOfNoDrawing() {
 const CPinNumberTable* PinTableOf(const CDocPartData* data) {
     auto* numbering = dynamic_cast<const CPartNumbering*>(data);
     return numbering ? &numbering->m_PinTable : nullptr;
-}
-
-bool WritePinTableFile(const CPinNumberTable& table) {
-    const std::string path = platform::fs::InProgramFolder(kPinTableFile);
-    if (!table.Exists()) return !platform::fs::Exists(path) || platform::fs::RemoveFile(path);
-    return platform::fs::ReplaceFile(path, table.Text());
 }

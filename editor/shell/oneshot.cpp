@@ -4,6 +4,7 @@
 
 #include "editor/shell/editordoc.h"
 #include "editor/shell/handovercommands.h"
+#include "editor/shell/handovercopy.h"
 #include "editor/shell/qarnapp.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
@@ -23,26 +24,18 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
     const std::string path = error ? *chosen : absolute.lexically_normal().string();
 
     // The launcher names its output after this path.
-    const std::string namePath = fs::InProgramFolder(kHandOverName);
     const std::optional<std::string> bytes = fs::ToFilePath(path);
     if (!bytes) {
         host.Message("ファイル名 " + path + " はシフトJISで書けないため使えません。",
                      platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return 1;
     }
-    if (!fs::WriteFile(namePath, *bytes)) {
-        host.Message(platform::fs::CannotWriteFileMessage(namePath),
-                     platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
-        return 1;
-    }
     // A drawing that cannot be read has said why; nothing is handed over.
     CEditorDoc* doc = app.OpenDocumentFile(path);
     if (!doc) return 1;
-    const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
-    if (!doc->WriteCopy(drawingPath, CQarnDoc::ECopyForm::HandOverPages)) {
-        // The launcher must not work on an older drawing.
-        (void)fs::RemoveFile(drawingPath);
-        host.Message(platform::fs::CannotWriteFileMessage(drawingPath),
+    if (const std::optional<std::string> failed =
+            WriteHandOver(*doc, CQarnDoc::ECopyForm::HandOverPages, *bytes)) {
+        host.Message(platform::fs::CannotWriteFileMessage(*failed),
                      platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return 1;
     }

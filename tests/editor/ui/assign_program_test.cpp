@@ -77,7 +77,8 @@ TEST_F(AssignProgramTest, HandsNothingOverWithoutADrawing) {
     const std::string junk = elsewhere.Path() + "junk.drw";
     ASSERT_TRUE(platform::fs::WriteFile(junk, "not a drawing"));
     EXPECT_EQ(RunWithAnswer(junk), 1);
-    EXPECT_EQ(folder.Read("cmpname.txt"), junk);
+    // Only a drawing that was read is named.
+    EXPECT_EQ(folder.Read("cmpname.txt"), "<missing>");
     EXPECT_EQ(folder.Read("tmp.drw"), "an older hand-over");
     EXPECT_NE(ShownMessages(folder).find("junk.drw"), std::string::npos);
     EXPECT_EQ(folder.Read("started.txt"), "<missing>");
