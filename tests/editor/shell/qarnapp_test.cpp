@@ -13,6 +13,7 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "editor/shell/commandids.h"
+#include "editor/shell/oneshot.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
@@ -318,6 +319,48 @@ TEST_F(CompressedOpen, AFailedUnpackOpensNothing) {
     EXPECT_TRUE(App().Template().Documents().empty());
     // There was no name before: none is left.
     EXPECT_FALSE(Has("cmpname.txt"));
+}
+
+// `Tebrix_Assign` with its dialog cancelled: a person's Cancel asks for nothing and ends with 0;
+// a dialog that nobody answers (unattended) says that nothing was handed over and ends with 1.
+// Either way no file of the hand-over is touched and nothing is started.
+TEST_F(QarnAppTest, TheOneShotBuildTellsAScriptThatNothingWasHandedOver) {
+    class OneShotHost : public shelltest::CRecordingMessages<COneShotHost> {
+    public:
+        explicit OneShotHost(bool unattended) : unattended(unattended) {}
+        std::optional<std::string> OpenFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return std::nullopt;
+        }
+        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return std::nullopt;
+        }
+        bool StartProgram(const std::string& name) override {
+            started.push_back(name);
+            return true;
+        }
+        void Pause(int) override {}
+        bool IsUnattended() const override { return unattended; }
+        bool unattended;
+        std::vector<std::string> started;
+    };
+    ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.drw", "older"));
+    ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "older.drw"));
+    for (bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended);
+        m_app.reset();
+        OneShotHost host(unattended);
+        EXPECT_EQ(RunOneShotAssignment(App(), host, {}), unattended ? 1 : 0);
+        EXPECT_EQ(host.messages,
+                  unattended ? std::vector<std::string>{"回路図ファイルが指定されませんでした。"
+                                                        "ネット出力には何も引き渡していません。"}
+                             : std::vector<std::string>{});
+        EXPECT_TRUE(host.started.empty());
+        EXPECT_EQ(Read("tmp.drw"), "older");
+        EXPECT_EQ(Read("cmpname.txt"), "older.drw");
+        EXPECT_FALSE(Has("tmp.pto99"));
+    }
 }
 
 // --- Commands ------------------------------------------------------------------------------
