@@ -1,13 +1,10 @@
 // The per-drawing part data: its life with the document (load, save, undo generations) and the
-// pin-number table file. The numbering algorithms are in refnumbering.cpp.
+// pin-number table. The numbering algorithms are in refnumbering.cpp.
 #include "parts/partnumbering.h"
 
 #include "drawing/docservices.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
-#include "platform/fs/files.h"
-#include "platform/fs/handoverfiles.h"
-#include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
 void CPartNumbering::Reset() {
