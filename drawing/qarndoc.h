@@ -159,10 +159,15 @@ public:
     // Writes the drawing as the last commit left it to the file (temporary file renamed over
     // it) and changes nothing of the document: floating objects stay floating (the originals
     // of a floating selection are written, not their moved copies), the undo history, the
-    // modified flag, the version code and the drawing's own path stay. A hand-over copy also
-    // writes the pin-number table "tmp.pto99" beside the program for the programs that read
-    // it. False, without a message, when the file cannot be written.
+    // modified flag, the version code and the drawing's own path stay. Nothing else is
+    // written: a hand-over's pin-number table and name go with it through the editor shell's
+    // hand-over (editor/shell/handovercopy.h). False, without a message, when the file cannot
+    // be written.
     [[nodiscard]] bool WriteCopy(const std::string& path, ECopyForm form);
+    // The same copy into the stream `file`, in memory: its name says where it is meant to go,
+    // and nothing is written to the disk. False when the drawing could not be written whole
+    // (a side file too large for its record, which the parts have said).
+    [[nodiscard]] bool WriteCopy(CQarnFile& file, ECopyForm form);
     // Closing a drawing window: empties the document.
     void OnCloseDocument() { DeleteContents(); }
     // Stores (bStoring) into a named file or loads from it; see the two operations above.

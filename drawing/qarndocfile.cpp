@@ -118,7 +118,6 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             !m_services.AskSaveWithoutMissingParts(MissingPartsQuestion(m_nMissingParts)))
             return false;
         g_bUseRememberedPage = true;
-        if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
             m_services.Messages().ShowMessage("図面ファイル " + Quoted(path) +
@@ -138,7 +137,8 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     }
 
     file.SetRestoreSideFiles(true);
-    if (!file.IsKeepPinTable()) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+    // "tmp.pto99" beside the program belongs to the last hand-over, not to the drawing being
+    // read: the drawing's own table comes with its records.
     if (GetPartData()) GetPartData()->LoadStarting(file);
     CMissingPartReport missing;
     missing.Open();
@@ -160,14 +160,17 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
 
 bool CQarnDoc::WriteCopy(const std::string& path, ECopyForm form) {
     CQarnFile file(path);
+    return WriteCopy(file, form) && file.Flush();
+}
+
+bool CQarnDoc::WriteCopy(CQarnFile& file, ECopyForm form) {
     file.SetClipStream(form != ECopyForm::Drawing);
     file.SetLayerSections(form == ECopyForm::HandOverPages);
     // A copy is not a save: the version code the drawing's next save writes under stays.
     const int version = m_nDataVersion;
-    // The parts write this drawing's side files.
+    // The parts write this drawing's side-file records.
     file.SetPartData(GetPartData());
-    if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
-    const bool written = WriteDrawingSections(file, true) && file.Flush();
+    const bool written = WriteDrawingSections(file, true);
     m_nDataVersion = version;
     return written;
 }

@@ -8,6 +8,7 @@
 #include "drawing/unpackedname.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
+#include "editor/shell/handovercopy.h"
 #include "parts/pinnumbertable.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
@@ -90,7 +91,6 @@ bool CQarnApp::StartUp(bool oneShot) {
     // The one-shot build leaves the editor's files of the program folder alone: an editor may
     // be running there.
     if (!oneShot) {
-        fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
         // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
         // first drawing is drawn, so it is waited for. It ends as soon as the sweep is done: a
         // file it could not delete it tells by itself, without holding the start.
@@ -129,26 +129,33 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder));
     const std::string target = folder + "/" + *name;
 
-    // The hand-over to the unpacker: exactly the path's bytes, no line end.
-    if (!fs::WriteFile(fs::InProgramFolder(kHandOverName), *stored)) {
-        m_host.Message(fs::CannotWriteFileMessage(fs::InProgramFolder(kHandOverName)),
-                       platform::interaction::Buttons::Ok,
+    // The hand-over to the unpacker: exactly the path's bytes, no line end, in the name of the
+    // last hand-over, which gets it back once the unpacker has ended.
+    const CLentHandOverName lent;
+    if (!fs::WriteFile(lent.Path(), *stored)) {
+        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
     fs::MakeFolders(folder);
-    if (fs::Exists(target) &&
+    const bool unpack =
+        !fs::Exists(target) ||
         m_host.Message(kAskOverwriteUnpacked, platform::interaction::Buttons::YesNo,
-                       platform::interaction::Icon::Question) !=
-            platform::interaction::Answer::Yes) {
+                       platform::interaction::Icon::Question) == platform::interaction::Answer::Yes;
+    int exitCode = 0;
+    if (unpack) {
+        m_host.BeginWaitCursor();
+        exitCode = m_host.RunProgram(kUncompressProgram);
+        m_host.EndWaitCursor();
+    }
+    if (!lent.PutBack())
+        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
+    if (!unpack) {
         m_host.Message(kUnpackCancelled, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Information);
         return std::nullopt;
     }
-
-    m_host.BeginWaitCursor();
-    const int exitCode = m_host.RunProgram(kUncompressProgram);
-    m_host.EndWaitCursor();
     if (exitCode < 0) {
         m_host.Message(ProgramStartFailedMessage(kUncompressProgram));
         return std::nullopt;

@@ -3,8 +3,8 @@
 // printer choice and the application's own commands.
 //
 // Start-up order (InitInstance), each step relying on the ones before it:
-//  1. the half grid off;  2. the comment font from [CommentFont];  3. the pin-number table of
-//  the previous run "tmp.pto99" deleted;  4. `tmpsweep` run and waited for (it deletes the old
+//  1. the half grid off;  2. the comment font from [CommentFont];  3. none: "tmp.pto99" is
+//  the last hand-over's and stays;  4. `tmpsweep` run and waited for (it deletes the old
 //  "*.tmpf" files);  5. "allpattern.vec" deleted (the library load writes it anew);  6. the
 //  editor-wide state reset;  7. the recent-file list read;  8. the libraries of [Library]
 //  loaded without messages (on the first run, without "libdone.lib", the default list of ten
@@ -74,9 +74,9 @@ public:
     // 0 when every drawing of the print request was opened whole and printed, else 1 (a
     // damaged drawing prints what could be read of it, and counts as not printed).
     int ShellPrintExitCode() const { return m_nShellPrintExitCode; }
-    // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 3 to 5
-    // (the program folder's pin-number table, temporary files and footprint file stay), 13
-    // and 14 (the main frame stays hidden, no sheet frame).
+    // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 4 and 5
+    // (the program folder's temporary files and footprint file stay), 13 and 14 (the main
+    // frame stays hidden, no sheet frame).
     bool InitOneShot(const std::vector<std::string>& files);
 
     // Opens a drawing by path: a ".cmp" file (by its extension, any case) is unpacked into

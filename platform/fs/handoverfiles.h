@@ -13,7 +13,7 @@ inline constexpr char kHandOverName[] = "cmpname.txt";
 inline constexpr char kBusyMarker[] = "watch.wch";
 // The path of the result the next viewer shows.
 inline constexpr char kResultHandOver[] = "buhind.tmp";
-// The pin-number table of the open drawing.
+// The pin-number table of the drawing in "tmp.drw", written with it by each hand-over.
 inline constexpr char kPinTableFile[] = "tmp.pto99";
 // The data-error, check or library-listing report that `list` shows.
 inline constexpr char kListReport[] = "work/list.txt";
