@@ -45,7 +45,7 @@ bool CPdfFile::Commit() {
     if (!isOpen()) return false;
     const bool flushed = Flush();
     close();
-    // Flushed to the disk before the rename, as a replaced file is: a PDF that replaces an
-    // earlier one must not come back empty after a crash.
-    return flushed && m_file->Commit(true);
+    // Renamed without waiting for the disk, as the net outputs are: a stop of the program at
+    // any moment still leaves the old file or the new one.
+    return flushed && m_file->Commit(false);
 }
