@@ -129,6 +129,9 @@ public:
     // save would lose them. Counted by every read, reset when a drawing is opened and when a
     // save the user confirmed has dropped them.
     int GetMissingPartCount() const { return m_nMissingParts; }
+    // The library part names of those parts, each once, in the order the opening met them
+    // (CP932); emptied with the count.
+    const std::vector<std::string>& GetMissingPartNames() const { return m_missingPartNames; }
     // The version code the document's next save is written under: set by loading, moved on by
     // saving (0 for a new drawing).
     int GetDataVersion() const { return m_nDataVersion; }
@@ -306,6 +309,7 @@ private:
     std::size_t m_nReadBytes = 0;
     int m_nReadObjects = 0;
     int m_nMissingParts = 0;
+    std::vector<std::string> m_missingPartNames;
     bool m_bReadInPart = false;
     bool m_bNewFrame = false;
     CDibWriter m_dibWriter;

@@ -126,7 +126,10 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             return false;
         }
         DeleteContents();
-        if (userSave) m_nMissingParts = 0;
+        if (userSave) {
+            m_nMissingParts = 0;
+            m_missingPartNames.clear();
+        }
         file.SeekToBegin();
         // Side files are restored only when a drawing is opened, not from the file just
         // written.
@@ -152,6 +155,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     g_strLastOpenedName = name;
     StepOpenCounter(+1);
     missing.Close();
+    m_missingPartNames = missing.Names();
     if (missing.HasMissingParts())
         platform::process::StartInProgramFolder(kReportProgram,
                                                 {fs::InProgramFolder(kMissingReportFile)});

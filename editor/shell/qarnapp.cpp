@@ -15,6 +15,7 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
+#include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
 namespace fs = platform::fs;
@@ -24,6 +25,29 @@ namespace {
 constexpr std::string_view kAskOverwriteUnpacked =
     "解凍ファイル名は既に存在します。上書きしてよろしいですか？      ";
 constexpr std::string_view kUnpackCancelled = "解凍処理は、途中で中止されました。     ";
+
+// The messages of the start-up's library load, kept to be told when they matter.
+class CKeptMessages : public CDocMessageSink {
+public:
+    void ShowMessage(std::string_view text) override { m_texts.emplace_back(text); }
+    const std::vector<std::string>& Texts() const { return m_texts; }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+// "図面 <path> の部品 <name>, <name> がライブラリにないため、印刷されていません。" (names CP932).
+std::string PartsNotPrintedMessage(const std::string& path, const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + platform::text::Cp932ToUtf8(name);
+    return "図面 " + path + " の部品 " + list + " がライブラリにないため、印刷されていません。";
+}
+
+// "ファイル <path> にライブラリの一覧がありません。": no LIB0 in [Library].
+std::string NoLibraryListMessage(const std::string& path) {
+    return "ファイル " + path + " にライブラリの一覧がありません。";
+}
 
 std::string Replace(std::string_view text, std::string_view arg) {
     std::string out(text);
@@ -49,21 +73,12 @@ CQarnApp::~CQarnApp() {
 
 bool CQarnApp::InitInstance(const std::vector<std::string>& files,
                             const CPrintTarget* printRequest) {
-    if (!StartUp(false)) return false;
-
     if (printRequest) {
-        // The shell's print: each drawing printed as it opens, no window shown, then the end.
-        // A damaged drawing prints what could be read of it, but was not printed whole.
-        m_nShellPrintExitCode = files.empty() ? 1 : 0;
-        for (const std::string& file : files) {
-            CEditorDoc* doc = OpenDocumentFile(file);
-            if (!doc || m_host.PrintDocumentDirect(*doc, *printRequest) != EPrintResult::Printed ||
-                doc->IsReadInPart())
-                m_nShellPrintExitCode = 1;
-        }
+        m_nShellPrintExitCode = PrintDrawings(files, *printRequest);
         m_template.CloseAllDocuments();
         return false;
     }
+    if (!StartUp(false)) return false;
 
     OpenCommandLine(files);
     m_host.ShowMainFrameMaximised();
@@ -76,13 +91,56 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files,
     return true;
 }
 
+int CQarnApp::PrintDrawings(const std::vector<std::string>& files, const CPrintTarget& target) {
+    // The shell's print: no window shown, then the end. Settings that cannot be read would
+    // print with default options, no libraries and the default printer: refused first.
+    if (const std::optional<std::string> problem = m_profile.Problem()) {
+        m_host.Message(*problem);
+        return kNotPrinted;
+    }
+    CKeptMessages libraryMessages;
+    if (!StartUp(false, &libraryMessages) || files.empty()) return kNotPrinted;
+
+    // Every drawing is opened before anything is printed: a drawing that cannot be opened, or
+    // is damaged, stops the print (its opening has said why), so that a script never gets a
+    // part of what it asked for in place of the file it had.
+    std::vector<CEditorDoc*> docs;
+    bool whole = true;
+    for (const std::string& file : files) {
+        CEditorDoc* doc = OpenDocumentFile(file);
+        if (!doc || doc->IsReadInPart())
+            whole = false;
+        else
+            docs.push_back(doc);
+    }
+    if (!whole) return kNotPrinted;
+
+    // Parts whose library entry was not found are left out of the drawing: said, naming them,
+    // with the libraries that failed to load, and the print counts as incomplete.
+    bool partsMissing = false;
+    for (const CEditorDoc* doc : docs)
+        partsMissing = partsMissing || !doc->GetMissingPartNames().empty();
+    if (partsMissing) {
+        for (const std::string& text : libraryMessages.Texts()) m_host.Message(text);
+        if (libraryMessages.Texts().empty() && !m_profile.HasKey("Library", "LIB0"))
+            m_host.Message(NoLibraryListMessage(m_profile.Path()));
+        for (const CEditorDoc* doc : docs)
+            if (!doc->GetMissingPartNames().empty())
+                m_host.Message(PartsNotPrintedMessage(
+                    doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName(),
+                    doc->GetMissingPartNames()));
+    }
+    if (m_host.PrintDocumentsDirect(docs, target) != EPrintResult::Printed) return kNotPrinted;
+    return partsMissing ? kPrintedWithoutParts : kPrintedWhole;
+}
+
 bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
     if (!StartUp(true)) return false;
     OpenCommandLine(files);
     return true;
 }
 
-bool CQarnApp::StartUp(bool oneShot) {
+bool CQarnApp::StartUp(bool oneShot, CDocMessageSink* libraryMessages) {
     m_options.HalfGridFlag = false;
 
     LoadCommentFont(m_profile, CommentFontSettings);
@@ -100,7 +158,7 @@ bool CQarnApp::StartUp(bool oneShot) {
     ResetEditorStateAtStartUp();
     m_options.m_bPrintPreview = false;
     m_recent.Load();
-    LoadLibraries(nullptr, m_profile);
+    LoadLibraries(libraryMessages, m_profile);
     RegisterQarnClipboardFormat(m_template.Services().Clipboard());
 
     if (!m_host.CreateMainFrame()) return false;

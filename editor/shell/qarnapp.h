@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/docmessage.h"
 #include "editor/shell/doctemplate.h"
 #include "editor/shell/printersetup.h"
 #include "editor/shell/recentfiles.h"
@@ -45,9 +46,11 @@ public:
     virtual void Quit() = 0;
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
-    // Prints every printed page of the drawing's current page on the target, without a
-    // dialog (the shell's print request).
-    virtual EPrintResult PrintDocumentDirect(CEditorDoc&, const CPrintTarget&) {
+    // Prints every printed page of each drawing's current page on the target, without a
+    // dialog (the shell's print request): one job per drawing, in one PDF file when the target
+    // is one.
+    virtual EPrintResult PrintDocumentsDirect(const std::vector<CEditorDoc*>&,
+                                              const CPrintTarget&) {
         return EPrintResult::NoPrinter;
     }
 };
@@ -69,11 +72,21 @@ public:
     // Start-up; false ends the program. With a print request (the command line's "--print"
     // or "--print-to <printer>") the drawings are opened and printed without a dialog, and the
     // program then ends: InitInstance returns false and ShellPrintExitCode says how it went.
+    // A print request refuses a settings file that cannot serve (Profile::Problem) before
+    // anything else; it prints only when every drawing opened whole, all of them as one print
+    // (one PDF file); a drawing whose parts are missing from the libraries is printed without
+    // them, and the run says which parts (and which listed libraries failed to load).
     bool InitInstance(const std::vector<std::string>& files,
                       const CPrintTarget* printRequest = nullptr);
-    // 0 when every drawing of the print request was opened whole and printed, else 1 (a
-    // damaged drawing prints what could be read of it, and counts as not printed).
+    // How the print request went: kPrintedWhole, kNotPrinted or kPrintedWithoutParts.
     int ShellPrintExitCode() const { return m_nShellPrintExitCode; }
+    static constexpr int kPrintedWhole = 0;
+    // Nothing printed: no drawing, a drawing that could not be opened or read whole, a
+    // settings file refused, no printer, a print or PDF file that failed (the file that was
+    // there is left as it was).
+    static constexpr int kNotPrinted = 1;
+    // Printed, but parts of a drawing are missing from the libraries and were left out.
+    static constexpr int kPrintedWithoutParts = 3;
     // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 4 and 5
     // (the program folder's temporary files and footprint file stay), 13 and 14 (the main
     // frame stays hidden, no sheet frame).
@@ -113,8 +126,11 @@ public:
     bool HasHandler(int id) const override;
 
 private:
-    // Steps 1 to 11 of the start-up.
-    bool StartUp(bool oneShot);
+    // Steps 1 to 11 of the start-up; a library that fails to load is told to `libraryMessages`
+    // (null: not told).
+    bool StartUp(bool oneShot, CDocMessageSink* libraryMessages = nullptr);
+    // The print request: ShellPrintExitCode's value.
+    int PrintDrawings(const std::vector<std::string>& files, const CPrintTarget& target);
     // Step 12: the drawings of the command line (none: a new untitled drawing).
     void OpenCommandLine(const std::vector<std::string>& files);
     void OnAppAbout(int);

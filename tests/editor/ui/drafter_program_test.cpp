@@ -137,8 +137,8 @@ TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
     EXPECT_EQ(Run({"--print-to", pdf, m_folder / "DRW/missing.drw"}), 1);
 }
 
-// A drawing that reads only in part is printed as far as it was read, and the run says so and
-// ends with 1: 0 only when every drawing was printed whole.
+// A drawing that reads only in part is not printed: the run says so and ends with 1, and the
+// PDF file is not written (0 only when every drawing was printed whole).
 TEST_F(DrafterProgram, PrintToEndsWith1ForADrawingReadOnlyInPart) {
     // Version byte "h", the header of a standard sheet 1 with pages 0 to 7 shown and edit page
     // 0, and a wire on page 0 from (20,30) to (120,30).
@@ -161,8 +161,8 @@ TEST_F(DrafterProgram, PrintToEndsWith1ForADrawingReadOnlyInPart) {
         ASSERT_TRUE(platform::fs::WriteFile(drawing, c.bytes));
         const std::string pdf = m_scratch.Path() + c.name + ".pdf";
         EXPECT_EQ(Run({"--print-to", pdf, drawing}), c.exitCode);
-        // What was read is printed in either case.
-        EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5), "%PDF-");
+        EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5),
+                  c.exitCode == 0 ? "%PDF-" : "");
         const std::string errors =
             platform::fs::ReadFile(m_scratch.Path() + "editor" + std::to_string(m_runs) + ".err")
                 .value_or("");
