@@ -57,7 +57,8 @@ TEST_F(Bom2Test, ReaderFailureKeepsThePreviousReport) {
     EXPECT_EQ(Run(), 2);
     EXPECT_EQ(ShownMessages(folder), "message: ﾌｧｲﾙ \"" + (folder / "LIB/none.LB3") +
                                          "\" の読み込みに失敗しました\n"
-                                         "message: 回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません\n");
+                                         "message: 回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません"
+                                         "\\n部品 NONE (参照名 )\n");
     EXPECT_EQ(folder.Read("OUT/abc.part"), "previous report\r\n");
     EXPECT_EQ(folder.Read("OUT/abc.partpart"), "<missing>");
     EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");

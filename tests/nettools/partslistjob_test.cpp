@@ -46,7 +46,8 @@ TEST_F(PartsListJobTest, AtOnceStopsAtTheReadersFailure) {
     folder.Write("tmp.drw", CDrwBuilder().Page().Part({.library = "NONE"}).Bytes());
     EXPECT_EQ(RunPartsListAtOnce(kPartsList, host), EPartsListEnd::Failed);
     EXPECT_EQ(host.messages,
-              std::vector<std::string>{"回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません"});
+              std::vector<std::string>{
+                  "回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません\n部品 NONE (参照名 )"});
     EXPECT_EQ(folder.Read("OUT/abc.part"), oldReport);
     EXPECT_EQ(folder.Read("OUT/abc.partpart"), "<missing>");
     EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
