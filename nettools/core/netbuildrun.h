@@ -31,8 +31,10 @@ class CNetToolHost;
 
 // Shows the message that belongs to a failed read of the drawing `input` (a result of
 // CQarnData::ReadQX2 other than kReadOk): 104 when it cannot be opened, 102 when it is not a
-// drawing, 106 when a part's library entry is missing.
-void ShowReadFailure(int result, const std::string& input, CNetToolHost& host);
+// drawing, 106 when a part's library entry is missing, followed by the part it is missing for
+// (`drawing`, the container the read ended in): "部品 <library part name> (参照名 <reference>)".
+void ShowReadFailure(int result, const std::string& input, CNetToolHost& host,
+                     const CQarnData* drawing = nullptr);
 
 // Puts the report of a run in place; false after the write-failure message (105) naming it.
 [[nodiscard]] bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host);

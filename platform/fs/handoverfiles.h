@@ -21,6 +21,13 @@ inline constexpr char kListReport[] = "work/list.txt";
 inline constexpr char kVectorPatternFile[] = "allpattern.vec";
 // The settings of the editor and of the programs it starts.
 inline constexpr char kEditorSettingsFile[] = "Tebrix_Drafter.INI";
+// The settings of the net, check and parts-list programs (the current folder's when one is
+// there, else the one beside them).
+inline constexpr char kNetToolSettingsFile[] = "Tebrix_PartNet.INI";
+// The board kind of the native netlist that runs at once: "1" first selects two-layer codes.
+inline constexpr char kBoardKindFile[] = "netoption.txt";
+// The path of a further pin-number change table that the drawing check reads.
+inline constexpr char kNamedPinTableFile[] = "temp.lst";
 
 // The folder that `compress` packs whole and `uncompress` unpacks into, and the drawing in it.
 inline constexpr char kPackingFolder[] = "POST";

@@ -78,7 +78,7 @@ TEST_F(Programs, RizivErrorLeavesItsInputAndShowsNothing) {
     m_folder.Write("buhind.tmp", m_folder / "OUT/abc.part");
     m_folder.Write("OUT/abc.partpart", "R1K R1\r\nR1K\r\n");
     auto run = m_folder.Run("riziv");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 3);  // the parts file is no parts list
     EXPECT_TRUE(Contains(run.errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ")) << run.errors;
     EXPECT_TRUE(m_folder.Has("buhind.tmp"));
     EXPECT_TRUE(m_folder.Has("OUT/abc.partpart"));
