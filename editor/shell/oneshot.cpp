@@ -68,6 +68,7 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
         host.Message(kShellStartFailed);
         return kAssignExitNothingHandedOver;
     }
+    if (host.StartedProgramExit() != 0) return kAssignExitNothingHandedOver;
     host.Pause(50);
     return kAssignExitOk;
 }

@@ -27,7 +27,8 @@ class CQarnApp;
 inline constexpr int kAssignExitOk = 0;
 // Nothing was handed over: no drawing chosen unattended, a drawing that cannot be opened, is
 // damaged or has a path that Shift-JIS cannot hold, or a start-up that failed. Also when
-// `pickerc` could not be started: the hand-over is then in place with nobody to read it.
+// `pickerc` could not be started, or, waited for unattended, ended with an error (it has said
+// why): the hand-over is then in place, but "cmpname.txt" does not name the output.
 inline constexpr int kAssignExitNothingHandedOver = 1;
 // The hand-over could not be written (a full disk, a file that cannot be made): nothing was
 // handed over and the earlier hand-over stays (editor/shell/handovercopy.h).
@@ -36,8 +37,12 @@ inline constexpr int kAssignExitNotWritten = 2;
 // Only the open dialog is used.
 class COneShotHost : public CMessageHost, public CFileDialogHost {
 public:
-    // Starts a program of the program folder without waiting; false when it could not start.
+    // Starts a program of the program folder; false when it could not start. With a person at
+    // the screen it is not waited for. Unattended it is run to its end, so that a script's next
+    // program finds its work done ("cmpname.txt" rewritten by `pickerc`), and
+    // StartedProgramExit gives its exit code.
     virtual bool StartProgram(const std::string& name) = 0;
+    virtual int StartedProgramExit() const { return 0; }
     virtual void Pause(int milliseconds) = 0;
     // Nobody answers the dialogs (the unattended switch): a dialog that gives no file is no
     // answer, not a person's Cancel.

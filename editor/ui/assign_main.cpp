@@ -31,10 +31,16 @@ public:
         return std::nullopt;
     }
     bool StartProgram(const std::string& name) override {
-        return platform::process::StartInProgramFolder(name);
+        if (!platform::ui::IsUnattended()) return platform::process::StartInProgramFolder(name);
+        m_startedExit = platform::process::RunInProgramFolder(name);
+        return m_startedExit >= 0;
     }
+    int StartedProgramExit() const override { return m_startedExit; }
     void Pause(int milliseconds) override { platform::process::Pause(milliseconds); }
     bool IsUnattended() const override { return platform::ui::IsUnattended(); }
+
+private:
+    int m_startedExit = 0;
 };
 
 }  // namespace

@@ -98,6 +98,31 @@ TEST_F(AssignProgramTest, HandsTheChosenDrawingToNetOutput) {
                   .value_or("<missing golden>"));
 }
 
+// Unattended, the launcher is run to its end before the program ends, so that the script's
+// next program finds "cmpname.txt" as `pickerc` rewrites it; a launcher that fails makes the
+// run fail. (No grace: anything still running when the program has ended fails the run.)
+TEST_F(AssignProgramTest, WaitsForTheLauncherItStarts) {
+    const struct {
+        const char* what;
+        int launcherExit;
+        int expected;
+    } cases[] = {{"the launcher rewrites the name", 0, 0}, {"the launcher fails", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EarlierHandOver(false);
+        InstallStandIn(folder, "pickerc",
+                       std::string("#!/bin/sh\nsleep 1\n") + kStandIn + "exit " +
+                           std::to_string(c.launcherExit) + "\n");
+        const std::string answers = elsewhere.Path() + "answers.txt";
+        ASSERT_TRUE(platform::fs::WriteFile(answers, drawing + "\n"));
+        const tests::CProgramResult result = RunProgramWith(
+            folder, "Tebrix_Assign",
+            {.environment = {{"TEBRIX_DIALOG_ANSWERS", answers}}, .graceSeconds = 0});
+        EXPECT_EQ(result.exitCode, c.expected);
+        EXPECT_EQ(StartedRecord(folder), "pickerc\n");
+    }
+}
+
 // A dialog that nobody answers (no answer file, an empty one, an empty line), or a file that
 // is no drawing: nothing is handed over, the script is told so and gets exit code 1.
 TEST_F(AssignProgramTest, HandsNothingOverWithoutADrawing) {
