@@ -264,7 +264,9 @@ void CQarnApp::OnFilePrintSetup(int) {
     CPrinterSetup setup = m_printer.Current();
     if (m_host.RunPrinterSetupDialog(setup)) m_printer.SetCurrent(setup);
     // OK or Cancel: the choice now held is what the settings keep.
-    m_printer.SavePrinterSetup();
+    if (!m_printer.SavePrinterSetup())
+        m_host.Message(m_printer.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
 }
 
 void CQarnApp::OnFileNew(int) {

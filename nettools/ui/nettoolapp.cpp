@@ -2,13 +2,15 @@
 
 #include <QApplication>
 
+#include "nettools/core/netsettings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
 namespace nettools {
 
 CNetToolApp::CNetToolApp(const CNetToolProgram& program)
-    : m_program(program), m_settings(platform::ChooseSettingsFile("Tebrix_PartNet.INI")) {}
+    : m_program(program),
+      m_settings(platform::ChooseSettingsFile(netsettings::kNetToolSettingsFile)) {}
 
 int CNetToolApp::Run(int argc, char** argv, const DialogFactory& makeDialog) {
     auto app = platform::ui::MakeApplication(argc, argv, m_program.name);
