@@ -24,6 +24,7 @@
 
 #include "bench/benchdrawing.h"
 #include "bench/benchfiles.h"
+#include "bench/netbench.h"
 #include "nettools/check/checkjob.h"
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
@@ -67,27 +68,10 @@ double Least(int repeat, F job) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> pageCounts;
-    int rows = 12;
-    int repeat = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "-rows" && i + 1 < argc) {
-            rows = std::clamp(std::atoi(argv[++i]), 1, 48);
-        } else if (std::string(argv[i]) == "-repeat" && i + 1 < argc) {
-            repeat = std::clamp(std::atoi(argv[++i]), 1, 100);
-        } else {
-            pageCounts.push_back(std::clamp(std::atoi(argv[i]), 1, 30));
-        }
-    }
-    if (pageCounts.empty()) pageCounts = {4, 8, 15, 30};
-
-    char pattern[] = "/tmp/jobs_bench_XXXXXX";
-    const std::string folder = std::string(mkdtemp(pattern)) + "/";
-    platform::fs::SetProgramFolderForTesting(folder);
-    for (const char* sub : {"work", "LIB", "OUT"}) platform::fs::MakeFolders(folder + sub);
-    bench::WriteOrExit(folder + "LIB/bench.LB3", bench::kLibrary);
-    bench::WriteOrExit(folder + "Tebrix_Drafter.INI",
-                       "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
+    const bench::CNetBenchArgs args = bench::ParseNetBenchArgs(argc, argv);
+    const int repeat = args.repeat;
+    const bench::CNetBenchFolder scratch("jobs_bench");
+    const std::string& folder = scratch.Path();
 
     const CNetBuildSettings mentor{};
     const CNetBuildSettings telesis{ECodeGeneration::B, ELibraryFailure::Stop, false};
@@ -115,9 +99,9 @@ int main(int argc, char** argv) {
     std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s %8s %8s | %5s %5s %5s %5s\n", "pages",
                 "parts", "power", "wires", "Mentor", "Telesis", "CSV", "Native", "Check", "Bom2",
                 "Bom", "T/M", "N/M", "C/M", "B2/M");
-    for (int pages : pageCounts) {
+    for (int pages : args.pageCounts) {
         bench::CSize size;
-        bench::WriteOrExit(folder + "tmp.drw", bench::MakeDrawing(pages, rows, size));
+        bench::WriteOrExit(folder + "tmp.drw", bench::MakeDrawing(pages, args.rows, size));
         const double m = Least(repeat, [&] { netJob(false, false); });
         const double t = Least(repeat, [&] { netJob(true, false); });
         const double c = Least(repeat, [&] { netJob(true, true); });
@@ -136,8 +120,5 @@ int main(int argc, char** argv) {
             v / m, b2 / m);
         std::fflush(stdout);
     }
-    platform::fs::SetProgramFolderForTesting("");
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "bench/benchdrawing.h"
 #include "bench/benchfiles.h"
+#include "bench/netbench.h"
 #include "nettools/core/netlistbuilder.h"
 #include "nettools/core/netnaming.h"
 #include "nettools/core/netprep.h"
@@ -92,37 +93,18 @@ CTimes Measure(const std::string& bytes, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> pageCounts;
-    int rows = 12;
-    int repeat = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "-rows" && i + 1 < argc) {
-            rows = std::clamp(std::atoi(argv[++i]), 1, 48);
-        } else if (std::string(argv[i]) == "-repeat" && i + 1 < argc) {
-            repeat = std::clamp(std::atoi(argv[++i]), 1, 100);
-        } else {
-            pageCounts.push_back(std::clamp(std::atoi(argv[i]), 1, 30));
-        }
-    }
-    if (pageCounts.empty()) pageCounts = {4, 8, 15, 30};
-
-    char pattern[] = "/tmp/netbuild_bench_XXXXXX";
-    const std::string folder = std::string(mkdtemp(pattern)) + "/";
-    platform::fs::SetProgramFolderForTesting(folder);
-    platform::fs::MakeFolders(folder + "work");
-    platform::fs::MakeFolders(folder + "LIB");
-    bench::WriteOrExit(folder + "LIB/bench.LB3", bench::kLibrary);
-    bench::WriteOrExit(folder + "Tebrix_Drafter.INI",
-                       "[Library]\r\nLIB0=" + folder + "LIB/bench.LB3\r\n");
+    const bench::CNetBenchArgs args = bench::ParseNetBenchArgs(argc, argv);
+    const bench::CNetBenchFolder scratch("netbuild_bench");
+    const std::string& folder = scratch.Path();
 
     std::printf("%6s %6s %6s %7s | %8s %8s %8s %8s %8s | %9s\n", "pages", "parts", "power", "wires",
                 "read", "join", "divide", "name", "trace", "BuildNet");
-    for (int pages : pageCounts) {
+    for (int pages : args.pageCounts) {
         bench::CSize size;
-        const std::string bytes = bench::MakeDrawing(pages, rows, size);
+        const std::string bytes = bench::MakeDrawing(pages, args.rows, size);
         bench::WriteOrExit(folder + "tmp.drw", bytes);
         CTimes best = Measure(bytes, folder);
-        for (int i = 1; i < repeat; ++i) {
+        for (int i = 1; i < args.repeat; ++i) {
             const CTimes next = Measure(bytes, folder);
             for (std::size_t k = 0; k < best.size(); ++k) best[k] = std::min(best[k], next[k]);
         }
@@ -131,8 +113,5 @@ int main(int argc, char** argv) {
                     best[5]);
         std::fflush(stdout);
     }
-    platform::fs::SetProgramFolderForTesting("");
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }

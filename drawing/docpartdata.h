@@ -30,7 +30,4 @@ public:
     // A drawing file is about to be read into the document from `file`; its form says what of
     // the part data a print job's reload keeps.
     virtual void LoadStarting(const CQarnFile& file) = 0;
-    // The document is about to be written to a named file; `handOver` for the one-record-pass
-    // stream that the other programs read ("tmp.drw").
-    virtual void Storing(bool handOver) = 0;
 };

@@ -11,6 +11,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The report file, in the program folder.
 inline constexpr char kMissingReportFile[] = "abc.txt";
@@ -24,6 +25,8 @@ public:
     bool Contains(std::string_view name) const;
     // Remembers a copy of the name. Always true.
     bool Add(std::string_view name);
+    // The remembered names, in the order they were added.
+    std::vector<std::string> Names() const { return {m_Names.begin(), m_Names.end()}; }
 
 private:
     bool m_bEnabled = true;
@@ -46,6 +49,8 @@ public:
     void Report(std::string_view name);
     // Something was reported since Open: the load shows the report.
     bool HasMissingParts() const { return m_bMissingParts; }
+    // The names reported in the current read, in the order they were found (CP932).
+    std::vector<std::string> Names() const { return m_Names.Names(); }
 
 private:
     CMissingPartSet m_Names;

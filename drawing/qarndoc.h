@@ -129,6 +129,9 @@ public:
     // save would lose them. Counted by every read, reset when a drawing is opened and when a
     // save the user confirmed has dropped them.
     int GetMissingPartCount() const { return m_nMissingParts; }
+    // The library part names of those parts, each once, in the order the opening met them
+    // (CP932); emptied with the count.
+    const std::vector<std::string>& GetMissingPartNames() const { return m_missingPartNames; }
     // The version code the document's next save is written under: set by loading, moved on by
     // saving (0 for a new drawing).
     int GetDataVersion() const { return m_nDataVersion; }
@@ -159,10 +162,15 @@ public:
     // Writes the drawing as the last commit left it to the file (temporary file renamed over
     // it) and changes nothing of the document: floating objects stay floating (the originals
     // of a floating selection are written, not their moved copies), the undo history, the
-    // modified flag, the version code and the drawing's own path stay. A hand-over copy also
-    // writes the pin-number table "tmp.pto99" beside the program for the programs that read
-    // it. False, without a message, when the file cannot be written.
+    // modified flag, the version code and the drawing's own path stay. Nothing else is
+    // written: a hand-over's pin-number table and name go with it through the editor shell's
+    // hand-over (editor/shell/handovercopy.h). False, without a message, when the file cannot
+    // be written.
     [[nodiscard]] bool WriteCopy(const std::string& path, ECopyForm form);
+    // The same copy into the stream `file`, in memory: its name says where it is meant to go,
+    // and nothing is written to the disk. False when the drawing could not be written whole
+    // (a side file too large for its record, which the parts have said).
+    [[nodiscard]] bool WriteCopy(CQarnFile& file, ECopyForm form);
     // Closing a drawing window: empties the document.
     void OnCloseDocument() { DeleteContents(); }
     // Stores (bStoring) into a named file or loads from it; see the two operations above.
@@ -302,6 +310,7 @@ private:
     std::size_t m_nReadBytes = 0;
     int m_nReadObjects = 0;
     int m_nMissingParts = 0;
+    std::vector<std::string> m_missingPartNames;
     bool m_bReadInPart = false;
     bool m_bNewFrame = false;
     CDibWriter m_dibWriter;

@@ -117,7 +117,6 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             !m_services.AskSaveWithoutMissingParts(MissingPartsQuestion(m_nMissingParts)))
             return false;
         g_bUseRememberedPage = true;
-        if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
             m_services.Messages().ShowMessage("図面ファイル " + Quoted(path) +
@@ -126,7 +125,10 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             return false;
         }
         DeleteContents();
-        if (userSave) m_nMissingParts = 0;
+        if (userSave) {
+            m_nMissingParts = 0;
+            m_missingPartNames.clear();
+        }
         file.SeekToBegin();
         // Side files are restored only when a drawing is opened, not from the file just
         // written.
@@ -137,7 +139,8 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     }
 
     file.SetRestoreSideFiles(true);
-    if (!file.IsKeepPinTable()) fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
+    // "tmp.pto99" beside the program belongs to the last hand-over, not to the drawing being
+    // read: the drawing's own table comes with its records.
     if (GetPartData()) GetPartData()->LoadStarting(file);
     CMissingPartReport missing;
     missing.Open();
@@ -151,6 +154,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     g_strLastOpenedName = name;
     StepOpenCounter(+1);
     missing.Close();
+    m_missingPartNames = missing.Names();
     if (missing.HasMissingParts())
         platform::process::StartInProgramFolder(kReportProgram,
                                                 {fs::InProgramFolder(kMissingReportFile)});
@@ -159,14 +163,17 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
 
 bool CQarnDoc::WriteCopy(const std::string& path, ECopyForm form) {
     CQarnFile file(path);
+    return WriteCopy(file, form) && file.Flush();
+}
+
+bool CQarnDoc::WriteCopy(CQarnFile& file, ECopyForm form) {
     file.SetClipStream(form != ECopyForm::Drawing);
     file.SetLayerSections(form == ECopyForm::HandOverPages);
     // A copy is not a save: the version code the drawing's next save writes under stays.
     const int version = m_nDataVersion;
-    // The parts write this drawing's side files.
+    // The parts write this drawing's side-file records.
     file.SetPartData(GetPartData());
-    if (GetPartData()) GetPartData()->Storing(file.IsClipStream());
-    const bool written = WriteDrawingSections(file, true) && file.Flush();
+    const bool written = WriteDrawingSections(file, true);
     m_nDataVersion = version;
     return written;
 }

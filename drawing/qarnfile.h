@@ -21,8 +21,8 @@
 // lives and ends with the stream: nothing of it carries over to the next one.
 //
 // So do the passes of a write and the side-file choice of a read. A drawing file carries its
-// side files ("tmp.pto99", the ".por" numbering file, the library) as records in front of its
-// first part record. The document's writer offers each object the PTO, POR and LIB passes in
+// side files (the pin-number table, the ".por" numbering file, the library) as records in front of
+// its first part record. The document's writer offers each object the PTO, POR and LIB passes in
 // turn, then the record pass, until a part has written the side-file records (in its POR pass,
 // once per stream); in a side-file pass only parts write. The hand-over file "tmp.drw" is
 // written in one section per page, each holding only the objects of its page.
@@ -125,7 +125,7 @@ public:
     // written nor loaded, and the load keeps the drawing's numbering tables.
     bool IsPrintJob() const { return m_bPrintJob; }
     void SetPrintJob(bool printJob) { m_bPrintJob = printJob; }
-    // A load that keeps "tmp.pto99" and the drawing's pin-number table (printing's reload).
+    // A load that keeps the drawing's pin-number table (printing's reload).
     bool IsKeepPinTable() const { return m_bKeepPinTable; }
     void SetKeepPinTable(bool keep) { m_bKeepPinTable = keep; }
     // A save that carries a back annotation: the change list ("tmp.bac", full path) from which

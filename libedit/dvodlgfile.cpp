@@ -239,7 +239,7 @@ void CDvoDlg::ArmBackupTimer() {
     std::optional<int> interval;
     // Read only: a missing file stays missing.
     if (platform::fs::Exists(path)) {
-        auto bytes = platform::fs::ReadFile(path, 1 << 20);
+        auto bytes = platform::fs::ReadFile(path, platform::text::kBackupIntervalFileLimit);
         if (bytes) {
             if (bytes->size() > platform::text::kBackupIntervalTextBytes)
                 bytes->resize(platform::text::kBackupIntervalTextBytes);

@@ -1,13 +1,10 @@
 // The per-drawing part data: its life with the document (load, save, undo generations) and the
-// pin-number table file. The numbering algorithms are in refnumbering.cpp.
+// pin-number table. The numbering algorithms are in refnumbering.cpp.
 #include "parts/partnumbering.h"
 
 #include "drawing/docservices.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
-#include "platform/fs/files.h"
-#include "platform/fs/handoverfiles.h"
-#include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 
 void CPartNumbering::Reset() {
@@ -70,13 +67,6 @@ void CPartNumbering::LoadStarting(const CQarnFile& file) {
     Emptied();
 }
 
-void CPartNumbering::Storing(bool handOver) {
-    // The programs that take the hand-over drawing read the pin-number table beside it.
-    if (handOver && !WritePinTableFile(m_PinTable))
-        Messages().ShowMessage("ピン番号の表 " + std::string(kPinTableFile) +
-                               " を書き込めませんでした。");
-}
-
 CDocMessageSink& CPartNumbering::Messages() const {
     return m_pDoc ? m_pDoc->Services().Messages() : StandardErrorMessages();
 }
@@ -103,10 +93,4 @@ CPartNumbering& NumberingOfNoDrawing() {
 const CPinNumberTable* PinTableOf(const CDocPartData* data) {
     auto* numbering = dynamic_cast<const CPartNumbering*>(data);
     return numbering ? &numbering->m_PinTable : nullptr;
-}
-
-bool WritePinTableFile(const CPinNumberTable& table) {
-    const std::string path = platform::fs::InProgramFolder(kPinTableFile);
-    if (!table.Exists()) return !platform::fs::Exists(path) || platform::fs::RemoveFile(path);
-    return platform::fs::ReplaceFile(path, table.Text());
 }

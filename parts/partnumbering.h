@@ -111,7 +111,6 @@ public:
     void GenerationsMerged(int base) override;
     void Emptied() override;
     void LoadStarting(const CQarnFile& file) override;
-    void Storing(bool handOver) override;
 
 private:
     // The number `counter` or the next one above it that no part row holds for a package in
@@ -165,8 +164,3 @@ CPartNumbering& NumberingOfNoDrawing();
 // The pin-number table of a drawing's part data, or null for none (the parts then show the
 // library's numbers).
 const CPinNumberTable* PinTableOf(const CDocPartData* data);
-
-// Writes the document's pin-number table to "tmp.pto99" in the program folder for the
-// programs that read it (the file is removed when the drawing has no table). False when it
-// could not be written.
-[[nodiscard]] bool WritePinTableFile(const CPinNumberTable& table);

@@ -41,8 +41,9 @@ std::string MergePinTableAfterBackAnnotation(std::string_view changeList,
 // empty line and at a rest without CR (a last line without line end is not read).
 std::vector<std::string_view> WalkPinTableLines(std::string_view text);
 
-// One drawing's pin-number table: the text of its "tmp.pto99", or none while the drawing has
-// no table (the file did not exist). Looked up for every pin drawn, so the lines are indexed.
+// One drawing's pin-number table: the text its PTO record carries (and a hand-over of the
+// drawing writes as "tmp.pto99"), or none while the drawing has no table. Looked up for every
+// pin drawn, so the lines are indexed.
 class CPinNumberTable {
 public:
     bool Exists() const { return m_text.has_value(); }

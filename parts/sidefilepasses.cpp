@@ -100,8 +100,8 @@ void EmptyTables(CPartNumbering& numbering, const std::string& porPath) {
 
 std::vector<std::string> PtoPassPayloads(CPartNumbering& numbering,
                                          const std::string& backAnnoFile) {
-    // The drawing's own table is carried; the file beside the program is written from it for
-    // the programs that read it.
+    // The drawing's own table is carried. "tmp.pto99" beside the program is not this drawing's:
+    // it belongs to the last hand-over.
     CPinNumberTable& table = numbering.m_PinTable;
     std::vector<std::string> payloads;
     if (!backAnnoFile.empty()) {
@@ -116,8 +116,6 @@ std::vector<std::string> PtoPassPayloads(CPartNumbering& numbering,
         payloads.push_back(table.Text());
     else
         table.Set(std::string{});
-    if (!WritePinTableFile(table))
-        platform::trace::Trace("Cannot write the pin table.", "CQarnPart::WriteQX2()");
     return payloads;
 }
 
@@ -168,12 +166,8 @@ void RestoreSideFile(CQarnFile& file, const EmbeddedRecord& record, int version,
     if (tag == kTagLibEnd) {
         file.SetEmbeddedRead(true);
     } else if (tag == kTagPto) {
-        if (restore && RestoresPinTable(version)) {
-            CPinNumberTable& table = NumberingOf(file.GetPartData()).m_PinTable;
-            table.Set(record.m_Payload);
-            if (!WritePinTableFile(table))
-                platform::trace::Trace("Cannot write the pin table.", "CQarnPart::ReadQX2()");
-        }
+        if (restore && RestoresPinTable(version))
+            NumberingOf(file.GetPartData()).m_PinTable.Set(record.m_Payload);
     } else if (tag == kTagPor) {
         if (restore)
             RestorePorFile(NumberingOf(file.GetPartData()), record.m_Payload, PorRowSize(version),

@@ -7,12 +7,15 @@
 //   PTO    the drawing's pin-number table, when it has one (after the back-annotation change
 //          list of a stream that carries one has been turned into its new contents, which are
 //          then carried twice);
-//          "tmp.pto99" beside the program is written from it;
 //   POR    the drawing's numbering tables, through its ".por" file (not in a print job);
 //   LIBEND the library named by g_szEmbeddedLib (may be empty); always the last one.
 // Reader: when the stream restores side files (a drawing being opened), the records restore
-// the drawing's pin-number table (and "tmp.pto99"), the ".por" file with the numbering
-// tables, and g_szEmbeddedLib.
+// the drawing's pin-number table, the ".por" file with the numbering tables, and
+// g_szEmbeddedLib.
+//
+// "tmp.pto99" beside the program is none of these: it is the table of the drawing last handed
+// over in "tmp.drw", written only with that hand-over by the editor shell, so that saving,
+// backing up or opening another drawing never changes what a net program reads.
 //
 // The drawing is the one whose part data the stream carries (CQarnFile::GetPartData, set by
 // the document that reads or writes it; see NumberingOf).

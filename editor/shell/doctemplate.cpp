@@ -18,7 +18,6 @@ constexpr char kUntitledBase[] = "draw";
 }  // namespace
 
 void PrepareDrawingWindow() {
-    fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
     ResetEditorStateForNewWindow();
 }
 

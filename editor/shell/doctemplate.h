@@ -4,7 +4,7 @@
 //
 // The windows themselves belong to the frame host (the Qt main window); the template decides
 // when they are made, shown and destroyed. Before each window is made the per-drawing state is
-// reset and the previous pin-number table deleted (PrepareDrawingWindow).
+// reset (PrepareDrawingWindow).
 #pragma once
 
 #include <functional>
@@ -30,9 +30,9 @@ public:
     virtual void TitleChanged(CEditorDoc& doc) = 0;
 };
 
-// What happens before every drawing window is made: "tmp.pto99" in the program folder is
-// deleted (the drawing load restores it from the drawing) and the per-drawing editor state
-// takes its start values.
+// What happens before every drawing window is made: the per-drawing editor state takes its
+// start values. (The drawing's pin-number table is its own and starts empty with it;
+// "tmp.pto99" beside the program belongs to the last hand-over and stays.)
 void PrepareDrawingWindow();
 
 class CDrawingTemplate {

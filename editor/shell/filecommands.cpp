@@ -3,6 +3,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
+#include "editor/shell/handovercopy.h"
 #include "parts/partnumbering.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
@@ -155,9 +156,11 @@ void CFileCommands::OnCompressSave(int) {
                        platform::interaction::Icon::Exclamation);
         return;
     }
-    const std::string handOverPath = fs::InProgramFolder(kHandOverName);
-    if (!fs::WriteFile(handOverPath, *handOver)) {
-        m_host.Message(fs::CannotWriteFileMessage(handOverPath) + kPackingStopped,
+    // The packer takes the target's path in the name of the last hand-over, which gets it back
+    // once the packer has ended.
+    const CLentHandOverName lent;
+    if (!fs::WriteFile(lent.Path(), *handOver)) {
+        m_host.Message(fs::CannotWriteFileMessage(lent.Path()) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
@@ -165,6 +168,9 @@ void CFileCommands::OnCompressSave(int) {
     m_host.BeginWaitCursor();
     const int exitCode = m_host.RunProgram(kCompressProgram);
     m_host.EndWaitCursor();
+    if (!lent.PutBack())
+        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
     if (exitCode < 0)
         m_host.Message(ProgramStartFailedMessage(kCompressProgram));
     else if (exitCode == 0)

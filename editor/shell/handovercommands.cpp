@@ -3,6 +3,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
+#include "editor/shell/handovercopy.h"
 #include "editor/shell/partmethod.h"
 #include "editor/shell/timeset.h"
 #include "editor/view/backupinterval.h"
@@ -72,18 +73,9 @@ bool CHandOverCommands::WriteHandOver(CQarnDoc::ECopyForm form) {
             platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return false;
     }
-    const std::string namePath = fs::InProgramFolder(kHandOverName);
-    const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
-    // Without both files the program would work on an older drawing: nothing is started.
-    if (!fs::WriteFile(namePath, *name)) {
-        m_host.Message(platform::fs::CannotWriteFileMessage(namePath),
-                       platform::interaction::Buttons::Ok,
-                       platform::interaction::Icon::Exclamation);
-        return false;
-    }
-    if (!doc.WriteCopy(drawingPath, form)) {
-        (void)fs::RemoveFile(drawingPath);
-        m_host.Message(platform::fs::CannotWriteFileMessage(drawingPath),
+    // Without the whole set the program would work on an older drawing: nothing is started.
+    if (const std::optional<std::string> failed = ::WriteHandOver(doc, form, *name)) {
+        m_host.Message(platform::fs::CannotWriteFileMessage(*failed),
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return false;

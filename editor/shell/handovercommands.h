@@ -4,9 +4,10 @@
 // beside them the backup interval (CTimeSet) and the half grid. One instance per drawing
 // window, routed after the window's view.
 //
-// A hand-over writes the drawing's title into "cmpname.txt" (exact CP932 bytes, no line end)
-// and a copy of the drawing as "tmp.drw" in the program folder, both complete before the
-// program is started; the drawing itself, its undo history and its modified flag stay as they
+// A hand-over writes the drawing's title into "cmpname.txt" (exact CP932 bytes, no line end),
+// a copy of the drawing as "tmp.drw" and its pin-number table as "tmp.pto99" in the program
+// folder, all put in place together before the program is started (editor/shell/
+// handovercopy.h); the drawing itself, its undo history and its modified flag stay as they
 // were. The editor never waits for a started program. The net programs and the drawing check
 // keep the busy marker "watch.wch" while they run: net output finds it, says so in the status
 // bar and deletes it, so that the next choice goes ahead (a tool that crashed leaves its marker
@@ -63,8 +64,8 @@ private:
 
     // A net program runs while its marker is there: the marker goes and the user is told.
     bool BusyMarkerFound();
-    // "cmpname.txt" with the title and the copy "tmp.drw" in the given form; false, after a
-    // message, when either could not be written.
+    // The hand-over with the title as "cmpname.txt" and the copy "tmp.drw" in the given form;
+    // false, after a message, when it could not be written (the files stay as they were).
     bool WriteHandOver(CQarnDoc::ECopyForm form);
     // Starts the program; a start that fails is said.
     void Start(const std::string& name);

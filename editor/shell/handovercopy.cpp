@@ -1,9 +1,70 @@
 #include "editor/shell/handovercopy.h"
 
-#include "drawing/qarndoc.h"
+#include <memory>
+#include <string_view>
 
-bool WriteHandOverCopy(CQarnDoc& doc, const std::string& path) {
-    // A copy of the last committed state, one section per page: the document itself (its
-    // path, name, undo history and changed flag) is not touched.
-    return doc.WriteCopy(path, CQarnDoc::ECopyForm::HandOverPages);
+#include "drawing/qarnfile.h"
+#include "parts/partnumbering.h"
+#include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
+#include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
+
+namespace fs = platform::fs;
+
+namespace {
+
+// A file written whole beside its name and flushed to the disk, waiting to be put in place;
+// null when it could not be.
+std::unique_ptr<fs::CWholeFileWrite> Prepare(const std::string& path, std::string_view bytes) {
+    auto file = std::make_unique<fs::CWholeFileWrite>(path);
+    if (!file->Write(bytes) || !file->Finish(true)) return nullptr;
+    return file;
+}
+
+// The file is not there (any more).
+bool Removed(const std::string& path) {
+    return fs::RemoveFile(path) || !fs::Exists(path);
+}
+
+}  // namespace
+
+std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form,
+                                         const std::optional<std::string>& name) {
+    const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
+    const std::string tablePath = fs::InProgramFolder(kPinTableFile);
+    const std::string namePath = fs::InProgramFolder(kHandOverName);
+
+    CQarnFile stream(drawingPath);
+    if (!doc.WriteCopy(stream, form)) return drawingPath;
+    const std::vector<std::uint8_t>& bytes = stream.Bytes();
+    const CPinNumberTable* table = PinTableOf(doc.GetPartData());
+    const bool hasTable = table && table->Exists();
+
+    // Every file whole on the disk beside its name, or nothing changes.
+    const auto drawing = Prepare(
+        drawingPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!drawing) return drawingPath;
+    std::unique_ptr<fs::CWholeFileWrite> pinTable;
+    if (hasTable && !(pinTable = Prepare(tablePath, table->Text()))) return tablePath;
+    std::unique_ptr<fs::CWholeFileWrite> handOverName;
+    if (name && !(handOverName = Prepare(namePath, *name))) return namePath;
+
+    // Only renames and removals are left. The old drawing goes first and the new one comes
+    // last, so that no reader finds a drawing beside a pin table or a name of another.
+    if (!Removed(drawingPath)) return drawingPath;
+    if (pinTable ? !pinTable->Commit(true) : !Removed(tablePath)) return tablePath;
+    if (handOverName && !handOverName->Commit(true)) return namePath;
+    if (!drawing->Commit(true)) return drawingPath;
+    return std::nullopt;
+}
+
+CLentHandOverName::CLentHandOverName()
+    : m_path(fs::InProgramFolder(kHandOverName)),
+      m_existed(fs::Exists(m_path)),
+      m_bytes(fs::ReadFile(m_path)) {}
+
+bool CLentHandOverName::PutBack() const {
+    if (m_bytes) return fs::ReadFile(m_path) == m_bytes || fs::WriteFile(m_path, *m_bytes);
+    return m_existed || Removed(m_path);
 }

@@ -1,12 +1,55 @@
-// The hand-over copy "tmp.drw" of the drawing check: the drawing written with one section per
-// page, as the check program reads it.
+// The hand-over of a drawing to another program of the suite, in the program folder:
+//   "tmp.drw"      the drawing in the form its reader takes (ECopyForm::HandOver for the parts
+//                  list, ECopyForm::HandOverPages, one section per page, for the net programs and
+//                  the check);
+//   "tmp.pto99"    the drawing's pin-number table, which the net programs and the check read
+//                  beside "tmp.drw"; absent when the drawing has none;
+//   "cmpname.txt"  the name the programs name their output after (exact CP932 bytes, no line
+//                  end), for the hand-overs that give one.
+//
+// These files belong to the hand-over until its reader has used them or the next hand-over
+// replaces them: the editor writes them nowhere else (a save, a backup or the opening of another
+// drawing leaves them alone), so a net program always reads a drawing with its own pin table.
+//
+// They go in place together. Each is first written whole beside its name; only when all of them
+// are complete on the disk does the old "tmp.drw" go, then the pin table and the name are put in
+// place, and "tmp.drw" comes last. A failure before the old "tmp.drw" goes (a full disk, a file
+// that cannot be made) leaves every file as it was. A stop at any moment leaves one of three
+// states: the old hand-over whole; no "tmp.drw" (every reader then refuses, having no drawing,
+// whatever the companions hold); or the new hand-over whole. A "tmp.drw" beside another
+// drawing's pin table or name is never left.
+//
+// `compress` and `uncompress` take the archive's path in "cmpname.txt" while the editor waits
+// for them: the name is only lent to them (CLentHandOverName) and put back when they end.
 #pragma once
 
+#include <optional>
 #include <string>
 
-class CQarnDoc;
+#include "drawing/qarndoc.h"
 
-// Writes the drawing to `path` in the hand-over form without reloading it: the document's
-// path, name, undo history and modified flag stay. False, without a message, when the file
-// could not be written.
-[[nodiscard]] bool WriteHandOverCopy(CQarnDoc& doc, const std::string& path);
+// Writes the hand-over of `doc` in the form `form`, with `name` (CP932 bytes) as "cmpname.txt"
+// when given (without it "cmpname.txt" stays as it is). Nothing of the document changes (see
+// CQarnDoc::WriteCopy). nullopt when the hand-over is in place; otherwise the path of the file
+// that could not be written or put in place, and nothing was handed over (see above for what
+// stays).
+[[nodiscard]] std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form,
+                                                       const std::optional<std::string>& name);
+
+// "cmpname.txt" lent to a program that takes another path there and that the editor waits for
+// (`compress`, `uncompress`): taken when made, before the path is written, and put back byte for
+// byte (removed, when there was none) once that program has ended, so that the name of the last
+// hand-over stays with its "tmp.drw". A file that was there but could not be read is left as
+// the program left it.
+class CLentHandOverName {
+public:
+    CLentHandOverName();
+    // False when the file could not be put back.
+    [[nodiscard]] bool PutBack() const;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    bool m_existed;
+    std::optional<std::string> m_bytes;
+};

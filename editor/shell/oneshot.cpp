@@ -4,52 +4,70 @@
 
 #include "editor/shell/editordoc.h"
 #include "editor/shell/handovercommands.h"
+#include "editor/shell/handovercopy.h"
 #include "editor/shell/qarnapp.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
 
 namespace fs = platform::fs;
+using platform::interaction::Buttons;
+using platform::interaction::Icon;
+
+namespace {
+
+// The close of every run that hands nothing over.
+constexpr std::string_view kNothingHandedOver = "ネット出力には何も引き渡していません。";
+
+}  // namespace
 
 int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<std::string>& files) {
-    if (!app.InitOneShot(files)) return 1;
+    if (!app.InitOneShot(files)) return kAssignExitNothingHandedOver;
     // No starting folder: the dialog starts in the current one.
     const std::optional<std::string> chosen =
         host.OpenFileDialog("回路図ファイルを指定する", "", kDrawingFileFilter);
-    if (!chosen) return 0;
+    if (!chosen) {
+        // A person who cancels asks for nothing. A script whose dialog got no answer is told.
+        if (!host.IsUnattended()) return kAssignExitOk;
+        host.Message("回路図ファイルが指定されませんでした。" + std::string(kNothingHandedOver),
+                     Buttons::Ok, Icon::Exclamation);
+        return kAssignExitNothingHandedOver;
+    }
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(*chosen, error);
     const std::string path = error ? *chosen : absolute.lexically_normal().string();
 
     // The launcher names its output after this path.
-    const std::string namePath = fs::InProgramFolder(kHandOverName);
-    const std::optional<std::string> bytes = fs::ToFilePath(path);
-    if (!bytes) {
-        host.Message("ファイル名 " + path + " はシフトJISで書けないため使えません。",
-                     platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
-        return 1;
+    const std::optional<std::string> name = fs::ToFilePath(path);
+    if (!name) {
+        host.Message("ファイル名 " + path + " はシフトJISで書けないため使えません。" +
+                         std::string(kNothingHandedOver),
+                     Buttons::Ok, Icon::Exclamation);
+        return kAssignExitNothingHandedOver;
     }
-    if (!fs::WriteFile(namePath, *bytes)) {
-        host.Message(platform::fs::CannotWriteFileMessage(namePath),
-                     platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
-        return 1;
-    }
-    // A drawing that cannot be read has said why; nothing is handed over.
+
+    // Only a drawing read whole goes on: one that cannot be read, or was read only up to its
+    // damage, has said so and is not handed over.
     CEditorDoc* doc = app.OpenDocumentFile(path);
-    if (!doc) return 1;
-    const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
-    if (!doc->WriteCopy(drawingPath, CQarnDoc::ECopyForm::HandOverPages)) {
-        // The launcher must not work on an older drawing.
-        (void)fs::RemoveFile(drawingPath);
-        host.Message(platform::fs::CannotWriteFileMessage(drawingPath),
-                     platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
-        return 1;
+    if (!doc || doc->IsReadInPart()) {
+        host.Message("図面ファイル " + path +
+                         (doc ? " は壊れているため、" : " を読み込めなかったため、") +
+                         std::string(kNothingHandedOver),
+                     Buttons::Ok, Icon::Exclamation);
+        return kAssignExitNothingHandedOver;
+    }
+    if (const std::optional<std::string> failed =
+            WriteHandOver(*doc, CQarnDoc::ECopyForm::HandOverPages, *name)) {
+        host.Message(fs::CannotWriteFileMessage(*failed) + std::string(kNothingHandedOver),
+                     Buttons::Ok, Icon::Exclamation);
+        return kAssignExitNotWritten;
     }
     if (!host.StartProgram(kPickerCProgram)) {
         host.Message(kShellStartFailed);
-        return 1;
+        return kAssignExitNothingHandedOver;
     }
     host.Pause(50);
-    return 0;
+    return kAssignExitOk;
 }

@@ -8,12 +8,14 @@
 #include "drawing/unpackedname.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
+#include "editor/shell/handovercopy.h"
 #include "parts/pinnumbertable.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
+#include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
 namespace fs = platform::fs;
@@ -23,6 +25,29 @@ namespace {
 constexpr std::string_view kAskOverwriteUnpacked =
     "解凍ファイル名は既に存在します。上書きしてよろしいですか？      ";
 constexpr std::string_view kUnpackCancelled = "解凍処理は、途中で中止されました。     ";
+
+// The messages of the start-up's library load, kept to be told when they matter.
+class CKeptMessages : public CDocMessageSink {
+public:
+    void ShowMessage(std::string_view text) override { m_texts.emplace_back(text); }
+    const std::vector<std::string>& Texts() const { return m_texts; }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+// "図面 <path> の部品 <name>, <name> がライブラリにないため、印刷されていません。" (names CP932).
+std::string PartsNotPrintedMessage(const std::string& path, const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + platform::text::Cp932ToUtf8(name);
+    return "図面 " + path + " の部品 " + list + " がライブラリにないため、印刷されていません。";
+}
+
+// "ファイル <path> にライブラリの一覧がありません。": no LIB0 in [Library].
+std::string NoLibraryListMessage(const std::string& path) {
+    return "ファイル " + path + " にライブラリの一覧がありません。";
+}
 
 std::string Replace(std::string_view text, std::string_view arg) {
     std::string out(text);
@@ -48,21 +73,12 @@ CQarnApp::~CQarnApp() {
 
 bool CQarnApp::InitInstance(const std::vector<std::string>& files,
                             const CPrintTarget* printRequest) {
-    if (!StartUp(false)) return false;
-
     if (printRequest) {
-        // The shell's print: each drawing printed as it opens, no window shown, then the end.
-        // A damaged drawing prints what could be read of it, but was not printed whole.
-        m_nShellPrintExitCode = files.empty() ? 1 : 0;
-        for (const std::string& file : files) {
-            CEditorDoc* doc = OpenDocumentFile(file);
-            if (!doc || m_host.PrintDocumentDirect(*doc, *printRequest) != EPrintResult::Printed ||
-                doc->IsReadInPart())
-                m_nShellPrintExitCode = 1;
-        }
+        m_nShellPrintExitCode = PrintDrawings(files, *printRequest);
         m_template.CloseAllDocuments();
         return false;
     }
+    if (!StartUp(false)) return false;
 
     OpenCommandLine(files);
     m_host.ShowMainFrameMaximised();
@@ -75,13 +91,56 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files,
     return true;
 }
 
+int CQarnApp::PrintDrawings(const std::vector<std::string>& files, const CPrintTarget& target) {
+    // The shell's print: no window shown, then the end. Settings that cannot be read would
+    // print with default options, no libraries and the default printer: refused first.
+    if (const std::optional<std::string> problem = m_profile.Problem()) {
+        m_host.Message(*problem);
+        return kNotPrinted;
+    }
+    CKeptMessages libraryMessages;
+    if (!StartUp(false, &libraryMessages) || files.empty()) return kNotPrinted;
+
+    // Every drawing is opened before anything is printed: a drawing that cannot be opened, or
+    // is damaged, stops the print (its opening has said why), so that a script never gets a
+    // part of what it asked for in place of the file it had.
+    std::vector<CEditorDoc*> docs;
+    bool whole = true;
+    for (const std::string& file : files) {
+        CEditorDoc* doc = OpenDocumentFile(file);
+        if (!doc || doc->IsReadInPart())
+            whole = false;
+        else
+            docs.push_back(doc);
+    }
+    if (!whole) return kNotPrinted;
+
+    // Parts whose library entry was not found are left out of the drawing: said, naming them,
+    // with the libraries that failed to load, and the print counts as incomplete.
+    bool partsMissing = false;
+    for (const CEditorDoc* doc : docs)
+        partsMissing = partsMissing || !doc->GetMissingPartNames().empty();
+    if (partsMissing) {
+        for (const std::string& text : libraryMessages.Texts()) m_host.Message(text);
+        if (libraryMessages.Texts().empty() && !m_profile.Has(kLibraryList, 0))
+            m_host.Message(NoLibraryListMessage(m_profile.Path()));
+        for (const CEditorDoc* doc : docs)
+            if (!doc->GetMissingPartNames().empty())
+                m_host.Message(PartsNotPrintedMessage(
+                    doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName(),
+                    doc->GetMissingPartNames()));
+    }
+    if (m_host.PrintDocumentsDirect(docs, target) != EPrintResult::Printed) return kNotPrinted;
+    return partsMissing ? kPrintedWithoutParts : kPrintedWhole;
+}
+
 bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
     if (!StartUp(true)) return false;
     OpenCommandLine(files);
     return true;
 }
 
-bool CQarnApp::StartUp(bool oneShot) {
+bool CQarnApp::StartUp(bool oneShot, CDocMessageSink* libraryMessages) {
     m_options.HalfGridFlag = false;
 
     LoadCommentFont(m_profile, CommentFontSettings);
@@ -90,16 +149,16 @@ bool CQarnApp::StartUp(bool oneShot) {
     // The one-shot build leaves the editor's files of the program folder alone: an editor may
     // be running there.
     if (!oneShot) {
-        fs::RemoveFile(fs::InProgramFolder(kPinTableFile));
         // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
-        // first drawing is drawn, so it is waited for.
+        // first drawing is drawn, so it is waited for. It ends as soon as the sweep is done: a
+        // file it could not delete it tells by itself, without holding the start.
         if (m_host.RunProgram(kTmpSweepProgram) < 0) m_host.Message(kShellStartFailed);
         fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
     }
     ResetEditorStateAtStartUp();
     m_options.m_bPrintPreview = false;
     m_recent.Load();
-    LoadLibraries(nullptr, m_profile);
+    LoadLibraries(libraryMessages, m_profile);
     RegisterQarnClipboardFormat(m_template.Services().Clipboard());
 
     if (!m_host.CreateMainFrame()) return false;
@@ -128,26 +187,33 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder));
     const std::string target = folder + "/" + *name;
 
-    // The hand-over to the unpacker: exactly the path's bytes, no line end.
-    if (!fs::WriteFile(fs::InProgramFolder(kHandOverName), *stored)) {
-        m_host.Message(fs::CannotWriteFileMessage(fs::InProgramFolder(kHandOverName)),
-                       platform::interaction::Buttons::Ok,
+    // The hand-over to the unpacker: exactly the path's bytes, no line end, in the name of the
+    // last hand-over, which gets it back once the unpacker has ended.
+    const CLentHandOverName lent;
+    if (!fs::WriteFile(lent.Path(), *stored)) {
+        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
     fs::MakeFolders(folder);
-    if (fs::Exists(target) &&
+    const bool unpack =
+        !fs::Exists(target) ||
         m_host.Message(kAskOverwriteUnpacked, platform::interaction::Buttons::YesNo,
-                       platform::interaction::Icon::Question) !=
-            platform::interaction::Answer::Yes) {
+                       platform::interaction::Icon::Question) == platform::interaction::Answer::Yes;
+    int exitCode = 0;
+    if (unpack) {
+        m_host.BeginWaitCursor();
+        exitCode = m_host.RunProgram(kUncompressProgram);
+        m_host.EndWaitCursor();
+    }
+    if (!lent.PutBack())
+        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
+    if (!unpack) {
         m_host.Message(kUnpackCancelled, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Information);
         return std::nullopt;
     }
-
-    m_host.BeginWaitCursor();
-    const int exitCode = m_host.RunProgram(kUncompressProgram);
-    m_host.EndWaitCursor();
     if (exitCode < 0) {
         m_host.Message(ProgramStartFailedMessage(kUncompressProgram));
         return std::nullopt;

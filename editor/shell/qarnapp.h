@@ -3,8 +3,8 @@
 // printer choice and the application's own commands.
 //
 // Start-up order (InitInstance), each step relying on the ones before it:
-//  1. the half grid off;  2. the comment font from [CommentFont];  3. the pin-number table of
-//  the previous run "tmp.pto99" deleted;  4. `tmpsweep` run and waited for (it deletes the old
+//  1. the half grid off;  2. the comment font from [CommentFont];  3. none: "tmp.pto99" is
+//  the last hand-over's and stays;  4. `tmpsweep` run and waited for (it deletes the old
 //  "*.tmpf" files);  5. "allpattern.vec" deleted (the library load writes it anew);  6. the
 //  editor-wide state reset;  7. the recent-file list read;  8. the libraries of [Library]
 //  loaded without messages (on the first run, without "libdone.lib", the default list of ten
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/docmessage.h"
 #include "editor/shell/doctemplate.h"
 #include "editor/shell/printersetup.h"
 #include "editor/shell/recentfiles.h"
@@ -45,9 +46,11 @@ public:
     virtual void Quit() = 0;
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
-    // Prints every printed page of the drawing's current page on the target, without a
-    // dialog (the shell's print request).
-    virtual EPrintResult PrintDocumentDirect(CEditorDoc&, const CPrintTarget&) {
+    // Prints every printed page of each drawing's current page on the target, without a
+    // dialog (the shell's print request): one job per drawing, in one PDF file when the target
+    // is one.
+    virtual EPrintResult PrintDocumentsDirect(const std::vector<CEditorDoc*>&,
+                                              const CPrintTarget&) {
         return EPrintResult::NoPrinter;
     }
 };
@@ -69,14 +72,24 @@ public:
     // Start-up; false ends the program. With a print request (the command line's "--print"
     // or "--print-to <printer>") the drawings are opened and printed without a dialog, and the
     // program then ends: InitInstance returns false and ShellPrintExitCode says how it went.
+    // A print request refuses a settings file that cannot serve (Profile::Problem) before
+    // anything else; it prints only when every drawing opened whole, all of them as one print
+    // (one PDF file); a drawing whose parts are missing from the libraries is printed without
+    // them, and the run says which parts (and which listed libraries failed to load).
     bool InitInstance(const std::vector<std::string>& files,
                       const CPrintTarget* printRequest = nullptr);
-    // 0 when every drawing of the print request was opened whole and printed, else 1 (a
-    // damaged drawing prints what could be read of it, and counts as not printed).
+    // How the print request went: kPrintedWhole, kNotPrinted or kPrintedWithoutParts.
     int ShellPrintExitCode() const { return m_nShellPrintExitCode; }
-    // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 3 to 5
-    // (the program folder's pin-number table, temporary files and footprint file stay), 13
-    // and 14 (the main frame stays hidden, no sheet frame).
+    static constexpr int kPrintedWhole = 0;
+    // Nothing printed: no drawing, a drawing that could not be opened or read whole, a
+    // settings file refused, no printer, a print or PDF file that failed (the file that was
+    // there is left as it was).
+    static constexpr int kNotPrinted = 1;
+    // Printed, but parts of a drawing are missing from the libraries and were left out.
+    static constexpr int kPrintedWithoutParts = 3;
+    // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 4 and 5
+    // (the program folder's temporary files and footprint file stay), 13 and 14 (the main
+    // frame stays hidden, no sheet frame).
     bool InitOneShot(const std::vector<std::string>& files);
 
     // Opens a drawing by path: a ".cmp" file (by its extension, any case) is unpacked into
@@ -113,8 +126,11 @@ public:
     bool HasHandler(int id) const override;
 
 private:
-    // Steps 1 to 11 of the start-up.
-    bool StartUp(bool oneShot);
+    // Steps 1 to 11 of the start-up; a library that fails to load is told to `libraryMessages`
+    // (null: not told).
+    bool StartUp(bool oneShot, CDocMessageSink* libraryMessages = nullptr);
+    // The print request: ShellPrintExitCode's value.
+    int PrintDrawings(const std::vector<std::string>& files, const CPrintTarget& target);
     // Step 12: the drawings of the command line (none: a new untitled drawing).
     void OpenCommandLine(const std::vector<std::string>& files);
     void OnAppAbout(int);

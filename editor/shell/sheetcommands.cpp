@@ -34,7 +34,8 @@ void CSheetCommands::OnCreateSheetFrame(int) {
     m_host.OpenDrawing(platform::fs::InProgramFolder(kFrameCreationTemplate));
     // Shown whether or not the template could be opened; its size button then acts on the
     // drawing that is active.
-    m_host.RunFrameCreationDialog();
+    CPtType dialog(CPtType::EPurpose::FrameCreation);
+    m_host.RunFrameCreationDialog(dialog);
 }
 
 void CSheetCommands::OnUpdateCreateSheetFrame(CCmdUI&) {

@@ -5,6 +5,7 @@
 
 #include "editor/shell/setfsize.h"
 #include "editor/shell/shellhost.h"
+#include "editor/view/pttype.h"
 #include "platform/interaction/commandtarget.h"
 
 class CEditorDoc;
@@ -21,9 +22,9 @@ public:
     virtual CEditorDoc& Document() = 0;
     // Opens a drawing through the application (the frame template).
     virtual void OpenDrawing(const std::string& path) = 0;
-    // The frame-element dialog in its frame-creation form: only "図面ｻｲｽﾞ指定" (command 32868
-    // to the active view, the dialog staying open) and "終了".
-    virtual void RunFrameCreationDialog() = 0;
+    // The dialog "新規図面枠作成" for frame creation (`dialog` says what it shows): its
+    // "図面ｻｲｽﾞ指定" sends command 32868 to the active view while it stays open; "終了" closes it.
+    virtual void RunFrameCreationDialog(CPtType& dialog) = 0;
     // The user sheet-size dialog on the model; true for OK.
     virtual bool RunSheetSizeDialog(CSetFSize& dialog) = 0;
 };

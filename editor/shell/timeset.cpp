@@ -10,9 +10,9 @@
 namespace fs = platform::fs;
 
 void CTimeSet::Load() {
-    std::string bytes =
-        fs::ReadFile(fs::InProgramFolder(kBackupIntervalFile), kBackupIntervalFileLimit)
-            .value_or(std::string());
+    std::string bytes = fs::ReadFile(fs::InProgramFolder(kBackupIntervalFile),
+                                     platform::text::kBackupIntervalFileLimit)
+                            .value_or(std::string());
     if (bytes.size() > platform::text::kBackupIntervalTextBytes)
         bytes.resize(platform::text::kBackupIntervalTextBytes);
     m_strMinutes = platform::text::Cp932ToUtf8(bytes);

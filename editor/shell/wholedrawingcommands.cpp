@@ -11,10 +11,10 @@
 #include "editor/shell/shellhost.h"
 #include "editor/view/antennawires.h"
 #include "editor/view/backanno.h"
-#include "parts/pinnumbertable.h"
 #include "parts/refnumbertables.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
 #include "platform/text/cp932.h"
@@ -69,9 +69,9 @@ std::string Extension(const std::string& path) {
     return dot == std::string::npos ? std::string{} : name.substr(dot + 1);
 }
 
-// Files beside the program that a save rewrites on its way (the pin-number table, the
-// numbering file of the saved drawing): taken before the save of a copy and put back when that
-// save failed, so that a command that did not come through leaves them as they were.
+// Files beside the program that a save rewrites on its way (the numbering file of the saved
+// drawing): taken before the save of a copy and put back when that save failed, so that a
+// command that did not come through leaves them as they were.
 class CSideFileSnapshot {
 public:
     explicit CSideFileSnapshot(std::initializer_list<std::string> paths) {
@@ -141,8 +141,7 @@ bool CWholeDrawingCommands::SaveCopyAndReopen(CDrawingCopy& copy, const char* na
         return false;
     const std::string path = fs::InProgramFolder(name);
     (void)fs::MakeFolders(fs::FolderOf(path));
-    const CSideFileSnapshot sideFiles{fs::InProgramFolder(kPinTableFile),
-                                      fs::InProgramFolder(PorFileName(fs::FileName(path)))};
+    const CSideFileSnapshot sideFiles{fs::InProgramFolder(PorFileName(fs::FileName(path)))};
     // A save that fails says so itself; the drawing of the window was never touched.
     CQarnFile file(path);
     file.SetBackAnnoFile(backAnnoFile);
@@ -175,11 +174,11 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     std::unique_ptr<CDrawingCopy> copy = MakeCopy();
     if (!copy) return;
     copy->FixTmpData();
-    const std::string copyPath = fs::InProgramFolder(kHandOverDrawing);
-    if (!WriteHandOverCopy(*copy, copyPath)) {
-        // The check must not run on a stale copy of an earlier hand-over.
-        (void)fs::RemoveFile(copyPath);
-        m_host.Ask(platform::fs::CannotWriteFileMessage(copyPath), Buttons::Ok, Icon::Exclamation);
+    // The check names nothing after the drawing: "cmpname.txt" stays. When the hand-over cannot
+    // be written, the check is not started on the earlier one.
+    if (const std::optional<std::string> failed =
+            WriteHandOver(*copy, CQarnDoc::ECopyForm::HandOverPages, std::nullopt)) {
+        m_host.Ask(platform::fs::CannotWriteFileMessage(*failed), Buttons::Ok, Icon::Exclamation);
         return;
     }
     if (!m_host.StartProgram(kVerifyProgram))
@@ -253,7 +252,7 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
     // Both files are read whole.
     const std::optional<std::string> refBytes = fs::ReadFile(*refPath);
     if (!refBytes) {
-        m_host.Ask("ファイル " + *refPath + " を読み込めません。", Buttons::Ok, Icon::Exclamation);
+        m_host.Ask(fs::CannotReadFileMessage(*refPath), Buttons::Ok, Icon::Exclamation);
         return;
     }
     // The swaps: the same name with ".swp" (any case); none is no swap, and no file is made.
@@ -273,11 +272,6 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
                    Icon::Exclamation);
         return;
     }
-    // The pin table beside the program exists from here on (the save writes the drawing's; a
-    // table that cannot be made here fails that save, which says so).
-    const std::string pinTable = fs::InProgramFolder(kPinTableFile);
-    if (!fs::Exists(pinTable)) (void)fs::WriteFile(pinTable, "");
-
     // The renames and swaps take effect while the copy is written: the drawing of the window,
     // its parts and its pin-number table change only by taking the saved file.
     std::unique_ptr<CDrawingCopy> copy = MakeCopy();

@@ -34,6 +34,7 @@ public:
         return platform::process::StartInProgramFolder(name);
     }
     void Pause(int milliseconds) override { platform::process::Pause(milliseconds); }
+    bool IsUnattended() const override { return platform::ui::IsUnattended(); }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editor/shell/qarnapp.h"
 #include "editor/ui/artwork.h"
 #include "editor/ui/handoverforms.h"
+#include "editor/ui/pttypeform.h"
 #include "editor/ui/settingsforms.h"
 #include "editor/view/qarnview.h"
 #include "platform/process/process.h"
@@ -90,9 +91,10 @@ void CChildFrame::OpenDrawing(const std::string& path) {
     m_main.App().OpenDocumentFile(path);
 }
 
-void CChildFrame::RunFrameCreationDialog() {
+void CChildFrame::RunFrameCreationDialog(CPtType& dialog) {
     if (platform::ui::IsUnattended()) return;
-    CFrameCreationForm form([this](int id) { m_main.RouteCommand(id); }, m_main.DialogParent());
+    CPtTypeForm form(
+        dialog, [this](int id) { m_main.RouteCommand(id); }, m_main.DialogParent());
     form.exec();
 }
 

@@ -93,7 +93,7 @@ private:
     bool RefuseWhilePlacementConflict() override;
     CEditorDoc& Document() override { return *m_pDoc; }
     void OpenDrawing(const std::string& path) override;
-    void RunFrameCreationDialog() override;
+    void RunFrameCreationDialog(CPtType& dialog) override;
     bool RunSheetSizeDialog(CSetFSize& dialog) override;
     // CDrawingWindowHost (the file and hand-over commands)
     void CommitFloating() override;

@@ -568,9 +568,16 @@ CPrinterSetup CMainWindow::DefaultPrinter() {
     return setup;
 }
 
-EPrintResult CMainWindow::PrintDocumentDirect(CEditorDoc& doc, const CPrintTarget& target) {
-    CChildFrame* frame = FrameOf(doc);
-    return frame ? frame->Pane().PrintDirect(target) : EPrintResult::NoPrinter;
+EPrintResult CMainWindow::PrintDocumentsDirect(const std::vector<CEditorDoc*>& docs,
+                                               const CPrintTarget& target) {
+    std::vector<CPrintJob> jobs;
+    for (CEditorDoc* doc : docs) {
+        CChildFrame* frame = FrameOf(*doc);
+        if (!frame) return EPrintResult::NoPrinter;
+        jobs.push_back(frame->Pane().DirectPrintJob());
+    }
+    CPrintService* service = PrintService();
+    return service ? service->Print(jobs, target) : EPrintResult::NoPrinter;
 }
 
 bool CMainWindow::PrinterExists(const std::string& device) {

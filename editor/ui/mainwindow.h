@@ -84,7 +84,8 @@ public:
     void EndWaitCursor() override;
     CPrinterSetup DefaultPrinter() override;
     bool PrinterExists(const std::string& device) override;
-    EPrintResult PrintDocumentDirect(CEditorDoc& doc, const CPrintTarget& target) override;
+    EPrintResult PrintDocumentsDirect(const std::vector<CEditorDoc*>& docs,
+                                      const CPrintTarget& target) override;
 
     // --- CFrameHost ---
     bool CreateFrame(CEditorDoc& doc) override;

@@ -3,15 +3,19 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 
 #include "editor/shell/printersetup.h"
+#include "editor/ui/pdffile.h"
 #include "editor/ui/printoptform.h"
 #include "editor/ui/settingsforms.h"
 #include "editor/view/printopt.h"
+#include "platform/fs/filemessages.h"
 #include "platform/raster/qtimage.h"
 #include "platform/ui/dialoganswers.h"
 #include "platform/ui/messagebox.h"
@@ -22,6 +26,16 @@ namespace {
 
 constexpr char kNoPrinter[] = "印刷できるﾌﾟﾘﾝﾀがありません。";
 constexpr char kPrintFailed[] = "印刷に失敗しました。";
+
+// A PDF file that cannot be written whole: "ファイル <path> に書き込めません。印刷に失敗しました。"
+std::string CannotWritePdfMessage(const std::string& path) {
+    return platform::fs::CannotWriteFileMessage(path) + kPrintFailed;
+}
+
+// A print into a PDF file that broke off: "印刷に失敗しました。ファイル <path> は元のままです。"
+std::string PdfNotPrintedMessage(const std::string& path) {
+    return std::string(kPrintFailed) + "ファイル " + path + " は元のままです。";
+}
 
 QString Q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -66,12 +80,11 @@ bool CanPrint(const QPrinter& printer) {
 
 // --- Sink -------------------------------------------------------------------------------------
 
-CQPrinterSink::CQPrinterSink(QPrinter& printer, QPainter& painter)
-    : m_printer(printer), m_painter(painter) {}
+CQPrinterSink::CQPrinterSink(QPagedPaintDevice& device, QPainter& painter, const QPrinter& printer)
+    : m_device(device), m_painter(painter), m_printer(printer) {}
 
 CPrintDevice CQPrinterSink::Device() const {
-    return {m_printer.width(), m_printer.height(), m_printer.logicalDpiX(),
-            m_printer.logicalDpiY()};
+    return {m_device.width(), m_device.height(), m_device.logicalDpiX(), m_device.logicalDpiY()};
 }
 
 bool CQPrinterSink::WantsPage(int number) const {
@@ -80,7 +93,7 @@ bool CQPrinterSink::WantsPage(int number) const {
 }
 
 bool CQPrinterSink::AddPage(const platform::raster::MonoBitmap& page, int x, int y, int w, int h) {
-    if (m_bHasPages && !m_printer.newPage()) return false;
+    if (m_bHasPages && !m_device.newPage()) return false;
     m_bHasPages = true;
     // One bitmap pixel to one dot when the sizes agree; no smoothing when they do not.
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -123,7 +136,7 @@ CPrinterSetup PrinterSetupOf(const QPrinter& printer) {
 CQtPrintService::CQtPrintService(QWidget* parent, CPrinterChoice* choice)
     : m_pParent(parent), m_pChoice(choice) {}
 
-void CQtPrintService::Say(const char* utf8) {
+void CQtPrintService::Say(const std::string& utf8) {
     ui::MessageBox(utf8, ui::Buttons::Ok, ui::Icon::Exclamation, 0, m_pParent);
 }
 
@@ -146,34 +159,72 @@ void CQtPrintService::KeepChoice(const QPrinter& printer) {
     (void)m_pChoice->SavePrinterSetup();
 }
 
-EPrintResult CQtPrintService::PrintOn(QPrinter& printer, const std::vector<CPrintJob>& jobs) {
-    if (jobs.empty()) return EPrintResult::Printed;
-    EPrintResult result = EPrintResult::Printed;
+EPrintResult CQtPrintService::PrintPdf(const QPrinter& printer,
+                                       const std::vector<CPrintJob>& jobs) {
+    const std::string path = printer.outputFileName().toStdString();
+    // The file is made before any page is drawn: a file that cannot be written is said at once,
+    // and no painter starts on a device that has nowhere to write.
+    CPdfFile file(path);
+    if (!file.isOpen()) {
+        Say(CannotWritePdfMessage(path));
+        return EPrintResult::Failed;
+    }
+    // The printer's PDF settings on a writer of our own file: the same engine makes the same
+    // bytes, and every write is seen.
+    QPdfWriter writer(&file);
+    writer.setPdfVersion(static_cast<QPagedPaintDevice::PdfVersion>(printer.pdfVersion()));
+    writer.setCreator(printer.creator());
+    // One file holds every job's pages, named after the first job.
+    writer.setTitle(Q(jobs.front().title));
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(printer.pageLayout());
     QPainter painter;
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // One file holds every job's pages: a job of its own would write over the file.
-        printer.setDocName(Q(jobs.front().title));
-        if (!painter.begin(&printer)) return EPrintResult::Failed;
-        CQPrinterSink sink(printer, painter);
+    if (!painter.begin(&writer)) {
+        Say(CannotWritePdfMessage(path));
+        return EPrintResult::Failed;
+    }
+    bool rendered = true;
+    {
+        CQPrinterSink sink(writer, painter, printer);
         for (const CPrintJob& job : jobs)
             if (!job.render(sink)) {
-                result = EPrintResult::Failed;
+                rendered = false;
                 break;
             }
-        if (!painter.end()) result = EPrintResult::Failed;
-        return result;
     }
+    painter.end();
+    if (!rendered) {
+        Say(PdfNotPrintedMessage(path));
+        return EPrintResult::Failed;
+    }
+    if (!file.Commit()) {
+        Say(CannotWritePdfMessage(path));
+        return EPrintResult::Failed;
+    }
+    return EPrintResult::Printed;
+}
+
+EPrintResult CQtPrintService::PrintOn(QPrinter& printer, const std::vector<CPrintJob>& jobs) {
+    if (jobs.empty()) return EPrintResult::Printed;
+    if (printer.outputFormat() == QPrinter::PdfFormat) return PrintPdf(printer, jobs);
+    QPainter painter;
     // A printer gets one job per print, named after it.
     for (const CPrintJob& job : jobs) {
         printer.setDocName(Q(job.title));
-        if (!painter.begin(&printer)) return EPrintResult::Failed;
+        if (!painter.begin(&printer)) {
+            Say(kPrintFailed);
+            return EPrintResult::Failed;
+        }
         CQPrinterSink sink(printer, painter);
         const bool rendered = job.render(sink);
         if (!rendered) printer.abort();
         painter.end();
-        if (!rendered) return EPrintResult::Failed;
+        if (!rendered) {
+            Say(kPrintFailed);
+            return EPrintResult::Failed;
+        }
     }
-    return result;
+    return EPrintResult::Printed;
 }
 
 EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
@@ -227,10 +278,7 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
         Say(kNoPrinter);
         return EPrintResult::NoPrinter;
     }
-    const EPrintResult result = PrintOn(*printer, jobs);
-    if (result == EPrintResult::Failed && printer->outputFormat() == QPrinter::PdfFormat)
-        Say(kPrintFailed);
-    return result;
+    return PrintOn(*printer, jobs);
 }
 
 void CQtPrintService::Preview(const CPrintJob& job) {
@@ -241,7 +289,14 @@ void CQtPrintService::Preview(const CPrintJob& job) {
     // drawing, as the print dialog does.
     printer->setDocName(Q(job.title));
     QPrintPreviewDialog dialog(printer.get(), m_pParent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&job](QPrinter* target) {
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this, &job](QPrinter* target) {
+        // The preview's own print into a PDF file (not its drawing of the preview pages, which
+        // goes to a picture engine): written whole or not at all, as from the print dialog.
+        if (target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Pdf &&
+            !target->outputFileName().isEmpty()) {
+            (void)PrintPdf(*target, {job});
+            return;
+        }
         QPainter painter(target);
         CQPrinterSink sink(*target, painter);
         job.render(sink);

@@ -4,7 +4,9 @@
 // Pages go to the printer at its own resolution: the printable area in device dots and the
 // printer's dots per inch are the device of the layout; each page's bitmap is drawn at the
 // margins without smoothing. PDF output is made at 300 dots per inch with no paper margins
-// (the layout keeps its own quarter-inch margins).
+// (the layout keeps its own quarter-inch margins), from the print dialog or the command line
+// alike, and written whole or not at all (pdffile.h): a print that fails, or a file that cannot
+// be written, leaves the file that was there and says so, naming it.
 //
 // The printer is the application's printer choice ([PrinterSetupInfo]): it presets the print
 // dialog, and the dialog's choice is kept and stored afterwards. For output into a PDF file the
@@ -13,6 +15,7 @@
 
 #include <QPrinter>
 #include <memory>
+#include <string>
 
 #include "editor/view/printservice.h"
 
@@ -21,11 +24,15 @@ class QWidget;
 class CPrinterChoice;
 struct CPrinterSetup;
 
-// The pages of one or more jobs on one QPrinter, through one painter.
+// The pages of one or more jobs on one paged device (a QPrinter, or the QPdfWriter of a PDF
+// printer), through one painter; the printer's page range chooses the pages.
 class CQPrinterSink : public CPrintSink {
 public:
-    // The painter must be active on the printer.
-    CQPrinterSink(QPrinter& printer, QPainter& painter);
+    // The painter must be active on the device. `printer` gives the page range; it is the device
+    // itself unless the device writes that printer's PDF file.
+    CQPrinterSink(QPagedPaintDevice& device, QPainter& painter, const QPrinter& printer);
+    CQPrinterSink(QPrinter& printer, QPainter& painter)
+        : CQPrinterSink(printer, painter, printer) {}
     CPrintDevice Device() const override;
     bool WantsPage(int number) const override;
     bool AddPage(const platform::raster::MonoBitmap& page, int x, int y, int w, int h) override;
@@ -33,8 +40,9 @@ public:
     bool HasPages() const { return m_bHasPages; }
 
 private:
-    QPrinter& m_printer;
+    QPagedPaintDevice& m_device;
     QPainter& m_painter;
+    const QPrinter& m_printer;
     bool m_bHasPages = false;
 };
 
@@ -58,14 +66,17 @@ public:
     std::optional<std::string> AskBitmapPath(const std::string& title,
                                              const std::string& defaultName) override;
 
-    // Runs the jobs on a printer made ready (a chosen printer or a PDF file).
-    static EPrintResult PrintOn(QPrinter& printer, const std::vector<CPrintJob>& jobs);
+    // Runs the jobs on a printer made ready (a chosen printer or a PDF file); a PDF file that
+    // cannot be written whole is said, naming it, and left as it was.
+    EPrintResult PrintOn(QPrinter& printer, const std::vector<CPrintJob>& jobs);
 
 private:
+    // The jobs' pages into the printer's PDF file, all of them or none.
+    EPrintResult PrintPdf(const QPrinter& printer, const std::vector<CPrintJob>& jobs);
     // A printer preset with the application's choice.
     std::unique_ptr<QPrinter> ChosenPrinter();
     void KeepChoice(const QPrinter& printer);
-    void Say(const char* utf8);
+    void Say(const std::string& utf8);
 
     QWidget* m_pParent;
     CPrinterChoice* m_pChoice;

@@ -14,7 +14,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "editor/shell/commandids.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -223,30 +222,6 @@ void CSetFSizeForm::TakeFields() {
 void CSetFSizeForm::accept() {
     TakeFields();
     if (m_model.OnOK()) QDialog::accept();
-}
-
-// ---------------------------------------------------------------------------------------
-// Frame creation
-
-CFrameCreationForm::CFrameCreationForm(std::function<void(int)> sendCommand, QWidget* parent)
-    : QDialog(parent) {
-    setWindowTitle(U("新規図面枠作成"));
-    auto* text = new QLabel(U("図面枠を描いて、名前を付けて保存してください。\n図面のｻｲｽﾞは「図面ｻｲ"
-                              "ｽﾞ指定」で変えられます。"),
-                            this);
-    auto* size = MakeButton("図面ｻｲｽﾞ指定", this);
-    auto* end = new QPushButton(U("終了"), this);
-    end->setDefault(true);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(size);
-    row->addWidget(end);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addLayout(row);
-    connect(size, &QPushButton::clicked, this,
-            [sendCommand] { sendCommand(ids::ID_SHEET_SIZE_USER); });
-    connect(end, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,11 +1,10 @@
-// Thin Qt forms of the shell's settings dialogs: library settings, user sheet size, the frame
-// creation dialog and printer setup. Each shows its model's fields and sends the clicks to the
-// model; the rules live in the models (editor/shell).
+// Thin Qt forms of the shell's settings dialogs: library settings, user sheet size and printer
+// setup. Each shows its model's fields and sends the clicks to the model; the rules live in the
+// models (editor/shell). The frame-creation dialog is CPtTypeForm (editor/ui/pttypeform.h).
 #pragma once
 
 #include <QDialog>
 #include <QPageSize>
-#include <functional>
 
 #include "editor/shell/printersetup.h"
 #include "editor/shell/setfsize.h"
@@ -56,14 +55,6 @@ private:
     QSpinBox* m_pWidth;
     QSpinBox* m_pHeight;
     QListWidget* m_pList;
-};
-
-// The frame-element dialog in its frame-creation form ("新規図面枠作成"): "図面ｻｲｽﾞ指定" sends
-// its command while the dialog stays open; "終了" closes it.
-class CFrameCreationForm : public QDialog {
-    Q_OBJECT
-public:
-    CFrameCreationForm(std::function<void(int)> sendCommand, QWidget* parent = nullptr);
 };
 
 // "ﾌﾟﾘﾝﾀの設定": the printer, the paper and the orientation.

@@ -21,9 +21,7 @@ public:
     CQarnView& View() override { return m_pWidget->View(); }
     // The page dialog belongs to the active view: it closes when its view is left.
     void Deactivated() override { m_pWidget->View().OnActivateView(false); }
-    EPrintResult PrintDirect(const CPrintTarget& target) override {
-        return m_pWidget->View().OnFilePrintDirect(target);
-    }
+    CPrintJob DirectPrintJob() override { return m_pWidget->View().DirectPrintJob(); }
 
 private:
     // CViewShell: the drawing has this one view.

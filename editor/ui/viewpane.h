@@ -47,8 +47,8 @@ public:
     virtual CQarnView& View() = 0;
     // Another drawing window became the active one.
     virtual void Deactivated() {}
-    // The shell's print request: the drawing printed on the target without a dialog.
-    virtual EPrintResult PrintDirect(const CPrintTarget& target) = 0;
+    // The shell's print request: the drawing's job, printed without a dialog.
+    virtual CPrintJob DirectPrintJob() = 0;
 };
 
 std::unique_ptr<CViewPane> MakeViewPane(CEditorDoc& doc, CViewPaneShell& shell);

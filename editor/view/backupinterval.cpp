@@ -16,7 +16,7 @@ int BackupIntervalFromText(std::string_view text) {
 int ReadBackupInterval() {
     const std::string text =
         platform::fs::ReadFile(platform::fs::InProgramFolder(kBackupIntervalFile),
-                               kBackupIntervalFileLimit)
+                               platform::text::kBackupIntervalFileLimit)
             .value_or(std::string());
     return BackupIntervalFromText(text);
 }

@@ -4,11 +4,7 @@
 // part-creation command and the library editor.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
-
-// The editor reads no larger "timeout.txt": a larger file is no interval file.
-inline constexpr std::size_t kBackupIntervalFileLimit = 1u << 16;
 
 // The interval that the text gives, in ms (the editor keeps it in
 // CEditorOptions::m_nBackupInterval). No number, 0 or less gives 0: no backup. An interval beyond

@@ -1,8 +1,15 @@
-// The paste-kind step "新規図面枠作成" (resource 169): which text object a line of pasted
-// plain text becomes. Its radio buttons and Cancel are shown only when paste asks for the kind
-// of pasted text; the frame-creation command shows the dialog with "終了" and "図面ｻｲｽﾞ指定"
-// alone.
+// The step "新規図面枠作成" (resource 169), one dialog for two callers:
+//
+// - frame creation, after the frame template has been opened: the note on what to do next,
+//   "図面ｻｲｽﾞ指定" (the user sheet-size command to the active drawing, the dialog staying open)
+//   and "終了"; its result and its kind are not used;
+// - paste of plain text: which text object each pasted line becomes (tag, label or comment),
+//   "終了" (OK, the kind taken) and "ｷｬﾝｾﾙ" (nothing pasted).
+//
+// The model says which controls the form shows and keeps the kind; the form shows only that.
 #pragma once
+
+#include <string_view>
 
 class CPtType {
 public:
@@ -15,23 +22,30 @@ public:
     static constexpr int kLabel = 4;
     static constexpr int kComment = 6;
 
+    // What the dialog is shown for.
+    enum class EPurpose { FrameCreation, PasteKind };
+
+    explicit CPtType(EPurpose purpose) : m_ePurpose(purpose) {}
+
     // In and out: the kind; a value outside 4 .. 6 opens as a comment.
     int m_nType = kComment;
-    // Set by paste: the kind choice and Cancel are shown.
-    bool m_bAskKind = false;
+
+    EPurpose Purpose() const { return m_ePurpose; }
+    // The kind buttons and "ｷｬﾝｾﾙ": shown for a paste only.
+    bool ShowsKinds() const { return m_ePurpose == EPurpose::PasteKind; }
+    bool ShowsCancel() const { return m_ePurpose == EPurpose::PasteKind; }
+    // "図面ｻｲｽﾞ指定": shown for frame creation only.
+    bool ShowsSheetSize() const { return m_ePurpose == EPurpose::FrameCreation; }
+    // The note above the buttons (UTF-8); empty for none.
+    std::string_view Note() const;
 
     // Opening: the kind kept within 4 .. 6.
-    void OnInitDialog() {
-        if (m_nType < kLabel || m_nType > kComment) m_nType = kComment;
-    }
-    // The radio button of the kind.
-    int CheckedRadio() const {
-        return m_nType == kTag ? kRadioTag : m_nType == kLabel ? kRadioLabel : kRadioComment;
-    }
-    // A click on a radio button.
-    void OnRadio(int id) {
-        if (id == kRadioTag) m_nType = kTag;
-        if (id == kRadioLabel) m_nType = kLabel;
-        if (id == kRadioComment) m_nType = kComment;
-    }
+    void OnInitDialog();
+    // The kind's radio button.
+    int CheckedRadio() const;
+    // A click on a radio button; another id changes nothing.
+    void OnRadio(int id);
+
+private:
+    EPurpose m_ePurpose;
 };

@@ -46,8 +46,7 @@ class CQarnDoc;
 class CQarnFile;
 class CPrintService;
 class CPrintSink;
-struct CPrintTarget;
-enum class EPrintResult;
+struct CPrintJob;
 struct CPrintLayout;
 struct CPrintPage;
 class CQarnPart;
@@ -360,9 +359,10 @@ public:
     void OnFilePrintPreview(int);
     void OnPrintOptions(int);
     void OnExportBmp(int);
-    // The shell's print request: every printed page of the current page on the printer the
-    // target names, without a dialog and without the guards of the print command.
-    EPrintResult OnFilePrintDirect(const CPrintTarget& target);
+    // The shell's print request: every printed page of the current page, as one job named
+    // after the drawing, for the printer the request names (no dialog, none of the guards of
+    // the print command). The job draws from this view: it must not outlive it.
+    CPrintJob DirectPrintJob();
     // Ends a floating operation before an output or hand-over command: the floating objects
     // are drawn once in their final form and the reference numbering is committed (they stay
     // floating until FinishOperation fixes them). Nothing when nothing floats.

@@ -129,9 +129,8 @@ void CQarnView::OnEditPaste(int) {
     const unsigned format = m_doc.CanPaste();
     if (format == 0) return;
     if (format == platform::kClipFormatText) {
-        CPtType kind;
+        CPtType kind(CPtType::EPurpose::PasteKind);
         kind.m_nType = m_tool.m_nTextPasteKind;
-        kind.m_bAskKind = true;
         if (!m_host.AskPasteKind(kind)) return;
         m_tool.m_nTextPasteKind = kind.m_nType;
     }

@@ -195,11 +195,8 @@ void CQarnView::OnFilePrintAll(int) {
     m_options.m_bPrintAllMode = false;
 }
 
-EPrintResult CQarnView::OnFilePrintDirect(const CPrintTarget& target) {
-    CPrintService* service = m_host.PrintService();
-    if (!service) return EPrintResult::NoPrinter;
-    return service->Print({{JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }}},
-                          target);
+CPrintJob CQarnView::DirectPrintJob() {
+    return {JobTitle(m_host), [this](CPrintSink& sink) { return PrintTo(sink); }};
 }
 
 void CQarnView::OnFilePrintPreview(int) {

@@ -17,7 +17,8 @@ namespace nettools {
 class CNetToolHost;
 
 // Runs the job on the dialog's state (options and histories, updated as the dialog shows
-// them). Completed, or BuilderFailed after the failure's message.
+// them). Completed, or BuilderFailed after the failure's message; Stopped when the report would
+// land on a library or an input (outputguard.h).
 EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host);
 
 }  // namespace nettools

@@ -16,7 +16,7 @@ constexpr std::size_t kNamedTablePathLimit = 64 * 1024;
 CPinNumberChanges::CPinNumberChanges() {
     namespace fs = platform::fs;
     std::string named =
-        fs::ReadFile(fs::InProgramFolder("temp.lst"), kNamedTablePathLimit).value_or("");
+        fs::ReadFile(fs::InProgramFolder(kNamedPinTableFile), kNamedTablePathLimit).value_or("");
     while (!named.empty() && (named.back() == '\n' || named.back() == '\r')) named.pop_back();
     if (!named.empty()) {
         if (const auto path = fs::FromFilePath(named)) m_tables.emplace_back(*path, false);

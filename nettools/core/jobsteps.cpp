@@ -1,6 +1,8 @@
 #include "nettools/core/jobsteps.h"
 
 #include "nettools/core/netsettings.h"
+#include "nettools/core/outputfiles.h"
+#include "nettools/core/outputguard.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
@@ -11,7 +13,7 @@ namespace nettools {
 namespace fs = platform::fs;
 
 std::string NetOutputName(const std::string& text) {
-    std::string name = text;
+    std::string name = COutputGuard::OutputNameFor(text, ".net");
     if (name.find_first_of("/\\") == std::string::npos)
         name = fs::InProgramFolder(kOutputFolder + name);
     name = fs::Slashes(name);
@@ -27,14 +29,17 @@ void StartProgramOrSay(CNetToolHost& host, const std::string& program) {
     }
 }
 
-EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove) {
+EJobEnd EndWithDataError(CNetToolHost& host, const std::vector<std::string>& outputs,
+                         const std::string& work) {
     host.Message(msg::kDataError, Icon::Exclamation, Buttons::Ok);
     StartProgramOrSay(host, kListProgram);
-    for (const std::string& path : remove) fs::RemoveFile(path);
+    RemoveTogether(outputs);
+    if (!work.empty()) fs::RemoveFile(work);
     return EJobEnd::DataError;
 }
 
-std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
+std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok,
+                                         const std::vector<std::string>& outputs,
                                          const std::string& work, CWaitCursor& wait,
                                          CNetToolHost& host) {
     if (built && ok) return std::nullopt;
@@ -44,7 +49,7 @@ std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& 
         fs::RemoveFile(work);
         return EJobEnd::BuilderFailed;
     }
-    return EndWithDataError(host, {output, work});
+    return EndWithDataError(host, outputs, work);
 }
 
 bool MakeMarkerOrSay(const std::string& marker, CNetToolHost& host) {

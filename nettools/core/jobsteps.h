@@ -3,10 +3,10 @@
 // guards for what a job must undo on every way out, early stops included.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "nettools/core/dialogstate.h"
 #include "nettools/core/nettoolhost.h"
@@ -23,17 +23,19 @@ enum class EJobEnd {
     Completed,
 };
 
-// The output name of a net-output job from the text of its output combo: a name without a
-// folder goes into "OUT/", and ".net" is appended unless the name ends in ".net" in any letter
-// case.
+// The output name of a net-output job from the text of its output combo: a drawing's name
+// becomes its netlist's (COutputGuard::OutputNameFor), a name without a folder goes into "OUT/",
+// and ".net" is appended unless the name ends in ".net" in any letter case.
 std::string NetOutputName(const std::string& text);
 
 // Starts a program of the program folder; a start that fails says so ("ｼｪﾙ処理ができません。").
 void StartProgramOrSay(CNetToolHost& host, const std::string& program);
 
-// The end of a job after a data error: the message, `list` on the report, and `remove` (the
-// output and the job's work files) deleted.
-EJobEnd EndWithDataError(CNetToolHost& host, std::initializer_list<std::string> remove);
+// The end of a job after a data error: the message, `list` on the report, and the output set
+// (`outputs[0]` the main file, the rest its companions: RemoveTogether) and the work file
+// deleted.
+EJobEnd EndWithDataError(CNetToolHost& host, const std::vector<std::string>& outputs,
+                         const std::string& work = {});
 
 // Makes the busy marker "watch.wch" (a file-system path) when it is missing; one that is there
 // already is kept. False after the open-failure message (104) when it cannot be made: the job
@@ -77,8 +79,9 @@ private:
 
 // The end of a job whose net builder gave no netlist to write; nothing when it gave one. After
 // the builder's own failure (its message shown) the work file is removed; after a data error,
-// EndWithDataError with the output and the work file.
-std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok, const std::string& output,
+// EndWithDataError with the output set (main file first) and the work file.
+std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok,
+                                         const std::vector<std::string>& outputs,
                                          const std::string& work, CWaitCursor& wait,
                                          CNetToolHost& host);
 

@@ -6,6 +6,7 @@
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/core/outputfiles.h"
+#include "nettools/core/outputguard.h"
 #include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
@@ -78,14 +79,15 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext) {
 namespace {
 
 // The output O from the text of combo 1006: a name without a folder goes into "OUT" (at the
-// start of the program that runs at once always as "OUT/abc.net"). None when the text is empty.
+// start of the program that runs at once always as "OUT/abc.net"), and a drawing's name becomes
+// its netlist's (outputguard.h). None when the text is empty.
 std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStart) {
     std::string output = state.output.text;
     if (output.empty()) return std::nullopt;
     if (output.find_first_of("/\\") == std::string::npos) {
         output = fs::InProgramFolder(atStart ? kAtOnceNetlist : kOutputFolder + output);
     }
-    return fs::Slashes(output);
+    return fs::Slashes(COutputGuard::OutputNameFor(output, ".net"));
 }
 
 // "buhind.tmp": O followed by "-mentor", for the viewer.
@@ -142,11 +144,14 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     files.input = fs::InProgramFolder(kHandOverDrawing);
     const std::optional<std::string> output = OutputPath(state, atStart);
     if (!output) return EJobEnd::Stopped;
-    if (!PrepareOutputFile(*output, host)) return EJobEnd::Stopped;
-    if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
     files.output = *output;
     files.work = ReplaceExtension(files.output, ".f");
     files.parts = files.output + "part";
+    if (!COutputGuard(host.SettingsPath())
+             .AdmitOrSay({files.output, files.work, files.parts}, host))
+        return EJobEnd::Stopped;
+    if (!PrepareOutputFile(files.output, host)) return EJobEnd::Stopped;
+    if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 
     state.input.RemoveAll(files.input);
     state.output.RemoveAll(files.output);
@@ -162,7 +167,7 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     state.input.text = files.input;
     state.output.PushFront(files.output);
 
-    if (const auto end = EndWithoutNetlist(built, ok, files.output, files.work, wait, host)) {
+    if (const auto end = EndWithoutNetlist(built, ok, {files.output}, files.work, wait, host)) {
         return *end;
     }
     return CompleteNetlist(files, wait, host);

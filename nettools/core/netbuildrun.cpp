@@ -6,6 +6,8 @@
 #include "nettools/core/netprep.h"
 #include "nettools/core/nettoolhost.h"
 #include "platform/fs/files.h"
+#include "platform/fs/wholefile.h"
+#include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 
 namespace nettools {
@@ -20,13 +22,19 @@ void TraceCount(const char* what, std::size_t n) {
 
 }  // namespace
 
-void ShowReadFailure(int result, const std::string& input, CNetToolHost& host) {
+void ShowReadFailure(int result, const std::string& input, CNetToolHost& host,
+                     const CQarnData* drawing) {
     if (result == kReadCannotOpen) {
         host.Message(msg::Format(msg::kOpenFailed, input), Icon::Exclamation, Buttons::Ok);
     } else if (result == kReadBadData) {
         host.Message(msg::Format(msg::kReadFailed, input), Icon::Exclamation, Buttons::Ok);
     } else {
-        host.Message(msg::kPartMissing, Icon::Exclamation, Buttons::Ok);
+        std::string text(msg::kPartMissing);
+        if (drawing && !drawing->m_missingPart.empty()) {
+            text += "\n部品 " + platform::text::Cp932ToUtf8(drawing->m_missingPart) + " (参照名 " +
+                    platform::text::Cp932ToUtf8(drawing->m_missingRef) + ")";
+        }
+        host.Message(text, Icon::Exclamation, Buttons::Ok);
     }
 }
 
@@ -50,13 +58,25 @@ bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& 
     int read = ReadDrawingFile(input, bytes);
     if (read == kReadOk) read = m_drawing.ReadQX2Bytes(bytes, m_libraries);
     if (read != kReadOk) {
-        ShowReadFailure(read, input, host);
+        ShowReadFailure(read, input, host, &m_drawing);
         m_drawing.DeleteAll();
         m_libraries.FreeLibraries();
         return false;
     }
     m_asDrawn.ReadQX2Bytes(bytes, m_libraries);
     return true;
+}
+
+std::unique_ptr<platform::fs::CWholeFileWrite> CNetBuildRun::OpenWithOutput(
+    const std::string& input, const std::string& output, bool usePwrSym, CNetToolHost& host) {
+    if (!Open(input, usePwrSym, host)) return nullptr;
+    auto file = std::make_unique<platform::fs::CWholeFileWrite>(output);
+    if (!file->IsOpen()) {
+        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
+        return nullptr;
+    }
+    PrepareWires();
+    return file;
 }
 
 void CNetBuildRun::JoinWires() {

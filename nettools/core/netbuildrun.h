@@ -2,6 +2,7 @@
 // in this order:
 //
 //   Open          load the libraries of "Tebrix_Drafter.INI", then read the drawing
+//   (the output)  a driver that writes a file opens it here, before any work (OpenWithOutput)
 //   PrepareWires  join the wires, cut them at junctions and pins
 //   NameNets      one pin node per part pin; names from power parts, tags, labels
 //   TraceNets     one net after the other, with the data-check report "work/list.txt"
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +21,20 @@
 #include "nettools/core/nettracer.h"
 #include "nettools/core/qarndata.h"
 
+namespace platform::fs {
+class CWholeFileWrite;
+}
+
 namespace nettools {
 
 class CNetToolHost;
 
 // Shows the message that belongs to a failed read of the drawing `input` (a result of
 // CQarnData::ReadQX2 other than kReadOk): 104 when it cannot be opened, 102 when it is not a
-// drawing, 106 when a part's library entry is missing.
-void ShowReadFailure(int result, const std::string& input, CNetToolHost& host);
+// drawing, 106 when a part's library entry is missing, followed by the part it is missing for
+// (`drawing`, the container the read ended in): "部品 <library part name> (参照名 <reference>)".
+void ShowReadFailure(int result, const std::string& input, CNetToolHost& host,
+                     const CQarnData* drawing = nullptr);
 
 // Puts the report of a run in place; false after the write-failure message (105) naming it.
 [[nodiscard]] bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host);
@@ -43,6 +51,12 @@ public:
     // Loads the libraries and reads the drawing (a file-system path). False after the message
     // of the failure has been shown: 107 for the libraries, see ShowReadFailure for the drawing.
     [[nodiscard]] bool Open(const std::string& input, bool usePwrSym, CNetToolHost& host);
+    // Open, then the whole-file write of `output` (a file-system path), then PrepareWires. The
+    // output is opened before the work starts, so that one that cannot be made stops the run
+    // before anything is traced or reported (message 104 naming it); an earlier file of that
+    // name stays until the new one is put in place. Null after the message of the failure.
+    [[nodiscard]] std::unique_ptr<platform::fs::CWholeFileWrite> OpenWithOutput(
+        const std::string& input, const std::string& output, bool usePwrSym, CNetToolHost& host);
     // JoinWires, then the cuts at junctions and pins.
     void PrepareWires();
     void JoinWires();

@@ -61,15 +61,9 @@ bool BuildNetList(const std::string& input, const std::string& output,
                   const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
                   const std::string& reportPath, int& okFlag, CNetToolHost& host) {
     CNetBuildRun run(settings);
-    if (!run.Open(input, usePwrSym, host)) return false;
-    // Opened before the work starts, so that an output that cannot be made stops the run
-    // before anything is traced or reported; its bytes replace the file at the end.
-    platform::fs::CWholeFileWrite file(output);
-    if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
-        return false;
-    }
-    run.PrepareWires();
+    const std::unique_ptr<platform::fs::CWholeFileWrite> file =
+        run.OpenWithOutput(input, output, usePwrSym, host);
+    if (!file) return false;
     std::string out;
     if (!directMode) {
         out += "$PACKAGES\n";
@@ -92,7 +86,7 @@ bool BuildNetList(const std::string& input, const std::string& output,
         host);
     if (!reported) return false;
     if (!directMode) out += "$END\n";
-    return PutInPlaceOrSay(file, output, platform::fs::ToCrLf(out), host);
+    return PutInPlaceOrSay(*file, output, platform::fs::ToCrLf(out), host);
 }
 
 bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& path,

@@ -1,18 +1,17 @@
-// The net, check and parts-list programs' settings file "Tebrix_PartNet.INI" (the current
-// folder's when one opens there, else the one beside the programs) and every key of it: the
-// histories of the input and the output combo, which the dialogs write when the user closes them
-// with Cancel, and the two check boxes, which the jobs write before they run. The library list
+// Every key of the net, check and parts-list programs' settings file "Tebrix_PartNet.INI"
+// (kNetToolSettingsFile, platform/fs/handoverfiles.h): the histories of the input and the output
+// combo, which the dialogs write when the user closes them with Cancel, and the two check boxes,
+// which the jobs write before they run. The library list
 // these programs read comes from the editor's file (kLibraryList, platform/fs/handoverfiles.h).
 #pragma once
 
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/settingkey.h"
 
 namespace nettools::netsettings {
 
 using platform::CIntSetting;
 using platform::CSettingList;
-
-inline constexpr char kNetToolSettingsFile[] = "Tebrix_PartNet.INI";
 
 // Combo 1000 (the input drawing) and combo 1006 (the output file): File0 to File3, the first
 // entry first; empty entries are written as empty values.

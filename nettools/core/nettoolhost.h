@@ -3,6 +3,7 @@
 // the calls.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,14 @@ public:
     virtual ~CNetToolHost() = default;
     // A modal message box; `text` is UTF-8. The default button is the first one.
     virtual Answer Message(std::string_view text, Icon icon, Buttons buttons) = 0;
-    // Starts a program of the program folder by name, without arguments and without waiting.
+    // Starts a program of the program folder by name, without arguments. With a person at the
+    // screen it runs on by itself; run from a script (the unattended switch) the job waits for
+    // it, so that nothing the job started runs after it has ended. False when it could not be
+    // started.
     virtual bool StartProgram(const std::string& name) = 0;
+    // The exit code of the program that the last StartProgram waited for (-1: it did not end
+    // normally); none when it was left to run by itself or nothing was started.
+    virtual std::optional<int> LastProgramExit() const { return std::nullopt; }
     virtual void Pause(int milliseconds) = 0;
     // Writes an integer key of the program's settings file "Tebrix_PartNet.INI"; false when the
     // file could not be written (it is then as it was).

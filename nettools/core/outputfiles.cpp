@@ -34,4 +34,11 @@ bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& hos
     return true;
 }
 
+void RemoveTogether(const std::vector<std::string>& paths) {
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        if (fs::Exists(paths[i]) && !fs::RemoveFile(paths[i])) return;
+    }
+    if (!paths.empty()) fs::RemoveFile(paths[0]);
+}
+
 }  // namespace nettools

@@ -25,6 +25,9 @@
 //
 // A failure while writing leaves every final name as it was. A removal or rename that fails
 // leaves the state of the step reached, as a stop there does.
+//
+// A set goes together when it is removed too (a job whose data forbid the output): the
+// companions first, then the main file, so that a stop between leaves the main file alone.
 #pragma once
 
 #include <string>
@@ -43,5 +46,10 @@ struct COutputFile {
 // False after the write-failure message (105) naming the first file that could not be written,
 // cleared or put in place.
 [[nodiscard]] bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& host);
+
+// Removes a set: `paths[0]` is the main file, the rest its companions, removed first in the
+// order given. A companion that cannot be removed keeps the main file too, so that it never
+// stands without it. (The job that removes a set has its own failure to tell; this one is not.)
+void RemoveTogether(const std::vector<std::string>& paths);
 
 }  // namespace nettools

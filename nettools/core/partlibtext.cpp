@@ -6,6 +6,12 @@
 // skipped. Inside a block, a record whose first ":" is neither its first nor its last character
 // is a key record (key before the colon, value after it); keys are compared exactly. Damaged
 // record text fails the library.
+//
+// A file cut off inside a "+COMP" or "+ALIAS" block (a library copied or saved only in part)
+// keeps the parts before the cut, but the part that was being read is not made: its pins, blocks
+// and sizes are not all there, and a part made from them would stand for what the library does not
+// hold (a supply part without its supply pins is listed as a package; a package without its pins
+// has no nets). A drawing that places it finds no such part and says so with its name.
 #include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "nettools/core/partlib.h"
@@ -197,7 +203,7 @@ private:
         for (;;) {
             const int got = Next(record);
             if (got == kBroken) return false;
-            if (got == kEnd) break;  // the end of the file makes the part as read
+            if (got == kEnd) return true;  // cut off: the part is not made, the rest stays
             if (record.empty()) continue;
             if (record[0] == '+') {
                 if (record == "+PIN") {
@@ -256,7 +262,7 @@ private:
         for (;;) {
             const int got = Next(record);
             if (got == kBroken) return false;
-            if (got == kEnd) break;
+            if (got == kEnd) return true;  // cut off, as a part is: its names may be cut too
             if (record.empty()) continue;
             if (record[0] == '+') {
                 if (!Skip(record)) return false;

@@ -254,6 +254,8 @@ private:
         auto part = ReadPart(p, m_offset, m_libraries);
         if (part->m_status & kPartIndexMissing) {
             platform::trace::TraceRaw("\nError in setting part-index");
+            m_drawing.m_missingPart = FixedText(p + kLibraryName, kLibraryNameWidth);
+            m_drawing.m_missingRef = CountedText(p + kRef, p[kRefLength], kRefCap);
             return kReadPartMissing;
         }
         const std::string& entryName = part->GetPartIndex()->GetName();
@@ -298,6 +300,8 @@ int PageY(int y) {
 }
 
 void CQarnData::DeleteAll() {
+    m_missingPart.clear();
+    m_missingRef.clear();
     m_juncs.clear();
     m_wires.clear();
     m_labels.clear();

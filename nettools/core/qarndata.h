@@ -47,6 +47,10 @@ public:
     CObList<PinNode> m_pinNodes;
     CObList<CQarnBus> m_buses;
     CObList<CQarnEntry> m_entries;
+    // After a read that ended with kReadPartMissing: the library part name that no library
+    // holds and the reference of the part that placed it (CP932, as the file holds them).
+    std::string m_missingPart;
+    std::string m_missingRef;
 
     void DeleteAll();
     // Empties the container and reads the drawing file (a file-system path); a file that

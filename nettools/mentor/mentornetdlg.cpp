@@ -7,7 +7,7 @@ namespace nettools {
 
 namespace {
 
-CNetToolProgram MentorProgram(const char* name, bool runsAtOnce) {
+CNetToolProgram MentorProgram(const char* name, bool runsAtOnce, const char* twin = "") {
     CNetToolProgram program;
     program.name = name;
     program.caption = "メンターネット 出力";
@@ -18,13 +18,14 @@ CNetToolProgram MentorProgram(const char* name, bool runsAtOnce) {
     program.outputLabel = "出力ﾒﾝﾀｰﾈｯﾄ";
     program.shownTexts = {"＊他社ﾈｯﾄ出力処理です。", "ｱｽｷｰ形式のﾒﾝﾀｰﾌｫｰﾏｯﾄで出力します。"};
     program.runsAtOnce = runsAtOnce;
+    program.atOnceTwin = twin;
     return program;
 }
 
 }  // namespace
 
 const CNetToolProgram g_WireA2 = MentorProgram(kWireA2Program, true);
-const CNetToolProgram g_WireA = MentorProgram(kWireAProgram, false);
+const CNetToolProgram g_WireA = MentorProgram(kWireAProgram, false, kWireA2Program);
 
 void CMentorNetDlg::OnInitDialog() {
     CNetToolDlg::OnInitDialog();

@@ -7,7 +7,8 @@ namespace nettools {
 
 namespace {
 
-CNetToolProgram NativeProgram(const char* name, const char* version, bool runsAtOnce) {
+CNetToolProgram NativeProgram(const char* name, const char* version, bool runsAtOnce,
+                              const char* twin = "") {
     CNetToolProgram program;
     program.name = name;
     program.caption = "ネット 出力";
@@ -19,13 +20,14 @@ CNetToolProgram NativeProgram(const char* name, const char* version, bool runsAt
     program.showLayerChoice = true;
     program.shownTexts = {"ﾊﾞｲﾅﾘ形式のﾃﾞｰﾀを　．ｎｅｔ　に出力します。"};
     program.runsAtOnce = runsAtOnce;
+    program.atOnceTwin = twin;
     return program;
 }
 
 }  // namespace
 
 const CNetToolProgram g_WireB2 = NativeProgram(kWireB2Program, "5.1.6", true);
-const CNetToolProgram g_WireB = NativeProgram(kWireBProgram, "4.41", false);
+const CNetToolProgram g_WireB = NativeProgram(kWireBProgram, "4.41", false, kWireB2Program);
 
 void CBinaryNetDlg::OnInitDialog() {
     if (!m_program.runsAtOnce) {

@@ -6,6 +6,7 @@
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/core/outputfiles.h"
+#include "nettools/core/outputguard.h"
 #include "nettools/core/worksplit.h"
 #include "nettools/native/netrecord.h"
 #include "platform/fs/files.h"
@@ -32,6 +33,12 @@ struct CNativeFiles {
     std::string output, work, parts, companion;
     std::string report = fs::InProgramFolder(kListReport);
 };
+
+// Whether the files of a run may be written (outputguard.h); false after the message.
+bool Admitted(const CNativeFiles& files, CNetToolHost& host) {
+    return COutputGuard(host.SettingsPath())
+        .AdmitOrSay({files.output, files.work, files.parts, files.companion}, host);
+}
 
 // What a run uses besides its files.
 struct CNativeRun {
@@ -104,7 +111,8 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, CNetToolDlgState* s
         state->input.text = files.input;
         state->output.PushFront(files.output);
     }
-    if (const auto end = EndWithoutNetlist(built, ok, files.output, files.work, wait, host)) {
+    if (const auto end =
+            EndWithoutNetlist(built, ok, {files.output, files.companion}, files.work, wait, host)) {
         return *end;
     }
     const bool converted = Convert(run, host);
@@ -119,7 +127,7 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, CNetToolDlgState* s
 }  // namespace
 
 EBoardKind BoardKindFromOptionFile() {
-    const std::string path = fs::InProgramFolder("netoption.txt");
+    const std::string path = fs::InProgramFolder(kBoardKindFile);
     if (fs::CreateExclusive(path) != fs::CreateResult::AlreadyThere) return EBoardKind::Multilayer;
     // Only the first character counts. A file that is not a regular one (a FIFO) is refused
     // at once rather than waited on, and counts as unreadable.
@@ -133,6 +141,7 @@ EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host
     const CPowerCodes codes =
         BoardKindFromOptionFile() == EBoardKind::TwoLayer ? kTwoLayerCodes : kMultilayerAtOnceCodes;
     const CNativeRun run{CNativeFiles(fs::InProgramFolder(kAtOnceNetlist)), settings, true, codes};
+    if (!Admitted(run.files, host)) return EJobEnd::Stopped;
     // The output is written anew without a question; an earlier one is not removed by a run
     // that stops before its netlist.
     return BuildAndConvert(run, false, nullptr, host);
@@ -149,6 +158,7 @@ EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
 
     if (state.output.text.empty()) return EJobEnd::Stopped;
     const std::string outputName = NetOutputName(state.output.text);
+    if (!Admitted(CNativeFiles(outputName), host)) return EJobEnd::Stopped;
     if (!PrepareOutputFile(outputName, host)) return EJobEnd::Stopped;
     if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 

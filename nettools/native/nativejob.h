@@ -7,7 +7,8 @@
 // `Tebrix_WireB2` runs at once on "OUT/abc.net", with the power-symbol option on and the board
 // kind of "netoption.txt"; `Tebrix_WireB` runs on Execute on the dialog's output name, options
 // and board kind, with the busy marker "watch.wch" in the program folder while it runs (removed
-// on every way out).
+// on every way out). A drawing's name given as the output becomes its netlist's, and none of the
+// four files may land on a library or an input (outputguard.h).
 //
 // Every way that does not complete shows one message of its own and starts no viewer: a builder
 // failure (its message), a data error ("データエラーです。..." and `list`), a netlist the format
@@ -18,7 +19,8 @@
 // are written whole, the earlier companion removed before the new netlist goes in and the new
 // companion put in after it (outputfiles.h). So a failure or a stop leaves the earlier pair,
 // the new pair, or a netlist without companion (which `wireshow` reports it cannot read), never
-// a companion beside a netlist it does not belong to.
+// a companion beside a netlist it does not belong to. A data error removes the earlier pair the
+// same way: the companion first, then the netlist.
 #pragma once
 
 #include "nettools/core/dialogstate.h"
@@ -39,7 +41,7 @@ EBoardKind BoardKindFromOptionFile();
 // `Tebrix_WireB2`.
 EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host);
 // `Tebrix_WireB`'s Execute; the histories in `state` are updated as the dialog shows them.
-// Stopped: no output name, or overwriting declined.
+// Stopped: no output name, an output refused, or overwriting declined.
 EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
                      CNetToolHost& host);
 

@@ -38,7 +38,7 @@ bool BuildPartsList(const std::string& drawing, const std::string& work,
     }
     CPartsData data;
     if (const int read = data.ReadPartsQX2(drawing, libraries); read != kReadOk) {
-        ShowReadFailure(read, drawing, host);
+        ShowReadFailure(read, drawing, host, &data);
         return false;
     }
     platform::fs::CWholeFileWrite file(work);

@@ -7,7 +7,7 @@ namespace nettools {
 
 namespace {
 
-CNetToolProgram PartsListProgram(const char* name, bool runsAtOnce) {
+CNetToolProgram PartsListProgram(const char* name, bool runsAtOnce, const char* twin = "") {
     CNetToolProgram program;
     program.name = name;
     program.caption = "部品表 出力";
@@ -20,23 +20,25 @@ CNetToolProgram PartsListProgram(const char* name, bool runsAtOnce) {
     program.pwrSymFromSettings = true;
     program.showDrawingCheck = false;
     program.runsAtOnce = runsAtOnce;
+    program.atOnceTwin = twin;
     return program;
 }
 
 }  // namespace
 
 const CNetToolProgram g_Bom2 = PartsListProgram(kBom2Program, true);
-const CNetToolProgram g_Bom = PartsListProgram(kBomProgram, false);
+const CNetToolProgram g_Bom = PartsListProgram(kBomProgram, false, kBom2Program);
 
 int ExitCodeOf(EPartsListEnd end) {
     switch (end) {
         case EPartsListEnd::Completed:
-            return 0;
+            return ExitCodeOf(EJobEnd::Completed);
         case EPartsListEnd::Stopped:
         case EPartsListEnd::ViewerFailed:
-            return 1;
+            return ExitCodeOf(EJobEnd::Stopped);
         case EPartsListEnd::Failed:
-            return 2;
+        case EPartsListEnd::ReportFailed:
+            return ExitCodeOf(EJobEnd::BuilderFailed);
     }
     return 1;
 }

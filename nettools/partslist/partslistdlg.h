@@ -12,7 +12,10 @@ namespace nettools {
 extern const CNetToolProgram g_Bom2;
 extern const CNetToolProgram g_Bom;
 
-// Exit codes: 0 completed, 1 stopped or `riziv` not started, 2 the driver failed.
+// Exit codes, by the rule of all these programs (ExitCodeOf(EJobEnd), nettooldlg.h): 0 the
+// report was handed to `riziv` (and, run from a script, written by it), 1 stopped before the work
+// or `riziv` not started, 2 the driver failed, a file could not be written, or `riziv` did not
+// write the report.
 int ExitCodeOf(EPartsListEnd end);
 
 class CPartsListDlg : public CNetToolDlg {

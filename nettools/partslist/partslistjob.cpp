@@ -4,6 +4,7 @@
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/core/outputfiles.h"
+#include "nettools/core/outputguard.h"
 #include "nettools/core/worksplit.h"
 #include "nettools/partslist/partslist.h"
 #include "platform/fs/files.h"
@@ -49,14 +50,20 @@ bool HandOver(const std::string& report, CNetToolHost& host) {
     return false;
 }
 
-// The closing messages and the start of `riziv`.
-EPartsListEnd ShowReport(CWaitCursor& waitCursor, CNetToolHost& host) {
+// The closing messages and the start of `riziv`, which makes the report from the parts file.
+EPartsListEnd ShowReport(const std::string& report, CWaitCursor& waitCursor, CNetToolHost& host) {
     host.Message(msg::kDone, Icon::Information, Buttons::Ok);
     waitCursor.End();
     host.Message(kShowList, Icon::Information, Buttons::Ok);
     if (!host.StartProgram(kRizivProgram)) {
         host.Message(msg::kShellFailed, Icon::Exclamation, Buttons::Ok);
         return EPartsListEnd::ViewerFailed;
+    }
+    if (const std::optional<int> exitCode = host.LastProgramExit(); exitCode && *exitCode != 0) {
+        // `riziv` has said why and left the hand-over unused: it is ours again.
+        fs::RemoveFile(report + "part");
+        fs::RemoveFile(fs::InProgramFolder(kResultHandOver));
+        return EPartsListEnd::ReportFailed;
     }
     host.Pause(500);
     host.Pause(1000);
@@ -66,7 +73,7 @@ EPartsListEnd ShowReport(CWaitCursor& waitCursor, CNetToolHost& host) {
 }  // namespace
 
 std::string PartsReportName(const std::string& text) {
-    std::string name = text;
+    std::string name = COutputGuard::OutputNameFor(text, ".part");
     if (name.find_first_of("/\\") == std::string::npos)
         name = fs::InProgramFolder(kOutputFolder + name);
     name = fs::Slashes(name);
@@ -83,11 +90,13 @@ EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost
     // The work file lies beside the report, not under its name: the earlier report stays whole
     // until `riziv` writes the new one, whatever happens to this run.
     const std::string work = ReplaceExtension(report, ".f");
+    if (!COutputGuard(host.SettingsPath()).AdmitOrSay({report, work, report + "part"}, host))
+        return EPartsListEnd::Stopped;
     CWaitCursor waitCursor(host);
     if (!BuildPartsList(drawing, work, settings, true, false, host)) return EPartsListEnd::Failed;
     if (!SplitWork(work, report, nullptr, false, host)) return EPartsListEnd::Failed;
     if (!HandOver(report, host)) return EPartsListEnd::Failed;
-    return ShowReport(waitCursor, host);
+    return ShowReport(report, waitCursor, host);
 }
 
 EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
@@ -96,12 +105,16 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     const std::string drawing = fs::InProgramFolder(kHandOverDrawing);
     if (state.output.text.empty()) return EPartsListEnd::Stopped;
     const std::string report = PartsReportName(state.output.text);
+    const std::string work = ReplaceExtension(report, ".f");
+    const std::string netsFile = report + "net";
+    if (!COutputGuard(host.SettingsPath())
+             .AdmitOrSay({report, work, report + "part", netsFile}, host)) {
+        return EPartsListEnd::Stopped;
+    }
 
     // The report itself is written by `riziv`; nothing is made under its name before.
     if (!PrepareOutputFile(report, host)) return EPartsListEnd::Stopped;
     if (!SaveOptionsOrSay(state, host)) return EPartsListEnd::Failed;
-    const std::string work = ReplaceExtension(report, ".f");
-    const std::string netsFile = report + "net";
     const CRemoveOnExit removeNets(netsFile);
 
     state.input.RemoveAll(drawing);
@@ -117,7 +130,7 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     if (!SplitWork(work, report, &netsFile, true, host) || !HandOver(report, host)) {
         return EPartsListEnd::Failed;
     }
-    return ShowReport(waitCursor, host);
+    return ShowReport(report, waitCursor, host);
 }
 
 }  // namespace nettools

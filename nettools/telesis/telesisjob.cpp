@@ -2,6 +2,7 @@
 
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/outputguard.h"
 #include "nettools/telesis/telesisnet.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
@@ -29,6 +30,7 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     const std::string outputName = NetOutputName(state.output.text);
     const std::string output = TelesisOutputFile(outputName);
 
+    if (!COutputGuard(host.SettingsPath()).AdmitOrSay({output}, host)) return EJobEnd::Stopped;
     if (!PrepareOutputFile(output, host)) return EJobEnd::Stopped;
     if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 

@@ -23,15 +23,9 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
                      const CNetBuildSettings& settings, bool usePwrSym, bool csvMode,
                      const std::string& reportPath, int& okFlag, CNetToolHost& host) {
     CNetBuildRun run(settings);
-    if (!run.Open(input, usePwrSym, host)) return false;
-    // Opened before the work starts, so that an output that cannot be made stops the run before
-    // anything is traced or reported; an earlier netlist stays until the new one is complete.
-    platform::fs::CWholeFileWrite file(output);
-    if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
-        return false;
-    }
-    run.PrepareWires();
+    const std::unique_ptr<platform::fs::CWholeFileWrite> file =
+        run.OpenWithOutput(input, output, usePwrSym, host);
+    if (!file) return false;
     run.NameNets();
 
     std::string out = csvMode ? "" : "$NETS\n";
@@ -49,7 +43,7 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
         host);
     if (!reported) return false;
     if (!csvMode) out += "$END\n";
-    return PutInPlaceOrSay(file, output, platform::fs::ToCrLf(out), host);
+    return PutInPlaceOrSay(*file, output, platform::fs::ToCrLf(out), host);
 }
 
 }  // namespace nettools

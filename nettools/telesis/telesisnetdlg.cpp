@@ -7,7 +7,7 @@ namespace nettools {
 
 namespace {
 
-CNetToolProgram TelesisProgram(const char* name, bool runsAtOnce) {
+CNetToolProgram TelesisProgram(const char* name, bool runsAtOnce, const char* twin = "") {
     CNetToolProgram program;
     program.name = name;
     program.caption = "ネット 出力";
@@ -19,13 +19,14 @@ CNetToolProgram TelesisProgram(const char* name, bool runsAtOnce) {
     program.outputLabel = "出力ﾃﾚｼｽﾈｯﾄ";
     program.shownTexts = {"＊他社ﾈｯﾄ出力処理です。", "ｱｽｷｰ形式のﾃﾚｼｽﾌｫｰﾏｯﾄで出力します。"};
     program.runsAtOnce = runsAtOnce;
+    program.atOnceTwin = twin;
     return program;
 }
 
 }  // namespace
 
 const CNetToolProgram g_WireT2 = TelesisProgram(kWireT2Program, true);
-const CNetToolProgram g_WireT = TelesisProgram(kWireTProgram, false);
+const CNetToolProgram g_WireT = TelesisProgram(kWireTProgram, false, kWireT2Program);
 
 void CTelesisNetDlg::OnInitDialog() {
     CNetToolDlg::OnInitDialog();

@@ -33,6 +33,9 @@ struct CNetToolProgram {
     bool showLayerChoice = false;         // radio buttons 1010 and 1011
     std::vector<std::string> shownTexts;  // static texts shown in the dialog
     bool runsAtOnce = false;  // the job runs while the dialog opens; the program then ends
+    // For a program that waits for Execute: its twin that runs at once, named to a script that
+    // started this one (empty: there is none).
+    std::string atOnceTwin;
 };
 
 }  // namespace nettools

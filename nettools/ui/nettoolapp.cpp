@@ -2,18 +2,43 @@
 
 #include <QApplication>
 
-#include "nettools/core/netsettings.h"
+#include "nettools/core/librarytable.h"
+#include "platform/fs/handoverfiles.h"
+#include "platform/fs/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
 namespace nettools {
 
 CNetToolApp::CNetToolApp(const CNetToolProgram& program)
-    : m_program(program),
-      m_settings(platform::ChooseSettingsFile(netsettings::kNetToolSettingsFile)) {}
+    : m_program(program), m_settings(platform::ChooseSettingsFile(kNetToolSettingsFile)) {}
+
+std::optional<std::string> CNetToolApp::SettingsProblem() const {
+    if (auto problem = m_settings.Problem()) return problem;
+    // The libraries are listed in the editor's settings beside "tmp.drw".
+    const std::string drawing = platform::fs::InProgramFolder(kHandOverDrawing);
+    return platform::Profile(CLibraryTable::SettingsFileFor(drawing)).Problem();
+}
+
+std::string CNetToolApp::NobodyToAnswer(const CNetToolProgram& program, bool stopped) {
+    if (stopped) {
+        return program.name +
+               ": 処理を行わずに止まりました。ダイアログで操作する人がいないため、終了します。";
+    }
+    std::string text = program.name + ": 「実行」を押す人がいないため、何もせずに終了します。";
+    if (!program.atOnceTwin.empty()) {
+        text += "すぐに実行する " + program.atOnceTwin + " を使ってください。";
+    }
+    return text;
+}
 
 int CNetToolApp::Run(int argc, char** argv, const DialogFactory& makeDialog) {
     auto app = platform::ui::MakeApplication(argc, argv, m_program.name);
+    if (const std::optional<std::string> problem = SettingsProblem()) {
+        platform::ui::MessageBox(*problem, platform::ui::Buttons::Ok,
+                                 platform::ui::Icon::Exclamation);
+        return ExitCodeOf(EJobEnd::Stopped);
+    }
     // A file name on the command line only reaches the dialog's combos; every job reads
     // "tmp.drw" whatever it says.
     std::string commandLineFile;
@@ -27,7 +52,10 @@ int CNetToolApp::Run(int argc, char** argv, const DialogFactory& makeDialog) {
     std::unique_ptr<CNetToolDlg> dialog = makeDialog(m_program, m_settings);
     dialog->SetCommandLineFile(commandLineFile);
     if (dialog->Start()) return dialog->ExitCode();
-    if (platform::ui::IsUnattended()) return 1;  // nobody to press a button
+    if (platform::ui::IsUnattended()) {
+        platform::ui::MessageBox(NobodyToAnswer(m_program, m_program.runsAtOnce));
+        return ExitCodeOf(EJobEnd::Stopped);
+    }
     dialog->exec();
     return dialog->ExitCode();
 }

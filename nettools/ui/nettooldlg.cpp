@@ -14,13 +14,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/ui/dialoginit.h"
 #include "nettools/ui/shellhost.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
-#include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
 
 namespace nettools {
@@ -242,11 +242,9 @@ void CNetToolDlg::OnBrowseOutput() {
 }
 
 void CNetToolDlg::OnDrawingCheck() {
-    if (!platform::process::StartInProgramFolder(kVerifyProgram)) {
-        platform::ui::MessageBox(msg::kShellFailed, platform::ui::Buttons::Ok,
-                                 platform::ui::Icon::Exclamation, 0, this);
-    }
-    platform::process::Pause(50);
+    CShellHost host(m_settings, this);
+    StartProgramOrSay(host, kVerifyProgram);
+    host.Pause(50);
 }
 
 void CNetToolDlg::contextMenuEvent(QContextMenuEvent* event) {

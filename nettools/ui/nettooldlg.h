@@ -23,8 +23,20 @@ class QRadioButton;
 
 namespace nettools {
 
-// Exit codes of the programs that run at once: 0 completed, 1 stopped before the work (or a
-// dialog left waiting), 2 the builder or writer failed, 3 a data error forbade the output.
+// The exit codes of every net-output, check and parts-list program, one rule for all:
+//
+//   0  done: the output is whole and in place (run from a script, what the job started has
+//      ended too; the parts list: `riziv` has written the report)
+//   1  stopped before the work, no output written: a dialog that would wait for a person
+//      (Execute, or a job of a program that runs at once that stopped), no output name, an
+//      output name that would land on a library or an input (outputguard.h), overwriting
+//      declined, a settings file that cannot serve; or `riziv` that could not be started (the
+//      parts list is left for it)
+//   2  a failure, named in its message: the libraries, the drawing or a part missing from the
+//      libraries, a file that could not be read or written, or `riziv` that did not write the
+//      report; the earlier output stays as it was
+//   3  a data error: the drawing's data forbid the output; "work/list.txt" says why (`list`
+//      shows it) and the earlier output is removed
 int ExitCodeOf(EJobEnd end);
 
 class CNetToolDlg : public QDialog {

@@ -1,8 +1,12 @@
 #include "nettools/ui/shellhost.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 
+#include "platform/fs/paths.h"
 #include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
 
@@ -19,10 +23,20 @@ Answer CShellHost::Message(std::string_view text, Icon icon, Buttons buttons) {
 }
 
 bool CShellHost::StartProgram(const std::string& name) {
-    return platform::process::StartInProgramFolder(name);
+    m_lastExit.reset();
+    if (!platform::ui::IsUnattended()) return platform::process::StartInProgramFolder(name);
+    // A program that is not there (or cannot be run) is not started; one that is there and
+    // ends abnormally was started and ended with -1.
+    const std::string path = platform::fs::InProgramFolder(name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
+        return false;
+    m_lastExit = platform::process::RunInProgramFolder(name);
+    return true;
 }
 
 void CShellHost::Pause(int milliseconds) {
+    if (platform::ui::IsUnattended()) return;  // what was started has ended already
     platform::process::Pause(milliseconds);
 }
 

@@ -31,6 +31,13 @@ inline std::string CannotWriteFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " に書き込めません。";
 }
 
+// "ファイル <path> はライブラリまたは入力ファイルのため、出力先にできません。": an output name
+// that would write over what the program was given.
+inline std::string ProtectedOutputMessage(std::string_view path) {
+    return "ファイル " + std::string(path) +
+           " はライブラリまたは入力ファイルのため、出力先にできません。";
+}
+
 // "ファイル <path> を削除できません。"
 inline std::string CannotRemoveFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " を削除できません。";

@@ -15,7 +15,7 @@ inline constexpr char kHandOverName[] = "cmpname.txt";
 inline constexpr char kBusyMarker[] = "watch.wch";
 // The path of the result the next viewer shows.
 inline constexpr char kResultHandOver[] = "buhind.tmp";
-// The pin-number table of the open drawing.
+// The pin-number table of the drawing in "tmp.drw", written with it by each hand-over.
 inline constexpr char kPinTableFile[] = "tmp.pto99";
 // The data-error, check or library-listing report that `list` shows.
 inline constexpr char kListReport[] = "work/list.txt";
@@ -30,10 +30,19 @@ inline constexpr char kEditorSettingsFile[] = "Tebrix_Drafter.INI";
 // keys of the file are declared with their readers: drawing/drawingsettings.h,
 // editor/view/viewsettings.h, editor/shell/shellsettings.h.
 inline constexpr platform::CSettingList kLibraryList{kEditorSettingsFile, "Library", "LIB", 0, 100};
+// The settings of the net, check and parts-list programs (the current folder's when one is
+// there, else the one beside them).
+inline constexpr char kNetToolSettingsFile[] = "Tebrix_PartNet.INI";
+// The board kind of the native netlist that runs at once: "1" first selects two-layer codes.
+inline constexpr char kBoardKindFile[] = "netoption.txt";
+// The path of a further pin-number change table that the drawing check reads.
+inline constexpr char kNamedPinTableFile[] = "temp.lst";
 
 // The folder that `compress` packs whole and `uncompress` unpacks into, and the drawing in it.
 inline constexpr char kPackingFolder[] = "POST";
 inline constexpr char kPackingDrawing[] = "POST/tmp.drw";
+// The archive that `compress` packs and `uncompress` unpacks, the work copy of the ".cmp" file.
+inline constexpr char kArchiveWorkCopy[] = "SSS.ZIP";
 // The antenna-wire report of the editor, which `danglist` shows.
 inline constexpr char kAntennaReport[] = "antena.txt";
 // The back-annotation change list: written by the editor for the save that applies it, and

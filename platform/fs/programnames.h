@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The editor's companions.
+// The editor and its companions.
+inline constexpr char kDrafterProgram[] = "Tebrix_Drafter";
 inline constexpr char kAssignProgram[] = "Tebrix_Assign";
 inline constexpr char kLibEditProgram[] = "Tebrix_LibEdit";
 

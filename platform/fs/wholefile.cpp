@@ -138,11 +138,18 @@ bool CWholeFileWrite::Write(std::string_view bytes) {
     return !m_failed;
 }
 
-bool CWholeFileWrite::Commit(bool sync) {
-    if (m_fd < 0) return false;
+bool CWholeFileWrite::Finish(bool sync) {
+    if (m_fd < 0) return m_finished;
     bool ok = !m_failed && (!sync || fsync(m_fd) == 0);
     if (::close(m_fd) != 0) ok = false;
     m_fd = -1;
+    m_failed = !ok;
+    m_finished = ok;
+    return ok;
+}
+
+bool CWholeFileWrite::Commit(bool sync) {
+    bool ok = Finish(sync);
     ok = ok && detail::DiskAllows(EDiskStep::Rename, m_target, 0) != 0 &&
          ::rename(m_temp.c_str(), m_target.c_str()) == 0;
     if (ok) m_temp.clear();
@@ -159,6 +166,7 @@ void CWholeFileWrite::Discard() {
     m_temp.clear();
     if (m_lockFd >= 0) ::close(m_lockFd);
     m_lockFd = -1;
+    m_finished = false;
 }
 
 }  // namespace platform::fs

@@ -25,8 +25,14 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // Appends bytes to the temporary; false (and every later call false) on a failure.
     bool Write(std::string_view bytes);
-    // Puts the written bytes in place under the target's name; with `sync` they are flushed to
-    // the disk first. False when anything failed: the target is then as it was before.
+    // Completes the temporary without putting it in place: with `sync` its bytes are flushed to
+    // the disk, then it is closed (IsOpen() is false from here on). False when anything failed
+    // so far; Commit then fails too. For files that go in place together: each is finished
+    // before the first is committed, so that a commit has only its rename left to do.
+    [[nodiscard]] bool Finish(bool sync);
+    // Puts the written bytes in place under the target's name (finishing the temporary first
+    // when Finish was not called; `sync` as there). False when anything failed: the target is
+    // then as it was before.
     [[nodiscard]] bool Commit(bool sync);
 
 private:
@@ -37,6 +43,7 @@ private:
     int m_fd = -1;
     int m_lockFd = -1;
     bool m_failed = false;
+    bool m_finished = false;
 };
 
 // Removes the temporaries of whole-file writes that a stopped program left in `folder` (a

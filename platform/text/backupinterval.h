@@ -12,6 +12,8 @@ namespace platform::text {
 // Only the start of the file is meaningful: the number and what may follow it, at most this many
 // bytes.
 inline constexpr std::size_t kBackupIntervalTextBytes = 255;
+// Neither editor reads a larger "timeout.txt": a larger file is no interval file (no backup).
+inline constexpr std::size_t kBackupIntervalFileLimit = 1u << 16;
 
 // The interval in milliseconds (minutes × 60000, truncated); nullopt for no backup: no number,
 // not finite, or less than 1 ms (0 and negative minutes). Beyond what a timer takes it is held

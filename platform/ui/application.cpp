@@ -1,9 +1,13 @@
 #include "platform/ui/application.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -18,6 +22,7 @@ namespace {
 constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
 constexpr const char* kUnattendedVariable = "TEBRIX_UNATTENDED";
 constexpr const char* kOffscreen = "offscreen";
+constexpr const char* kRuntimeVariable = "XDG_RUNTIME_DIR";
 
 // Platforms whose windows nobody can see, so that nobody can answer what they show.
 bool ShowsNothing(const std::string& platform) {
@@ -62,6 +67,29 @@ private:
     std::optional<std::string> m_old;
 };
 
+// The user's runtime folder of a run without a login session (a script started by cron, a
+// build server, `env -i`): XDG_RUNTIME_DIR is not set, and Qt's start asks for it (it looks for
+// "flatpak-info" there) and then warns on standard error before it falls back to a folder of
+// its own. The base-directory convention lets a program that finds none use a replacement with
+// the same properties: "<temp>/tebrix-runtime-<uid>" (temp: TMPDIR, else /tmp), a real folder
+// of this user, readable by nobody else (0700). It is made when missing and kept, as Qt keeps
+// its own, and named in this process's environment, so that the programs it starts use it too.
+// A path that is anything else (another user's, a link) is left alone: Qt then chooses as
+// before.
+void ProvideRuntimeFolder() {
+    if (const char* given = std::getenv(kRuntimeVariable); given && *given) return;
+    const char* temp = std::getenv("TMPDIR");
+    std::string folder = temp && *temp ? temp : "/tmp";
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    folder += "/tebrix-runtime-" + std::to_string(::geteuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    if ((st.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) return;
+    ::setenv(kRuntimeVariable, folder.c_str(), 1);
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
@@ -73,6 +101,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
         // reached; only with none at all is the offscreen platform taken in place of Qt's abort.
         if (!(withoutScreen || IsUnattended()) && platform != kOffscreen) platform.clear();
         CPlatformChoice choice(platform);
+        ProvideRuntimeFolder();
         app = std::make_unique<CSuiteApplication>(argc, argv);
     }
     if (!IsUnattended() && ShowsNothing(QGuiApplication::platformName().toStdString()))

@@ -11,6 +11,10 @@
 // A program whose windows nobody can see (the offscreen or minimal platform, chosen so or by the
 // caller) has nobody to answer a message box either: it runs as under the unattended switch, and
 // so does every program it starts (the switch is set in its environment).
+//
+// A run without a login session (no XDG_RUNTIME_DIR: cron, a build server, `env -i`) gets the
+// user's runtime folder "<TMPDIR or /tmp>/tebrix-runtime-<uid>" (mode 0700), for itself and the
+// programs it starts, so that Qt does not warn about the missing one on standard error.
 #pragma once
 
 #include <functional>

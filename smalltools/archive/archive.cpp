@@ -20,7 +20,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-constexpr const char* kWorkCopy = "SSS.ZIP";
 // Where an archive that holds "POST/tmp.drw" (made with the folder kept) leaves its drawing.
 const std::string kNestedDrawing = std::string(kPackingFolder) + "/" + kPackingDrawing;
 
@@ -96,11 +95,11 @@ std::string FindArchiver() {
 }
 
 std::vector<std::string> PackArguments() {
-    return {"a", "-tzip", kWorkCopy, std::string("./") + kPackingFolder + "/*"};
+    return {"a", "-tzip", kArchiveWorkCopy, std::string("./") + kPackingFolder + "/*"};
 }
 
 std::vector<std::string> UnpackArguments() {
-    return {"x", "-tzip", std::string("-o") + kPackingFolder, kWorkCopy, "-y"};
+    return {"x", "-tzip", std::string("-o") + kPackingFolder, kArchiveWorkCopy, "-y"};
 }
 
 std::string PackDrawing() {
@@ -109,7 +108,7 @@ std::string PackDrawing() {
     if (target.empty()) return message;
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     if (!fs::Exists(drawing)) return "圧縮する回路図 " + drawing + " がありません。";
-    const std::string work = fs::InProgramFolder(kWorkCopy);
+    const std::string work = fs::InProgramFolder(kArchiveWorkCopy);
     if (!RemoveIfThere(work)) return fs::CannotRemoveFileMessage(work);
     int exitCode = -1;
     message = RunArchiver(PackArguments(), exitCode);
@@ -127,7 +126,7 @@ std::string UnpackDrawing() {
     std::string message;
     const std::string source = ArchivePath(message);
     if (source.empty()) return message;
-    const std::string work = fs::InProgramFolder(kWorkCopy);
+    const std::string work = fs::InProgramFolder(kArchiveWorkCopy);
     if (!RemoveIfThere(work)) return fs::CannotRemoveFileMessage(work);
     // A drawing left from an earlier run must never pass for this archive's.
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);

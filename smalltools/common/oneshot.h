@@ -1,7 +1,7 @@
 // The frame of the one-shot programs `compress` and `uncompress`, and of the form that shows a
 // failure of `tmpsweep` (oneshotform.h): the job runs at start (in the host form's frame) and
-// the program ends. When it fails, its message is shown and the small form "ネットリスト表示"
-// stays until the user closes it (unattended, the program ends at once).
+// the program ends. When it fails, its message is shown in a message box (unattended, on
+// standard error) and the program ends once the box is closed; nothing else stays on screen.
 #pragma once
 
 #include <functional>

@@ -1,23 +1,42 @@
 #include "smalltools/common/oneshotform.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include <cstdlib>
 
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
+#include "platform/process/process.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/headlessplatform.h"
 
 namespace smalltools {
 
-int ShowFailureInForm(const char* argv0, std::string_view caption, const std::string& message) {
-    const std::string form = platform::fs::InProgramFolder(kOneShotFormProgram);
-    std::string name(caption);
-    std::string text = message;
-    std::string self(argv0 ? argv0 : name.c_str());
-    char* args[] = {self.data(), name.data(), text.data(), nullptr};
-    ::execv(form.c_str(), args);
-    // Not started (missing, or the message too long for an argument): the message is not lost.
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+namespace {
+
+// The unattended switch of every program (platform/ui/messagebox.h).
+constexpr const char* kUnattendedVariable = "TEBRIX_UNATTENDED";
+
+// The platform named in QT_QPA_PLATFORM ("offscreen:size=..." names "offscreen").
+std::string PlatformName(const std::string& choice) {
+    return choice.substr(0, choice.find(':'));
+}
+
+}  // namespace
+
+bool NobodyAtTheScreen() {
+    const char* unattended = std::getenv(kUnattendedVariable);
+    if (unattended && std::string_view(unattended) == "1") return true;
+    const platform::ui::CDisplayEnvironment environment = platform::ui::CurrentDisplayEnvironment();
+    const std::string chosen = PlatformName(environment.qpaPlatform);
+    if (chosen == "offscreen" || chosen == "minimal") return true;
+    // A platform the caller chose otherwise is taken to show its windows; without a choice the
+    // form would come up offscreen when no display at all can be reached.
+    return chosen.empty() && platform::ui::HeadlessPlatform(environment) == "offscreen";
+}
+
+int ReportFailure(std::string_view caption, const std::string& message) {
+    if (NobodyAtTheScreen() || !platform::process::StartInProgramFolder(
+                                   kOneShotFormProgram, {std::string(caption), message}))
+        platform::trace::WriteMessageLine(message);
     return 1;
 }
 

@@ -1,5 +1,6 @@
-// `oneshotform`: the form of a one-shot program whose job failed (oneshotform.h). Started by
-// that program in its place, never by the user.
+// `oneshotform`: the message box of a one-shot program whose job failed (oneshotform.h).
+// Started by that program, never by the user, and waited for by nobody; ends with 1, the exit
+// code of the failed job, once the box is closed.
 //
 //   oneshotform <caption> <message>
 #include <cstdio>

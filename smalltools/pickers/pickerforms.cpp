@@ -72,11 +72,12 @@ CPickerCForm::CPickerCForm(QWidget* parent) : QWidget(parent) {
     connect(m_command2, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void CPickerCForm::Load() {
+bool CPickerCForm::Load() {
     m_option4->setChecked(true);
     std::string message = m_model.Load();
     m_text1->setText(QString::fromStdString(m_model.DrawingText()));
     Report(message);
+    return message.empty();
 }
 
 void CPickerCForm::Report(const std::string& message) {

@@ -18,8 +18,9 @@ class CPickerCForm : public QWidget {
     Q_OBJECT
 public:
     explicit CPickerCForm(QWidget* parent = nullptr);
-    // The form's load: reads and rewrites "cmpname.txt"; a failure is shown and the form stays.
-    void Load();
+    // The form's load: reads and rewrites "cmpname.txt"; false when that failed: the failure
+    // is shown (naming the file) and the form stays.
+    bool Load();
 
     CPickerCModel::Format Selected() const;
     QRadioButton* Option(CPickerCModel::Format format) const;

@@ -5,9 +5,9 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
-#include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
+#include "smalltools/common/startprogram.h"
 
 namespace smalltools {
 
@@ -23,7 +23,7 @@ std::string TrimBlanks(std::string_view s) {
 }  // namespace
 
 std::string StartLauncherProgram(const std::string& name) {
-    if (platform::process::StartInProgramFolder(name)) return {};
+    if (StartProgram(name).started) return {};
     platform::trace::Trace("Cannot start " + platform::fs::InProgramFolder(name) + ".",
                            "StartLauncherProgram()");
     return ProgramStartFailedMessage(name);

@@ -1,8 +1,9 @@
 // The launcher menus `pickera`, `pickerb` and `pickerc`: what their forms do, without Qt.
 //
-// Every program they start lies in the program folder and is started without arguments and
-// without waiting; the net-output programs find their input in the hand-over files "tmp.drw"
-// and "cmpname.txt" that the launcher's starter left there.
+// Every program they start lies in the program folder and is started without arguments; with a
+// person at the screen it is not waited for, under the unattended switch it is run to its end
+// (smalltools/common/startprogram.h). The net-output programs find their input in the hand-over
+// files "tmp.drw" and "cmpname.txt" that the launcher's starter left there.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace smalltools {
 
-// Starts a program of the program folder. "" when it was started, else the message to show.
+// Starts a program of the program folder. "" when it was started, else the message to show (a
+// program waited for reports its own failures).
 std::string StartLauncherProgram(const std::string& name);
 
 // `pickerc`: started by the one-shot build with the drawing's full path in "cmpname.txt".

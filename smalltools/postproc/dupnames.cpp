@@ -32,16 +32,43 @@ namespace {
 
 // Adds one record to the collected ones, whole or not at all: the file is written anew with the
 // records so far and the new one, so a full disk never leaves a record cut short. A file that
-// is there but cannot be read is left alone.
-bool AddRecord(const std::string& collected, const std::string& record) {
+// is there but cannot be read is left alone. Returns the exit code.
+int AddRecord(const std::string& collected, const std::string& record) {
     namespace fs = platform::fs;
     std::string records;
     if (auto old = fs::ReadFile(collected)) {
         records = std::move(*old);
     } else if (fs::Exists(collected)) {
-        return false;
+        platform::ui::MessageBox(fs::CannotReadFileMessage(collected));
+        return 1;
     }
-    return fs::WriteFile(collected, records + record + "\r\n");
+    if (!fs::WriteFile(collected, records + record + "\r\n")) {
+        platform::ui::MessageBox(fs::CannotWriteFileMessage(collected));
+        return 1;
+    }
+    return 0;
+}
+
+// Writes the list of the collected records and shows it; the collected records go once the list
+// holds them. No file of records yet gives the list without records. Returns the exit code.
+int ListRecords(const std::string& collected) {
+    namespace fs = platform::fs;
+    std::vector<std::string> records;
+    if (auto lines = fs::ReadLines(collected)) {
+        records = std::move(*lines);
+    } else if (fs::Exists(collected)) {
+        platform::ui::MessageBox(fs::CannotReadFileMessage(collected));
+        return 1;
+    }
+    const std::string list = fs::InProgramFolder("dupnames10.tmp");
+    if (!fs::WriteFile(list, DuplicateNameList(records))) {
+        platform::ui::MessageBox(fs::CannotWriteFileMessage(list));
+        return 1;
+    }
+    // The list stays for the viewer, which may open it after this program has ended.
+    Wpad(list);
+    fs::RemoveFile(collected);
+    return 0;
 }
 
 }  // namespace
@@ -57,22 +84,8 @@ int ListDuplicateNames() {
         return 1;
     }
     const std::string& line = (*lines)[0];
-    int result = 0;
-    if (line.compare(0, 4, "pppp") == 0) {
-        const std::string list = fs::InProgramFolder("dupnames10.tmp");
-        std::vector<std::string> records =
-            fs::ReadLines(collected).value_or(std::vector<std::string>{});
-        if (fs::WriteFile(list, DuplicateNameList(records))) {
-            Wpad(list);
-            fs::RemoveFile(collected);
-        } else {
-            platform::ui::MessageBox(fs::CannotWriteFileMessage(list));
-            result = 1;
-        }
-    } else if (!AddRecord(collected, Trim(line))) {
-        platform::ui::MessageBox(fs::CannotWriteFileMessage(collected));
-        result = 1;
-    }
+    const int result =
+        line.compare(0, 4, "pppp") == 0 ? ListRecords(collected) : AddRecord(collected, Trim(line));
     fs::RemoveFile(handOver);
     return result;
 }

@@ -13,8 +13,11 @@ namespace smalltools {
 std::string DuplicateNameList(const std::vector<std::string>& records);
 
 // The job. "libd.tmp" is deleted on every run, "dupnames.tmp" after the list run. A record is
-// added to "dupnames.tmp" whole or not at all; a failure is told and gives exit code 1.
-// Returns the exit code.
+// added to "dupnames.tmp" whole or not at all. Returns the exit code, which says whether the
+// program's file was written (the record added, or the list written; the list is then shown,
+// and a viewer that cannot show it does not change the code): 0 when it was; 1, after a
+// one-line message naming the file, when "libd.tmp" or "dupnames.tmp" could not be read or
+// "dupnames.tmp" or "dupnames10.tmp" could not be written.
 int ListDuplicateNames();
 
 }  // namespace smalltools

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -87,24 +88,32 @@ std::optional<std::string> CPartsReport::Build(const std::vector<std::string>& p
 }
 
 int BuildPartsReport() {
-    auto fail = [] {
-        platform::ui::MessageBox("ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ");
-        return 1;
+    namespace fs = platform::fs;
+    enum { kWritten = 0, kNothingHandedOver = 1, kFileFailed = 2, kNoPartsList = 3 };
+    auto fail = [](const std::string& what, int exitCode) {
+        platform::ui::MessageBox("ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ\n" + what);
+        return exitCode;
     };
-    const std::string handOver = platform::fs::InProgramFolder(kResultHandOver);
-    auto handOverLines = platform::fs::ReadLines(handOver);
-    if (!handOverLines || handOverLines->empty()) return fail();
-    auto report = platform::fs::FromFilePath((*handOverLines)[0]);
-    if (!report || report->empty()) return fail();
+    const std::string handOver = fs::InProgramFolder(kResultHandOver);
+    auto handOverLines = fs::ReadLines(handOver);
+    if (!handOverLines) {
+        return fail(fs::CannotReadFileMessage(handOver),
+                    fs::Exists(handOver) ? kFileFailed : kNothingHandedOver);
+    }
+    auto report = handOverLines->empty() ? std::nullopt : fs::FromFilePath((*handOverLines)[0]);
+    if (!report || report->empty()) return fail(fs::UnreadablePathMessage(handOver), kFileFailed);
     const std::string partsFile = *report + "part";
-    auto parts = platform::fs::ReadLines(partsFile);
-    if (!parts) return fail();
+    auto parts = fs::ReadLines(partsFile);
+    if (!parts) return fail(fs::CannotReadFileMessage(partsFile), kFileFailed);
     auto text = CPartsReport::Build(*parts);
-    if (!text) return fail();
-    if (!platform::fs::WriteFile(*report, *text)) return fail();
-    if (!platform::fs::RemoveFile(handOver) || !platform::fs::RemoveFile(partsFile)) return fail();
+    if (!text) return fail("ファイル " + partsFile + " は部品表ではありません。", kNoPartsList);
+    if (!fs::WriteFile(*report, *text))
+        return fail(fs::CannotWriteFileMessage(*report), kFileFailed);
+    for (const std::string& used : {handOver, partsFile}) {
+        if (!fs::RemoveFile(used)) return fail(fs::CannotRemoveFileMessage(used), kFileFailed);
+    }
     Wpad(*report);
-    return 0;
+    return kWritten;
 }
 
 }  // namespace smalltools

@@ -24,9 +24,20 @@ public:
     static std::string SameNameLine(const std::string& name, const std::string& ref);
 };
 
-// The job of `riziv`: "buhind.tmp" names the report P; P + "part" is read; P is written;
-// "buhind.tmp" and the parts file are deleted; P is shown. Any failure shows "ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ" and
-// leaves the input files. Returns the exit code.
+// The job of `riziv`: "buhind.tmp" names the report P; P + "part" is read; P is written whole
+// (a temporary beside it, renamed over the earlier report); "buhind.tmp" and the parts file are
+// deleted; P is shown. Returns the exit code:
+//
+//   0  the report was written and its input consumed
+//   1  nothing was handed over: there is no "buhind.tmp"
+//   2  a file could not be read, written or removed (the report that could not be written
+//      stays as it was, whole)
+//   3  the parts file is no parts list (a line without a blank)
+//
+// Every failure shows "ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ" followed, on a line of its own, by what failed with the
+// file's name (platform/fs/filemessages.h), and leaves the input files as they were, for a
+// second run; the program that handed them over and waits for this one takes them back
+// (nettools/partslist/partslistjob.h).
 int BuildPartsReport();
 
 }  // namespace smalltools

@@ -36,8 +36,7 @@ int ShowFromHandOver(const std::function<std::string(std::string_view)>& target)
         return 1;
     }
     platform::fs::RemoveFile(handOver);
-    Wpad(target(*path));
-    return 0;
+    return Wpad(target(*path)) ? 0 : 1;
 }
 
 }  // namespace
@@ -64,8 +63,7 @@ int ShowTelesisNetlist() {
 }
 
 int ShowListFile() {
-    Wpad(platform::fs::InProgramFolder(kListReport));
-    return 0;
+    return Wpad(platform::fs::InProgramFolder(kListReport)) ? 0 : 1;
 }
 
 }  // namespace smalltools

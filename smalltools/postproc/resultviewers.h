@@ -1,4 +1,9 @@
 // `netlist`, `viewtel` and `list`: find the result file and show it in the text viewer.
+//
+// Exit codes, as for every program that only shows a file: 0 when the file was shown (the
+// viewer started, or, unattended, ran to its end having read the file; wpad.h); 1 with a
+// one-line message naming the file when "buhind.tmp" could not be read, or the viewer could not
+// be started or could not read the file it was given.
 #pragma once
 
 #include <string>
@@ -18,8 +23,8 @@ std::string NetlistTarget(std::string_view line);
 // A path with another extension gets ".net" appended, as the Telesis programs do.
 std::string TelesisTarget(std::string_view line);
 
-// Jobs; each returns the exit code. `netlist` and `viewtel` delete "buhind.tmp"; `list` leaves
-// "work/list.txt".
+// Jobs; each returns the exit code. `netlist` and `viewtel` delete "buhind.tmp" once they have
+// read it; `list` leaves "work/list.txt".
 int ShowNetlist();
 int ShowTelesisNetlist();
 int ShowListFile();

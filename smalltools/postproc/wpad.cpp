@@ -2,8 +2,8 @@
 
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
-#include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
+#include "smalltools/common/startprogram.h"
 
 namespace smalltools {
 
@@ -16,12 +16,13 @@ bool Wpad(const std::string& path) {
         ui::MessageBox("ワードパッドを起動 53 : ファイルが見つかりません。(" + viewer + ")");
         return false;
     }
-    if (!platform::process::StartInProgramFolder(kReportProgram, {path})) {
+    const CStartResult shown = StartProgram(kReportProgram, {path});
+    if (!shown.started) {
         ui::SetCaption("警 告");
         ui::MessageBox("ファイルを表示出来ません。");
         return false;
     }
-    return true;
+    return shown.exitCode == 0;
 }
 
 }  // namespace smalltools

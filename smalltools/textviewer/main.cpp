@@ -1,4 +1,8 @@
 // `report`: the text viewer that every program of the suite starts with one file path.
+//
+// Exit code, as for every program that only shows a file: 0 when the file was read (and, with a
+// person at the screen, the window then closed); 1 with a one-line message naming the file when
+// it could not be read, or when no file was given.
 #include <QApplication>
 #include <memory>
 

@@ -29,14 +29,14 @@ CWireShowForm::CWireShowForm(QWidget* parent) : QWidget(parent) {
     connect(m_command1, &QPushButton::clicked, this, &CWireShowForm::OnPrint);
 }
 
-void CWireShowForm::Load() {
+bool CWireShowForm::Load() {
     std::string message = m_model.Load();
     m_list1->clear();
     for (const std::string& item : m_model.Items())
         m_list1->addItem(QString::fromStdString(platform::text::Cp932ToUtf8(item)));
-    if (!message.empty())
-        platform::ui::MessageBox(message, platform::ui::Buttons::Ok, platform::ui::Icon::None, 0,
-                                 this);
+    if (message.empty()) return true;
+    platform::ui::MessageBox(message, platform::ui::Buttons::Ok, platform::ui::Icon::None, 0, this);
+    return false;
 }
 
 bool CWireShowForm::PrintTo(QPrinter& printer) const {

@@ -15,8 +15,9 @@ class CWireShowForm : public QWidget {
     Q_OBJECT
 public:
     explicit CWireShowForm(QWidget* parent = nullptr);
-    // The form's load: reads the netlist; a failure is shown and the form stays, empty.
-    void Load();
+    // The form's load: reads the netlist; false when it could not be read: the failure is
+    // shown (naming the file) and the form stays, empty.
+    bool Load();
 
     const CWireShowModel& Model() const { return m_model; }
     QListWidget* List1() const { return m_list1; }

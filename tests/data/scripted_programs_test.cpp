@@ -191,7 +191,8 @@ TEST_F(ScriptedPrograms, LaunchersAndViewersEndByThemselves) {
          {m_folder / "work/none.txt"},
          1,
          "message: ファイル " + (m_folder / "work/none.txt") + " を開けません。\n"},
-        {"wireshow", {}, 0, "message: ネットリスト " + missing + " を読めません。\n"},
+        // Like `report`, the netlist viewer ends with 1 when it cannot read its file.
+        {"wireshow", {}, 1, "message: ネットリスト " + missing + " を読めません。\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));

@@ -264,7 +264,8 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
     CSetFSizeForm sheetSizeForm(sheetSize);
     CheckMnemonics(sheetSizeForm, "sheetsize",
                    {{'W', sheetSizeForm.WidthEdit()}, {'H', sheetSizeForm.HeightEdit()}});
-    CFrameCreationForm frameForm([](int) {});
+    CPtType frame(CPtType::EPurpose::FrameCreation);
+    CPtTypeForm frameForm(frame, {});
     CheckMnemonics(frameForm, "framecreation", {});
     CPrinterSetup printer;
     CPrinterSetupForm printerForm(printer);
@@ -292,8 +293,7 @@ TEST_F(Mnemonics, DialogsOfTheSchematicEditor) {
     CJumpDlg jump(nullptr);
     CJumpDlgForm jumpForm(jump);
     CheckMnemonics(jumpForm, "jump", {{'X', jumpForm.EditX()}, {'Y', jumpForm.EditY()}});
-    CPtType pasteKind;
-    pasteKind.m_bAskKind = true;
+    CPtType pasteKind(CPtType::EPurpose::PasteKind);
     CPtTypeForm pasteKindForm(pasteKind, {});
     CheckMnemonics(pasteKindForm, "pttype",
                    {{'T', pasteKindForm.Radio(CPtType::kRadioTag)},

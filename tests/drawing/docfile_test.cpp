@@ -427,8 +427,10 @@ TEST_F(DocFileTest, TheOpenDrawingsCounter) {
     EXPECT_EQ(Read("openf.opn"), "1");
 }
 
-// The side files of the drawing left behind: the pin-number table (unless printing keeps it),
-// the numbering tables, the unpacked drawing and the back-annotation list.
+// The side files of the drawing left behind: the numbering tables, the unpacked drawing and the
+// back-annotation list. The pin-number table "tmp.pto99" is the last hand-over's, not the
+// drawing's: it stays, whether or not the load keeps the drawing's own table (printing's
+// reload).
 TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
     // The drawing ends in a side-file record.
     PutBytes("A.drw", Cat({Fixture("kinds_h.hex"), Hex("08 02 00")}));
@@ -447,7 +449,7 @@ TEST_F(DocFileTest, OpeningClearsTheSideFilesOfTheDrawingBefore) {
         file->SetKeepPinTable(keep);
         doc.DeleteContents();
         ASSERT_TRUE(doc.Serialize(*file, false));
-        EXPECT_EQ(platform::fs::Exists(Path("tmp.pto99")), keep);
+        EXPECT_EQ(Read("tmp.pto99"), "x");
         for (const char* name : {"old.por", "X.POR", "DRW/tmp.drw", "tmp.bac"})
             EXPECT_FALSE(platform::fs::Exists(Path(name))) << name;
         EXPECT_EQ(CStubPart::s_restoring, std::vector<bool>{true});  // opening restores them

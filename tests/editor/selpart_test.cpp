@@ -238,10 +238,20 @@ TEST_F(SelPartTest, FormWidensForThePreviewAndRefusesAsTheModelSays) {
     form.accept();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.PrefixEdit()->text(), "u1");
-    // The prefix edit takes ten bytes at most.
-    form.PrefixEdit()->clear();
-    QTest::keyClicks(form.PrefixEdit(), "ABCDEFGHIJKL");
-    EXPECT_EQ(form.PrefixEdit()->text(), "ABCDEFGHIJ");
+    // The name edit takes fifteen bytes at most, the prefix edit ten.
+    struct Limit {
+        QLineEdit* edit;
+        const char* typed;
+        const char* kept;
+    } const limits[] = {
+        {form.NameEdit(), "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO"},
+        {form.PrefixEdit(), "ABCDEFGHIJKL", "ABCDEFGHIJ"},
+    };
+    for (const Limit& l : limits) {
+        l.edit->clear();
+        QTest::keyClicks(l.edit, l.typed);
+        EXPECT_EQ(l.edit->text().toStdString(), l.kept) << l.typed;
+    }
     form.reject();
 }
 

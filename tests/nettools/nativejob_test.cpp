@@ -88,6 +88,16 @@ TEST_F(NativeJobTest, ExecuteWritesTheNamedOutput) {
     EXPECT_EQ(folder.Read("OUT/x.nxt"), kNativeCompanion);
 }
 
+// A drawing's name gives its netlist's beside it; the drawing itself is never written.
+TEST_F(NativeJobTest, ADrawingNameGivesItsNetlist) {
+    folder.Write("DRW/s.drw", "drawing");
+    EXPECT_EQ(Execute(folder / "DRW/s.drw"), EJobEnd::Completed);
+    EXPECT_EQ(folder.Read("DRW/s.drw"), "drawing");
+    EXPECT_EQ(folder.Read("DRW/s.net"), NativeNetlist(1, 2));
+    EXPECT_EQ(folder.Read("DRW/s.nxt"), kNativeCompanion);
+    EXPECT_EQ(state.output.entries.front(), folder / "DRW/s.net");
+}
+
 // With the CSV option the work file has no sections: all of it is parts, the netlist is record 0
 // alone with the count 0.0 and the companion is empty.
 TEST_F(NativeJobTest, CsvOptionGivesAnEmptyNetlist) {

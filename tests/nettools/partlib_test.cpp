@@ -33,7 +33,15 @@ TEST(Lb3ReaderTest, BlocksThatFailAndBlocksThatPass) {
         {"Y too large for the drawing", kHead + Comp("N:R,X:2,Y:300000000,B:1"), false, 0},
         {"largest size taken", kHead + Comp("N:R,X:65535,Y:1,B:1"), true, 1},
         {"no name at -COMP", kHead + Comp("X:2,Y:1,B:1"), false, 0},
-        {"cut off by the end of the file", kHead + "+COMP\nX:2\n", true, 1},
+        // A block cut off by the end of the file is not made (its pins and sizes are not all
+        // there); what came before it stays.
+        {"cut off by the end of the file", kHead + "+COMP\nX:2\n", true, 0},
+        {"cut off after its pins",
+         kHead + Comp("N:R,X:2,Y:1,B:1") + "+COMP\nN:P,X:2,Y:6,B:1\n" +
+             "+PIN,N:VCC,L:T1,M:14,-PIN\n+PIN,N:GND,L:B1,M:7,-PIN\n",
+         true, 1},
+        {"cut off inside a pin", kHead + "+COMP\nN:P,X:2,Y:6,B:1\n+PIN,N:VCC,L:T1", true, 0},
+        {"alias cut off", kHead + Comp("N:R,X:1,Y:1,B:1") + "+ALIAS,A:R2,N:R", true, 1},
         {"+PIN before the sizes", kHead + "+COMP\nN:R\n+PIN,-PIN\nX:1,Y:1,B:1\n-COMP\n", false, 0},
         {"unknown sub-block skipped", kHead + Comp("N:R,X:2,Y:1,B:1", "+FOO,-COMP,x,-FOO\n"), true,
          1},

@@ -46,7 +46,8 @@ TEST_F(PartsListJobTest, AtOnceStopsAtTheReadersFailure) {
     folder.Write("tmp.drw", CDrwBuilder().Page().Part({.library = "NONE"}).Bytes());
     EXPECT_EQ(RunPartsListAtOnce(kPartsList, host), EPartsListEnd::Failed);
     EXPECT_EQ(host.messages,
-              std::vector<std::string>{"回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません"});
+              std::vector<std::string>{
+                  "回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません\n部品 NONE (参照名 )"});
     EXPECT_EQ(folder.Read("OUT/abc.part"), oldReport);
     EXPECT_EQ(folder.Read("OUT/abc.partpart"), "<missing>");
     EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
@@ -76,9 +77,14 @@ TEST_F(PartsListJobTest, ReportNames) {
     struct Case {
         std::string text, report;
     } cases[] = {
-        {"x", folder / "OUT/x.part"},      {"x.txt", folder / "OUT/x.txt.part"},
-        {"x.PART", folder / "OUT/x.PART"}, {"/p/q/y.Part", "/p/q/y.Part"},
+        {"x", folder / "OUT/x.part"},
+        {"x.txt", folder / "OUT/x.txt.part"},
+        {"x.PART", folder / "OUT/x.PART"},
+        {"/p/q/y.Part", "/p/q/y.Part"},
         {"C:\\p\\z", "C:/p/z.part"},
+        // A drawing's name gives its parts list's.
+        {"DRW/s.drw", "DRW/s.part"},
+        {"x.CMP", folder / "OUT/x.part"},
     };
     for (const Case& c : cases) EXPECT_EQ(PartsReportName(c.text), c.report) << c.text;
 }
@@ -127,6 +133,39 @@ TEST_F(PartsListJobTest, CsvModeGivesAnEmptyList) {
     state.csvMode = true;
     EXPECT_EQ(Execute("abc"), EPartsListEnd::Completed);
     EXPECT_EQ(folder.Read("OUT/abc.partpart"), "");
+}
+
+// Waited for (a job run from a script), `riziv` that does not write the report makes the job
+// fail, and the hand-over, unused, is removed.
+TEST_F(PartsListJobTest, RizivThatDoesNotWriteTheReport) {
+    host.programExit = 2;
+    EXPECT_EQ(RunPartsListAtOnce(kPartsList, host), EPartsListEnd::ReportFailed);
+    EXPECT_EQ(Execute("abc"), EPartsListEnd::ReportFailed);
+    EXPECT_TRUE(platform::fs::ListFolder(folder / "OUT").empty());
+    EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
+    host.programExit = 0;
+    EXPECT_EQ(Execute("abc"), EPartsListEnd::Completed);
+    EXPECT_EQ(folder.Read("OUT/abc.partpart"), kSortedPartsLines);
+}
+
+// None of the job's files may land on a library or on what the job reads: a library of the
+// settings' list named as the report is refused before the work, with its name; a library's
+// own name gains ".part" and lands on nothing.
+TEST_F(PartsListJobTest, AReportOnALibraryIsRefused) {
+    folder.Write("LIB/old.part", "binary library");
+    folder.Write("Tebrix_Drafter.INI", folder.Read("Tebrix_Drafter.INI") +
+                                           CrLf("LIB1=" + (folder / "LIB/old.part") + "\n"));
+    EXPECT_EQ(Execute(folder / "LIB/old.part"), EPartsListEnd::Stopped);
+    EXPECT_EQ(host.messages, std::vector<std::string>{
+                                 "ファイル " + (folder / "LIB/old.part") +
+                                 " はライブラリまたは入力ファイルのため、出力先にできません。"});
+    EXPECT_EQ(folder.Read("LIB/old.part"), "binary library");
+    EXPECT_TRUE(host.settings.empty());
+    EXPECT_TRUE(host.started.empty());
+
+    host.messages.clear();
+    EXPECT_EQ(Execute(folder / "LIB/p.LB3"), EPartsListEnd::Completed);
+    EXPECT_EQ(folder.Read("LIB/p.LB3.partpart"), kSortedPartsLines);
 }
 
 TEST_F(PartsListJobTest, RizivThatCannotStart) {

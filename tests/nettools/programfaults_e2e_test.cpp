@@ -4,81 +4,17 @@
 // the settings file end them the same way, before they build.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "partsdrawing.h"
-#include "programrun.h"
-#include "telesisdrawing.h"
-// After partsdrawing.h and telesisdrawing.h: it defines helpers those do not.
-#include "nativedrawing.h"
+#include "atonceprograms.h"
 
 namespace nettools::test {
 namespace {
 
-struct CProgram {
-    const char* name;
-    std::vector<const char*> viewers;  // stand-ins for the programs it may start
-    std::function<void(const CTempProgramFolder&)> prepare;
-    std::vector<std::string> outputs;  // its final names in "OUT"
-};
+using CProgram = CAtOnceProgram;
+using CProgramFolder = CAtOnceFolder;
 
 const std::vector<CProgram>& Programs() {
-    static const std::vector<CProgram> programs = {
-        {"Tebrix_WireA2",
-         {"netlist", "list"},
-         [](const CTempProgramFolder& folder) {
-             WriteLibrary(folder, "t.LB3", kTestLibrary);
-             folder.Write("cmpname.txt", "test.drw");
-             CDrwBuilder drw;
-             drw.Page().Wire(0, 0, 100, 0).Label(0, 0, "SIG");
-             drw.Part({.x = 20, .y = 0, .library = "CONN", .name = "CN", .ref = "J1"});
-             drw.Part({.x = 120, .y = 0, .library = "CONN", .name = "CN", .ref = "J2"});
-             folder.Write("tmp.drw", drw.PadTo(30).Bytes());
-         },
-         {"OUT/abc.net"}},
-        {"Tebrix_WireB2",
-         {"wireshow", "list"},
-         [](const CTempProgramFolder& folder) {
-             WriteNativeLibraries(folder);
-             folder.Write("tmp.drw", NativeDrawing());
-         },
-         {"OUT/abc.net", "OUT/abc.nxt"}},
-        {"Tebrix_WireT2",
-         {"viewtel", "list"},
-         [](const CTempProgramFolder& folder) {
-             WriteLibrary(folder, "t.LB3", kTelesisLibrary);
-             folder.Write("cmpname.txt", "board.drw");
-             folder.Write("tmp.drw", TelesisDrawing());
-         },
-         {"OUT/board.net"}},
-        {"Tebrix_Bom2",
-         {"riziv"},
-         [](const CTempProgramFolder& folder) {
-             WriteLibrary(folder, "p.LB3", kPartsLibrary);
-             folder.Write("tmp.drw", PartsDrawing());
-         },
-         {"OUT/abc.part"}},
-    };
-    return programs;
+    return AtOncePrograms();
 }
-
-// A program folder with the program, its stand-ins, its input and earlier outputs.
-class CProgramFolder {
-public:
-    explicit CProgramFolder(const CProgram& program) : m_program(program) {
-        EXPECT_TRUE(folder.AddProgram(program.name)) << program.name;
-        for (const char* viewer : program.viewers) InstallStandIn(folder, viewer);
-        program.prepare(folder);
-    }
-    void WriteEarlierOutputs() const {
-        for (const std::string& name : m_program.outputs) folder.Write(name, "earlier\r\n");
-    }
-
-    CTempProgramFolder folder;
-
-private:
-    const CProgram& m_program;
-};
 
 // "tmp.drw" is a FIFO: the read-failure message naming it, at once, and exit code 2. (Should a
 // program wait on the FIFO, it is fed the drawing and would then write its outputs.)

@@ -37,22 +37,40 @@ inline void InstallStandIn(const CTempProgramFolder& folder, const std::string& 
     ::chmod((folder / name).c_str(), 0755);
 }
 
+// How a program is run besides unattended in its folder.
+struct CRunOptions {
+    std::vector<std::string> args{};  // after the program's name
+    // No file the program writes grows beyond this many bytes: a write past it fails as on a
+    // full disk.
+    std::optional<rlim_t> fileSizeLimit{};
+    std::vector<std::pair<std::string, std::string>> environment{};  // set last (name, value)
+    // How long what the program started may run on after it has ended (CProgramRun).
+    int graceSeconds = 30;
+};
+
 // Runs the program in its folder with TEBRIX_UNATTENDED=1 and waits for it and all it
-// started (tests/common/programrunner.h); standard error goes to "stderr.txt". Returns the exit
-// code (-1 when it did not end normally). With `fileSizeLimit` the program can write no file
-// beyond that many bytes: a write past it fails as on a full disk. `environment` is set last
-// (name, value).
-inline int RunProgram(const CTempProgramFolder& folder, const std::string& name,
-                      std::optional<rlim_t> fileSizeLimit = std::nullopt,
-                      const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+// started (tests/common/programrunner.h); standard error goes to "stderr.txt".
+inline tests::CProgramResult RunProgramWith(const CTempProgramFolder& folder,
+                                            const std::string& name, const CRunOptions& options) {
     tests::CProgramRun run;
     run.program = folder / name;
+    run.args = options.args;
     run.folder = folder.Path();
     run.errorsFile = folder / "stderr.txt";
     run.set = tests::kUnattendedHeadless;
-    run.set.insert(run.set.end(), environment.begin(), environment.end());
-    run.fileSizeLimit = fileSizeLimit;
-    return tests::RunProgram(run).exitCode;
+    run.set.insert(run.set.end(), options.environment.begin(), options.environment.end());
+    run.fileSizeLimit = options.fileSizeLimit;
+    run.graceSeconds = options.graceSeconds;
+    return tests::RunProgram(run);
+}
+
+// The same, for the exit code alone (-1 when it did not end normally).
+inline int RunProgram(const CTempProgramFolder& folder, const std::string& name,
+                      std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    return RunProgramWith(folder, name,
+                          {.fileSizeLimit = fileSizeLimit, .environment = environment})
+        .exitCode;
 }
 
 // The stand-ins' record. After RunProgram the stand-ins have ended; those that code under test

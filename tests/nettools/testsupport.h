@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,10 @@ public:
         started.push_back(name);
         return startSucceeds;
     }
+    // The exit code of every program started, as when a job run from a script waits for it;
+    // none: the programs run on by themselves.
+    std::optional<int> programExit;
+    std::optional<int> LastProgramExit() const override { return programExit; }
     void Pause(int) override {}
     bool WriteSettingInt(std::string_view, std::string_view key, int value) override {
         if (settings.size() >= settingsRoom) return false;

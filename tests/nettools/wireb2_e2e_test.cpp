@@ -49,6 +49,18 @@ TEST_F(WireB2Test, WritesTheBinaryNetlistAndItsCompanion) {
     EXPECT_EQ(folder.Read("OUT/abc.net"), NativeNetlist(1, 2));
 }
 
+// A data error removes the earlier netlist and its companion together, as a stop between the
+// renames would leave them: no ".nxt" stays without the netlist it belongs to.
+TEST_F(WireB2Test, ADataErrorRemovesTheNetlistWithItsCompanion) {
+    folder.Write("OUT/abc.net", "earlier netlist");
+    folder.Write("OUT/abc.nxt", "earlier companion\r\n");
+    folder.Write("tmp.drw", CDrwBuilder().Page().Part({.library = "NOPIN", .ref = "U1"}).Bytes());
+    EXPECT_EQ(Run(), 3);
+    EXPECT_EQ(ShownMessages(folder), "message: データエラーです。ネットリストは出力されません。\n");
+    EXPECT_TRUE(platform::fs::ListFolder(folder / "OUT").empty());
+    EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
+}
+
 // Unattended, every failure ends the program by itself with a non-zero exit code and its one
 // message; no viewer is started.
 TEST_F(WireB2Test, FailuresEndWithNonZeroExitCodes) {

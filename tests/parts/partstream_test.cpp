@@ -15,7 +15,6 @@
 #include "parts/refnumbertables.h"
 #include "platform/text/cp932.h"
 #include "streambytes.h"
-#include "tests/common/diskfaults.h"
 
 namespace {
 
@@ -134,7 +133,7 @@ TEST_F(PartStreamTest, EveryVersionCodeIsRead) {
         const Form* form;  // side-file records in front of the parts; null: none
         Body body;
         int vertical;   // the vertical flags as read
-        bool pinTable;  // the PTO record restores "tmp.pto99"
+        bool pinTable;  // the PTO record restores the drawing's pin-number table
     } cases[] = {
         {0x09, nullptr, B59, 0, false}, {0x60, &k300400, B59, 0, false},
         {'a', &k95400, B59, 0, true},   {'b', &k95400, B59, 0, true},
@@ -142,6 +141,8 @@ TEST_F(PartStreamTest, EveryVersionCodeIsRead) {
         {'f', nullptr, B147, 1, false}, {'g', &k95480, B139, 0, true},
         {'h', &k95480, B147, 1, true},  {'j', &k300480, B147, 0, true},
     };
+    // The table of the last hand-over, which no drawing read changes.
+    Put("tmp.pto99", "H1 1 2\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("version byte ") + std::to_string(c.version));
         Bytes stream = Header(c.version);
@@ -158,7 +159,9 @@ TEST_F(PartStreamTest, EveryVersionCodeIsRead) {
         std::vector<CQarnPart*> parts = Parts(doc);
         ASSERT_EQ(parts.size(), 2u);  // the side-file records left no objects behind
         ExpectExamplePart(parts[0], c.vertical);
-        EXPECT_EQ(Read("tmp.pto99"), c.pinTable ? "U1 1 2\r\n" : "<missing>");
+        const CPinNumberTable& table = PartNumbering(doc).m_PinTable;
+        EXPECT_EQ(table.Exists() ? table.Text() : "<none>", c.pinTable ? "U1 1 2\r\n" : "<none>");
+        EXPECT_EQ(Read("tmp.pto99"), "H1 1 2\r\n");
     }
 }
 
@@ -275,8 +278,9 @@ std::string Rows100(std::initializer_list<std::string> rows) {
     return out;
 }
 
-// One part, no "tmp.pto99", numbering tables of one row each, no embedded library: the POR
-// and LIBEND records stand in front of the part record; an empty pin table is left behind.
+// One part, no pin-number table, numbering tables of one row each, no embedded library: the POR
+// and LIBEND records stand in front of the part record; the drawing has an empty table from
+// now on, and no "tmp.pto99" is made for it.
 TEST_F(PartStreamTest, SavedDrawingByteForByte) {
     CQarnDoc doc(m_services);
     auto part = MakePart("LEFT", {100, 200});
@@ -305,7 +309,9 @@ TEST_F(PartStreamTest, SavedDrawingByteForByte) {
                                   {95, U16(10)},
                                   {97, Text("LEFT")}}));
     EXPECT_EQ(ReadBytes("DRW/A.drw"), expected);
-    EXPECT_EQ(Read("tmp.pto99"), "");
+    EXPECT_TRUE(PartNumbering(doc).m_PinTable.Exists());
+    EXPECT_EQ(PartNumbering(doc).m_PinTable.Text(), "");
+    EXPECT_EQ(Read("tmp.pto99"), "<missing>");
     ASSERT_EQ(Parts(doc).size(), 1u);  // the reload after the save
 
     // A drawing without parts carries no side-file records.
@@ -382,11 +388,11 @@ TEST_F(PartStreamTest, SaveAndOpenRestoreEveryByteAndSideFile) {
     EXPECT_EQ(Bytes(saved.begin() + 60 + 2 * 95480, saved.begin() + 60 + 3 * 95480),
               SideRecord(k95480, "LIBEND", library, "TEST.lb3"));
 
-    // Opened again: the side files come back from the drawing.
-    platform::fs::RemoveFile(m_folder + "tmp.pto99");
+    // Opened again: the side files come back from the drawing (the pin table into the drawing
+    // only: "tmp.pto99" is the last hand-over's).
     CQarnDoc reopened(m_services);
     ASSERT_TRUE(reopened.OnOpenDocument(path));
-    EXPECT_EQ(Read("tmp.pto99"), pinTable);
+    EXPECT_EQ(Read("tmp.pto99"), "<missing>");
     EXPECT_EQ(Read("A.por"), Rows100({"LEFT:2,0,+*@,R", "74LS04:2,3,+*@,U", "endendend99:", "R:2",
                                       "U:3", "endendend99M:"}));
     const CPartNumbering& numbering = PartNumbering(reopened);
@@ -493,7 +499,7 @@ TEST_F(PartStreamTest, LengthFieldsAreClampedToThePayload) {
     Append(stream, Part147());
     CQarnDoc doc(m_services);
     ASSERT_TRUE(Open(doc, stream, "C.drw"));
-    const std::string pto = Read("tmp.pto99");
+    const std::string pto = PartNumbering(doc).m_PinTable.Text();
     EXPECT_EQ(pto.size(), 95000u);
     EXPECT_EQ(pto.substr(0, 7), "A 1 2\r\n");
     EXPECT_EQ(Read("C.por").size(), 95000u);
@@ -557,7 +563,8 @@ TEST_F(PartStreamTest, BackAnnotationRenamesAndRewritesThePinTable) {
     ASSERT_TRUE(doc.WriteQX2(file, nullptr, nullptr));
     EXPECT_EQ(*before->GetRef(), "U6");  // renamed in memory as well
 
-    EXPECT_EQ(Read("tmp.pto99"), table);
+    EXPECT_EQ(PartNumbering(doc).m_PinTable.Text(), table);
+    EXPECT_EQ(Read("tmp.pto99"), "<missing>");
     const Bytes& bytes = file.Bytes();
     ASSERT_EQ(bytes.size(), 60 + 4 * 95480 + 148u);
     const Bytes pto = SideRecord(k95480, "PTO", table);
@@ -609,47 +616,30 @@ TEST_F(PartStreamTest, ACopyCarriesTheCopiedDrawingsSideFiles) {
     EXPECT_EQ(PartNumbering(reopened).m_Tables, tables);
 }
 
-// "tmp.pto99" beside the program is written from the drawing being handed over (or saved), so
-// the other programs never read another open drawing's pin swaps.
-TEST_F(PartStreamTest, HandOverWritesTheDrawingsOwnPinTable) {
+// "tmp.pto99" beside the program belongs to the last hand-over (the editor shell writes it with
+// "tmp.drw"): no stream of a drawing, written or read, changes it, so that a net program never
+// reads one drawing with another's pin swaps.
+TEST_F(PartStreamTest, NoStreamOfADrawingTouchesTheHandOversPinTable) {
     CQarnDoc a(m_services);
-    CQarnDoc b(m_services);
     a.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
-    b.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
     PartNumbering(a).m_PinTable.Set("R1 1 3\r\n");
-    auto handOver = [&](CQarnDoc& doc) {
-        CQarnFile file(m_folder + "tmp.drw");
-        file.SetClipStream(true);
-        EXPECT_TRUE(doc.Serialize(file, true));
-    };
-    handOver(a);
-    EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");
-    handOver(b);
-    EXPECT_FALSE(Exists("tmp.pto99"));
-    // A save carries and writes the saved drawing's table.
-    ASSERT_TRUE(a.OnSaveDocument(m_folder + "DRW/A.drw"));
-    EXPECT_EQ(Read("tmp.pto99"), "R1 1 3\r\n");
-}
-
-// A hand-over whose "tmp.pto99" cannot be written says so, and the table there before stays
-// whole; the hand-over drawing itself is still written.
-TEST_F(PartStreamTest, APinTableThatCannotBeWrittenIsReported) {
-    CQarnDoc doc(m_services);
-    doc.GetDataList(0)->push_back(MakePart("LEFT", {100, 200}));
-    PartNumbering(doc).m_PinTable.Set("R1 1 3\r\nR2 1 4\r\n");
-    const std::string drawing = m_temp.Path() + "tmp.drw";  // outside the program folder
-    for (std::size_t room : {std::size_t{0}, std::size_t{8}}) {
-        Put("tmp.pto99", "R9 9 9\r\n");
-        m_services.messages.clear();
-        {
-            CDiskFaultPlan disk;
-            disk.Full(m_folder, room);
-            EXPECT_TRUE(doc.WriteCopy(drawing, CQarnDoc::ECopyForm::HandOver)) << room;
-        }
-        EXPECT_EQ(Read("tmp.pto99"), "R9 9 9\r\n") << room;
-        EXPECT_EQ(m_services.messages,
-                  std::vector<std::string>{"ピン番号の表 tmp.pto99 を書き込めませんでした。"})
-            << room;
+    for (const char* before : {"H1 1 2\r\n", static_cast<const char*>(nullptr)}) {
+        if (before)
+            Put("tmp.pto99", before);
+        else
+            platform::fs::RemoveFile(m_folder + "tmp.pto99");
+        const std::string expected = before ? before : "<missing>";
+        CQarnFile handOver(m_folder + "tmp.drw");
+        handOver.SetClipStream(true);
+        EXPECT_TRUE(a.Serialize(handOver, true));
+        for (auto form : {CQarnDoc::ECopyForm::Drawing, CQarnDoc::ECopyForm::HandOver,
+                          CQarnDoc::ECopyForm::HandOverPages})
+            EXPECT_TRUE(a.WriteCopy(m_folder + "DRW/copy.drw", form));
+        EXPECT_TRUE(a.OnSaveDocument(m_folder + "DRW/A.drw"));
+        CQarnDoc reopened(m_services);
+        EXPECT_TRUE(reopened.OnOpenDocument(m_folder + "DRW/A.drw"));
+        EXPECT_EQ(PartNumbering(reopened).m_PinTable.Text(), "R1 1 3\r\n");
+        EXPECT_EQ(Read("tmp.pto99"), expected);
     }
 }
 

@@ -223,6 +223,38 @@ TEST_F(WholeFiles, OnlyStaleTemporariesOfThatExactPatternAreRemoved) {
     EXPECT_EQ(*ReadFile(dir_ + "b.drw"), "b");
 }
 
+// Files that go in place together are each finished before the first is committed: a finished
+// file is complete beside its name and only its rename is left; one whose write failed
+// finishes with false and never goes in place.
+TEST_F(WholeFiles, AFinishedFileHasOnlyItsRenameLeft) {
+    ASSERT_TRUE(WriteFile(dir_ + "a.drw", "old a"));
+    ASSERT_TRUE(WriteFile(dir_ + "b.drw", "old b"));
+    platform::fs::CWholeFileWrite a(dir_ + "a.drw");
+    platform::fs::CWholeFileWrite b(dir_ + "b.drw");
+    ASSERT_TRUE(a.Write("new a"));
+    {
+        CDiskFaultPlan disk;
+        disk.Full(dir_, 2);
+        EXPECT_FALSE(b.Write("new b"));
+    }
+    ASSERT_TRUE(a.Finish(true));
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_FALSE(b.Finish(true));
+    EXPECT_FALSE(b.Commit(true));
+    EXPECT_EQ(*ReadFile(dir_ + "b.drw"), "old b");
+    EXPECT_EQ(*ReadFile(dir_ + "a.drw"), "old a");
+    {
+        // From here on only the rename reaches the disk.
+        CDiskFaultPlan disk;
+        ASSERT_TRUE(a.Commit(true));
+        ASSERT_EQ(disk.Steps().size(), 1u);
+        EXPECT_EQ(disk.Steps()[0].first, CDiskFaultPlan::EDiskStep::Rename);
+    }
+    EXPECT_EQ(*ReadFile(dir_ + "a.drw"), "new a");
+    EXPECT_FALSE(a.Commit(true));
+    EXPECT_EQ(ListFolder(dir_), (std::vector<std::string>{"a.drw", "b.drw"}));
+}
+
 // A FIFO (or any file that is not a regular one) is refused at once instead of waited on.
 TEST_F(WholeFiles, AFifoIsRefusedAtOnce) {
     const std::string fifo = dir_ + "tmp.drw";

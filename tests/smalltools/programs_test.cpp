@@ -1,8 +1,6 @@
 // End-to-end: the programs that run at once, each in a temporary program folder, unattended,
 // with a recording stand-in for the text viewer `report`.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +78,7 @@ TEST_F(Programs, RizivErrorLeavesItsInputAndShowsNothing) {
     m_folder.Write("buhind.tmp", m_folder / "OUT/abc.part");
     m_folder.Write("OUT/abc.partpart", "R1K R1\r\nR1K\r\n");
     auto run = m_folder.Run("riziv");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 3);  // the parts file is no parts list
     EXPECT_TRUE(Contains(run.errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ")) << run.errors;
     EXPECT_TRUE(m_folder.Has("buhind.tmp"));
     EXPECT_TRUE(m_folder.Has("OUT/abc.partpart"));
@@ -98,11 +96,12 @@ TEST_F(Programs, MissingViewerIsReportedAndTheJobStillEnds) {
     EXPECT_TRUE(m_folder.Has("OUT/abc.part"));
     EXPECT_FALSE(m_folder.Has("buhind.tmp"));
 
-    // A viewer that is there but cannot be started gives the other message.
+    // A viewer that is there but cannot be started gives the other message; `list`, whose
+    // whole job is to show its file, then ends with 1 (`riziv` above wrote its report: 0).
     m_folder.AddProgram("list");
     m_folder.Write("report", "not a program");
     run = m_folder.Run("list");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "message: ファイルを表示出来ません。\n")) << run.errors;
 }
 
@@ -302,27 +301,20 @@ TEST_F(Programs, TmpsweepStartsWithoutTheWindowSystemsLibraries) {
     EXPECT_FALSE(m_folder.Has("a.tmpf"));
 }
 
-// A file it cannot delete is reported: without the form program the message still reaches
-// the user, on standard error; with it, through the form.
+// A file it cannot delete is reported, with or without the form program in the folder:
+// unattended nobody could read a form, so the message goes to standard error.
 TEST_F(Programs, TmpsweepReportsAFileItCannotDelete) {
-    if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
     m_folder.AddProgram("tmpsweep");
     m_folder.Write("a.tmpf", "x");
-    const struct {
-        bool withForm;
-        std::string expected;
-    } cases[] = {
-        {false, "作業ファイルを削除できません: a.tmpf"},
-        {true, "message: 作業ファイルを削除できません: a.tmpf"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.withForm ? "with the form" : "without the form");
-        if (c.withForm) m_folder.AddProgram("oneshotform");
-        chmod(m_folder.Path().c_str(), 0555);
+    for (bool withForm : {false, true}) {
+        SCOPED_TRACE(withForm ? "with the form" : "without the form");
+        if (withForm) m_folder.AddProgram("oneshotform");
+        if (!m_folder.MakeUndeletable("a.tmpf")) GTEST_SKIP() << "no undeletable file here";
         auto run = m_folder.Run("tmpsweep");
-        chmod(m_folder.Path().c_str(), 0755);
+        m_folder.MakeDeletableAgain();
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(Contains(run.errors, c.expected)) << run.errors;
+        EXPECT_TRUE(Contains(run.errors, "message: 作業ファイルを削除できません: a.tmpf\n"))
+            << run.errors;
         EXPECT_TRUE(m_folder.Has("a.tmpf"));
     }
 }

@@ -1,5 +1,8 @@
 #include "testfolder.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,21 @@ void WriteExecutable(const std::string& path, const std::string& script) {
     ::chmod(path.c_str(), 0755);
 }
 
+// Sets or clears the file's immutable attribute; false when the file system or our rights do
+// not allow it.
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 }  // namespace
 
 CTestFolder::CTestFolder() {
@@ -30,7 +48,54 @@ CTestFolder::CTestFolder() {
         std::filesystem::create_directory(m_path + sub);
 }
 
-CTestFolder::~CTestFolder() = default;
+CTestFolder::~CTestFolder() {
+    MakeDeletableAgain();
+}
+
+void CTestFolder::MakeDeletableAgain() {
+    for (const std::string& path : m_immutable) SetImmutable(path, false);
+    m_immutable.clear();
+    if (m_readOnly) ::chmod(m_path.c_str(), 0755);
+    m_readOnly = false;
+}
+
+void CTestFolder::AddHeldProgram(const std::string& name) {
+    WriteExecutable(m_path + name,
+                    "#!/bin/sh\n"
+                    "dir=\"$(dirname \"$0\")\"\n"
+                    "out=\"$dir/" +
+                        name +
+                        ".args\"\n"
+                        ": > \"$out.part\"\n"
+                        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                        "mv \"$out.part\" \"$out\"\n"
+                        "i=0\n"
+                        "while [ ! -e \"$dir/" +
+                        name +
+                        ".release\" ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i+1)); done\n"
+                        "code=$(cat \"$dir/" +
+                        name +
+                        ".release\" 2>/dev/null)\n"
+                        "exit ${code:-0}\n");
+}
+
+void CTestFolder::Release(const std::string& name, int exitCode) const {
+    // Whole at once: the stand-in never reads a release without its code.
+    if (!platform::fs::WriteFile(m_path + name + ".release", std::to_string(exitCode)))
+        throw std::runtime_error("cannot release " + name);
+}
+
+bool CTestFolder::MakeUndeletable(const std::string& name, bool* folderReadOnly) {
+    if (folderReadOnly) *folderReadOnly = false;
+    if (SetImmutable(m_path + name, true)) {
+        m_immutable.push_back(m_path + name);
+        return true;
+    }
+    if (::geteuid() == 0 || ::chmod(m_path.c_str(), 0555) != 0) return false;
+    m_readOnly = true;
+    if (folderReadOnly) *folderReadOnly = true;
+    return true;
+}
 
 void CTestFolder::AddProgram(const std::string& name) {
     if (!AddBuiltProgram(m_path, name)) throw std::runtime_error("cannot bring in " + name);
@@ -86,7 +151,7 @@ bool CTestFolder::Has(const std::string& name) const {
     return std::filesystem::exists(m_path + name);
 }
 
-CRunResult CTestFolder::Run(
+tests::CProgramRun CTestFolder::Prepare(
     const std::string& name,
     const std::vector<std::pair<std::string, std::string>>& environment) const {
     tests::CProgramRun run;
@@ -95,7 +160,27 @@ CRunResult CTestFolder::Run(
     run.errorsFile = m_scratch + name + ".stderr";
     run.set = tests::kUnattendedHeadless;
     run.set.insert(run.set.end(), environment.begin(), environment.end());
-    const tests::CProgramResult done = tests::RunProgram(run, 60);
+    return run;
+}
+
+tests::CProgramRun CTestFolder::PrepareBare(const std::string& name,
+                                            const std::vector<std::string>& variables,
+                                            const std::vector<std::string>& args) const {
+    tests::CProgramRun run;
+    run.program = "/usr/bin/env";
+    run.args = {"-i", "PATH=/usr/bin:/bin"};
+    run.args.insert(run.args.end(), variables.begin(), variables.end());
+    run.args.push_back(m_path + name);
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    run.folder = m_scratch;
+    run.errorsFile = m_scratch + name + ".stderr";
+    return run;
+}
+
+CRunResult CTestFolder::Run(
+    const std::string& name,
+    const std::vector<std::pair<std::string, std::string>>& environment) const {
+    const tests::CProgramResult done = tests::RunProgram(Prepare(name, environment), 60);
     if (done.timedOut) return {-1, "(killed after 60 s)"};
     return {done.exitCode, done.errors};
 }

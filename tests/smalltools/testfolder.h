@@ -9,6 +9,10 @@
 
 #include "tests/common/tempfolder.h"
 
+namespace tests {
+struct CProgramRun;
+}
+
 namespace smalltools::test {
 
 struct CRunResult {
@@ -34,6 +38,17 @@ public:
     void AddRecorder(const std::string& name);
     // A stand-in that ends at once with this exit code.
     void AddFailingProgram(const std::string& name, int exitCode);
+    // A stand-in that records its arguments as AddRecorder's does and then stays, as a window
+    // that nobody has closed yet, until Release(name) (or two minutes have passed).
+    void AddHeldProgram(const std::string& name);
+    // Lets a held stand-in end, with this exit code.
+    void Release(const std::string& name, int exitCode = 0) const;
+    // Makes the file impossible to delete while the folder lives: immutable where the file
+    // system lets us set that; else, for a user other than root, its folder becomes read-only
+    // (`*folderReadOnly` says which). False when neither can be done.
+    bool MakeUndeletable(const std::string& name, bool* folderReadOnly = nullptr);
+    // Undoes MakeUndeletable for every file.
+    void MakeDeletableAgain();
     // The arguments a recorder got, once its file appears (waits up to 10 s); nullopt-like
     // empty vector with `found` false when it never ran.
     std::vector<std::string> RecordedArgs(const std::string& name, bool* found = nullptr) const;
@@ -49,9 +64,20 @@ public:
     // (tests/common/programrunner.h). `environment` is set last (name, value).
     CRunResult Run(const std::string& name,
                    const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
+    // The run that Run() makes, to start it by hand (tests/common/programrunner.h).
+    tests::CProgramRun Prepare(
+        const std::string& name,
+        const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
+    // A program of the folder as a build server runs it: `env -i PATH=/usr/bin:/bin` and then
+    // only `variables` ("NAME=value"), no HOME, no DISPLAY, from another current folder.
+    tests::CProgramRun PrepareBare(const std::string& name,
+                                   const std::vector<std::string>& variables = {},
+                                   const std::vector<std::string>& args = {}) const;
 
 private:
     CTempFolder m_temp{"tebrix-st"};
+    std::vector<std::string> m_immutable;  // files made immutable, made deletable again at the end
+    bool m_readOnly = false;               // the folder made read-only
     CTempFolder m_scratchFolder{"tebrix-run"};
     std::string m_path = m_temp.Path();
     std::string m_scratch =

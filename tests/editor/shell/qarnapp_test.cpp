@@ -13,6 +13,8 @@
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
 #include "editor/shell/commandids.h"
+#include "editor/shell/oneshot.h"
+#include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -154,15 +156,18 @@ protected:
 TEST_F(QarnAppTest, FirstStartRunsItsStepsInOrderAndEndsOnTheA3Frame) {
     ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.pto99", "R1 1 2\r\n"));
     ASSERT_TRUE(fs::WriteFile(m_prog + "allpattern.vec", "old"));
-    bool pinTableGoneBeforeSweep = false, vecStillThereAtSweep = false;
+    bool pinTableKeptAtSweep = false, vecStillThereAtSweep = false;
     m_host.programs["tmpsweep"] = [&] {
-        pinTableGoneBeforeSweep = !Has("tmp.pto99");
+        pinTableKeptAtSweep = Read("tmp.pto99") == "R1 1 2\r\n";
         vecStillThereAtSweep = Read("allpattern.vec") == "old";
         return 0;
     };
     ASSERT_TRUE(App().InitInstance({}));
 
-    EXPECT_TRUE(pinTableGoneBeforeSweep);
+    // The pin table of the last hand-over stays with its "tmp.drw", through the start and the
+    // opening of the frame.
+    EXPECT_TRUE(pinTableKeptAtSweep);
+    EXPECT_EQ(Read("tmp.pto99"), "R1 1 2\r\n");
     EXPECT_TRUE(vecStillThereAtSweep);
     // The new untitled drawing of the empty command line gives way to the A3 frame, opened
     // after the frame is shown, as an untitled copy.
@@ -204,11 +209,14 @@ TEST_F(QarnAppTest, NoMainFrameEndsTheStartUp) {
     EXPECT_TRUE(App().Template().Documents().empty());
 }
 
-// Each drawing window starts without the last pin-number table.
+// Each drawing window starts without a pin-number table of its own; the last hand-over's
+// "tmp.pto99" is not the window's and stays.
 TEST_F(QarnAppTest, EveryDrawingWindowResetsThePerDrawingState) {
     ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.pto99", "U1 1 2\r\n"));
-    App().Template().OpenNewDocument();
-    EXPECT_FALSE(Has("tmp.pto99"));
+    CEditorDoc* doc = App().Template().OpenNewDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(PartNumbering(*doc).m_PinTable.Exists());
+    EXPECT_EQ(Read("tmp.pto99"), "U1 1 2\r\n");
 }
 
 // --- Opening -------------------------------------------------------------------------------
@@ -262,11 +270,14 @@ TEST_F(CompressedOpen, ByExtensionInAnyCaseIntoDrwUnderTheArchivesName) {
         std::string archive;
         std::string target;
     } cases[] = {{"/elsewhere/Name.CMP", "DRW/Name.drw"}, {"/x/abc.def.cmp", "DRW/abc.drw"}};
+    // The name of the last hand-over, lent to the unpacker and given back when it has ended.
+    ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "handed.drw"));
     for (const Case& c : cases) {
         UnpackerWrites(c.target);
         CEditorDoc* doc = App().OpenDocumentFile(c.archive);
         ASSERT_NE(doc, nullptr) << c.archive;
-        EXPECT_EQ(handOver, c.archive);      // exactly the path, no line end
+        EXPECT_EQ(handOver, c.archive);  // exactly the path, no line end
+        EXPECT_EQ(Read("cmpname.txt"), "handed.drw");
         EXPECT_FALSE(targetExistedAtStart);  // no empty target is made first
         EXPECT_EQ(doc->GetPathName(), m_prog + c.target);
     }
@@ -307,6 +318,50 @@ TEST_F(CompressedOpen, AFailedUnpackOpensNothing) {
     EXPECT_EQ(App().OpenDocumentFile("/a/abc.cmp"), nullptr);
     EXPECT_EQ(m_host.messages, std::vector<std::string>{"ｼｪﾙ処理(uncompress)ができません。"});
     EXPECT_TRUE(App().Template().Documents().empty());
+    // There was no name before: none is left.
+    EXPECT_FALSE(Has("cmpname.txt"));
+}
+
+// `Tebrix_Assign` with its dialog cancelled: a person's Cancel asks for nothing and ends with 0;
+// a dialog that nobody answers (unattended) says that nothing was handed over and ends with 1.
+// Either way no file of the hand-over is touched and nothing is started.
+TEST_F(QarnAppTest, TheOneShotBuildTellsAScriptThatNothingWasHandedOver) {
+    class OneShotHost : public shelltest::CRecordingMessages<COneShotHost> {
+    public:
+        explicit OneShotHost(bool unattended) : unattended(unattended) {}
+        std::optional<std::string> OpenFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return std::nullopt;
+        }
+        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return std::nullopt;
+        }
+        bool StartProgram(const std::string& name) override {
+            started.push_back(name);
+            return true;
+        }
+        void Pause(int) override {}
+        bool IsUnattended() const override { return unattended; }
+        bool unattended;
+        std::vector<std::string> started;
+    };
+    ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.drw", "older"));
+    ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "older.drw"));
+    for (bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended);
+        m_app.reset();
+        OneShotHost host(unattended);
+        EXPECT_EQ(RunOneShotAssignment(App(), host, {}), unattended ? 1 : 0);
+        EXPECT_EQ(host.messages,
+                  unattended ? std::vector<std::string>{"回路図ファイルが指定されませんでした。"
+                                                        "ネット出力には何も引き渡していません。"}
+                             : std::vector<std::string>{});
+        EXPECT_TRUE(host.started.empty());
+        EXPECT_EQ(Read("tmp.drw"), "older");
+        EXPECT_EQ(Read("cmpname.txt"), "older.drw");
+        EXPECT_FALSE(Has("tmp.pto99"));
+    }
 }
 
 // --- Commands ------------------------------------------------------------------------------

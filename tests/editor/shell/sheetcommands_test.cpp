@@ -36,7 +36,10 @@ public:
     bool RefuseWhilePlacementConflict() override { return locked; }
     CEditorDoc& Document() override { return doc; }
     void OpenDrawing(const std::string& path) override { calls.push_back("open " + path); }
-    void RunFrameCreationDialog() override { calls.push_back("frame dialog"); }
+    void RunFrameCreationDialog(CPtType& dialog) override {
+        calls.push_back(dialog.Purpose() == CPtType::EPurpose::FrameCreation ? "frame dialog"
+                                                                             : "paste dialog");
+    }
     bool RunSheetSizeDialog(CSetFSize& dialog) override {
         presets.push_back({dialog.m_nWidth, dialog.m_nHeight});
         if (entries.empty()) return false;

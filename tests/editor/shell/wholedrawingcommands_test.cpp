@@ -118,8 +118,13 @@ protected:
 
 // --- Data check ----------------------------------------------------------------------------------
 
+// The check reads the drawing's pin table beside "tmp.drw"; it names nothing after the
+// drawing, so "cmpname.txt" stays.
 TEST_F(WholeDrawingTest, DataCheckHandsOverACopyAndKeepsTheChangedFlag) {
     Part({100, 100}, "R1");
+    PartNumbering(m_host.doc).m_PinTable.Set("R1 1 2\r\n");
+    Put("tmp.pto99", "H1 1 2\r\n");
+    Put("cmpname.txt", "earlier.drw");
     for (bool modified : {true, false}) {
         SCOPED_TRACE(modified);
         platform::fs::RemoveFile(m_folder + "tmp.drw");
@@ -127,6 +132,8 @@ TEST_F(WholeDrawingTest, DataCheckHandsOverACopyAndKeepsTheChangedFlag) {
         m_host.doc.SetModifiedFlag(modified);
         EXPECT_TRUE(m_commands.OnCommand(ids::ID_DATA_CHECK));
         EXPECT_TRUE(Exists("tmp.drw"));
+        EXPECT_EQ(Read("tmp.pto99"), "R1 1 2\r\n");
+        EXPECT_EQ(Read("cmpname.txt"), "earlier.drw");
         EXPECT_EQ(m_host.started, (std::vector<std::string>{"Tebrix_Verify"}));
         EXPECT_EQ(m_host.doc.IsModified(), modified);
         EXPECT_EQ(m_host.doc.GetPathName(), "");
@@ -319,9 +326,11 @@ TEST_F(WholeDrawingTest, BackAnnotationRenamesSwapsAndReopensTheCopy) {
     const std::string originalBytes = Read("DRW/orig.drw");
     // An earlier swap of R1 stays.
     PartNumbering(m_host.doc).m_PinTable.Set("R1 1 2\r\n");
-    Put("board.ref", RefRecord("U1", "U7"));
+    Put("tmp.pto99", "H1 1 2\r\n");
+    // The extensions are taken in any case.
+    Put("board.REF", RefRecord("U1", "U7"));
     Put("board.SWP", "p U1, 3, 5\r\n");
-    m_host.files = {m_folder + "board.swp", m_folder + "board.ref"};
+    m_host.files = {m_folder + "board.swp", m_folder + "board.REF"};
 
     EXPECT_TRUE(m_commands.OnCommand(ids::ID_BACK_ANNOTATION));
 
@@ -333,7 +342,10 @@ TEST_F(WholeDrawingTest, BackAnnotationRenamesSwapsAndReopensTheCopy) {
     std::vector<std::string> refs;
     for (CQarnObj* p : Live(QARN_PART)) refs.push_back(*static_cast<CQarnPart*>(p)->GetRef());
     EXPECT_EQ(refs, (std::vector<std::string>{"U7", "R1"}));
-    EXPECT_EQ(Read("tmp.pto99"), "U7 9999 9999\r\nU7 3 5\r\nU7 5 3\r\nR1 1 2\r\n");
+    // The drawing's pin table takes the swap; "tmp.pto99" is the last hand-over's and stays.
+    EXPECT_EQ(PartNumbering(m_host.doc).m_PinTable.Text(),
+              "U7 9999 9999\r\nU7 3 5\r\nU7 5 3\r\nR1 1 2\r\n");
+    EXPECT_EQ(Read("tmp.pto99"), "H1 1 2\r\n");
     EXPECT_FALSE(Exists("tmp.bac"));
     EXPECT_FALSE(m_host.doc.IsModified());
     ASSERT_EQ(m_host.messages.size(), 4u);  // reopened?, not a .ref, run?, done

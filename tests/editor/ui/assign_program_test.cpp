@@ -1,8 +1,15 @@
 // End to end: `Tebrix_Assign` as a process in a fresh program folder with the shipped
 // libraries. The drawing is chosen through the dialog answers; the hand-over it writes is what
 // `Tebrix_WireA2` turns into the sample's reviewed netlist, and the launcher `pickerc` (a
-// stand-in) is started.
+// stand-in) is started. A drawing that is not read whole, a dialog without an answer and a
+// hand-over that cannot be written hand nothing over: the earlier hand-over stays byte for byte
+// and the exit code says so.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/fs/files.h"
 #include "tests/nettools/programrun.h"
@@ -31,11 +38,34 @@ protected:
         ASSERT_TRUE(platform::fs::CopyFile(kSource + "/data/DRW/sample.drw", drawing));
     }
     // Runs `Tebrix_Assign` with the dialog answered by `answer`.
-    int RunWithAnswer(const std::string& answer) {
+    int RunWithAnswer(const std::string& answer,
+                      std::optional<rlim_t> fileSizeLimit = std::nullopt) {
         const std::string answers = elsewhere.Path() + "answers.txt";
         EXPECT_TRUE(platform::fs::WriteFile(answers, answer + "\n"));
-        return RunProgram(folder, "Tebrix_Assign", std::nullopt,
+        return RunProgram(folder, "Tebrix_Assign", fileSizeLimit,
                           {{"TEBRIX_DIALOG_ANSWERS", answers}});
+    }
+    // The files of a hand-over ("<missing>" for none).
+    std::vector<std::string> HandOver() const {
+        return {folder.Read("tmp.drw"), folder.Read("tmp.pto99"), folder.Read("cmpname.txt")};
+    }
+    // An earlier hand-over in the program folder, or none; what it holds.
+    std::vector<std::string> EarlierHandOver(bool present) {
+        for (const char* name : {"tmp.drw", "tmp.pto99", "cmpname.txt", "started.txt"})
+            (void)platform::fs::RemoveFile(folder / name);
+        if (present) {
+            folder.Write("tmp.drw", "f an earlier hand-over");
+            folder.Write("tmp.pto99", "U2 1 81\r\n");
+            folder.Write("cmpname.txt", "earlier.drw");
+        }
+        return HandOver();
+    }
+    // The sample cut after `bytes` bytes, beside it.
+    std::string CutSample(std::size_t bytes, const std::string& name) {
+        const std::string cut = elsewhere.Path() + "回路/" + name;
+        EXPECT_TRUE(platform::fs::WriteFile(
+            cut, platform::fs::ReadFile(drawing).value_or("").substr(0, bytes)));
+        return cut;
     }
     // Sections of a hand-over file: the version byte "f" before each header.
     static int Sections(const std::string& bytes) {
@@ -68,19 +98,146 @@ TEST_F(AssignProgramTest, HandsTheChosenDrawingToNetOutput) {
                   .value_or("<missing golden>"));
 }
 
-// Cancelled, or a file that is no drawing: no hand-over and no launcher.
+// A dialog that nobody answers (no answer file, an empty one, an empty line), or a file that
+// is no drawing: nothing is handed over, the script is told so and gets exit code 1.
 TEST_F(AssignProgramTest, HandsNothingOverWithoutADrawing) {
-    folder.Write("tmp.drw", "an older hand-over");
-    EXPECT_EQ(RunWithAnswer(""), 0);
-    EXPECT_EQ(folder.Read("cmpname.txt"), "<missing>");
-
     const std::string junk = elsewhere.Path() + "junk.drw";
     ASSERT_TRUE(platform::fs::WriteFile(junk, "not a drawing"));
-    EXPECT_EQ(RunWithAnswer(junk), 1);
-    EXPECT_EQ(folder.Read("cmpname.txt"), junk);
-    EXPECT_EQ(folder.Read("tmp.drw"), "an older hand-over");
-    EXPECT_NE(ShownMessages(folder).find("junk.drw"), std::string::npos);
-    EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+    const std::string emptyAnswers = elsewhere.Path() + "empty.txt";
+    ASSERT_TRUE(platform::fs::WriteFile(emptyAnswers, ""));
+    const std::string noAnswer =
+        "message: 回路図ファイルが指定されませんでした。ネット出力には何も引き渡していません。\n";
+    const struct {
+        const char* what;
+        std::function<int()> run;
+        std::string lastMessage;
+    } cases[] = {
+        {"no answer file", [&] { return RunProgram(folder, "Tebrix_Assign"); }, noAnswer},
+        {"an empty answer file",
+         [&] {
+             return RunProgram(folder, "Tebrix_Assign", std::nullopt,
+                               {{"TEBRIX_DIALOG_ANSWERS", emptyAnswers}});
+         },
+         noAnswer},
+        {"an empty line", [&] { return RunWithAnswer(""); }, noAnswer},
+        {"a file that is no drawing", [&] { return RunWithAnswer(junk); },
+         "message: 図面ファイル " + junk +
+             " を読み込めなかったため、ネット出力には何も引き渡していません。\n"},
+    };
+    for (bool earlier : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (earlier ? ", earlier hand-over" : ", none"));
+            const std::vector<std::string> before = EarlierHandOver(earlier);
+            EXPECT_EQ(c.run(), 1);
+            EXPECT_EQ(HandOver(), before);
+            const std::string shown = ShownMessages(folder);
+            EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), c.lastMessage.size())),
+                      c.lastMessage);
+            EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+        }
+    }
+}
+
+// A drawing cut short is read up to its damage, which the editor's own message shows; it is
+// handed over by nobody, the earlier hand-over (or none) stays, and the exit code is 1. A cut
+// exactly at a record boundary is a shorter drawing (a drawing file has no end mark): it is
+// handed over as any other.
+TEST_F(AssignProgramTest, ADamagedDrawingStopsTheChainWhereItEnters) {
+    const struct {
+        std::size_t bytes;
+        bool whole;
+    } cuts[] = {{18234, false}, {144715, false}, {184700, false}, {95540, true}};
+    for (const auto& cut : cuts) {
+        for (bool earlier : {true, false}) {
+            SCOPED_TRACE(std::to_string(cut.bytes) + (earlier ? ", earlier hand-over" : ", none"));
+            const std::vector<std::string> before = EarlierHandOver(earlier);
+            const std::string name = "cut" + std::to_string(cut.bytes) + ".drw";
+            const std::string cutDrawing = CutSample(cut.bytes, name);
+            const int exitCode = RunWithAnswer(cutDrawing);
+            const std::string shown = ShownMessages(folder);
+            if (cut.whole) {
+                EXPECT_EQ(exitCode, 0);
+                EXPECT_EQ(Sections(folder.Read("tmp.drw")), 30);
+                EXPECT_EQ(folder.Read("cmpname.txt"), platform::fs::ToFilePath(cutDrawing).value());
+                EXPECT_EQ(StartedRecord(folder), "pickerc\n");
+                EXPECT_EQ(shown.find("壊れて"), std::string::npos);
+                continue;
+            }
+            EXPECT_EQ(exitCode, 1);
+            EXPECT_EQ(HandOver(), before);
+            EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+            EXPECT_NE(shown.find("message: 図面ファイル \"" + name + "\" は壊れています。"),
+                      std::string::npos);
+            EXPECT_NE(shown.find("message: 図面ファイル " + cutDrawing +
+                                 " は壊れているため、ネット出力には何も引き渡していません。\n"),
+                      std::string::npos);
+        }
+    }
+}
+
+// With the disk full when "tmp.drw" is written, nothing is handed over: the earlier hand-over
+// stays whole (it is not deleted first, and "cmpname.txt" does not switch), the message names
+// the file and the exit code is 2.
+TEST_F(AssignProgramTest, AFullDiskLeavesTheEarlierHandOver) {
+    // Room for every other file the run writes, not for the hand-over drawing.
+    ASSERT_EQ(RunWithAnswer(drawing), 0);
+    const std::size_t drawingSize = folder.Read("tmp.drw").size();
+    const rlim_t limit = drawingSize - 1;
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "earlier hand-over" : "none");
+        const std::vector<std::string> before = EarlierHandOver(earlier);
+        EXPECT_EQ(RunWithAnswer(drawing, limit), 2);
+        EXPECT_EQ(HandOver(), before);
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+        EXPECT_EQ(ShownMessages(folder),
+                  "message: ファイル " + (folder / "tmp.drw") +
+                      " に書き込めません。ネット出力には何も引き渡していません。\n");
+        for (const std::string& name : platform::fs::ListFolder(folder.Path()))
+            EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+    }
+}
+
+// A ".cmp" drawing lends "cmpname.txt" to `uncompress`, which gets the archive's path there,
+// and is read as any drawing: damaged, it hands nothing over and "cmpname.txt" is back as it
+// was; whole, it is handed over under the archive's path.
+TEST_F(AssignProgramTest, ACompressedDrawingFollowsTheSameRule) {
+    ASSERT_TRUE(folder.AddProgram("uncompress"));
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        int exitCode;
+    } cases[] = {{"cut", 18234, 1}, {"whole", std::string::npos, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Packed as `compress` packs: the drawing as "tmp.drw" at the top of a zip archive.
+        const std::string packing = elsewhere.Path() + c.name + "/";
+        ASSERT_TRUE(platform::fs::MakeFolders(packing));
+        ASSERT_TRUE(platform::fs::WriteFile(
+            packing + "tmp.drw", platform::fs::ReadFile(drawing).value_or("").substr(0, c.bytes)));
+        const std::string archive = elsewhere.Path() + c.name + ".cmp";
+        tests::CProgramRun zip;
+        zip.program = "/usr/bin/7z";
+        zip.args = {"a", "-tzip", archive, "tmp.drw"};
+        zip.folder = packing;
+        ASSERT_EQ(tests::RunProgram(zip).exitCode, 0);
+
+        const std::vector<std::string> before = EarlierHandOver(true);
+        EXPECT_EQ(RunWithAnswer(archive), c.exitCode);
+        EXPECT_EQ(folder.Read(std::string("DRW/") + c.name + ".drw").size(),
+                  std::min(c.bytes, platform::fs::ReadFile(drawing).value_or("").size()));
+        if (c.exitCode == 0) {
+            EXPECT_EQ(folder.Read("cmpname.txt"), platform::fs::ToFilePath(archive).value());
+            EXPECT_EQ(Sections(folder.Read("tmp.drw")), 30);
+            EXPECT_EQ(StartedRecord(folder), "pickerc\n");
+            continue;
+        }
+        EXPECT_EQ(HandOver(), before);
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+        EXPECT_NE(ShownMessages(folder).find("message: 図面ファイル " + archive +
+                                             " は壊れているため、ネット出力には何も引き渡していま"
+                                             "せん。\n"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

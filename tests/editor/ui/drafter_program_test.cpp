@@ -92,6 +92,29 @@ TEST_F(DrafterProgram, FirstStartThenASecondStartHandsItsDrawingOver) {
     m_editor->Kill();
 }
 
+// The start waits for the sweep of the last run's work files and for nothing more: a work file
+// the sweep cannot delete is told (unattended, on standard error) and the start goes on; a form
+// showing the sweep's message is never what the start waits for.
+TEST_F(DrafterProgram, AWorkFileTheSweepCannotDeleteDoesNotHoldTheStart) {
+    std::filesystem::remove(m_folder / "tmpsweep");
+    m_folder.AddProgram("tmpsweep");
+    m_folder.AddHeldProgram("oneshotform");  // a message box nobody closes
+    m_folder.Write("a.tmpf", "x");
+    bool folderReadOnly = false;
+    if (!m_folder.MakeUndeletable("a.tmpf", &folderReadOnly) || folderReadOnly)
+        GTEST_SKIP() << "no undeletable file in a writable folder here";
+    m_editor.emplace(Editor({}));
+    EXPECT_TRUE(WaitFor([&] { return OpenCount() == "1"; }))
+        << "the start waited for the sweep's message";
+    EXPECT_TRUE(m_editor->Running());
+    m_folder.MakeDeletableAgain();
+    m_folder.Release("oneshotform");
+    const tests::CProgramResult& result = m_editor->Kill();
+    EXPECT_NE(result.errors.find("message: 作業ファイルを削除できません: a.tmpf\n"),
+              std::string::npos)
+        << result.errors;
+}
+
 // The print forms of the command line print without a dialog or a window and end; they do
 // not hand their drawing to a running editor.
 TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
@@ -114,8 +137,8 @@ TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
     EXPECT_EQ(Run({"--print-to", pdf, m_folder / "DRW/missing.drw"}), 1);
 }
 
-// A drawing that reads only in part is printed as far as it was read, and the run says so and
-// ends with 1: 0 only when every drawing was printed whole.
+// A drawing that reads only in part is not printed: the run says so and ends with 1, and the
+// PDF file is not written (0 only when every drawing was printed whole).
 TEST_F(DrafterProgram, PrintToEndsWith1ForADrawingReadOnlyInPart) {
     // Version byte "h", the header of a standard sheet 1 with pages 0 to 7 shown and edit page
     // 0, and a wire on page 0 from (20,30) to (120,30).
@@ -138,8 +161,8 @@ TEST_F(DrafterProgram, PrintToEndsWith1ForADrawingReadOnlyInPart) {
         ASSERT_TRUE(platform::fs::WriteFile(drawing, c.bytes));
         const std::string pdf = m_scratch.Path() + c.name + ".pdf";
         EXPECT_EQ(Run({"--print-to", pdf, drawing}), c.exitCode);
-        // What was read is printed in either case.
-        EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5), "%PDF-");
+        EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5),
+                  c.exitCode == 0 ? "%PDF-" : "");
         const std::string errors =
             platform::fs::ReadFile(m_scratch.Path() + "editor" + std::to_string(m_runs) + ".err")
                 .value_or("");

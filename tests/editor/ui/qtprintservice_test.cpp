@@ -4,18 +4,22 @@
 #include "editor/ui/qtprintservice.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "editor/shell/printersetup.h"
 #include "editor/ui/printoptform.h"
 #include "editor/ui/settingsforms.h"
+#include "platform/fs/filemessages.h"
 #include "platform/profile/profile.h"
+#include "tests/common/diskfaults.h"
 #include "tests/editor/ui/pdfinfo.h"
 #include "tests/editor/view/viewtest.h"
 
@@ -166,6 +170,63 @@ TEST_F(PdfPrintTest, CancelledDialogAndMissingPrinter) {
     const std::string pdf = m_temp.Path() + "named.pdf";
     EXPECT_EQ(m_service->Print({job}, {CPrintTarget::EKind::Named, pdf}), EPrintResult::Printed);
     EXPECT_EQ(PdfField(PdfInfo(pdf), "Pages"), "1");
+}
+
+// The print dialog's PDF file is written whole or not at all: a full disk, a job that breaks
+// off or a name that is no regular file leave the file that was there, and the message names
+// it; a print that succeeds replaces it.
+TEST_F(PdfPrintTest, DialogsPdfFileIsWrittenWholeOrNotAtAll) {
+    MakeView(400, 300);
+    AddWire({100, 100}, {600, 100}, 0);
+    const std::string out = m_temp.Path() + "out/";
+    ASSERT_TRUE(platform::fs::MakeFolders(out));
+    const std::string pdf = out + "earlier.pdf";
+    const std::string earlier = "%PDF- the earlier print";
+    ASSERT_TRUE(platform::fs::WriteFile(pdf, earlier));
+    const std::string fifo = out + "fifo.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string answers = m_temp.Path() + "answers";
+    ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    const CPrintJob job{"x", [this](CPrintSink& sink) { return m_view->PrintTo(sink); }};
+    const CPrintJob refusing{"x", [](CPrintSink&) { return false; }};
+    const std::string cannotWrite =
+        platform::fs::CannotWriteFileMessage(pdf) + "印刷に失敗しました。";
+
+    struct Case {
+        const char* name;
+        std::string file;  // the dialog's answer
+        std::size_t room;  // bytes the disk takes below the folder
+        const CPrintJob* job;
+        std::string says;
+    } cases[] = {
+        {"full disk", pdf, 1000, &job, cannotWrite},
+        {"disk full at once", pdf, 0, &job, cannotWrite},
+        {"the job breaks off", pdf, SIZE_MAX, &refusing,
+         "印刷に失敗しました。ファイル " + pdf + " は元のままです。"},
+        {"a FIFO", fifo, SIZE_MAX, &job,
+         platform::fs::CannotWriteFileMessage(fifo) + "印刷に失敗しました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::fs::WriteFile(answers, c.file + "\n"));
+        testing::internal::CaptureStderr();
+        EPrintResult result;
+        {
+            CDiskFaultPlan disk;
+            if (c.room != SIZE_MAX) disk.Full(out, c.room);
+            result = m_service->Print({*c.job}, {});
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, EPrintResult::Failed);
+        EXPECT_NE(errors.find("message: " + c.says + "\n"), std::string::npos) << errors;
+        EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("<none>"), earlier);
+        EXPECT_EQ(platform::fs::ListFolder(out).size(), 2u);  // nothing left beside them
+    }
+
+    ASSERT_TRUE(platform::fs::WriteFile(answers, pdf + "\n"));
+    EXPECT_EQ(m_service->Print({job}, {}), EPrintResult::Printed);
+    EXPECT_EQ(PdfField(PdfInfo(pdf), "Pages"), "1");
+    EXPECT_EQ(platform::fs::ListFolder(out).size(), 2u);
 }
 
 TEST(PrintOptFormTest, AutomaticResolutionGreysTheEditAndRangeIsChecked) {

@@ -1,11 +1,12 @@
-// The view's small dialogs as Qt forms driven by QTest: the jump dialog, the paste-kind dialog
-// with a text paste, the modeless page dialog with its view, and a part pasted from one view
-// into another through the desktop's clipboard.
+// The view's small dialogs as Qt forms driven by QTest: the jump dialog, the frame-element
+// dialog for frame creation and for a text paste, the modeless page dialog with its view, and a
+// part pasted from one view into another through the desktop's clipboard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "drawing/qarnclip.h"
 #include "drawing/qarncmnt.h"
@@ -95,23 +97,39 @@ TEST_F(ViewDialogsTest, JumpDialogJumpsUntilClosed) {
     EXPECT_EQ(viewtest::Pointer(widget.View()).m_ptCursor, (CPoint{0, 300}));
 }
 
-TEST_F(ViewDialogsTest, PasteKindDialogShowsItsKindsOnlyForAPaste) {
-    CPtType frame;
+// The one form of "新規図面枠作成": for frame creation the note, "図面ｻｲｽﾞ指定" (its command sent
+// while the dialog stays open) and "終了"; for a paste the kinds, "終了" and "ｷｬﾝｾﾙ".
+TEST_F(ViewDialogsTest, FrameElementDialogShowsTheSizeButtonForAFrameAndTheKindsForAPaste) {
+    CPtType frame(CPtType::EPurpose::FrameCreation);
     frame.m_nType = 7;
-    CPtTypeForm frameForm(frame, {});
+    std::vector<int> commands;
+    CPtTypeForm frameForm(frame, [&](int id) { commands.push_back(id); });
     EXPECT_EQ(frame.m_nType, 6);
     EXPECT_TRUE(frameForm.Radio(CPtType::kRadioComment)->isChecked());
     EXPECT_TRUE(frameForm.Radio(CPtType::kRadioTag)->isHidden());
     EXPECT_TRUE(frameForm.CancelButton()->isHidden());
     EXPECT_FALSE(frameForm.SheetSizeButton()->isHidden());
+    EXPECT_FALSE(frameForm.NoteLabel()->isHidden());
+    EXPECT_EQ(frameForm.NoteLabel()->text(),
+              QString::fromUtf8("図面枠を描いて、名前を付けて保存してください。\n"
+                                "図面のｻｲｽﾞは「図面ｻｲｽﾞ指定」で変えられます。"));
+    frameForm.show();
+    Grab(&frameForm, "framecreation");
+    QTest::mouseClick(frameForm.SheetSizeButton(), Qt::LeftButton);
+    EXPECT_EQ(commands, std::vector<int>{32868});
+    EXPECT_TRUE(frameForm.isVisible());
+    QTest::keyClick(&frameForm, Qt::Key_Return);  // "終了" is the default button
+    EXPECT_FALSE(frameForm.isVisible());
+    EXPECT_EQ(commands.size(), 1u);
 
-    CPtType paste;
+    CPtType paste(CPtType::EPurpose::PasteKind);
     paste.m_nType = 5;
-    paste.m_bAskKind = true;
     CPtTypeForm pasteForm(paste, {});
     EXPECT_TRUE(pasteForm.Radio(CPtType::kRadioTag)->isChecked());
     EXPECT_FALSE(pasteForm.Radio(CPtType::kRadioTag)->isHidden());
     EXPECT_FALSE(pasteForm.CancelButton()->isHidden());
+    EXPECT_TRUE(pasteForm.SheetSizeButton()->isHidden());
+    EXPECT_TRUE(pasteForm.NoteLabel()->isHidden());
     pasteForm.show();
     Grab(&pasteForm, "pttype");
     QTest::mouseClick(pasteForm.Radio(CPtType::kRadioLabel), Qt::LeftButton);

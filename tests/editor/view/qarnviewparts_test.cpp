@@ -108,6 +108,26 @@ TEST_F(ViewPartsTest, FloatingPartShowsTheDrawingsOwnPinSwaps) {
     ExpectOwnPinSwaps(number);
 }
 
+// The automatic backup carries the drawing's own pin swaps; "tmp.pto99" beside the program is
+// the last hand-over's (of another drawing, here) and stays as it was.
+TEST_F(ViewPartsTest, TheAutomaticBackupLeavesTheHandOversPinTable) {
+    CQarnView& view = MakeView(400, 300);
+    Float(view);
+    view.OnCommand(ID_TOOL_SELECT);
+    PartNumbering(m_doc).m_PinTable.Set("R1 A Z\r\n");
+    ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "tmp.pto99", "U2 A 81\r\n"));
+    FileName(view) = "plan.drw";
+
+    view.OnTimer(TIMER_BACKUP);
+
+    CQarnDoc back(m_services);
+    back.SetNewFrame(true);
+    ASSERT_TRUE(back.OnOpenDocument(m_temp.Path() + "Back/DRW/back_plan.drw"));
+    EXPECT_EQ(LiveObjects(back, QARN_PART).size(), 1u);
+    EXPECT_EQ(PartNumbering(back).m_PinTable.Text(), "R1 A Z\r\n");
+    EXPECT_EQ(File("tmp.pto99"), "U2 A 81\r\n");
+}
+
 // MARK: 2 x 2 grid units, a clock pin on the left, clock and negation on top, negation on the
 // right, a plain pin at the bottom. FOOT: 2 x 2 with the pattern FP, shown by its footprint: a
 // line, a filled box of four edges and a circle.

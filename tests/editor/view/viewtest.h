@@ -170,6 +170,7 @@ public:
     }
     void ShowContextMenu(CPoint p) override { menus.push_back(p); }
     bool AskPasteKind(CPtType& dlg) override {
+        EXPECT_TRUE(dlg.ShowsKinds());
         kindPresets.push_back(dlg.m_nType);
         if (kindAnswers.empty()) return false;
         dlg.m_nType = kindAnswers.front();

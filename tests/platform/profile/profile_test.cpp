@@ -86,6 +86,7 @@ TEST_F(ProfileTest, LooksUpAsTheWindowsProfileDoes) {
         "  Key1  =  spaced value  \r\n"
         "key1=second\r\n"
         ";Key2=commented\r\n"
+        "  ;Key3=indented comment\r\n"
         "Quoted=\"  q  \"\r\n"
         "Single='s'\r\n"
         "Half=\"h\r\n"
@@ -103,6 +104,7 @@ TEST_F(ProfileTest, LooksUpAsTheWindowsProfileDoes) {
     } cases[] = {
         {"Option", "KEY1", "spaced value"},  // blanks dropped, first of two wins
         {"OPTION", "Key2", "-"},             // a comment is no key
+        {"Option", ";Key3", "-"},            // nor is an indented one
         {"Option", "Quoted", "  q  "},
         {"Option", "Single", "s"},
         {"Option", "Half", "\"h"},

@@ -79,6 +79,16 @@ TEST_F(PickerFolder, PickerCStartsEachProgram) {
         EXPECT_TRUE(m_folder.WaitForRecord(program)) << program;
 }
 
+// Unattended (as these tests run) nothing that a launcher started runs on after the start: it
+// has ended, and written its record, when the start returns. Its failure is its own to tell.
+TEST_F(PickerFolder, UnattendedTheStartedProgramIsWaitedFor) {
+    m_folder.AddRecorder("Tebrix_WireT");
+    m_folder.AddFailingProgram("Tebrix_WireA2", 3);
+    EXPECT_EQ(CPickerABModel::Start(Family::Telesis, true), "");
+    EXPECT_TRUE(m_folder.Has("Tebrix_WireT.args"));
+    EXPECT_EQ(CPickerABModel::Start(Family::Mentor, false), "");
+}
+
 TEST_F(PickerFolder, MissingHandOverFileOrProgramIsReported) {
     CPickerCModel model;
     EXPECT_NE(model.Load().find("cmpname.txt"), std::string::npos);
