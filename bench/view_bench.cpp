@@ -190,8 +190,11 @@ int main(int argc, char** argv) {
     platform::fs::MakeFolders(folder + "LIB");
     bench::WriteOrExit(folder + "LIB/bench.LB3", kLibrary);
     bench::WriteOrExit(std::string(folder) + std::string(kLibDoneMarker), "");
-    platform::Profile profile(folder + "Tebrix_Drafter.INI");
-    (void)profile.WriteString("Library", "LIB0", folder + "LIB/bench.LB3");
+    platform::Profile profile(folder + kEditorSettingsFile);
+    if (!profile.Set(kLibraryList, 0, folder + "LIB/bench.LB3")) {
+        std::fprintf(stderr, "cannot write %s\n", profile.Path().c_str());
+        return 1;
+    }
     CStandardDocServices services(PlacedPartKind());
     LoadLibraries(nullptr, profile);
 

@@ -41,7 +41,7 @@ bool WriteDefaultList(platform::Profile& profile) {
     for (int i = 0; i < 10; ++i) {
         std::string path = platform::fs::ProgramFolder() + "LIB/" + kDefaultLibraries[i];
         auto value = platform::fs::ToFilePath(path);
-        if (!value || !profile.WriteString("Library", "LIB" + std::to_string(i), *value)) {
+        if (!value || !profile.Set(kLibraryList, i, *value)) {
             platform::trace::Trace("cannot write the library list", "LoadLibraries()");
             return false;
         }
@@ -78,7 +78,7 @@ int ReloadLibraries(CDocMessageSink* messages, platform::Profile& profile) {
     int result = 1;
     platform::fs::CWholeFileWrite* footprints = vecFile.IsOpen() ? &vecFile : nullptr;
     for (; loaded < kSlotCount; ++loaded) {
-        std::string path = profile.GetString("Library", "LIB" + std::to_string(loaded), "");
+        std::string path = profile.Get(kLibraryList, loaded);
         if (path.empty()) break;
         auto library = std::make_unique<CPartLib>();
         if (!library->ReadLibraryName(path, messages, footprints)) {

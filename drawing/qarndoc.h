@@ -186,13 +186,14 @@ public:
     // redraws its views.
     virtual void UpdateAllViews() {}
 
-    // Sheet size settings ([Option] SheetSize, SheetSizeX, SheetSizeY of the editor's
-    // settings file): the index, and the user size clamped into *pSize.
+    // Sheet size settings (drawing/drawingsettings.h): the index, and the user size clamped
+    // into *pSize.
     static int LoadSheetSize(const platform::Profile& profile, CSize* pSize);
     static int LoadSheetSize(CSize* pSize);
-    // Writes SheetSize, and SheetSizeX / SheetSizeY when a size is given.
-    static void SaveSheetSize(platform::Profile& profile, int index, const CSize* pSize);
-    static void SaveSheetSize(int index, const CSize* pSize);
+    // Writes SheetSize, and SheetSizeX / SheetSizeY when a size is given; false when a key could
+    // not be written (the keys after it are not tried).
+    [[nodiscard]] static bool SaveSheetSize(platform::Profile& profile, int index,
+                                            const CSize* pSize);
 
     // --- Clipboard ---
     // Copies the temporary data: bitmap 0 as a clipboard stream in the private format, else as

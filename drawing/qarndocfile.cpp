@@ -9,6 +9,7 @@
 #include <string>
 
 #include "drawing/docservices.h"
+#include "drawing/drawingsettings.h"
 #include "drawing/editorglobals.h"
 #include "drawing/missingparts.h"
 #include "drawing/partlibtable.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr char kOpenCounterFile[] = "openf.opn";
 // Left in the drawing folder by unpacking; stale once a drawing has been opened.
 constexpr char kUnpackedDrawing[] = "DRW/tmp.drw";
-
-constexpr char kOptionSection[] = "Option";
 
 int DigitValue(const std::optional<std::string>& bytes) {
     if (!bytes || bytes->empty()) return 0;
@@ -197,10 +196,10 @@ void CQarnDoc::DeleteContents() {
 
 int CQarnDoc::LoadSheetSize(const platform::Profile& profile, CSize* pSize) {
     if (pSize) {
-        pSize->cx = std::clamp(profile.GetInt(kOptionSection, "SheetSizeX", 0), 640, 5000);
-        pSize->cy = std::clamp(profile.GetInt(kOptionSection, "SheetSizeY", 0), 400, 3000);
+        pSize->cx = std::clamp(profile.Get(editorsettings::kSheetSizeX), 640, 5000);
+        pSize->cy = std::clamp(profile.Get(editorsettings::kSheetSizeY), 400, 3000);
     }
-    return profile.GetInt(kOptionSection, "SheetSize", 1);
+    return profile.Get(editorsettings::kSheetSize);
 }
 
 int CQarnDoc::LoadSheetSize(CSize* pSize) {
@@ -208,15 +207,8 @@ int CQarnDoc::LoadSheetSize(CSize* pSize) {
     return LoadSheetSize(profile, pSize);
 }
 
-void CQarnDoc::SaveSheetSize(platform::Profile& profile, int index, const CSize* pSize) {
-    profile.WriteInt(kOptionSection, "SheetSize", index);
-    if (pSize) {
-        profile.WriteInt(kOptionSection, "SheetSizeX", pSize->cx);
-        profile.WriteInt(kOptionSection, "SheetSizeY", pSize->cy);
-    }
-}
-
-void CQarnDoc::SaveSheetSize(int index, const CSize* pSize) {
-    platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
-    SaveSheetSize(profile, index, pSize);
+bool CQarnDoc::SaveSheetSize(platform::Profile& profile, int index, const CSize* pSize) {
+    if (!profile.Set(editorsettings::kSheetSize, index)) return false;
+    return !pSize || (profile.Set(editorsettings::kSheetSizeX, pSize->cx) &&
+                      profile.Set(editorsettings::kSheetSizeY, pSize->cy));
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "drawing/drawingsettings.h"
 #include "drawing/editorglobals.h"
 #include "drawing/qarnobj.h"
 #include "platform/profile/profile.h"
@@ -332,26 +333,24 @@ bool HasCompleteCommentFont(std::string_view stored) {
 }
 
 bool LoadCommentFont(const platform::Profile& profile, LOGFONT& lf) {
-    constexpr std::string_view kSection = "CommentFont";
+    using namespace editorsettings;
     lf = LOGFONT{};
-    lf.lfHeight = profile.GetInt(kSection, "Height", 16);
-    lf.lfWeight = profile.GetInt(kSection, "IsBold", 400);
-    lf.lfItalic = static_cast<std::uint8_t>(profile.GetInt(kSection, "IsItalic", 0));
-    lf.lfCharSet = static_cast<std::uint8_t>(profile.GetInt(kSection, "CharSet", 128));
-    lf.lfPitchAndFamily = static_cast<std::uint8_t>(profile.GetInt(kSection, "PitchAndFamily", 0));
-    lf.lfFaceName = std::string(platform::text::CutToBytes(
-        profile.GetString(kSection, "FaceName", "System"), LOGFONT::kFaceNameBytes));
+    lf.lfHeight = profile.Get(kCommentFontHeight);
+    lf.lfWeight = profile.Get(kCommentFontWeight);
+    lf.lfItalic = static_cast<std::uint8_t>(profile.Get(kCommentFontItalic));
+    lf.lfCharSet = static_cast<std::uint8_t>(profile.Get(kCommentFontCharSet));
+    lf.lfPitchAndFamily = static_cast<std::uint8_t>(profile.Get(kCommentFontPitchAndFamily));
+    lf.lfFaceName = std::string(
+        platform::text::CutToBytes(profile.Get(kCommentFontFaceName), LOGFONT::kFaceNameBytes));
     return true;
 }
 
 bool SaveCommentFont(platform::Profile& profile, const LOGFONT& lf) {
-    constexpr std::string_view kSection = "CommentFont";
-    // A failed write is not reported, as with every profile write of the editor.
-    profile.WriteInt(kSection, "Height", AbsHeight(lf.lfHeight));
-    profile.WriteInt(kSection, "IsBold", lf.lfWeight);
-    profile.WriteInt(kSection, "IsItalic", lf.lfItalic);
-    profile.WriteInt(kSection, "CharSet", lf.lfCharSet);
-    profile.WriteInt(kSection, "PitchAndFamily", lf.lfPitchAndFamily);
-    profile.WriteString(kSection, "FaceName", lf.lfFaceName);
-    return true;
+    using namespace editorsettings;
+    return profile.Set(kCommentFontHeight, AbsHeight(lf.lfHeight)) &&
+           profile.Set(kCommentFontWeight, lf.lfWeight) &&
+           profile.Set(kCommentFontItalic, lf.lfItalic) &&
+           profile.Set(kCommentFontCharSet, lf.lfCharSet) &&
+           profile.Set(kCommentFontPitchAndFamily, lf.lfPitchAndFamily) &&
+           profile.Set(kCommentFontFaceName, lf.lfFaceName);
 }

@@ -124,9 +124,9 @@ bool HasCompleteCommentFont(std::string_view stored);
 
 // --- [CommentFont] of the editor's settings file ----------------------------------------------
 
-// Clears `lf` and fills it from [CommentFont]: Height (16), IsBold into the weight (400),
-// IsItalic (0), CharSet (128), PitchAndFamily (0), FaceName ("System", kept to 31 bytes).
-// Always true.
+// Clears `lf` and fills it from [CommentFont] (drawing/drawingsettings.h): Height, IsBold into
+// the weight, IsItalic, CharSet, PitchAndFamily, FaceName (kept to 31 bytes). Always true.
 bool LoadCommentFont(const platform::Profile& profile, LOGFONT& lf);
-// Writes the six keys; Height as the absolute value. Always true, as callers expect.
-bool SaveCommentFont(platform::Profile& profile, const LOGFONT& lf);
+// Writes the six keys; Height as the absolute value. False when a key could not be written (the
+// keys after it are not tried).
+[[nodiscard]] bool SaveCommentFont(platform::Profile& profile, const LOGFONT& lf);

@@ -71,6 +71,7 @@ std::string ListingLibraryBody(const CDvoData& library) {
 }
 
 std::optional<std::vector<std::string>> LibraryValues(std::string_view settings) {
+    const std::string header = "[" + std::string(kLibraryList.section) + "]";
     std::vector<std::string> values;
     bool inSection = false;
     bool seen = false;
@@ -82,7 +83,7 @@ std::optional<std::vector<std::string>> LibraryValues(std::string_view settings)
         if (!line.empty() && line.front() == '[') {
             // Only the first [Library] section counts.
             if (inSection) break;
-            inSection = !seen && platform::fs::EqualsNoCase(line, "[Library]");
+            inSection = !seen && platform::fs::EqualsNoCase(line, header);
             seen = seen || inSection;
             continue;
         }

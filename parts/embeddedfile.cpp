@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fs/handoverfiles.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -106,7 +107,8 @@ std::string FindLibraryByNameField(std::string_view settingsText, std::string_vi
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             inLibrary = close != std::string_view::npos &&
-                        platform::text::ToUpper(line.substr(1, close - 1)) == "LIBRARY";
+                        platform::text::ToUpper(line.substr(1, close - 1)) ==
+                            platform::text::ToUpper(kLibraryList.section);
             continue;
         }
         if (!inLibrary) continue;

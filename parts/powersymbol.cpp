@@ -4,6 +4,7 @@
 #include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
@@ -15,9 +16,6 @@ using platform::text::LeadingInt;
 
 constexpr std::string_view kHeader = "+QARN3_LIB_V.1.0";
 constexpr std::string_view kPowerLibrary = "PWRSYM.LB3";
-// Keys of the [Library] list: LIB0 to LIB99.
-constexpr int kLibraryKeys = 100;
-
 // Skips a nested block from its opener `token` to its closer; false when the closer is missing.
 bool SkipBlock(CQx3Reader& reader, const std::string& token) {
     return reader.SkipTo("-" + token.substr(1)) == 0;
@@ -97,8 +95,8 @@ bool ReadAliasBlock(CQx3Reader& reader, std::string& aliasName) {
 }
 
 bool IsPowerSymbol(std::string_view libName, const platform::Profile& settings) {
-    for (int i = 0; i < kLibraryKeys; ++i) {
-        const std::string value = settings.GetString("Library", "LIB" + std::to_string(i), "");
+    for (int i = 0; i < kLibraryList.count; ++i) {
+        const std::string value = settings.Get(kLibraryList, i);
         if (value.empty() || !platform::fs::EqualsNoCase(FileNameOf(value), kPowerLibrary))
             continue;
         // Only the first PWRSYM library of the list is read.

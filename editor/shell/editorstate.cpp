@@ -1,6 +1,7 @@
 #include "editor/shell/editorstate.h"
 
 #include "drawing/editorglobals.h"
+#include "editor/shell/shellsettings.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -24,9 +25,9 @@ void ResetEditorStateForNewWindow() {
 }
 
 bool GetUsePreviewOption(const platform::Profile& profile) {
-    return profile.GetInt("Option", "UsePreview", 1) != 0;
+    return profile.Get(editorsettings::kUsePreview) != 0;
 }
 
-void SetUsePreviewOption(platform::Profile& profile, bool usePreview) {
-    profile.WriteInt("Option", "UsePreview", usePreview ? 1 : 0);
+bool SetUsePreviewOption(platform::Profile& profile, bool usePreview) {
+    return profile.Set(editorsettings::kUsePreview, usePreview ? 1 : 0);
 }

@@ -17,6 +17,7 @@ void ResetEditorStateAtStartUp();
 // drawing it makes as new with CQarnDoc::SetNewFrame.)
 void ResetEditorStateForNewWindow();
 
-// [Option] UsePreview (default 1): the part-selection dialog shows its preview.
+// [Option] UsePreview (editor/shell/shellsettings.h): the part-selection dialog shows its
+// preview. False when it could not be written.
 bool GetUsePreviewOption(const platform::Profile& profile);
-void SetUsePreviewOption(platform::Profile& profile, bool usePreview);
+[[nodiscard]] bool SetUsePreviewOption(platform::Profile& profile, bool usePreview);

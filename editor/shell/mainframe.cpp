@@ -7,20 +7,15 @@
 #include "drawing/qarnfont.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
+#include "editor/shell/shellsettings.h"
 #include "editor/view/editoroptions.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
-namespace {
-
-constexpr char kOption[] = "Option";
-
-}  // namespace
-
 void CMainFrame::OnCreate() {
-    m_bToolBar = m_profile.GetInt(kOption, "DisplayToolBar", 1) != 0;
-    m_bStatusBar = m_profile.GetInt(kOption, "DisplayStatusBar", 1) != 0;
+    m_bToolBar = m_profile.Get(editorsettings::kDisplayToolBar) != 0;
+    m_bStatusBar = m_profile.Get(editorsettings::kDisplayStatusBar) != 0;
     m_host.ShowToolBar(m_bToolBar);
     m_host.ShowStatusBar(m_bStatusBar);
 }
@@ -71,9 +66,11 @@ bool CMainFrame::HasHandler(int id) const {
 }
 
 // The settings always hold the state shown: the new state is written before the bar follows.
+// A state the settings could not keep is still shown, and the user is told that the next start
+// will not have it.
 void CMainFrame::OnViewToolBar(int) {
     m_bToolBar = !m_bToolBar;
-    m_profile.WriteInt(kOption, "DisplayToolBar", m_bToolBar ? 1 : 0);
+    if (!m_profile.Set(editorsettings::kDisplayToolBar, m_bToolBar ? 1 : 0)) SayNotSaved();
     m_host.ShowToolBar(m_bToolBar);
 }
 
@@ -83,7 +80,7 @@ void CMainFrame::OnUpdateViewToolBar(CCmdUI& ui) {
 
 void CMainFrame::OnViewStatusBar(int) {
     m_bStatusBar = !m_bStatusBar;
-    m_profile.WriteInt(kOption, "DisplayStatusBar", m_bStatusBar ? 1 : 0);
+    if (!m_profile.Set(editorsettings::kDisplayStatusBar, m_bStatusBar ? 1 : 0)) SayNotSaved();
     m_host.ShowStatusBar(m_bStatusBar);
 }
 
@@ -93,7 +90,7 @@ void CMainFrame::OnUpdateViewStatusBar(CCmdUI& ui) {
 
 void CMainFrame::OnViewPartPreview(int) {
     m_options.UsePreviewFlag = !m_options.UsePreviewFlag;
-    SetUsePreviewOption(m_profile, m_options.UsePreviewFlag);
+    if (!SetUsePreviewOption(m_profile, m_options.UsePreviewFlag)) SayNotSaved();
 }
 
 void CMainFrame::OnUpdateViewPartPreview(CCmdUI& ui) {
@@ -118,7 +115,12 @@ void CMainFrame::OnCommentFont(int) {
     if (!m_host.ChooseCommentFont(font)) return;
     font.lfHeight = std::abs(font.lfHeight);
     CommentFontSettings = font;
-    SaveCommentFont(m_profile, font);
+    if (!SaveCommentFont(m_profile, font)) SayNotSaved();
+}
+
+void CMainFrame::SayNotSaved() {
+    m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                   platform::interaction::Icon::Exclamation);
 }
 
 void CMainFrame::OnHelp(int) {

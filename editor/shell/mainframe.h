@@ -8,6 +8,7 @@
 
 #include "drawing/geometry.h"
 #include "drawing/logfont.h"
+#include "editor/shell/shellhost.h"
 #include "platform/interaction/commandtarget.h"
 
 namespace platform {
@@ -15,7 +16,8 @@ class Profile;
 }
 struct CEditorOptions;
 
-class CMainFrameHost {
+// Its message boxes tell the user of a choice the settings could not keep.
+class CMainFrameHost : public CMessageHost {
 public:
     virtual ~CMainFrameHost() = default;
     virtual void ShowToolBar(bool visible) = 0;
@@ -67,6 +69,9 @@ private:
     void OnSetLibrary(int);
     void OnCommentFont(int);
     void OnHelp(int);
+    // The choice just made is in force but the settings file could not keep it: says so,
+    // naming the file.
+    void SayNotSaved();
 
     static const CCommandTable<CMainFrame>& Table();
 

@@ -1,19 +1,20 @@
 #include "editor/shell/printersetup.h"
 
+#include "editor/shell/shellsettings.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
 namespace {
 
-constexpr char kSection[] = "PrinterSetupInfo";
+using namespace editorsettings;
 
 // Names are stored as CP932 text; one that CP932 cannot hold is stored empty.
 std::string Stored(const std::string& name) {
     return platform::fs::ToFilePath(name).value_or("");
 }
 
-std::string Read(const platform::Profile& profile, const char* key) {
-    const std::string stored = profile.GetString(kSection, key, "");
+std::string Read(const platform::Profile& profile, const platform::CStringSetting& setting) {
+    const std::string stored = profile.Get(setting);
     return platform::fs::FromFilePath(stored).value_or("");
 }
 
@@ -26,24 +27,28 @@ void CPrinterChoice::RestorePrinterSetup(bool forceDefaults) {
     m_bHeld = true;
     if (heldBefore || forceDefaults) return;
     // The first use after start-up: the choice of the last run, as far as it still applies.
-    const std::string device = Read(m_profile, "Device");
+    const std::string device = Read(m_profile, kPrinterDevice);
     if (!device.empty() && m_host.PrinterExists(device)) {
         m_setup.m_strDevice = device;
-        m_setup.m_strDriver = Read(m_profile, "Driver");
-        m_setup.m_strOutput = Read(m_profile, "Output");
+        m_setup.m_strDriver = Read(m_profile, kPrinterDriver);
+        m_setup.m_strOutput = Read(m_profile, kPrinterOutput);
     }
-    const int orientation = m_profile.GetInt(kSection, "Orientation", 0);
+    const int orientation = m_profile.Get(kPrinterOrientation);
     m_setup.m_nOrientation =
         orientation == kOrientationPortrait ? kOrientationPortrait : kOrientationLandscape;
-    const int paper = m_profile.GetInt(kSection, "PaperSize", 0);
+    const int paper = m_profile.Get(kPrinterPaperSize);
     if (paper != 0) m_setup.m_nPaperSize = paper;
 }
 
-void CPrinterChoice::SavePrinterSetup() {
-    if (!m_bHeld) return;
-    m_profile.WriteString(kSection, "Driver", Stored(m_setup.m_strDriver));
-    m_profile.WriteString(kSection, "Device", Stored(m_setup.m_strDevice));
-    m_profile.WriteString(kSection, "Output", Stored(m_setup.m_strOutput));
-    m_profile.WriteInt(kSection, "Orientation", m_setup.m_nOrientation);
-    m_profile.WriteInt(kSection, "PaperSize", m_setup.m_nPaperSize);
+bool CPrinterChoice::SavePrinterSetup() {
+    if (!m_bHeld) return true;
+    return m_profile.Set(kPrinterDriver, Stored(m_setup.m_strDriver)) &&
+           m_profile.Set(kPrinterDevice, Stored(m_setup.m_strDevice)) &&
+           m_profile.Set(kPrinterOutput, Stored(m_setup.m_strOutput)) &&
+           m_profile.Set(kPrinterOrientation, m_setup.m_nOrientation) &&
+           m_profile.Set(kPrinterPaperSize, m_setup.m_nPaperSize);
+}
+
+std::string CPrinterChoice::WriteFailureMessage() const {
+    return m_profile.WriteFailureMessage();
 }

@@ -1,7 +1,7 @@
 // The printer the editor prints on, and its persistence in [PrinterSetupInfo] of the editor's
-// settings: Driver, Device and Output (names), Orientation (1 portrait, 2 landscape) and
-// PaperSize (the paper code of the settings: 8 A3, 9 A4, 11 A5, 12 B4, 13 B5, 1 Letter,
-// 5 Legal, 3 Tabloid; 0 for none stored).
+// settings (editor/shell/shellsettings.h): Driver, Device and Output (names), Orientation
+// (1 portrait, 2 landscape) and PaperSize (the paper code of the settings: 8 A3, 9 A4, 11 A5,
+// 12 B4, 13 B5, 1 Letter, 5 Legal, 3 Tabloid; 0 for none stored).
 #pragma once
 
 #include <string>
@@ -49,8 +49,11 @@ public:
         m_setup = setup;
         m_bHeld = true;
     }
-    // Writes the held choice to [PrinterSetupInfo]; nothing when none is held.
-    void SavePrinterSetup();
+    // Writes the held choice to [PrinterSetupInfo]; nothing when none is held. False when a key
+    // could not be written (the keys after it are not tried); the choice stays held.
+    [[nodiscard]] bool SavePrinterSetup();
+    // The message for a choice that could not be written, naming the settings file.
+    std::string WriteFailureMessage() const;
 
 private:
     platform::Profile& m_profile;

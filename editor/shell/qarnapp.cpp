@@ -122,7 +122,7 @@ int CQarnApp::PrintDrawings(const std::vector<std::string>& files, const CPrintT
         partsMissing = partsMissing || !doc->GetMissingPartNames().empty();
     if (partsMissing) {
         for (const std::string& text : libraryMessages.Texts()) m_host.Message(text);
-        if (libraryMessages.Texts().empty() && !m_profile.HasKey("Library", "LIB0"))
+        if (libraryMessages.Texts().empty() && !m_profile.Has(kLibraryList, 0))
             m_host.Message(NoLibraryListMessage(m_profile.Path()));
         for (const CEditorDoc* doc : docs)
             if (!doc->GetMissingPartNames().empty())
@@ -330,7 +330,9 @@ void CQarnApp::OnFilePrintSetup(int) {
     CPrinterSetup setup = m_printer.Current();
     if (m_host.RunPrinterSetupDialog(setup)) m_printer.SetCurrent(setup);
     // OK or Cancel: the choice now held is what the settings keep.
-    m_printer.SavePrinterSetup();
+    if (!m_printer.SavePrinterSetup())
+        m_host.Message(m_printer.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
 }
 
 void CQarnApp::OnFileNew(int) {

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/shell/shellsettings.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 
 namespace {
 
-constexpr char kSection[] = "Recent File List";
+using editorsettings::kRecentFiles;
+
 // Paths longer than this many characters are shown with "..." in their middle.
 constexpr std::size_t kMenuWidth = 60;
-
-std::string Key(int i) {
-    return "File" + std::to_string(i + 1);
-}
 
 // Cuts a UTF-8 text before the character that starts at or after byte `at`.
 std::size_t CharStart(const std::string& text, std::size_t at) {
@@ -29,7 +27,7 @@ std::size_t CharStart(const std::string& text, std::size_t at) {
 void CRecentFileList::Load() {
     m_paths.clear();
     for (int i = 0; i < kSize; ++i) {
-        const std::string stored = m_profile.GetString(kSection, Key(i), "");
+        const std::string stored = m_profile.Get(kRecentFiles, i);
         if (stored.empty()) continue;
         if (auto path = platform::fs::FromFilePath(stored)) m_paths.push_back(*path);
     }
@@ -55,8 +53,9 @@ void CRecentFileList::Save() const {
         if (i < static_cast<int>(m_paths.size()))
             value = platform::fs::ToFilePath(m_paths[i]).value_or("");
         // Keys already empty stay away from a file that never had them.
-        if (!value.empty() || m_profile.HasKey(kSection, Key(i)))
-            m_profile.WriteString(kSection, Key(i), value);
+        // A history, not a choice: a failed write keeps the old entry; the next change retries.
+        if (!value.empty() || m_profile.Has(kRecentFiles, i))
+            (void)m_profile.Set(kRecentFiles, i, value);
     }
 }
 

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/shell/shellsettings.h"
+
 namespace platform {
 class Profile;
 }
 
 class CRecentFileList {
 public:
-    static constexpr int kSize = 10;
+    static constexpr int kSize = editorsettings::kRecentFiles.count;
 
     explicit CRecentFileList(platform::Profile& profile) : m_profile(profile) {}
 

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
+#include "editor/shell/shellsettings.h"
 #include "platform/profile/profile.h"
 
 namespace {
 
-constexpr char kSection[] = "MyStdSheetSize";
-constexpr std::string_view kOutOfRange = "図面ｻｲｽﾞの設定が有効範囲外です";
+using editorsettings::kStoredSheetSizes;
 
-std::string Key(int i) {
-    return "Size" + std::to_string(i);
-}
+constexpr std::string_view kOutOfRange = "図面ｻｲｽﾞの設定が有効範囲外です";
 
 std::optional<int> Number(std::string_view text) {
     int value = 0;
@@ -44,7 +42,7 @@ std::optional<CSize> CSetFSize::ParseSize(std::string_view text) {
 void CSetFSize::OnInitDialog() {
     m_sizes.clear();
     for (int i = 0; i < kStoredSizes; ++i) {
-        const std::optional<CSize> size = ParseSize(m_profile.GetString(kSection, Key(i), ""));
+        const std::optional<CSize> size = ParseSize(m_profile.Get(kStoredSheetSizes, i));
         if (size && InRange(size->cx, size->cy)) m_sizes.push_back(*size);
     }
 }
@@ -85,9 +83,16 @@ void CSetFSize::OnDeleteSize(int index) {
 
 void CSetFSize::SaveSizes() {
     for (int i = 0; i < kStoredSizes; ++i) {
+        bool written = true;
         if (i < static_cast<int>(m_sizes.size()))
-            m_profile.WriteString(kSection, Key(i), SizeText(m_sizes[i]));
-        else if (m_profile.HasKey(kSection, Key(i)))
-            m_profile.WriteString(kSection, Key(i), "");
+            written = m_profile.Set(kStoredSheetSizes, i, SizeText(m_sizes[i]));
+        else if (m_profile.Has(kStoredSheetSizes, i))
+            written = m_profile.Set(kStoredSheetSizes, i, "");
+        if (!written) {
+            // The list shown is not the list stored: the next opening would show the old one.
+            m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                           platform::interaction::Icon::Exclamation);
+            return;
+        }
     }
 }

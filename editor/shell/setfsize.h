@@ -1,6 +1,7 @@
 // The user sheet-size dialog's model: width and height in drawing units, checked on OK, and
 // a list of the user's own sizes kept in [MyStdSheetSize] Size0 ... Size9 of the editor's
-// settings as width "x" height ("1680x1190").
+// settings as width "x" height ("1680x1190"). A list that cannot be written is reported, naming
+// the settings file.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "drawing/geometry.h"
 #include "editor/shell/shellhost.h"
+#include "editor/shell/shellsettings.h"
 
 namespace platform {
 class Profile;
@@ -21,7 +23,7 @@ public:
     enum { IDC_SIZELIST = 1048, IDC_ADDSIZE = 1049, IDC_DELETESIZE = 1050 };
     static constexpr int kMinWidth = 640, kMaxWidth = 4000;
     static constexpr int kMinHeight = 400, kMaxHeight = 3000;
-    static constexpr int kStoredSizes = 10;
+    static constexpr int kStoredSizes = editorsettings::kStoredSheetSizes.count;
 
     CSetFSize(platform::Profile& profile, CMessageHost& host) : m_profile(profile), m_host(host) {}
 

@@ -3,20 +3,16 @@
 #include <algorithm>
 
 #include "drawing/partlibtable.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 
 namespace {
 
-constexpr char kSection[] = "Library";
 constexpr std::string_view kDefaultLibraries[] = {"ANALOG",  "CONSW",    "DIGITAL",  "DISCRETE",
                                                   "LOGIC74", "P-COM001", "P-COM002", "PWRSYM",
                                                   "TESTIC",  "USERLIB"};
-
-std::string Key(int i) {
-    return "LIB" + std::to_string(i);
-}
 
 // The last folder separator ("\" or "/") before `end`, stepping over the trail bytes of
 // double-byte characters; npos when there is none.
@@ -94,7 +90,7 @@ void CSetLib::Select(int index) {
 void CSetLib::OnInitDialog() {
     m_entries.clear();
     for (int i = 0; i < kReadLimit; ++i) {
-        std::string entry = m_profile.GetString(kSection, Key(i), "");
+        std::string entry = m_profile.Get(kLibraryList, i);
         if (entry.empty()) break;
         m_entries.push_back(std::move(entry));
     }
@@ -187,10 +183,17 @@ bool CSetLib::OnOK() {
         for (int i = 0; i < kReadLimit; ++i) {
             // Keys after the last entry are emptied; a missing key reads the same, so keys the
             // file never had stay away.
+            bool written = true;
             if (i < static_cast<int>(m_entries.size()))
-                m_profile.WriteString(kSection, Key(i), m_entries[i]);
-            else if (m_profile.HasKey(kSection, Key(i)))
-                m_profile.WriteString(kSection, Key(i), "");
+                written = m_profile.Set(kLibraryList, i, m_entries[i]);
+            else if (m_profile.Has(kLibraryList, i))
+                written = m_profile.Set(kLibraryList, i, "");
+            if (!written) {
+                // The reload below loads what the file holds, not the list the user confirmed.
+                m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                               platform::interaction::Icon::Exclamation);
+                break;
+            }
         }
     // The libraries are loaded again in either case, from what the settings now hold; the
     // first-run list of the start-up has no place here (it would replace the confirmed list).

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/shell/shellhost.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/interaction/standardcommandids.h"
 
 class CDocMessageSink;
@@ -45,7 +46,7 @@ public:
     };
     // The list as read from the settings holds at most this many entries; adding stops at
     // kAddLimit.
-    static constexpr int kReadLimit = 100;
+    static constexpr int kReadLimit = kLibraryList.count;
     static constexpr int kAddLimit = 99;
 
     // A library that fails in the reload is reported to `libraryMessages` (the drawings').
@@ -60,7 +61,8 @@ public:
     void OnAdd();
     void OnDelete();
     // "更新": false while the list is empty (the dialog stays open). Either way the libraries
-    // are loaded anew from the settings.
+    // are loaded anew from the settings. A list the settings cannot take is reported, naming
+    // the file (the keys after the failed one are not written).
     bool OnOK();
 
     const std::vector<std::string>& Entries() const { return m_entries; }

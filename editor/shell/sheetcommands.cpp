@@ -55,7 +55,9 @@ void CSheetCommands::OnSheetSizeUser(int) {
         if (!m_host.RunSheetSizeDialog(dialog)) return;
         CSize entered{dialog.m_nWidth, dialog.m_nHeight};
         doc.SetSheetSize(255, &entered);
-        CQarnDoc::SaveSheetSize(m_profile, 255, &entered);
+        if (!CQarnDoc::SaveSheetSize(m_profile, 255, &entered))
+            m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                           platform::interaction::Icon::Exclamation);
         doc.SetModifiedFlag(true);
         doc.UpdateAllViews();
     }

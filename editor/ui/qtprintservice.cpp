@@ -155,7 +155,8 @@ void CQtPrintService::KeepChoice(const QPrinter& printer) {
     if (!m_pChoice) return;
     if (printer.outputFormat() != QPrinter::PdfFormat)
         m_pChoice->SetCurrent(PrinterSetupOf(printer));
-    m_pChoice->SavePrinterSetup();
+    // Unsaid mid-print: the choice stays held for this session; printer setup reports a failure.
+    (void)m_pChoice->SavePrinterSetup();
 }
 
 EPrintResult CQtPrintService::PrintPdf(const QPrinter& printer,

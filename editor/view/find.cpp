@@ -10,24 +10,26 @@
 #include "drawing/qarnlbl.h"
 #include "drawing/qarntag.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewsettings.h"
 #include "parts/qarnpart.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
 namespace {
 
-constexpr std::string_view kSearchSection = "Search";
-
 // The options and their keys, in the order the settings file has always listed them.
 struct COption {
-    std::string_view key;
+    const platform::CIntSetting& setting;
     bool CFind::*flag;
 };
 constexpr COption kOptions[] = {
-    {"Complete", &CFind::m_bComplete}, {"PartNum", &CFind::m_bPartNum},
-    {"PartVal", &CFind::m_bPartVal},   {"PartLibName", &CFind::m_bPartLibName},
-    {"Tag", &CFind::m_bTag},           {"Label", &CFind::m_bLabel},
-    {"Comment", &CFind::m_bComment},
+    {editorsettings::kSearchComplete, &CFind::m_bComplete},
+    {editorsettings::kSearchPartNum, &CFind::m_bPartNum},
+    {editorsettings::kSearchPartVal, &CFind::m_bPartVal},
+    {editorsettings::kSearchPartLibName, &CFind::m_bPartLibName},
+    {editorsettings::kSearchTag, &CFind::m_bTag},
+    {editorsettings::kSearchLabel, &CFind::m_bLabel},
+    {editorsettings::kSearchComment, &CFind::m_bComment},
 };
 
 platform::Profile EditorProfile() {
@@ -46,12 +48,13 @@ CPoint CFindResult::Position() const {
 }
 
 void CFind::LoadOptions(const platform::Profile& profile) {
-    for (const COption& o : kOptions) this->*o.flag = profile.GetInt(kSearchSection, o.key, 1) != 0;
+    for (const COption& o : kOptions) this->*o.flag = profile.Get(o.setting) != 0;
 }
 
-void CFind::SaveOptions(platform::Profile& profile) const {
+bool CFind::SaveOptions(platform::Profile& profile) const {
     for (const COption& o : kOptions)
-        (void)profile.WriteInt(kSearchSection, o.key, this->*o.flag ? 1 : 0);
+        if (!profile.Set(o.setting, this->*o.flag ? 1 : 0)) return false;
+    return true;
 }
 
 void CFind::LoadOptions() {
@@ -60,7 +63,8 @@ void CFind::LoadOptions() {
 
 void CFind::SaveOptions() const {
     platform::Profile profile = EditorProfile();
-    SaveOptions(profile);
+    // The next opening reads the options from the file: one it cannot take is lost.
+    if (!SaveOptions(profile) && m_pView) m_pView->SaySettingsNotSaved(profile);
 }
 
 void CFind::OnInitDialog() {

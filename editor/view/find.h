@@ -56,9 +56,12 @@ class CFind {
 public:
     explicit CFind(CQarnView* pView = nullptr) : m_pView(pView) {}
 
-    // The seven options from section "Search" of the editor's settings (default 1), and back.
+    // The seven options from section "Search" of the editor's settings
+    // (editor/view/viewsettings.h), and back: false when an option could not be written (the
+    // ones after it are not tried). Without a profile: the editor's settings file, and a failed
+    // write is reported through the view.
     void LoadOptions(const platform::Profile& profile);
-    void SaveOptions(platform::Profile& profile) const;
+    [[nodiscard]] bool SaveOptions(platform::Profile& profile) const;
     void LoadOptions();
     void SaveOptions() const;
 

@@ -6,6 +6,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/backupinterval.h"
 #include "editor/view/setlayer.h"
+#include "editor/view/viewsettings.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
@@ -41,7 +42,7 @@ void CQarnView::OnInitialUpdate() {
 
     m_zoom.m_ptCenter = {0, 0};
     const platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
-    m_doc.m_bHighLightEditLayer = profile.GetInt("Option", "HighLightEditLayer", 0);
+    m_doc.m_bHighLightEditLayer = profile.Get(editorsettings::kHighLightEditLayer);
 
     m_overlay.m_bRubberBandShown = false;
     m_overlay.m_bTmpShown = false;

@@ -52,6 +52,9 @@ struct CPrintPage;
 class CQarnPart;
 class CPartIndex;
 class CSetLayer;
+namespace platform {
+class Profile;
+}
 
 // State of the mouse buttons and modifier keys that comes with a mouse event.
 enum : unsigned {
@@ -301,15 +304,19 @@ public:
     // The centre of the visible part of the sheet (units).
     CPoint GetViewCenter() const;
 
-    // [Option] keys of the editor's settings file.
+    // [Option] keys of the editor's settings file (editor/view/viewsettings.h). A value the
+    // file cannot take is reported (SaySettingsNotSaved): the option is in force in this window,
+    // but other windows and the next start read the old one.
     static int GetUseCrossCursor();
     static int GetDisplayGrid();
     static int GetDisplayPartFrame();
     static int GetPrintRes();
-    static void SetUseCrossCursor(int value);
-    static void SetDisplayGrid(int value);
-    static void SetDisplayPartFrame(int value);
-    static void SetPrintRes(int value);
+    void SetUseCrossCursor(int value);
+    void SetDisplayGrid(int value);
+    void SetDisplayPartFrame(int value);
+    void SetPrintRes(int value);
+    // Tells the user that a choice just made could not be written to `profile`, naming it.
+    void SaySettingsNotSaved(const platform::Profile& profile);
 
     // --- Painting (qarnviewpaint.cpp, qarnviewoverlay.cpp) ---
     void OnDraw(platform::raster::DeviceContext& dc);

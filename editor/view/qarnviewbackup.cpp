@@ -36,8 +36,7 @@ void BackUpLibraries() {
     const std::string folder = fs::ResolveCase(fs::InProgramFolder(kLibraryBackupFolder));
     bool folderMade = false;
     for (int i = 0; i < kPartLibSlots; ++i) {
-        const std::string file =
-            LibraryFileOfValue(profile.GetString("Library", "LIB" + std::to_string(i), ""));
+        const std::string file = LibraryFileOfValue(profile.Get(kLibraryList, i));
         if (file.empty()) continue;
         const std::optional<std::string> decoded = fs::FromFilePath(file);
         if (!decoded) continue;

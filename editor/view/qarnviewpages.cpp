@@ -6,6 +6,7 @@
 #include "editor/view/jumpdlg.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/setlayer.h"
+#include "editor/view/viewsettings.h"
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 
@@ -64,7 +65,8 @@ void CQarnView::OnSetLayerMsg(int wParam) {
     m_doc.m_wLayerMask = dlg.m_wLayerMask;
     m_doc.m_bHighLightEditLayer = dlg.m_bHighLightEditLayer;
     platform::Profile profile(platform::ChooseSettingsFile(kEditorSettingsFile));
-    (void)profile.WriteInt("Option", "HighLightEditLayer", dlg.m_bHighLightEditLayer);
+    if (!profile.Set(editorsettings::kHighLightEditLayer, dlg.m_bHighLightEditLayer))
+        SaySettingsNotSaved(profile);
     m_host.UpdateAllViews();
 }
 

@@ -12,6 +12,7 @@
 #include "editor/view/printopt.h"
 #include "editor/view/printservice.h"
 #include "editor/view/qarnview.h"
+#include "editor/view/viewsettings.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
@@ -83,10 +84,10 @@ void CQarnView::LoadPrintOptions() {
     m_options.m_bDisplayGrid = false;
     m_options.m_bDisplayPartFrame = false;
     const platform::Profile profile = OptionsProfile();
-    m_print.m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
-    m_print.m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
-    m_draw.m_bPrintPartNumFlag = profile.GetInt("Option", "PrintPartNum", 1) != 0;
-    m_draw.m_bPrintPartNameFlag = profile.GetInt("Option", "PrintPartName", 1) != 0;
+    m_print.m_bPrintFrame = profile.Get(editorsettings::kPrintSheetFrame) != 0;
+    m_print.m_bPrint058 = profile.Get(editorsettings::kPrint058) != 0;
+    m_draw.m_bPrintPartNumFlag = profile.Get(editorsettings::kPrintPartNum) != 0;
+    m_draw.m_bPrintPartNameFlag = profile.Get(editorsettings::kPrintPartName) != 0;
 }
 
 void CQarnView::RestorePrintOptions() {
@@ -216,14 +217,18 @@ void CQarnView::OnPrintOptions(int) {
     if (std::optional<int> res = service->DefaultPrinterResolution()) dialog.m_nDefaultRes = *res;
     platform::Profile profile = OptionsProfile();
     dialog.m_nPrintRes = GetPrintRes();
-    dialog.m_bPrintFrame = profile.GetInt("Option", "PrintSheetFrame", 1) != 0;
-    dialog.m_bPrintPartNum = profile.GetInt("Option", "PrintPartNum", 1) != 0;
-    dialog.m_bPrintPartName = profile.GetInt("Option", "PrintPartName", 1) != 0;
-    dialog.m_bPrint058 = profile.GetInt("Option", "Print058", 0) != 0;
+    dialog.m_bPrintFrame = profile.Get(editorsettings::kPrintSheetFrame) != 0;
+    dialog.m_bPrintPartNum = profile.Get(editorsettings::kPrintPartNum) != 0;
+    dialog.m_bPrintPartName = profile.Get(editorsettings::kPrintPartName) != 0;
+    dialog.m_bPrint058 = profile.Get(editorsettings::kPrint058) != 0;
     if (!service->RunPrintOptions(dialog)) return;
-    (void)profile.WriteInt("Option", "PrintSheetFrame", dialog.m_bPrintFrame ? 1 : 0);
-    (void)profile.WriteInt("Option", "PrintPartNum", dialog.m_bPrintPartNum ? 1 : 0);
-    (void)profile.WriteInt("Option", "PrintPartName", dialog.m_bPrintPartName ? 1 : 0);
-    (void)profile.WriteInt("Option", "Print058", dialog.m_bPrint058 ? 1 : 0);
+    // Every print reads the options from the file: one it cannot take is lost at once.
+    if (!profile.Set(editorsettings::kPrintSheetFrame, dialog.m_bPrintFrame ? 1 : 0) ||
+        !profile.Set(editorsettings::kPrintPartNum, dialog.m_bPrintPartNum ? 1 : 0) ||
+        !profile.Set(editorsettings::kPrintPartName, dialog.m_bPrintPartName ? 1 : 0) ||
+        !profile.Set(editorsettings::kPrint058, dialog.m_bPrint058 ? 1 : 0)) {
+        SaySettingsNotSaved(profile);
+        return;
+    }
     SetPrintRes(dialog.m_nPrintRes);
 }

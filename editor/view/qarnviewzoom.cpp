@@ -7,6 +7,7 @@
 #include "drawing/qarndoc.h"
 #include "editor/view/qarnview.h"
 #include "editor/view/viewgeometry.h"
+#include "editor/view/viewsettings.h"
 #include "platform/profile/profile.h"
 #include "platform/trace/trace.h"
 
@@ -251,26 +252,34 @@ void CQarnView::UpdateScrollBars() {
 // --- Settings ------------------------------------------------------------------------------------
 
 int CQarnView::GetUseCrossCursor() {
-    return EditorProfile().GetInt("Option", "UseCrossCursor", 1);
+    return EditorProfile().Get(editorsettings::kUseCrossCursor);
 }
 int CQarnView::GetDisplayGrid() {
-    return EditorProfile().GetInt("Option", "DisplayGrid", 1);
+    return EditorProfile().Get(editorsettings::kDisplayGrid);
 }
 int CQarnView::GetDisplayPartFrame() {
-    return EditorProfile().GetInt("Option", "DisplayPartFrame", 1);
+    return EditorProfile().Get(editorsettings::kDisplayPartFrame);
 }
 int CQarnView::GetPrintRes() {
-    return EditorProfile().GetInt("Option", "PrintRes", 0);
+    return EditorProfile().Get(editorsettings::kPrintRes);
 }
 void CQarnView::SetUseCrossCursor(int value) {
-    (void)EditorProfile().WriteInt("Option", "UseCrossCursor", value);
+    platform::Profile profile = EditorProfile();
+    if (!profile.Set(editorsettings::kUseCrossCursor, value)) SaySettingsNotSaved(profile);
 }
 void CQarnView::SetDisplayGrid(int value) {
-    (void)EditorProfile().WriteInt("Option", "DisplayGrid", value);
+    platform::Profile profile = EditorProfile();
+    if (!profile.Set(editorsettings::kDisplayGrid, value)) SaySettingsNotSaved(profile);
 }
 void CQarnView::SetDisplayPartFrame(int value) {
-    (void)EditorProfile().WriteInt("Option", "DisplayPartFrame", value);
+    platform::Profile profile = EditorProfile();
+    if (!profile.Set(editorsettings::kDisplayPartFrame, value)) SaySettingsNotSaved(profile);
 }
 void CQarnView::SetPrintRes(int value) {
-    (void)EditorProfile().WriteInt("Option", "PrintRes", value);
+    platform::Profile profile = EditorProfile();
+    if (!profile.Set(editorsettings::kPrintRes, value)) SaySettingsNotSaved(profile);
+}
+void CQarnView::SaySettingsNotSaved(const platform::Profile& profile) {
+    m_host.MessageBox(profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                      platform::interaction::Icon::Exclamation);
 }

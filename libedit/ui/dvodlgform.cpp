@@ -250,7 +250,8 @@ QWidget* CDvoDlgForm::BuildPanel() {
     auto* group = new QGroupBox(U(" ﾋﾟﾝ形状"), panel);
     auto* grid = new QGridLayout(group);
     m_pShapes = new QButtonGroup(this);
-    static const char* const kTips[] = {"空き", "通常", "クロック", "反転", "反転クロック", "ショート"};
+    static const char* const kTips[] = {"空き", "通常",         "クロック",
+                                        "反転", "反転クロック", "ショート"};
     for (int shape = 0; shape <= CDvoDlg::kShapeShort; ++shape) {
         auto* button = new QRadioButton(group);
         if (shape == CDvoDlg::kShapeNone) {

@@ -1,5 +1,6 @@
 #include "nettools/core/jobsteps.h"
 
+#include "nettools/core/netsettings.h"
 #include "nettools/core/outputfiles.h"
 #include "nettools/core/outputguard.h"
 #include "platform/fs/handoverfiles.h"
@@ -76,8 +77,8 @@ bool PrepareOutputFile(const std::string& path, CNetToolHost& host) {
 }
 
 bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host) {
-    if (host.WriteSettingInt("Option", "UsePWRSYM", state.usePwrSym ? 1 : 0) &&
-        host.WriteSettingInt("Option", "CSVMODE", state.csvMode ? 1 : 0)) {
+    if (host.WriteSetting(netsettings::kUsePwrSym, state.usePwrSym ? 1 : 0) &&
+        host.WriteSetting(netsettings::kCsvMode, state.csvMode ? 1 : 0)) {
         return true;
     }
     host.Message(msg::Format(msg::kWriteFailed, host.SettingsPath()), Icon::Exclamation,

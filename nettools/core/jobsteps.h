@@ -55,10 +55,10 @@ std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetTool
 // (overwriting declined, or the output cannot be made).
 [[nodiscard]] bool PrepareOutputFile(const std::string& path, CNetToolHost& host);
 
-// Writes the options of check boxes 1004 and 1005 ("UsePWRSYM", "CSVMODE" of section
-// "Option") into the settings file. False after the write-failure message (105) naming the
-// settings file when either cannot be written: the job then stops before it writes anything
-// else, so that no run uses options that the next run would not find.
+// Writes the options of check boxes 1004 and 1005 (kUsePwrSym, kCsvMode of
+// nettools/core/netsettings.h) into the settings file. False after the write-failure message (105)
+// naming the settings file when either cannot be written: the job then stops before it writes
+// anything else, so that no run uses options that the next run would not find.
 [[nodiscard]] bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host);
 
 // The wait cursor from construction to destruction (or to End, whichever comes first).

@@ -15,7 +15,7 @@ std::vector<std::string> CLibraryTable::ReadLibraryList(const std::string& drawi
     const platform::Profile settings(SettingsFileFor(drawingPath));
     std::vector<std::string> values;
     for (int i = 0; i < kSlots; ++i) {
-        std::string value = settings.GetString("LIBRARY", "LIB" + std::to_string(i), "");
+        std::string value = settings.Get(kLibraryList, i);
         if (value.empty()) break;
         values.push_back(std::move(value));
     }

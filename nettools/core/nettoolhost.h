@@ -9,6 +9,7 @@
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/programnames.h"
+#include "platform/fs/settingkey.h"
 #include "platform/interaction/messagekinds.h"
 
 namespace nettools {
@@ -35,6 +36,10 @@ public:
     // file could not be written (it is then as it was).
     [[nodiscard]] virtual bool WriteSettingInt(std::string_view section, std::string_view key,
                                                int value) = 0;
+    // The same for a declared key of that file (nettools/core/netsettings.h).
+    [[nodiscard]] bool WriteSetting(const platform::CIntSetting& setting, int value) {
+        return WriteSettingInt(setting.section, setting.key, value);
+    }
     // The settings file's path (a file-system path), for the messages about it.
     virtual std::string SettingsPath() const = 0;
     virtual void BeginWaitCursor() {}

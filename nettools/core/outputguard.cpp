@@ -18,10 +18,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-// The editor lists up to a hundred libraries; the net tools load the first 51 of them, but a
-// library the editor loads is never an output either.
-constexpr int kListedLibraries = 100;
-
 // How a path names its file: its folder as the file system resolves it, its file name, and the
 // file on the disk when there is one.
 struct CFileKey {
@@ -75,8 +71,10 @@ COutputGuard::COutputGuard(const std::string& settingsPath) {
                    editorSettings,
                    fs::InProgramFolder(kEditorSettingsFile)};
     const platform::Profile settings(editorSettings);
-    for (int i = 0; i < kListedLibraries; ++i) {
-        const std::string value = settings.GetString("LIBRARY", "LIB" + std::to_string(i), "");
+    // The net tools load the first 51 libraries of the list, but a library the editor loads is
+    // never an output either.
+    for (int i = 0; i < kLibraryList.count; ++i) {
+        const std::string value = settings.Get(kLibraryList, i);
         if (value.empty()) continue;
         if (const auto path = fs::FromFilePath(value)) {
             m_protected.push_back(*path);

@@ -1,6 +1,7 @@
 #include "nettools/ui/dialoginit.h"
 
 #include "nettools/core/mentorjob.h"
+#include "nettools/core/netsettings.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -32,10 +33,11 @@ std::string ProposedOutputName(const std::string& extension) {
 namespace {
 
 // The entries of a history section, up to the first empty key.
-std::vector<std::string> History(const platform::Profile& settings, const char* section) {
+std::vector<std::string> History(const platform::Profile& settings,
+                                 const platform::CSettingList& history) {
     std::vector<std::string> entries;
-    for (int i = 0; i < 4; ++i) {
-        const std::string value = settings.GetString(section, "File" + std::to_string(i), "");
+    for (int i = 0; i < history.count; ++i) {
+        const std::string value = settings.Get(history, i);
         if (value.empty()) break;
         entries.push_back(fs::FromFilePath(value).value_or(value));
     }
@@ -47,7 +49,7 @@ std::vector<std::string> History(const platform::Profile& settings, const char* 
 void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
                      const std::string& workExtension, const std::string& outputExtension,
                      bool pwrSymFromSettings, bool outputFromHistory) {
-    state.input.entries = History(settings, "Recent File List");
+    state.input.entries = History(settings, netsettings::kInputHistory);
     auto setText = [&state](CComboState& combo) {
         if (!state.commandLineFile.empty()) {
             combo.text = state.commandLineFile;
@@ -56,14 +58,14 @@ void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
         }
     };
     setText(state.input);
-    state.usePwrSym = !pwrSymFromSettings || settings.GetInt("Option", "UsePWRSYM", 0) != 0;
-    state.csvMode = settings.GetInt("Option", "CSVMODE", 0) != 0;
+    state.usePwrSym = !pwrSymFromSettings || settings.Get(netsettings::kUsePwrSym) != 0;
+    state.csvMode = settings.Get(netsettings::kCsvMode) != 0;
     state.twoLayer = true;
     state.workName = DeriveWorkName(state.input.text, state.csvMode, workExtension);
 
     state.output.entries.clear();
     if (outputFromHistory) {
-        for (const std::string& entry : History(settings, "Recent File List2")) {
+        for (const std::string& entry : History(settings, netsettings::kOutputHistory)) {
             state.output.entries.push_back(ReplaceExtension(entry, outputExtension));
         }
     } else if (const std::string proposed = ProposedOutputName(outputExtension);
@@ -75,17 +77,18 @@ void InitManualStart(CNetToolDlgState& state, const platform::Profile& settings,
 }
 
 void SaveHistories(const CNetToolDlgState& state, platform::Profile& settings) {
-    auto save = [&settings](const CComboState& combo, const char* section) {
-        for (std::size_t i = 0; i < 4; ++i) {
+    auto save = [&settings](const CComboState& combo, const platform::CSettingList& history) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(history.count); ++i) {
             std::string value;
             if (i < combo.entries.size()) {
                 value = fs::ToFilePath(combo.entries[i]).value_or(combo.entries[i]);
             }
-            settings.WriteString(section, "File" + std::to_string(i), value);
+            // A history, not a choice: a failed write keeps the old entry, and the program ends.
+            (void)settings.Set(history, static_cast<int>(i), value);
         }
     };
-    save(state.input, "Recent File List");
-    save(state.output, "Recent File List2");
+    save(state.input, netsettings::kInputHistory);
+    save(state.output, netsettings::kOutputHistory);
 }
 
 }  // namespace nettools

@@ -1,9 +1,11 @@
-// The files the programs of the suite hand to each other, the settings file they share, and the
-// folders and side files of the program folder that more than one program or layer names: each
-// name is defined here once. All lie in the program folder (`InProgramFolder`); the settings
-// file is looked for beside the drawing first. ARCHITECTURE.md's table says who writes and who
-// reads each.
+// The files the programs of the suite hand to each other, the settings file they share with the
+// part of it they all read (its library list), and the folders and side files of the program
+// folder that more than one program or layer names: each name is defined here once. All lie in
+// the program folder (`InProgramFolder`); the settings file is looked for beside the drawing
+// first. ARCHITECTURE.md's table says who writes and who reads each.
 #pragma once
+
+#include "platform/fs/settingkey.h"
 
 // The drawing handed to another program (the net programs, the check, the parts list).
 inline constexpr char kHandOverDrawing[] = "tmp.drw";
@@ -21,6 +23,13 @@ inline constexpr char kListReport[] = "work/list.txt";
 inline constexpr char kVectorPatternFile[] = "allpattern.vec";
 // The settings of the editor and of the programs it starts.
 inline constexpr char kEditorSettingsFile[] = "Tebrix_Drafter.INI";
+// The part libraries of the editor's settings, in search order: [Library] LIB0 to LIB99, the
+// list ending at the first missing or empty key. The editor's library table, its placed parts,
+// its view's backup and its library settings, the net programs (LIB0 to LIB50) and the library
+// editor's listing read it; the editor's library settings and its first run write it. The other
+// keys of the file are declared with their readers: drawing/drawingsettings.h,
+// editor/view/viewsettings.h, editor/shell/shellsettings.h.
+inline constexpr platform::CSettingList kLibraryList{kEditorSettingsFile, "Library", "LIB", 0, 100};
 // The settings of the net, check and parts-list programs (the current folder's when one is
 // there, else the one beside them).
 inline constexpr char kNetToolSettingsFile[] = "Tebrix_PartNet.INI";

@@ -238,6 +238,22 @@ bool Profile::WriteInt(std::string_view section, std::string_view key, int value
     return WriteString(section, key, std::to_string(value));
 }
 
+std::string Profile::Get(const CSettingList& list, int index) const {
+    return list.HasIndex(index) ? GetString(list.section, list.Key(index), "") : std::string();
+}
+
+bool Profile::Has(const CSettingList& list, int index) const {
+    return list.HasIndex(index) && HasKey(list.section, list.Key(index));
+}
+
+bool Profile::Set(const CSettingList& list, int index, std::string_view value) {
+    return list.HasIndex(index) && WriteString(list.section, list.Key(index), value);
+}
+
+std::string Profile::WriteFailureMessage() const {
+    return Problem().value_or(fs::CannotWriteFileMessage(m_path));
+}
+
 std::string ChooseSettingsFile(std::string_view fileName) {
     std::string name(fileName);
     std::vector<char> buf(4096);

@@ -21,12 +21,19 @@
 // report.
 //
 // Section, key and value arguments are CP932 byte strings (ASCII names are the same in both).
+//
+// The programs reach their keys through the declarations of platform/fs/settingkey.h (Get, Set
+// and Has below); the functions that take a section and a key by name serve those and the tests.
+// Every writer is [[nodiscard]]: a caller reports a failed write where the user would lose a
+// choice (WriteFailureMessage names the file), or says on the line why dropping it is sound.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/fs/settingkey.h"
 
 namespace platform {
 
@@ -50,6 +57,18 @@ public:
                           std::string_view defaultValue) const;
     bool HasKey(std::string_view section, std::string_view key) const;
 
+    // A declared key: its value, or its default when it is missing.
+    int Get(const CIntSetting& setting) const {
+        return GetInt(setting.section, setting.key, setting.defaultValue);
+    }
+    std::string Get(const CStringSetting& setting) const {
+        return GetString(setting.section, setting.key, setting.defaultValue);
+    }
+    // Entry `index` of a list: its value, empty when it is missing (or the index is outside the
+    // list).
+    std::string Get(const CSettingList& list, int index) const;
+    bool Has(const CSettingList& list, int index) const;
+
     // Why the file cannot serve as settings, as a message naming it: it is larger than
     // kSettingsFileLimit, or it is there but cannot be read (a folder, no permission). None when
     // it can; a missing file is an empty profile and no problem.
@@ -59,8 +78,23 @@ public:
     // file at once (temporary file + rename); a write that would leave the file's bytes as they
     // are leaves the file alone. False when the file cannot be read or written, or when an
     // argument holds a line break; the old file is then unchanged.
-    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
-    bool WriteInt(std::string_view section, std::string_view key, int value);
+    [[nodiscard]] bool WriteString(std::string_view section, std::string_view key,
+                                   std::string_view value);
+    [[nodiscard]] bool WriteInt(std::string_view section, std::string_view key, int value);
+
+    // A declared key written as WriteInt and WriteString write it; a list entry outside the list
+    // is not written (false).
+    [[nodiscard]] bool Set(const CIntSetting& setting, int value) {
+        return WriteInt(setting.section, setting.key, value);
+    }
+    [[nodiscard]] bool Set(const CStringSetting& setting, std::string_view value) {
+        return WriteString(setting.section, setting.key, value);
+    }
+    [[nodiscard]] bool Set(const CSettingList& list, int index, std::string_view value);
+
+    // The message for a write that failed, naming the file: Problem() when the file cannot
+    // serve as settings at all, else that it cannot be written.
+    std::string WriteFailureMessage() const;
 
 private:
     std::string m_path;

@@ -555,8 +555,8 @@ TEST_F(DocFileTest, SheetSizeSettings) {
 
     platform::Profile profile(Path("Tebrix_Drafter.INI"));
     const CSize size{1500, 1100};
-    CQarnDoc::SaveSheetSize(profile, 255, &size);
-    CQarnDoc::SaveSheetSize(profile, 2, nullptr);
+    EXPECT_TRUE(CQarnDoc::SaveSheetSize(profile, 255, &size));
+    EXPECT_TRUE(CQarnDoc::SaveSheetSize(profile, 2, nullptr));
     EXPECT_EQ(Read("Tebrix_Drafter.INI"),
               "[Option]\r\nSheetSize=2\r\nSheetSizeX=1500\r\nSheetSizeY=1100\r\n");
 }

@@ -347,16 +347,16 @@ CScratchProgramFolder::CScratchProgramFolder(const std::string& libFolder)
     m_pImpl->m_strFolder = scratch + "/";
     platform::fs::SetProgramFolderForTesting(m_pImpl->m_strFolder);
     const std::string ini = m_pImpl->m_strFolder + std::string(kEditorSettingsFile);
-    std::string list = "[Library]\r\n";
+    platform::Profile profile(ini);
     const std::string libs = std::filesystem::absolute(libFolder).string() + "/";
-    for (int i = 0; i < 10; ++i)
-        list += "LIB" + std::to_string(i) + "=" + libs + kDefaultLibraries[i] + "\r\n";
-    if (!platform::fs::WriteFile(ini, list) ||
+    bool written = true;
+    for (int i = 0; i < 10 && written; ++i)
+        written = profile.Set(kLibraryList, i, libs + kDefaultLibraries[i]);
+    if (!written ||
         !platform::fs::WriteFile(m_pImpl->m_strFolder + std::string(kLibDoneMarker), "")) {
         m_pImpl->m_strError = "cannot write the settings of " + m_pImpl->m_strFolder;
         return;
     }
-    platform::Profile profile(ini);
     if (LoadLibraries(&m_pImpl->Messages(), profile) != 1 || g_nPartLib != 10)
         m_pImpl->m_strError = "the libraries of " + libFolder + " do not load";
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawing/editorglobals.h"
 #include "editor/shell/commandids.h"
 #include "editor/view/editoroptions.h"
@@ -11,6 +13,7 @@
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "shelltest.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
 
 namespace {
@@ -36,6 +39,11 @@ public:
     bool OpenWithDesktop(const std::string& path) override {
         calls.push_back("open " + path);
         return true;
+    }
+    platform::interaction::Answer Message(std::string_view text, platform::interaction::Buttons,
+                                          platform::interaction::Icon) override {
+        calls.push_back("message " + std::string(text));
+        return platform::interaction::Answer::Ok;
     }
 };
 
@@ -77,7 +85,7 @@ TEST_F(MainFrameTest, StatusPositionSetsPanesThreeToFive) {
 }
 
 TEST_F(MainFrameTest, BarsFollowTheSettingsAndTogglesKeepThemTrue) {
-    m_profile.WriteInt("Option", "DisplayToolBar", 0);
+    ASSERT_TRUE(m_profile.WriteInt("Option", "DisplayToolBar", 0));
     m_frame.OnCreate();
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"toolbar off", "status on"}));
     CCmdUI ui = Ui(ids::ID_VIEW_TOOLBAR);
@@ -131,6 +139,39 @@ TEST_F(MainFrameTest, CommentFontChosenIsKeptAndStored) {
     EXPECT_EQ(Ini(),
               "[CommentFont]\r\nHeight=24\r\nIsBold=700\r\nIsItalic=1\r\nCharSet=128\r\n"
               "PitchAndFamily=18\r\nFaceName=IPAGothic\r\n");
+    CommentFontSettings = before;
+}
+
+// A choice the settings file cannot take is still in force, and the user hears that the file
+// did not keep it.
+TEST_F(MainFrameTest, ChoicesTheSettingsCannotKeepAreReported) {
+    LOGFONT chosen;
+    chosen.lfFaceName = "IPAGothic";
+    m_host.chosenFont = chosen;
+    const LOGFONT before = CommentFontSettings;
+    const std::string said = "message ファイル " + m_ini + " に書き込めません。";
+    struct Case {
+        int command;
+        std::string shown;  // the call that shows the choice, if any
+    } cases[] = {
+        {ids::ID_VIEW_TOOLBAR, "toolbar off"},
+        {ids::ID_VIEW_STATUS_BAR, "status off"},
+        {ids::ID_VIEW_PART_PREVIEW, ""},
+        {ids::ID_SETTING_COMMENT_FONT, ""},
+    };
+    CDiskFaultPlan disk;
+    disk.ReadOnly(m_temp.Path());
+    for (const Case& c : cases) {
+        m_host.calls.clear();
+        m_frame.OnCommand(c.command);
+        EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), said), 1) << c.command;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(m_host.calls.back(), c.shown) << c.command;
+        }
+    }
+    EXPECT_FALSE(m_options.UsePreviewFlag);
+    EXPECT_EQ(CommentFontSettings.lfFaceName, "IPAGothic");
+    EXPECT_FALSE(platform::fs::Exists(m_ini));
     CommentFontSettings = before;
 }
 

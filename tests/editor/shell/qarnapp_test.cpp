@@ -19,6 +19,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "shelltest.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/fakedocservices.h"
 #include "tests/common/tempfolder.h"
 
@@ -427,6 +428,19 @@ TEST_F(QarnAppTest, PrinterChoiceIsRestoredAndKept) {
     EXPECT_EQ(Read("Tebrix_Drafter.INI"),
               "[PrinterSetupInfo]\r\nDevice=default\r\nPaperSize=9\r\nDriver=\r\nOutput=\r\n"
               "Orientation=2\r\n");
+}
+
+// A printer chosen in printer setup that the settings file cannot take stays in force for the
+// session, and the user hears that the next start will not have it.
+TEST_F(QarnAppTest, APrinterChoiceTheSettingsCannotTakeIsReported) {
+    const std::string ini = m_prog + "Tebrix_Drafter.INI";
+    m_host.setupChoice = CPrinterSetup{"cups", "plotter", "", 1, 8};
+    CDiskFaultPlan disk;
+    disk.ReadOnly(m_prog);
+    App().OnCommand(ids::ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"ファイル " + ini + " に書き込めません。"});
+    EXPECT_EQ(App().Printer().Current(), *m_host.setupChoice);
+    EXPECT_FALSE(fs::Exists(ini));
 }
 
 }  // namespace

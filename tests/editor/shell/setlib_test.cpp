@@ -8,6 +8,7 @@
 #include "drawing/partlib.h"
 #include "platform/profile/profile.h"
 #include "shelltest.h"
+#include "tests/common/diskfaults.h"
 #include "tests/drawing/libfolder.h"
 
 namespace {
@@ -217,6 +218,26 @@ TEST_F(SetLibTest, UpdateKeepsTheConfirmedListWithOrWithoutTheFirstRunMarker) {
         EXPECT_EQ(library, 1);
         EXPECT_EQ(g_pPartLib[2], nullptr);
     }
+}
+
+// A list the settings file cannot take is reported once, naming the file; the reload then loads
+// what the file still holds, the list before the change.
+TEST_F(SetLibTest, UpdateReportsAListTheSettingsCannotTake) {
+    const std::string a = Put("LIB/a.LB3", Lb3("+COMP,N:PA,X:1,Y:1,B:1,-COMP\r\n"));
+    const std::string b = Put("LIB/b.LB3", Lb3("+COMP,N:PB,X:1,Y:1,B:1,-COMP\r\n"));
+    PutList({a});
+    const std::string before = Read("Tebrix_Drafter.INI");
+    CSetLib& dlg = Open();
+    m_host.choices = {{b}};
+    dlg.OnAdd();
+    CDiskFaultPlan disk;
+    disk.Fail(CDiskFaultPlan::EDiskStep::Rename, m_folder + "Tebrix_Drafter.INI");
+    dlg.OnOK();
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"ファイル " + m_folder +
+                                                        "Tebrix_Drafter.INI に書き込めません。"});
+    EXPECT_EQ(Read("Tebrix_Drafter.INI"), before);
+    EXPECT_EQ(g_nPartLib, 1);
+    EXPECT_NE(FindPart("PA"), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/fs/paths.h"
 #include "platform/profile/profile.h"
 #include "shelltest.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/fakedocservices.h"
 #include "tests/common/tempfolder.h"
 
@@ -136,9 +137,9 @@ TEST_F(SheetCommandsTest, SheetSizeDialogAcceptsOnlyItsRange) {
 }
 
 TEST_F(SheetCommandsTest, StoredSizesAreKeptAsWidthXHeight) {
-    m_profile.WriteString("MyStdSheetSize", "Size0", "1680x1190");
-    m_profile.WriteString("MyStdSheetSize", "Size1", "damaged");
-    m_profile.WriteString("MyStdSheetSize", "Size3", "700x500");
+    ASSERT_TRUE(m_profile.WriteString("MyStdSheetSize", "Size0", "1680x1190"));
+    ASSERT_TRUE(m_profile.WriteString("MyStdSheetSize", "Size1", "damaged"));
+    ASSERT_TRUE(m_profile.WriteString("MyStdSheetSize", "Size3", "700x500"));
     CSetFSize dialog(m_profile, m_host);
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.StoredSizes(), (std::vector<CSize>{{1680, 1190}, {700, 500}}));
@@ -158,6 +159,35 @@ TEST_F(SheetCommandsTest, StoredSizesAreKeptAsWidthXHeight) {
     EXPECT_EQ(CSetFSize::ParseSize("12x"), std::nullopt);
     EXPECT_EQ(CSetFSize::ParseSize("x12"), std::nullopt);
     EXPECT_EQ(CSetFSize::ParseSize("1x2x3"), std::nullopt);
+}
+
+// A size the settings file cannot take is still used, and the user hears that the file did not
+// keep it: once per OK, once per change of the stored list.
+TEST_F(SheetCommandsTest, SizesTheSettingsCannotKeepAreReported) {
+    const std::string stored = "[MyStdSheetSize]\r\nSize0=1680x1190\r\n";
+    ASSERT_TRUE(platform::fs::WriteFile(m_ini, stored));
+    const std::vector<std::string> said{"ファイル " + m_ini + " に書き込めません。"};
+    CDiskFaultPlan disk;
+    disk.ReadOnly(m_temp.Path());
+
+    m_host.entries = {{2400, 1700}};
+    m_commands.OnCommand(ids::ID_SHEET_SIZE_USER);
+    CSize size;
+    EXPECT_EQ(m_host.doc.GetSheetSize(&size), 255);
+    EXPECT_EQ(size, (CSize{2400, 1700}));
+    EXPECT_EQ(m_host.messages, said);
+
+    CSetFSize dialog(m_profile, m_host);
+    dialog.OnInitDialog();
+    dialog.m_nWidth = 2400;
+    dialog.m_nHeight = 1700;
+    m_host.messages.clear();
+    dialog.OnAddSize();
+    EXPECT_EQ(m_host.messages, said);
+    m_host.messages.clear();
+    dialog.OnDeleteSize(0);
+    EXPECT_EQ(m_host.messages, said);
+    EXPECT_EQ(platform::fs::ReadFile(m_ini).value_or(""), stored);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(FindTest, OptionsPersistInTheSearchSection) {
         EXPECT_TRUE(find.m_bComplete && find.m_bPartNum && find.m_bComment);
         find.m_bComplete = false;
         find.m_bTag = false;
-        find.SaveOptions(profile);
+        EXPECT_TRUE(find.SaveOptions(profile));
     }
     const std::string text = File("find.INI");
     EXPECT_NE(text.find("[Search]"), std::string::npos);

@@ -4,7 +4,9 @@
 
 #include "editor/view/printopt.h"
 #include "editor/view/printservice.h"
+#include "platform/fs/files.h"
 #include "platform/profile/profile.h"
+#include "tests/common/diskfaults.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -348,6 +350,41 @@ TEST_F(PrintTest, PrintOptionsAreReadAndWrittenInTheSettings) {
     EXPECT_TRUE(m_view->DrawContext().m_bPrintPartNameFlag);
     EXPECT_TRUE(m_host.options.m_bDisplayGrid);
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 10);
+}
+
+// Every print reads its options from the settings file: options it cannot take are reported
+// once, naming the file, and the resolution is not written after them; the resolution alone,
+// written after the dialog's check boxes, is reported the same way.
+TEST_F(PrintTest, PrintOptionsTheSettingsCannotTakeAreReported) {
+    const std::string ini = m_temp.Path() + "Tebrix_Drafter.INI";
+    const std::vector<std::string> said{"ファイル " + ini + " に書き込めません。"};
+    MakeView(400, 300);
+    struct Case {
+        const char* change;
+        std::function<void(CPrintOpt&)> edit;
+    } cases[] = {
+        {"check box and resolution",
+         [](CPrintOpt& dialog) {
+             dialog.m_bPrintFrame = false;
+             dialog.m_nPrintRes = 200;
+         }},
+        {"resolution alone", [](CPrintOpt& dialog) { dialog.m_nPrintRes = 200; }},
+    };
+    for (const Case& c : cases) {
+        const std::string before =
+            "[Option]\r\nPrintSheetFrame=1\r\nPrintPartNum=1\r\nPrintPartName=1\r\n"
+            "Print058=0\r\nPrintRes=120\r\n";
+        ASSERT_TRUE(platform::fs::WriteFile(ini, before));
+        m_service.edit = c.edit;
+        m_host.messages.clear();
+        {
+            CDiskFaultPlan disk;
+            disk.Fail(CDiskFaultPlan::EDiskStep::Rename, ini);
+            m_view->OnCommand(ID_PRINT_OPTIONS);
+        }
+        EXPECT_EQ(m_host.messages, said) << c.change;
+        EXPECT_EQ(File("Tebrix_Drafter.INI"), before) << c.change;
+    }
 }
 
 TEST(PrintOptTest, AutomaticResolutionAndTheRange) {

@@ -1,7 +1,10 @@
 // Zoom levels, conversions, snapping, centring and the zoom step about the pointer.
 #include <gtest/gtest.h>
 
+#include "editor/view/find.h"
+#include "editor/view/setlayer.h"
 #include "platform/profile/profile.h"
+#include "tests/common/diskfaults.h"
 #include "tests/editor/view/viewtest.h"
 
 namespace {
@@ -193,6 +196,50 @@ TEST_F(ViewTest, DisplayOptionsComeFromTheSettingsAndAreStored) {
     ASSERT_TRUE(view.OnCommand(ID_VIEW_PARTFRAME));
     EXPECT_EQ(profile.GetInt("Option", "DisplayPartFrame", -1), 0);
     m_host.view = nullptr;
+}
+
+// A choice of the view that the settings file cannot take is in force in this window, and the
+// user hears, once per choice, that the file did not keep it (other windows and the next start
+// read the file).
+TEST_F(ViewTest, ChoicesTheSettingsCannotTakeAreReported) {
+    CQarnView& view = MakeView(400, 300);
+    const std::vector<std::string> said{"ファイル " + m_temp.Path() +
+                                        "Tebrix_Drafter.INI に書き込めません。"};
+    struct Case {
+        const char* choice;
+        std::function<void()> make;
+        std::function<bool()> inForce;
+    } cases[] = {
+        {"grid", [&] { view.OnCommand(ID_VIEW_GRID); },
+         [&] { return !m_host.options.m_bDisplayGrid; }},
+        {"part frames", [&] { view.OnCommand(ID_VIEW_PARTFRAME); },
+         [&] { return m_host.options.m_bDisplayPartFrame; }},
+        {"cross cursor", [&] { view.OnCommand(ID_VIEW_CROSSCURSOR); },
+         [&] { return m_host.options.m_bUseCrossCursor; }},
+        {"page highlight",
+         [&] {
+             view.OnCommand(32822);
+             m_host.pageDialog->SelectEditPage(3);
+             m_host.RunPosted();
+         },
+         [&] { return m_doc.m_nEditLayer == 3; }},
+        {"find options",
+         [&] {
+             CFind find(&view);
+             find.m_bTag = false;
+             find.OnCancel();
+         },
+         [] { return true; }},
+    };
+    CDiskFaultPlan disk;
+    disk.ReadOnly(m_temp.Path());
+    for (const Case& c : cases) {
+        m_host.messages.clear();
+        c.make();
+        EXPECT_EQ(m_host.messages, said) << c.choice;
+        EXPECT_TRUE(c.inForce()) << c.choice;
+    }
+    EXPECT_FALSE(platform::fs::Exists(m_temp.Path() + "Tebrix_Drafter.INI"));
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ TEST_F(ProfileTest, AFileBeyondTheBoundIsRefusedAndKeptWhole) {
         if (within) continue;
         EXPECT_FALSE(ini.WriteInt("Option", "CSVMODE", 0)) << size;
         EXPECT_EQ(std::filesystem::file_size(path_), size);
+        EXPECT_EQ(ini.WriteFailureMessage(), fs::TooLargeFileMessage(path_)) << size;
     }
     // A missing file is an empty profile; a folder in its place cannot be read.
     EXPECT_EQ(Profile(dir_ + "none.INI").Problem(), std::nullopt);
@@ -196,6 +197,7 @@ TEST_F(ProfileTest, AFailedOrStoppedWriteLeavesTheOldFile) {
         disk.ReadOnly(dir_);
         EXPECT_FALSE(Profile(path_).WriteInt("Option", "SheetSize", 3));
         EXPECT_EQ(Bytes(), old);
+        EXPECT_EQ(Profile(path_).WriteFailureMessage(), fs::CannotWriteFileMessage(path_));
     }
     Put(old);
     std::size_t steps = 0;
@@ -216,6 +218,26 @@ TEST_F(ProfileTest, AFailedOrStoppedWriteLeavesTheOldFile) {
         EXPECT_EQ(Bytes(), ok ? written : old) << "stopped after " << stop;
         EXPECT_EQ(ok, stop == steps) << "stopped after " << stop;
     }
+}
+
+// Entry i of a declared list is the key prefix followed by its first number + i; an index outside
+// the list is neither read nor written, whatever keys the file holds around it.
+TEST_F(ProfileTest, DeclaredListsNumberTheirKeysAndStayWithinThemselves) {
+    constexpr platform::CSettingList list{"Tebrix_Drafter.INI", "Recent", "File", 1, 3};
+    Profile ini(path_);
+    ASSERT_TRUE(ini.Set(list, 0, "a"));
+    ASSERT_TRUE(ini.Set(list, 2, "c"));
+    for (int outside : {-1, 3}) EXPECT_FALSE(ini.Set(list, outside, "x")) << outside;
+    EXPECT_EQ(Bytes(), "[Recent]\r\nFile1=a\r\nFile3=c\r\n");
+    Put("[Recent]\r\nFile0=zero\r\nFile1=a\r\nFile4=four\r\n");
+    EXPECT_EQ(ini.Get(list, 0), "a");
+    EXPECT_EQ(ini.Get(list, 1), "");
+    for (int outside : {-1, 3}) {
+        EXPECT_EQ(ini.Get(list, outside), "") << outside;
+        EXPECT_FALSE(ini.Has(list, outside)) << outside;
+    }
+    EXPECT_TRUE(ini.Has(list, 0));
+    EXPECT_FALSE(ini.Has(list, 1));
 }
 
 // A write that would leave the file's bytes as they are does not touch the disk; any change of
