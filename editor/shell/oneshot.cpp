@@ -24,6 +24,11 @@ constexpr std::string_view kNothingHandedOver = "ネット出力には何も引�
 }  // namespace
 
 int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<std::string>& files) {
+    // Without its settings the drawing would be read without libraries: nothing to hand over.
+    if (const std::optional<std::string> problem = app.Profile().Problem()) {
+        host.Message(*problem + std::string(kNothingHandedOver), Buttons::Ok, Icon::Exclamation);
+        return kAssignExitNothingHandedOver;
+    }
     if (!app.InitOneShot(files)) return kAssignExitNothingHandedOver;
     // No starting folder: the dialog starts in the current one.
     const std::optional<std::string> chosen =

@@ -26,7 +26,8 @@ class CQarnApp;
 // for it). Unattended, a dialog without an answer is no choice: kAssignExitNothingHandedOver.
 inline constexpr int kAssignExitOk = 0;
 // Nothing was handed over: no drawing chosen unattended, a drawing that cannot be opened, is
-// damaged or has a path that Shift-JIS cannot hold, or a start-up that failed. Also when
+// damaged or has a path that Shift-JIS cannot hold, settings that cannot be read
+// (platform::Profile::Problem), or a start-up that failed. Also when
 // `pickerc` could not be started, or, waited for unattended, ended with an error (it has said
 // why): the hand-over is then in place, but "cmpname.txt" does not name the output.
 inline constexpr int kAssignExitNothingHandedOver = 1;

@@ -78,6 +78,9 @@ bool CQarnApp::InitInstance(const std::vector<std::string>& files,
         m_template.CloseAllDocuments();
         return false;
     }
+    // Settings that cannot be read leave every option at its default and no library loaded;
+    // the person is told which file, and the editor starts all the same.
+    if (const std::optional<std::string> problem = m_profile.Problem()) m_host.Message(*problem);
     if (!StartUp(false)) return false;
 
     OpenCommandLine(files);

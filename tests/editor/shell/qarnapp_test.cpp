@@ -16,6 +16,7 @@
 #include "editor/shell/oneshot.h"
 #include "parts/partnumbering.h"
 #include "parts/qarnpart.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "shelltest.h"
@@ -201,6 +202,41 @@ TEST_F(QarnAppTest, StartUpGoesOnAfterFailures) {
     ASSERT_TRUE(App().InitInstance({m_prog + "DRW/none.drw"}));
     EXPECT_EQ(m_host.messages, std::vector<std::string>{"ｼｪﾙ処理ができません。"});
     EXPECT_EQ(Titles(), std::vector<std::string>{"draw1"});
+}
+
+// Settings that cannot be read (here far larger than any the programs write) are named: the
+// editor starts all the same, with its defaults; the one-shot build hands nothing over.
+TEST_F(QarnAppTest, UnreadableSettingsAreNamed) {
+    const std::string settings = m_prog + "Tebrix_Drafter.INI";
+    ASSERT_TRUE(fs::WriteFile(settings, "[Option]\r\n"));
+    ASSERT_EQ(truncate(settings.c_str(), off_t{2} << 20), 0);
+    ASSERT_TRUE(App().InitInstance({}));
+    // (The cleaner of this test's program folder cannot be started.)
+    EXPECT_EQ(m_host.messages, (std::vector<std::string>{fs::TooLargeFileMessage(settings),
+                                                         "ｼｪﾙ処理ができません。"}));
+    EXPECT_EQ(Titles(), std::vector<std::string>{"draw1"});
+
+    m_app.reset();
+    ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "older.drw"));
+    class OneShotHost : public shelltest::CRecordingMessages<COneShotHost> {
+    public:
+        std::optional<std::string> OpenFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return fs::InProgramFolder("図面枠/A3図面枠.drw");
+        }
+        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return std::nullopt;
+        }
+        bool StartProgram(const std::string&) override { return true; }
+        void Pause(int) override {}
+        bool IsUnattended() const override { return true; }
+    } host;
+    EXPECT_EQ(RunOneShotAssignment(App(), host, {}), kAssignExitNothingHandedOver);
+    EXPECT_EQ(host.messages, std::vector<std::string>{fs::TooLargeFileMessage(settings) +
+                                                      "ネット出力には何も引き渡していません。"});
+    EXPECT_FALSE(Has("tmp.drw"));
+    EXPECT_EQ(Read("cmpname.txt"), "older.drw");
 }
 
 TEST_F(QarnAppTest, NoMainFrameEndsTheStartUp) {
