@@ -82,17 +82,11 @@ void CSetFSize::OnDeleteSize(int index) {
 }
 
 void CSetFSize::SaveSizes() {
-    for (int i = 0; i < kStoredSizes; ++i) {
-        bool written = true;
-        if (i < static_cast<int>(m_sizes.size()))
-            written = m_profile.Set(kStoredSheetSizes, i, SizeText(m_sizes[i]));
-        else if (m_profile.Has(kStoredSheetSizes, i))
-            written = m_profile.Set(kStoredSheetSizes, i, "");
-        if (!written) {
-            // The list shown is not the list stored: the next opening would show the old one.
-            m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
-                           platform::interaction::Icon::Exclamation);
-            return;
-        }
+    std::vector<std::string> texts;
+    for (const auto& size : m_sizes) texts.push_back(SizeText(size));
+    if (!m_profile.SetList(kStoredSheetSizes, texts)) {
+        // The list shown is not the list stored: the next opening would show the old one.
+        m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
     }
 }

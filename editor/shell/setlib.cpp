@@ -179,22 +179,10 @@ bool CSetLib::OnOK() {
     const bool write = !m_entries.empty();
     if (!write)
         m_host.Message("ライブラリの設定がありません。設定してください。");
-    else
-        for (int i = 0; i < kReadLimit; ++i) {
-            // Keys after the last entry are emptied; a missing key reads the same, so keys the
-            // file never had stay away.
-            bool written = true;
-            if (i < static_cast<int>(m_entries.size()))
-                written = m_profile.Set(kLibraryList, i, m_entries[i]);
-            else if (m_profile.Has(kLibraryList, i))
-                written = m_profile.Set(kLibraryList, i, "");
-            if (!written) {
-                // The reload below loads what the file holds, not the list the user confirmed.
-                m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
-                               platform::interaction::Icon::Exclamation);
-                break;
-            }
-        }
+    else if (!m_profile.SetList(kLibraryList, m_entries))
+        // The reload below loads what the file holds, not the list the user confirmed.
+        m_host.Message(m_profile.WriteFailureMessage(), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
     // The libraries are loaded again in either case, from what the settings now hold; the
     // first-run list of the start-up has no place here (it would replace the confirmed list).
     ReloadLibraries(&m_libraryMessages, m_profile);

@@ -250,6 +250,17 @@ bool Profile::Set(const CSettingList& list, int index, std::string_view value) {
     return list.HasIndex(index) && WriteString(list.section, list.Key(index), value);
 }
 
+bool Profile::SetList(const CSettingList& list, const std::vector<std::string>& entries) {
+    for (int i = 0; i < list.count; ++i) {
+        if (i < static_cast<int>(entries.size())) {
+            if (!Set(list, i, entries[static_cast<std::size_t>(i)])) return false;
+        } else if (Has(list, i) && !Set(list, i, "")) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string Profile::WriteFailureMessage() const {
     return Problem().value_or(fs::CannotWriteFileMessage(m_path));
 }

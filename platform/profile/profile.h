@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fs/settingkey.h"
 
@@ -91,6 +92,11 @@ public:
         return WriteString(setting.section, setting.key, value);
     }
     [[nodiscard]] bool Set(const CSettingList& list, int index, std::string_view value);
+    // The whole list: entry i of `entries` under key i; the keys after the last entry that the
+    // file holds are emptied (a missing key reads the same, so keys the file never had stay
+    // away); entries beyond the list are not written. Stops at the first write that fails
+    // (false): the keys before it are new, the rest as they were.
+    [[nodiscard]] bool SetList(const CSettingList& list, const std::vector<std::string>& entries);
 
     // The message for a write that failed, naming the file: Problem() when the file cannot
     // serve as settings at all, else that it cannot be written.

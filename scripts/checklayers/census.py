@@ -121,7 +121,7 @@ def _strip(tokens):
             i = _skip_pair(tokens, i + 1, "(", ")")
             continue
         if text == "template" and i + 1 < len(tokens) and tokens[i + 1].text == "<":
-            i = _skip_angles(tokens, i + 1)
+            i = _skip_pair(tokens, i + 1, "<", ">")
             continue
         if text == "decltype" and i + 1 < len(tokens):
             out.append(cxx.Token("word", "decltype(...)", tokens[i].line))
@@ -397,7 +397,7 @@ class _Reader:
             return _Scope("initialiser", scope.name, continues=True)
         stripped = _strip(statement)
         while stripped and stripped[0].text == "template":
-            stripped = stripped[_skip_angles(stripped, 1) :]
+            stripped = stripped[_skip_pair(stripped, 1, "<", ">") :]
         texts = [t.text for t in stripped]
         top = [token.text for _, token in _top_level(stripped)]
         if scope.depth > 0:  # within parentheses: a lambda or a braced argument
@@ -483,19 +483,6 @@ class _Reader:
         else:
             kind = "a variable at namespace scope"
         self.states.append(State(self.file, declaration.line, declaration.name, "", kind))
-
-
-def _skip_angles(tokens, i):
-    depth = 0
-    while i < len(tokens):
-        if tokens[i].text == "<":
-            depth += 1
-        elif tokens[i].text == ">":
-            depth -= 1
-            if depth == 0:
-                return i + 1
-        i += 1
-    return i
 
 
 def _class_name(tokens):
