@@ -52,7 +52,7 @@ std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form
 
     // Only renames and removals are left. The old drawing goes first and the new one comes
     // last, so that no reader finds a drawing beside a pin table or a name of another.
-    if (!Removed(drawingPath)) return drawingPath;
+    if (!Removed(drawing->Target())) return drawingPath;
     if (pinTable ? !pinTable->Commit(true) : !Removed(tablePath)) return tablePath;
     if (handOverName && !handOverName->Commit(true)) return namePath;
     if (!drawing->Commit(true)) return drawingPath;

@@ -24,9 +24,10 @@ bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& hos
         written.push_back(std::move(out));
     }
     // The earlier companions go before the main file changes: none of them may stand beside
-    // the new one.
+    // the new one. What goes is the file a companion's name leads to, so that a link stays.
     for (std::size_t i = 1; i < files.size(); ++i) {
-        if (fs::Exists(files[i].path) && !fs::RemoveFile(files[i].path)) return fail(files[i].path);
+        const std::string& earlier = written[i]->Target();
+        if (fs::Exists(earlier) && !fs::RemoveFile(earlier)) return fail(files[i].path);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!written[i]->Commit(false)) return fail(files[i].path);

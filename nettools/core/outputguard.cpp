@@ -10,6 +10,7 @@
 #include "platform/fs/filemessages.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/profile/profile.h"
 
 namespace nettools {
@@ -95,10 +96,16 @@ std::optional<std::string> COutputGuard::Collision(const std::vector<std::string
     keys.reserve(m_protected.size());
     for (const std::string& file : m_protected) keys.push_back(KeyOf(file));
     for (const std::string& path : paths) {
-        if (IsLibraryName(path)) return path;
-        const CFileKey key = KeyOf(path);
-        for (const CFileKey& file : keys) {
-            if (SameFile(key, file)) return path;
+        // A name that is a link is written where the link leads (wholefile.h): both count.
+        std::vector<std::string> lands = {path};
+        if (const auto target = fs::WriteTarget(path); target && *target != path)
+            lands.push_back(*target);
+        for (const std::string& written : lands) {
+            if (IsLibraryName(written)) return path;
+            const CFileKey key = KeyOf(written);
+            for (const CFileKey& file : keys) {
+                if (SameFile(key, file)) return path;
+            }
         }
     }
     return std::nullopt;

@@ -16,7 +16,9 @@
 // its work files). A name lands on a file when both name the same file: the same folder (after
 // ".", ".." and links of the folders are followed) and the same file name in any letter case,
 // as the programs find their files; or the same file on the disk (a hard or symbolic link to
-// it). Paths are file-system paths (UTF-8).
+// it). A name that is a symbolic link is written where the link leads (platform/fs/wholefile.h),
+// so the file it leads to counts too, also one not there yet ("abc.net" -> "x.LB3" is
+// refused). Paths are file-system paths (UTF-8).
 #pragma once
 
 #include <optional>

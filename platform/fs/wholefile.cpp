@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/fs/diskfaults.h"
@@ -37,11 +38,41 @@ bool IsTempName(std::string_view name) {
     return true;
 }
 
+// The links a write follows before it gives up, as the kernel's own limit.
+constexpr int kMostLinks = 40;
+
 // The permissions an ordinary new file gets (mkstemp makes 0600).
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// The content of the symbolic link `path`; nullopt when it cannot be read.
+std::optional<std::string> ReadLink(const std::string& path, std::size_t sizeHint) {
+    std::vector<char> buffer(sizeHint + 1 > 256 ? sizeHint + 1 : 256);
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return std::nullopt;
+        // A link that grew since its size was read is read again with room to spare.
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Gives the temporary `fd` what the file it replaces was (`old`): its owner and group where
+// this user may set them, and its permission bits. A group that cannot be kept gets only the
+// bits everybody has.
+void TakeOver(int fd, const struct stat& old) {
+    mode_t mode = old.st_mode & 0777;
+    struct stat mine;
+    if (fstat(fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+        fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && mine.st_gid != old.st_gid) {
+        mode = (mode & ~static_cast<mode_t>(070)) | ((mode & 07) << 3);
+    }
+    fchmod(fd, mode);
 }
 
 }  // namespace
@@ -80,6 +111,21 @@ int OpenForWrite(const std::string& path, int flags) {
 
 }  // namespace detail
 
+std::optional<std::string> WriteTarget(const std::string& path) {
+    std::string current = path;
+    for (int followed = 0; followed <= kMostLinks; ++followed) {
+        struct stat st;
+        // A name that is not there (a new file), or that is no link, is the target itself.
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        const std::optional<std::string> link =
+            ReadLink(current, static_cast<std::size_t>(st.st_size));
+        if (!link || link->empty()) return std::nullopt;
+        current = (*link)[0] == '/' ? *link : FolderOf(current) + *link;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
 int RemoveStaleTemporaries(const std::string& folder) {
     const std::string base = FolderWithSlash(folder);
     int removed = 0;
@@ -99,10 +145,15 @@ int RemoveStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
-CWholeFileWrite::CWholeFileWrite(const std::string& target) : m_target(target) {
-    const std::string base = FolderWithSlash(FolderOf(target));
+CWholeFileWrite::CWholeFileWrite(const std::string& target) {
+    std::optional<std::string> resolved = WriteTarget(target);
+    if (!resolved) return;
+    m_target = std::move(*resolved);
+    const std::string base = FolderWithSlash(FolderOf(m_target));
     RemoveStaleTemporaries(base);
-    if (detail::DiskAllows(EDiskStep::Create, target, 0) == 0) return;
+    if (detail::DiskAllows(EDiskStep::Create, m_target, 0) == 0) return;
+    struct stat old;
+    const bool replaces = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // Another program's clean-up may remove a new temporary in the moment before it is
     // locked; a temporary found unlinked after locking is made again.
     for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
@@ -116,7 +167,10 @@ CWholeFileWrite::CWholeFileWrite(const std::string& target) : m_target(target) {
         struct stat st;
         if (lockFd >= 0 && flock(lockFd, LOCK_EX) == 0 && fstat(lockFd, &st) == 0 &&
             st.st_nlink > 0) {
-            fchmod(fd, NewFileMode());
+            if (replaces)
+                TakeOver(fd, old);
+            else
+                fchmod(fd, NewFileMode());
             m_fd = fd;
             m_lockFd = lockFd;
             m_temp = std::move(temp);

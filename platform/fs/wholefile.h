@@ -3,11 +3,24 @@
 // step: a reader, or a program stopped at any moment, sees the old file or the new one, never a
 // part. A temporary that is never committed is removed.
 //
+// The file keeps what it was:
+//   - a name that is a symbolic link (or a chain of them) writes the file the link finally
+//     names, and the link stays; the temporary goes beside that file, so the rename stays one
+//     step. A link to a file not there yet makes that file.
+//   - a file that exists keeps its permission bits, its group where this user may set it, and
+//     its owner where this user may set it (root). Where its group cannot be kept, the new
+//     file's group gets no more than everybody else (the old group's bits become the others'),
+//     so that no other group reads what the old one could not.
+//   - a new file gets the mode the umask gives.
+// A file with other hard links is replaced under the name written: its other names keep the
+// earlier bytes, as they would after any rename (a write in place could leave a part).
+//
 // While it is written, the temporary carries an advisory lock. A temporary without one was left
 // by a program that stopped between its write and its rename; every new whole-file write
 // removes such stale temporaries of its folder first (only names of exactly that pattern).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +36,8 @@ public:
     CWholeFileWrite& operator=(const CWholeFileWrite&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
+    // The file the bytes go to: the target, or the file its links name (WriteTarget).
+    const std::string& Target() const { return m_target; }
     // Appends bytes to the temporary; false (and every later call false) on a failure.
     bool Write(std::string_view bytes);
     // Completes the temporary without putting it in place: with `sync` its bytes are flushed to
@@ -45,6 +60,12 @@ private:
     bool m_failed = false;
     bool m_finished = false;
 };
+
+// The file a whole-file write to `path` replaces: `path` itself, or, when it is a symbolic link,
+// the file its chain of links finally names (a relative link read from the link's own folder);
+// the path as the links spell it, not made canonical. nullopt when the chain does not end
+// within 40 links or a link cannot be read.
+std::optional<std::string> WriteTarget(const std::string& path);
 
 // Removes the temporaries of whole-file writes that a stopped program left in `folder` (a
 // folder path, with or without its closing "/"). Returns how many were removed.

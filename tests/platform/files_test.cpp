@@ -1,14 +1,17 @@
 #include "platform/fs/files.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/fs/paths.h"
@@ -269,6 +272,206 @@ TEST_F(WholeFiles, AFifoIsRefusedAtOnce) {
     EXPECT_FALSE(ReadFile(fifo));
     EXPECT_FALSE(ReadLines(fifo));
     writer.join();
+}
+
+// What a file was stays what it is after every whole write. Each case makes the files of one
+// situation in a fresh folder, names what is written, and says what must hold afterwards.
+class KeptFiles : public ::testing::Test {
+protected:
+    void SetUp() override { oldMask_ = ::umask(022); }
+    void TearDown() override { ::umask(oldMask_); }
+
+    // lstat of a name; its mode is 0 when there is nothing there.
+    static struct stat Of(const std::string& path) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) st.st_mode = 0;
+        return st;
+    }
+    static std::string LinkOf(const std::string& path) {
+        std::error_code error;
+        return std::filesystem::read_symlink(path, error).string();
+    }
+    static bool Link(const std::string& to, const std::string& name) {
+        return ::symlink(to.c_str(), name.c_str()) == 0;
+    }
+    // A group this process may give its files other than the one they get: any group for
+    // root, else one of its supplementary groups; -1 when there is none.
+    static gid_t OtherGroup() {
+        if (::geteuid() == 0) return 4242;
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count; ++i)
+            if (groups[i] != ::getegid()) return groups[i];
+        return static_cast<gid_t>(-1);
+    }
+
+    mode_t oldMask_ = 0;
+};
+
+TEST_F(KeptFiles, ALinkStaysALinkAndAFileKeepsItsPermissions) {
+    const std::string old = "old drawing", now = "new drawing";
+    const gid_t group = OtherGroup();
+    struct Case {
+        const char* what;
+        const char* name;                                  // written, below the folder
+        const char* real;                                  // where the bytes must land
+        std::function<bool(const std::string& dir)> make;  // the situation
+        mode_t mode;                                       // of `real` afterwards
+        std::vector<const char*> links;                    // links that must stay as they were
+    } cases[] = {
+        {"a symbolic link",
+         "DRW/link.drw",
+         "shared/real.drw",
+         [&](const std::string& d) {
+             return WriteFile(d + "shared/real.drw", old) &&
+                    Link(d + "shared/real.drw", d + "DRW/link.drw");
+         },
+         0644,
+         {"DRW/link.drw"}},
+        {"a relative link",
+         "DRW/link.drw",
+         "shared/real.drw",
+         [&](const std::string& d) {
+             return WriteFile(d + "shared/real.drw", old) &&
+                    Link("../shared/real.drw", d + "DRW/link.drw");
+         },
+         0644,
+         {"DRW/link.drw"}},
+        {"a link to a link",
+         "DRW/a.drw",
+         "shared/real.drw",
+         [&](const std::string& d) {
+             return WriteFile(d + "shared/real.drw", old) && Link("real.drw", d + "shared/b.drw") &&
+                    Link("../shared/b.drw", d + "DRW/a.drw");
+         },
+         0644,
+         {"DRW/a.drw", "shared/b.drw"}},
+        {"a link to a file not there yet",
+         "DRW/link.drw",
+         "shared/new.drw",
+         [&](const std::string& d) { return Link("../shared/new.drw", d + "DRW/link.drw"); },
+         0644,
+         {"DRW/link.drw"}},
+        {"a private file",
+         "DRW/private.drw",
+         "DRW/private.drw",
+         [&](const std::string& d) {
+             return WriteFile(d + "DRW/private.drw", old) &&
+                    ::chmod((d + "DRW/private.drw").c_str(), 0600) == 0;
+         },
+         0600,
+         {}},
+        {"a link to a private file",
+         "Tebrix_PartNet.INI",
+         "dotfiles/PartNet.INI",
+         [&](const std::string& d) {
+             return WriteFile(d + "dotfiles/PartNet.INI", old) &&
+                    ::chmod((d + "dotfiles/PartNet.INI").c_str(), 0600) == 0 &&
+                    Link("dotfiles/PartNet.INI", d + "Tebrix_PartNet.INI");
+         },
+         0600,
+         {"Tebrix_PartNet.INI"}},
+        {"a file of a group",
+         "DRW/team.drw",
+         "DRW/team.drw",
+         [&](const std::string& d) {
+             const std::string path = d + "DRW/team.drw";
+             return WriteFile(path, old) && ::chmod(path.c_str(), 0640) == 0 &&
+                    (group == static_cast<gid_t>(-1) ||
+                     ::chown(path.c_str(), static_cast<uid_t>(-1), group) == 0);
+         },
+         0640,
+         {}},
+        {"a new file",
+         "DRW/new.drw",
+         "DRW/new.drw",
+         [](const std::string&) { return true; },
+         0644,
+         {}},
+    };
+    for (const WholeWriter& w : kWholeWriters) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.what);
+            CTempFolder temp("tebrix-kept");
+            const std::string& d = temp.Path();
+            ASSERT_TRUE(MakeFolders(d + "DRW") && MakeFolders(d + "shared") &&
+                        MakeFolders(d + "dotfiles"));
+            ASSERT_TRUE(c.make(d));
+            const struct stat before = Of(d + c.real);
+            std::vector<std::string> linkTexts;
+            for (const char* name : c.links) linkTexts.push_back(LinkOf(d + name));
+            ASSERT_TRUE(w.write(d + c.name, now));
+            EXPECT_EQ(ReadFile(d + c.real).value_or("<missing>"), now);
+            const struct stat after = Of(d + c.real);
+            EXPECT_TRUE(S_ISREG(after.st_mode));
+            EXPECT_EQ(after.st_mode & 07777, c.mode);
+            if (before.st_mode != 0) {
+                EXPECT_EQ(after.st_gid, before.st_gid);
+            }
+            for (std::size_t i = 0; i < c.links.size(); ++i) {
+                EXPECT_TRUE(S_ISLNK(Of(d + c.links[i]).st_mode)) << c.links[i];
+                EXPECT_EQ(LinkOf(d + c.links[i]), linkTexts[i]) << c.links[i];
+            }
+            // Nothing is left beside the name or beside the file it leads to.
+            for (const char* folder : {"DRW", "shared", "dotfiles", ""}) {
+                for (const std::string& n : ListFolder(d + folder))
+                    EXPECT_EQ(n.rfind(".tebrix-save-", 0), std::string::npos) << folder << n;
+            }
+        }
+    }
+}
+
+// A file with a second hard link is replaced under the name written; the other name keeps the
+// earlier bytes. A chain of links that never ends is refused and changes nothing.
+TEST_F(KeptFiles, AHardLinkedNameIsReplacedAloneAndALoopIsRefused) {
+    CTempFolder temp("tebrix-kept");
+    const std::string& d = temp.Path();
+    ASSERT_TRUE(WriteFile(d + "a.drw", "old"));
+    ASSERT_EQ(::link((d + "a.drw").c_str(), (d + "b.drw").c_str()), 0);
+    ASSERT_TRUE(ReplaceFile(d + "a.drw", "new"));
+    EXPECT_EQ(*ReadFile(d + "a.drw"), "new");
+    EXPECT_EQ(*ReadFile(d + "b.drw"), "old");
+
+    ASSERT_TRUE(Link("l2.drw", d + "l1.drw") && Link("l1.drw", d + "l2.drw"));
+    EXPECT_FALSE(WriteTarget(d + "l1.drw"));
+    EXPECT_FALSE(ReplaceFile(d + "l1.drw", "new"));
+    EXPECT_EQ(LinkOf(d + "l1.drw"), "l2.drw");
+    EXPECT_EQ(LinkOf(d + "l2.drw"), "l1.drw");
+    EXPECT_EQ(ListFolder(d), (std::vector<std::string>{"a.drw", "b.drw", "l1.drw", "l2.drw"}));
+}
+
+// A user who is not in the file's group saves it: the new file has the user's group, which gets
+// only what everybody had, never what the old group had.
+TEST_F(KeptFiles, AGroupThatCannotBeKeptGetsNoMoreThanEverybody) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of a group the writer lacks";
+    CTempFolder temp("tebrix-kept");
+    const std::string& d = temp.Path();
+    ASSERT_EQ(::chmod(d.c_str(), 0777), 0);
+    const uid_t nobody = 65534;
+    struct Case {
+        mode_t before, after;
+    } cases[] = {{0664, 0644}, {0660, 0600}, {0644, 0644}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const std::string path = d + "team.drw";
+        ASSERT_TRUE(WriteFile(path, "old"));
+        ASSERT_EQ(::chown(path.c_str(), 0, 4242), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool dropped =
+                ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            ::_exit(dropped && ReplaceFile(path, "new") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(*ReadFile(path), "new");
+        const struct stat after = Of(path);
+        EXPECT_EQ(after.st_gid, nobody);
+        EXPECT_EQ(after.st_mode & 07777, c.after);
+        ASSERT_TRUE(RemoveFile(path));
+    }
 }
 
 }  // namespace

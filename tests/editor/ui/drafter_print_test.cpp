@@ -211,6 +211,34 @@ TEST_F(DrafterPrint, PdfIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(Temporaries(m_out), kNothingLeft);
 }
 
+// A PDF kept elsewhere and printed to through a link, private to its owner: the reprint writes
+// the file the link names, the link stays, and the file stays private.
+TEST_F(DrafterPrint, AReprintThroughALinkWritesTheLinkedPdfAndKeepsItPrivate) {
+    const auto folder = Folder();
+    const std::string sample = *folder / "DRW/sample.drw";
+    ASSERT_EQ(::mkdir((m_out + "keep").c_str(), 0755), 0);
+    const std::string real = m_out + "keep/real.pdf";
+    ASSERT_TRUE(platform::fs::WriteFile(real, "an earlier print"));
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    const std::string link = m_out + "link.pdf";
+    ASSERT_EQ(::symlink("keep/real.pdf", link.c_str()), 0);
+
+    const tests::CProgramResult run =
+        tests::RunProgram(Editor(*folder, {"--print-to", link, sample}));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "keep/real.pdf");
+    EXPECT_EQ(platform::fs::ReadFile(real).value_or("").substr(0, 5), "%PDF-");
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Temporaries(m_out), kNothingLeft);
+    EXPECT_EQ(Temporaries(m_out + "keep"), kNothingLeft);
+}
+
 // Parts whose library could not be read are left out of the printed drawing: the run names
 // them (and the listed library that failed) and ends with 3. A settings file that cannot serve
 // is refused before anything is printed. The first start, which writes the default library

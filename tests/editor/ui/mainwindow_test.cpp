@@ -658,6 +658,39 @@ TEST_F(MainWindowTest, DrawingMenuSavesAndHandsOver) {
     EXPECT_TRUE(fs::Exists(m_prog + "tmp.drw"));
 }
 
+// A drawing kept in a shared folder and opened through a link, private to its owner: Ctrl+S
+// writes the shared drawing, the link stays a link, and the drawing stays private.
+TEST_F(MainWindowTest, SavingThroughALinkWritesTheSharedDrawingAndKeepsItPrivate) {
+    ASSERT_TRUE(fs::MakeFolders(m_prog + "shared"));
+    const std::string real = WriteDrawing("shared/real.drw");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    const std::string link = m_prog + "DRW/link.drw";
+    ASSERT_EQ(::symlink("../shared/real.drw", link.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(real.c_str(), &before), 0);
+    Start({link});
+    ASSERT_EQ(m_window->ActiveFrame()->windowTitle().toStdString(), "link.drw");
+
+    const std::vector<QAction*> save = m_window->ActionsOf(57603);  // Ctrl+S
+    ASSERT_FALSE(save.empty());
+    save.front()->trigger();
+    QApplication::processEvents();
+
+    struct stat linkNow {
+    }, realNow{};
+    ASSERT_EQ(::lstat(link.c_str(), &linkNow), 0);
+    EXPECT_TRUE(S_ISLNK(linkNow.st_mode));
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "../shared/real.drw");
+    ASSERT_EQ(::stat(real.c_str(), &realNow), 0);
+    EXPECT_NE(realNow.st_ino, before.st_ino) << "the shared drawing was not written";
+    EXPECT_EQ(realNow.st_mode & 07777, 0600u);
+    EXPECT_EQ(fs::ReadFile(real).value_or("").substr(0, 20), "h QX DATA FILE $0001");
+    for (const std::string& folder : {m_prog + "DRW", m_prog + "shared"})
+        for (const std::string& name : fs::ListFolder(folder))
+            EXPECT_EQ(name.rfind(".tebrix-save-", 0), std::string::npos) << folder << name;
+}
+
 TEST_F(MainWindowTest, DroppedFilesOpen) {
     const std::string a = WriteDrawing("DRW/a.drw");
     const std::string b = WriteDrawing("DRW/b.drw");
