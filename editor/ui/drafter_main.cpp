@@ -1,9 +1,11 @@
 // `Tebrix_Drafter`: the schematic editor. A start on a program folder whose editor is already
-// running hands its drawings to that editor and ends.
+// running hands its drawings to that editor and ends. The command line is in
+// editor/shell/commandline.h.
 //
-//   Tebrix_Drafter [drawing ...]
-//   Tebrix_Drafter --print drawing ...               print on the printer of the settings
-//   Tebrix_Drafter --print-to <printer> drawing ...  print on that printer ("x.pdf": a PDF file)
+// The editor is for a person: where no display can be reached and the caller chose no Qt
+// platform, it says so in one line and ends with exit code 1, leaving nothing running. A wrong
+// command line (an option it does not know, a print form without a drawing) gives the usage
+// line and exit code 2 before anything else; "--help" gives the usage on standard output.
 //
 // The print forms print the drawings without a dialog, show no window and end. They print only
 // when every drawing opened whole, and then all of them as one print: one PDF file, or one job
@@ -17,18 +19,22 @@
 //   0  every drawing was read whole and printed whole;
 //   1  nothing printed: a drawing that cannot be opened or is damaged, a settings file that
 //      cannot serve (too large, unreadable), no such printer, a printer or PDF file that failed;
-//   2  the command line is wrong (no drawing, or "--print-to" without a printer);
+//   2  the command line is wrong (no drawing, "--print-to" without a printer, an option it does
+//      not know);
 //   3  printed, but parts of a drawing are missing from the libraries and were left out: the
 //      parts are named on standard error, with the listed libraries that failed to load.
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QWindow>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
+#include "editor/shell/commandline.h"
 #include "editor/ui/mainwindow.h"
 #include "editor/ui/singleinstance.h"
 #include "platform/fs/paths.h"
@@ -63,28 +69,27 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The print forms show no window: they run without a screen too.
-    const bool printing = argc > 1 && std::string_view(argv[1]).starts_with("--print");
-    std::unique_ptr<QApplication> app =
-        platform::ui::MakeApplication(argc, argv, kDrafterProgram, printing);
-    QStringList files;
-    const QStringList args = QCoreApplication::arguments();
+    using EKind = CDrafterCommandLine::EKind;
+    const CDrafterCommandLine line =
+        ParseDrafterCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (line.kind == EKind::Help || line.kind == EKind::Wrong) {
+        std::fputs(kDrafterUsage, line.kind == EKind::Help ? stdout : stderr);
+        return line.kind == EKind::Help ? 0 : 2;
+    }
     std::optional<CPrintTarget> print;
-    qsizetype first = 1;
-    if (args.size() > 1 && args[1] == "--print") {
-        print = CPrintTarget{CPrintTarget::EKind::Default, {}};
-        first = 2;
-    } else if (args.size() > 2 && args[1] == "--print-to") {
-        print = CPrintTarget{CPrintTarget::EKind::Named, args[2].toStdString()};
-        first = 3;
-    }
-    // A print form without a drawing, or an option of its own making.
-    if ((print && first >= args.size()) ||
-        (!print && args.size() > 1 && args[1].startsWith("--print"))) {
-        std::fprintf(stderr, "usage: Tebrix_Drafter [--print | --print-to <printer>] drawing...\n");
-        return 2;
-    }
-    for (qsizetype i = first; i < args.size(); ++i) files << QFileInfo(args[i]).absoluteFilePath();
+    if (line.kind == EKind::Print) print = CPrintTarget{CPrintTarget::EKind::Default, {}};
+    if (line.kind == EKind::PrintTo) print = CPrintTarget{CPrintTarget::EKind::Named, line.printer};
+
+    // Qt sees only the program's name: every argument is ours, and a drawing's name is never
+    // taken for one of Qt's options. The print forms show no window: they run without a screen.
+    int qtArgc = argc > 0 ? 1 : 0;
+    std::unique_ptr<QApplication> app = platform::ui::MakeApplication(
+        qtArgc, argv, kDrafterProgram,
+        print ? platform::ui::EScreen::NotNeeded : platform::ui::EScreen::Needed);
+    if (!app) return 1;
+    QStringList files;
+    for (const std::string& drawing : line.drawings)
+        files << QFileInfo(QFile::decodeName(drawing.c_str())).absoluteFilePath();
 
     const QString server = CSingleInstance::ServerName(platform::fs::ProgramFolder());
     if (!print && CSingleInstance::HandOver(server, files)) return 0;

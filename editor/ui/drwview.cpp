@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     if (path.empty()) return Usage();
     if (!pngPrefix.empty()) qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    auto app = platform::ui::MakeApplication(argc, argv, "drwview");
+    auto app = platform::ui::MakeApplication(argc, argv, "drwview", platform::ui::EScreen::Needed);
+    if (!app) return 1;
     CStandardDocServices services(PlacedPartKind());
     LoadLibraries(nullptr);
     CQarnDoc doc(services);

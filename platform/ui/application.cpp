@@ -8,10 +8,13 @@
 #include <QTranslator>
 #include <QWidget>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/trace/trace.h"
 #include "platform/ui/headlessplatform.h"
 #include "platform/ui/messagebox.h"
 
@@ -90,22 +93,69 @@ void ProvideRuntimeFolder() {
     ::setenv(kRuntimeVariable, folder.c_str(), 1);
 }
 
+// While it lives, the messages of Qt's platform plugins ("qt.qpa.*": a display that cannot be
+// reached, a plugin that cannot be loaded) are dropped; every other message is written as Qt
+// writes it.
+class CQuietPlatformTrial {
+public:
+    explicit CQuietPlatformTrial(bool quiet) : m_quiet(quiet) {
+        if (m_quiet) m_previous = qInstallMessageHandler(&CQuietPlatformTrial::Handle);
+    }
+    ~CQuietPlatformTrial() {
+        if (m_quiet) qInstallMessageHandler(m_previous);
+    }
+    CQuietPlatformTrial(const CQuietPlatformTrial&) = delete;
+    CQuietPlatformTrial& operator=(const CQuietPlatformTrial&) = delete;
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (context.category && std::string_view(context.category).starts_with("qt.qpa.")) return;
+        const QByteArray line = (qFormatLogMessage(type, context, text) + '\n').toLocal8Bit();
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    }
+
+    bool m_quiet;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The line of an editor that cannot show its window, naming what was tried.
+void SayNoScreen(std::string_view caption, const CDisplayEnvironment& environment) {
+    std::string tried;
+    if (!environment.display.empty()) tried = "DISPLAY=" + environment.display;
+    if (!environment.waylandDisplay.empty())
+        tried += (tried.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
+                 environment.waylandDisplay;
+    if (tried.empty()) tried = "DISPLAY も WAYLAND_DISPLAY もありません";
+    trace::WriteMessageLine(std::string(caption) + ": 画面に接続できないため、起動しません（" +
+                            tried + "）。");
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
-                                              bool withoutScreen) {
+                                              EScreen screen) {
+    const CDisplayEnvironment environment = CurrentDisplayEnvironment();
+    const std::string platform = HeadlessPlatform(environment);
+    if (screen == EScreen::Needed && platform == kOffscreen) {
+        SayNoScreen(caption, environment);
+        return nullptr;
+    }
     std::unique_ptr<QApplication> app;
     {
-        std::string platform = HeadlessPlatform(CurrentDisplayEnvironment());
-        // A run that may show windows keeps Qt's own choice wherever a display might be
-        // reached; only with none at all is the offscreen platform taken in place of Qt's abort.
-        if (!(withoutScreen || IsUnattended()) && platform != kOffscreen) platform.clear();
         CPlatformChoice choice(platform);
         ProvideRuntimeFolder();
+        // A list of platforms ("xcb;offscreen") tries a display that may still fail: what Qt
+        // says about that failure is no line of ours.
+        CQuietPlatformTrial quiet(platform.find(';') != std::string::npos);
         app = std::make_unique<CSuiteApplication>(argc, argv);
     }
-    if (!IsUnattended() && ShowsNothing(QGuiApplication::platformName().toStdString()))
-        ::setenv(kUnattendedVariable, "1", 1);
+    const std::string taken = QGuiApplication::platformName().toStdString();
+    if (screen == EScreen::Needed && !platform.empty() && taken == kOffscreen) {
+        app.reset();
+        SayNoScreen(caption, environment);
+        return nullptr;
+    }
+    if (!IsUnattended() && ShowsNothing(taken)) ::setenv(kUnattendedVariable, "1", 1);
     SetCaption(caption);
     return app;
 }

@@ -2,11 +2,14 @@
 // (standard buttons read はい/いいえ) and the message-box caption; and the life of a program
 // whose window only shows something.
 //
-// Without a screen: a program run unattended (TEBRIX_UNATTENDED=1), and one that says it needs
-// no screen, gets the platform of headlessplatform.h when no display can be reached, so that it
-// runs from a script on a machine without one; any other program gets the offscreen platform
-// when no display at all is there, in place of Qt's abort. The platform is chosen for this
-// process only: the programs it starts later choose for themselves.
+// Without a screen: every program that may run without a person (all but the editors started
+// for a person) gets the platform of headlessplatform.h, so that it runs from a script on a
+// machine without a display, or after a forwarded display has gone away, exactly as under the
+// unattended switch; standard error then holds its own lines only (Qt's complaints about a
+// display it tried and could not use are not passed on). The editors started for a person need
+// a screen: where none can be reached and the caller chose no platform, they say so and do not
+// start. The platform is chosen for this process only: the programs it starts later choose for
+// themselves.
 //
 // A program whose windows nobody can see (the offscreen or minimal platform, chosen so or by the
 // caller) has nobody to answer a message box either: it runs as under the unattended switch, and
@@ -26,11 +29,20 @@ class QWidget;
 
 namespace platform::ui {
 
-// Creates the QApplication, loads qtbase_ja and sets the caption of message boxes.
-// `withoutScreen`: the program shows no window on this run (the editor printing from its
-// command line).
+// Whether a program can serve without a screen.
+enum class EScreen {
+    // It runs from a script too: without a display, on the offscreen platform.
+    NotNeeded,
+    // It is for a person (the editors): without a display it does not start.
+    Needed,
+};
+
+// Creates the QApplication, loads qtbase_ja and sets the caption of message boxes. With
+// EScreen::Needed and no display to reach (and no platform set by the caller), it writes one
+// line "message: <caption>: ..." saying so on standard error, creates nothing and returns null:
+// the program ends with a non-zero exit code.
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
-                                              bool withoutScreen = false);
+                                              EScreen screen = EScreen::NotNeeded);
 
 // The life of a program whose window only shows something (a viewer, a launcher menu): shows
 // `window`, runs `load` (the form's load, after the window is shown, so that its messages sit

@@ -1,10 +1,13 @@
 #include "platform/ui/headlessplatform.h"
 
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +33,11 @@ std::string LocalDisplayNumber(const std::string& display) {
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return "";
     return number;
 }
+
+// How long a display of another host may take to accept a connection.
+constexpr int kRemoteProbeMilliseconds = 2000;
+// The TCP port of X display 0.
+constexpr int kXTcpPortBase = 6000;
 
 bool IsLocalDisplay(const std::string& display) {
     return !LocalDisplayNumber(display).empty();
@@ -58,11 +66,68 @@ CDisplayEnvironment CurrentDisplayEnvironment() {
 std::string HeadlessPlatform(const CDisplayEnvironment& environment) {
     if (!environment.qpaPlatform.empty()) return "";
     if (!environment.display.empty()) {
-        if (!IsLocalDisplay(environment.display)) return "xcb;offscreen";
-        if (LocalDisplayAnswers(environment.display)) return "";
+        if (IsLocalDisplay(environment.display)) {
+            if (LocalDisplayAnswers(environment.display)) return "";
+        } else if (TcpDisplayAnswers(environment.display, kRemoteProbeMilliseconds)) {
+            return "xcb;offscreen";
+        }
     }
     if (WaylandAnswers(environment)) return "wayland;offscreen";
     return "offscreen";
+}
+
+bool TcpDisplayAnswers(const std::string& display, int milliseconds) {
+    std::string name = display;
+    if (name.rfind("tcp/", 0) == 0) name.erase(0, 4);
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string host = name.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    if (number.empty() || number.size() > 4 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int port = kXTcpPortBase + std::stoi(number);
+    if (port > 65535) return false;
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* addresses = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses) != 0)
+        return false;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    bool answers = false;
+    for (const addrinfo* a = addresses; a && !answers; a = a->ai_next) {
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            answers = true;
+        } else if (errno == EINPROGRESS) {
+            // Waits for the connection until the deadline; the first address may take it all.
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) break;
+                pollfd wait{fd, POLLOUT, 0};
+                const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+                if (ready < 0 && errno == EINTR) continue;
+                int error = 0;
+                socklen_t length = sizeof error;
+                answers = ready > 0 &&
+                          ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                          error == 0;
+                break;
+            }
+        }
+        ::close(fd);
+    }
+    ::freeaddrinfo(addresses);
+    return answers;
 }
 
 bool SocketAnswers(const std::string& path, bool abstract) {

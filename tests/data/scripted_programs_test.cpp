@@ -16,6 +16,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/headlessplatform.h"
 #include "samplefolder.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
@@ -49,6 +50,11 @@ protected:
     // and of all it started.
     tests::CProgramResult Run(const std::string& name, const std::vector<std::string>& args = {},
                               bool unattended = true, const std::string& answers = "") {
+        return tests::RunProgram(Script(name, args, unattended, answers));
+    }
+    // The run of Run(), to be changed before it starts.
+    tests::CProgramRun Script(const std::string& name, const std::vector<std::string>& args = {},
+                              bool unattended = true, const std::string& answers = "") {
         tests::CProgramRun run;
         run.program = m_folder / name;
         run.args = args;
@@ -63,7 +69,14 @@ protected:
             EXPECT_TRUE(platform::fs::WriteFile(file, answers + "\n"));
             run.set.emplace_back("TEBRIX_DIALOG_ANSWERS", file);
         }
-        return tests::RunProgram(run);
+        return run;
+    }
+    // An X display of this machine as a remote shell forwards it ("localhost:N.0") whose port
+    // nobody serves: the forwarding has gone away.
+    static std::string GoneDisplay() {
+        int n = 6000 + ::getpid() % 1000;
+        while (platform::ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(n), 500)) ++n;
+        return "localhost:" + std::to_string(n) + ".0";
     }
 
     CTempProgramFolder m_folder{"tebrix-scripted"};
@@ -203,6 +216,88 @@ TEST_F(ScriptedPrograms, LaunchersAndViewersEndByThemselves) {
     }
     EXPECT_EQ(m_folder.Read("tmp.drw"), "a hand-over");
     EXPECT_EQ(m_folder.Read("buhind.tmp"), missing + "\r\n");
+}
+
+// The editors are for a person: where no display can be reached (none at all, or a forwarded
+// one that has gone away) and nobody chose a platform, each says so in one line and ends with 1,
+// unattended or not, before it touches the program folder; no editor stays behind to take the
+// next start. A mistyped option is a wrong command line (exit code 2), never a drawing's name.
+TEST_F(ScriptedPrograms, TheEditorsDoNotStartWhereNobodySeesThem) {
+    Install({"Tebrix_Drafter", "Tebrix_LibEdit", "tmpsweep"});
+    tests::InstallSample(m_folder);
+    const std::vector<std::string> before = platform::fs::ListFolder(m_folder.Path());
+    const std::string gone = GoneDisplay();
+    const std::string usage =
+        "usage: Tebrix_Drafter [--print | --print-to <printer>] [--] [drawing ...]\n";
+    const std::string noDisplay = "DISPLAY も WAYLAND_DISPLAY もありません";
+    auto refused = [](const char* program, const std::string& tried) {
+        return "message: " + std::string(program) + ": 画面に接続できないため、起動しません（" +
+               tried + "）。\n";
+    };
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        std::string display;
+        bool unattended;
+        int exitCode;
+        std::string errors;
+    } cases[] = {
+        {"Tebrix_Drafter", {"DRW/sample.drw"}, "", false, 1, refused("Tebrix_Drafter", noDisplay)},
+        {"Tebrix_Drafter",
+         {"DRW/sample.drw"},
+         gone,
+         false,
+         1,
+         refused("Tebrix_Drafter", "DISPLAY=" + gone)},
+        {"Tebrix_Drafter", {}, "", true, 1, refused("Tebrix_Drafter", noDisplay)},
+        {"Tebrix_LibEdit", {}, "", false, 1, refused("Tebrix_LibEdit", noDisplay)},
+        {"Tebrix_LibEdit", {}, gone, true, 1, refused("Tebrix_LibEdit", "DISPLAY=" + gone)},
+        {"Tebrix_Drafter", {"--bogus", "x.pdf"}, "", false, 2, usage},
+        {"Tebrix_Drafter", {"-print-to", "x.pdf", "DRW/sample.drw"}, "", false, 2, usage},
+        {"Tebrix_Drafter", {"--print-to", "x.pdf"}, "", false, 2, usage},
+        {"Tebrix_Drafter", {"--help"}, "", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + (c.args.empty() ? "" : c.args[0]) +
+                     (c.display.empty() ? "" : " on " + c.display) +
+                     (c.unattended ? ", unattended" : ""));
+        tests::CProgramRun run = Script(c.program, c.args, c.unattended);
+        if (!c.display.empty()) run.set.emplace_back("DISPLAY", c.display);
+        const tests::CProgramResult result = tests::RunProgram(run, 20);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.leftovers, m_nothing);
+        EXPECT_EQ(platform::fs::ListFolder(m_folder.Path()), before);
+        EXPECT_EQ(m_folder.Read("x.pdf"), "<missing>");
+    }
+}
+
+// A program that runs without a person falls back from a display that cannot be reached (a
+// forwarded one that has gone away, a host that does not answer) exactly as it does
+// unattended, and standard error holds its own lines only.
+TEST_F(ScriptedPrograms, ADisplayThatHasGoneAwayIsNoScreen) {
+    Install({"Tebrix_WireA2", "Tebrix_Verify", "netlist", "report"});
+    tests::HandOverSample(m_folder);
+    for (const std::string& display : {GoneDisplay(), std::string("192.0.2.1:0")}) {
+        SCOPED_TRACE(display);
+        tests::CProgramRun netlist = Script("Tebrix_WireA2", {}, false);
+        netlist.set.emplace_back("DISPLAY", display);
+        ASSERT_TRUE(platform::fs::RemoveFile(m_folder / "OUT/abc.net") ||
+                    m_folder.Read("OUT/abc.net") == "<missing>");
+        tests::CProgramResult run = tests::RunProgram(netlist);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(m_folder.Read("OUT/abc.net"), Golden("sample-mentor.net"));
+        EXPECT_EQ(run.errors, kNetlistDone);
+        EXPECT_EQ(run.leftovers, m_nothing);
+
+        tests::CProgramRun check = Script("Tebrix_Verify", {}, false);
+        check.set.emplace_back("DISPLAY", display);
+        run = tests::RunProgram(check);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors,
+                  "message: Tebrix_Verify: 「実行」を押す人がいないため、何もせずに終了します。\n");
+        EXPECT_EQ(run.leftovers, m_nothing);
+    }
 }
 
 }  // namespace

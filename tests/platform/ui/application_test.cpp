@@ -3,7 +3,9 @@
 // window that only shows something (ShowUntilClosed), with and without the unattended switch.
 #include "platform/ui/application.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -63,6 +66,43 @@ private:
     bool m_listening = false;
 };
 
+// A TCP listener on 127.0.0.1 at the port of an X display, while it lives.
+class CTcpListener {
+public:
+    // Listens at the port of the first display number from `from` on whose port is free.
+    explicit CTcpListener(int from) {
+        for (int n = from; n < from + 1000 && m_fd < 0; ++n) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd >= 0 &&
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(fd, 4) == 0) {
+                m_fd = fd;
+                m_display = n;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~CTcpListener() { Stop(); }
+    CTcpListener(const CTcpListener&) = delete;
+    CTcpListener& operator=(const CTcpListener&) = delete;
+
+    // The display number served; -1 when no port could be taken.
+    int Display() const { return m_display; }
+    void Stop() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    int m_display = -1;
+};
+
 // A local X display number that nobody serves, from `from` on.
 int UnservedDisplay(int from) {
     for (int n = from; n < from + 1000; ++n) {
@@ -86,6 +126,14 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     ASSERT_GE(unservedNumber, 0);
     const std::string unserved = ":" + std::to_string(unservedNumber);
 
+    CTcpListener tcp(servedNumber);
+    ASSERT_GE(tcp.Display(), 0);
+    const std::string forwarded = "localhost:" + std::to_string(tcp.Display());
+    const std::string byAddress = "127.0.0.1:" + std::to_string(tcp.Display());
+    int goneNumber = tcp.Display() + 1;
+    while (ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(goneNumber), 500)) ++goneNumber;
+    const std::string gone = "localhost:" + std::to_string(goneNumber);
+
     CListener wayland(runtime + "/wayland-test", false);
     ASSERT_TRUE(wayland.Listening());
     CListener stale(runtime + "/wayland-stale", false);
@@ -103,8 +151,15 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         {"with a screen number", {"", served + ".0", "", ""}, ""},
         {"named unix:", {"", "unix" + served, "", ""}, ""},
         {"a local display that nobody serves", {"", unserved, "", ""}, "offscreen"},
-        {"a forwarded display", {"", "localhost:10.0", "", ""}, "xcb;offscreen"},
-        {"a display on another host", {"", "build.example:0", "", ""}, "xcb;offscreen"},
+        {"a forwarded display that answers", {"", forwarded + ".0", "", ""}, "xcb;offscreen"},
+        {"a display that answers, by address", {"", byAddress, "", ""}, "xcb;offscreen"},
+        {"a forwarded display that has gone away", {"", gone + ".0", "", ""}, "offscreen"},
+        {"a display of a host that cannot be found", {"", "build.invalid:0", "", ""}, "offscreen"},
+        {"a display of a host that cannot be reached", {"", "192.0.2.1:0", "", ""}, "offscreen"},
+        {"a display of no known form", {"", "nonsense", "", ""}, "offscreen"},
+        {"a forwarded display that has gone away and a Wayland socket",
+         {"", gone, "wayland-test", runtime},
+         "wayland;offscreen"},
         {"a Wayland socket by name", {"", "", "wayland-test", runtime}, "wayland;offscreen"},
         {"a Wayland socket by path", {"", "", runtime + "/wayland-test", ""}, "wayland;offscreen"},
         {"a Wayland name without a runtime folder", {"", "", "wayland-test", ""}, "offscreen"},
@@ -121,6 +176,9 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
 
     x.Stop();
     EXPECT_EQ(ui::HeadlessPlatform({"", served, "", ""}), "offscreen") << "the X server is gone";
+    tcp.Stop();
+    EXPECT_EQ(ui::HeadlessPlatform({"", forwarded, "", ""}), "offscreen")
+        << "the forwarding has ended";
 }
 
 // The variables that choose the platform, cleared for one test and put back afterwards.
@@ -130,42 +188,85 @@ public:
         : CUnsetVariables({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TEBRIX_UNATTENDED"}) {}
 };
 
-std::unique_ptr<QApplication> MakeTestApplication(bool withoutScreen) {
+std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
     static int argc = 1;
     static char name[] = "tebrix_test";
     static char* argv[] = {name, nullptr};
-    return ui::MakeApplication(argc, argv, "tebrix_test", withoutScreen);
+    return ui::MakeApplication(argc, argv, "tebrix_test", screen);
 }
 
-// With no display to reach, every run comes up on the offscreen platform instead of aborting;
-// the platform that the caller set is kept; the platform variable that programs started later
-// see is the one the program was given. A run whose windows nobody can see has nobody to answer
-// its questions: it and every program it starts run unattended.
+// With no display to reach, every run that may go without a person comes up on the offscreen
+// platform instead of aborting; the platform that the caller set is kept; the platform variable
+// that programs started later see is the one the program was given. A run whose windows nobody
+// can see has nobody to answer its questions: it and every program it starts run unattended.
 TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
+    using ui::EScreen;
     struct Case {
         const char* what;
         bool unattended;
-        bool withoutScreen;
+        EScreen screen;
         const char* callersPlatform;  // nullptr: not set
         const char* platform;
     } cases[] = {
-        {"unattended", true, false, nullptr, "offscreen"},
-        {"printing from the command line", false, true, nullptr, "offscreen"},
-        {"a program with windows", false, false, nullptr, "offscreen"},
-        {"the caller's platform", true, true, "minimal", "minimal"},
-        {"the caller's offscreen platform", false, false, "offscreen", "offscreen"},
+        {"unattended", true, EScreen::NotNeeded, nullptr, "offscreen"},
+        {"a program that may run without a person", false, EScreen::NotNeeded, nullptr,
+         "offscreen"},
+        {"the caller's platform", true, EScreen::NotNeeded, "minimal", "minimal"},
+        {"an editor on the caller's offscreen platform", false, EScreen::Needed, "offscreen",
+         "offscreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CEnvironment environment;
         if (c.unattended) ::setenv("TEBRIX_UNATTENDED", "1", 1);
         if (c.callersPlatform) ::setenv("QT_QPA_PLATFORM", c.callersPlatform, 1);
-        auto app = MakeTestApplication(c.withoutScreen);
+        auto app = MakeTestApplication(c.screen);
+        ASSERT_TRUE(app);
         EXPECT_EQ(QApplication::platformName().toStdString(), c.platform);
         const char* left = ::getenv("QT_QPA_PLATFORM");
         EXPECT_EQ(left ? std::string(left) : "<unset>",
                   c.callersPlatform ? c.callersPlatform : "<unset>");
         EXPECT_TRUE(ui::IsUnattended());
+    }
+}
+
+// A program for a person never runs where nobody sees it: with no display to reach and no
+// platform chosen by the caller it says so in one line and makes no application, unattended
+// or not.
+TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
+    const int goneNumber = [] {
+        int n = 6000 + ::getpid() % 1000;
+        while (ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(n), 500)) ++n;
+        return n;
+    }();
+    const std::string gone = "localhost:" + std::to_string(goneNumber) + ".0";
+    struct Case {
+        const char* what;
+        bool unattended;
+        std::string display;
+        std::string line;
+    } cases[] = {
+        {"no display at all", false, "",
+         "message: tebrix_test: 画面に接続できないため、起動しません（DISPLAY も WAYLAND_DISPLAY "
+         "もありません）。\n"},
+        {"unattended", true, "",
+         "message: tebrix_test: 画面に接続できないため、起動しません（DISPLAY も WAYLAND_DISPLAY "
+         "もありません）。\n"},
+        {"a forwarded display that has gone away", false, gone,
+         "message: tebrix_test: 画面に接続できないため、起動しません（DISPLAY=" + gone + "）。\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEnvironment environment;
+        if (c.unattended) ::setenv("TEBRIX_UNATTENDED", "1", 1);
+        if (!c.display.empty()) ::setenv("DISPLAY", c.display.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        auto app = MakeTestApplication(ui::EScreen::Needed);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(app);
+        EXPECT_EQ(QCoreApplication::instance(), nullptr);
+        EXPECT_EQ(errors, c.line);
+        EXPECT_EQ(::getenv("QT_QPA_PLATFORM"), nullptr);
     }
 }
 
@@ -175,7 +276,7 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
 TEST(ShowUntilClosed, ShowsTheWindowOnlyToSomeone) {
     CEnvironment environment;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    auto app = MakeTestApplication(false);
+    auto app = MakeTestApplication(ui::EScreen::NotNeeded);
     QWidget window;
     std::optional<bool> shownAtLoad;
 
