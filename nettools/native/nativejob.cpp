@@ -51,7 +51,8 @@ struct CNativeRun {
 // Splits the intermediate file into the parts file and the companion and writes the binary
 // netlist; the three are put in place together once all are written, the netlist first and its
 // companion after it (outputfiles.h). False after a message: a netlist the format cannot hold
-// (nothing is written, the output is removed) or a file that cannot be read or written.
+// (nothing is written; the earlier netlist and its companion are removed together) or a file
+// that cannot be read or written.
 bool Convert(const CNativeRun& run, CNetToolHost& host) {
     const CNativeFiles& files = run.files;
     const std::optional<CWorkSections> sections = ReadWorkFileOrSay(files.work, host);
@@ -68,7 +69,9 @@ bool Convert(const CNativeRun& run, CNetToolHost& host) {
     }
     if (const std::string refusal = NetRecordsRefusal(records); !refusal.empty()) {
         host.Message(refusal, Icon::Exclamation, Buttons::Ok);
-        fs::RemoveFile(files.output);
+        // The earlier netlist does not stay as if it were this drawing's, nor its companion
+        // without it.
+        RemoveTogether({files.output, files.companion});
         return false;
     }
 

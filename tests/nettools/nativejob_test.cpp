@@ -183,6 +183,7 @@ TEST_F(NativeJobTest, RefusesANetlistTheFormatCannotHold) {
     for (const Case& c : cases) {
         folder.Write("tmp.drw", c.drawing);
         folder.Write("OUT/abc.net", "earlier");
+        folder.Write("OUT/abc.nxt", "earlier companion\r\n");
         host.messages.clear();
         EXPECT_EQ(RunNativeJobAtOnce(kNative, host), EJobEnd::BuilderFailed);
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});

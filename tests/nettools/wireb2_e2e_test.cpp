@@ -61,6 +61,26 @@ TEST_F(WireB2Test, ADataErrorRemovesTheNetlistWithItsCompanion) {
     EXPECT_EQ(folder.Read("buhind.tmp"), "<missing>");
 }
 
+// A netlist the format cannot hold (a net label of 19 bytes) after a good run: the earlier
+// netlist and its companion go together, so that neither stands as if it were this drawing's
+// and no companion stands without its netlist.
+TEST_F(WireB2Test, ARefusedNetlistRemovesTheEarlierPairTogether) {
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(folder.Read("OUT/abc.nxt"), kNativeCompanion);
+    CDrwBuilder longName;
+    longName.Page().Wire(0, 0, 100, 0).Label(50, 0, "DISCHARGE_LONG_NAME");
+    longName.Part({.x = 20, .y = 0, .library = "CONN", .ref = "J1"});
+    longName.Part({.x = 120, .y = 0, .library = "CONN", .ref = "J2"});
+    folder.Write("tmp.drw", longName.Bytes());
+    platform::fs::RemoveFile(folder / "started.txt");
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(ShownMessages(folder),
+              "message: ネット名 \"DISCHARGE_LONG_NAME\" が 16 バイトを超えています。"
+              "ネットリストは出力されません。\n");
+    EXPECT_TRUE(platform::fs::ListFolder(folder / "OUT").empty());
+    EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+}
+
 // Unattended, every failure ends the program by itself with a non-zero exit code and its one
 // message; no viewer is started.
 TEST_F(WireB2Test, FailuresEndWithNonZeroExitCodes) {
