@@ -55,6 +55,12 @@ protected:
 TEST_F(OutputGuardFolderTest, NamesThatLandOnWhatTheJobReads) {
     ASSERT_EQ(::link((folder / "tmp.drw").c_str(), (folder / "OUT/hard.net").c_str()), 0);
     ASSERT_EQ(::symlink((folder / "cmpname.txt").c_str(), (folder / "OUT/soft.net").c_str()), 0);
+    // A link is written where it leads: to a library not there yet, or, through a second link,
+    // to "tmp.pto99" spelt in another letter case (a file not there, which the programs would
+    // read as the pin table).
+    ASSERT_EQ(::symlink("../LIB/new.LB3", (folder / "OUT/tolib.net").c_str()), 0);
+    ASSERT_EQ(::symlink("../TMP.PTO99", (folder / "OUT/totable.f").c_str()), 0);
+    ASSERT_EQ(::symlink("totable.f", (folder / "OUT/chain.net").c_str()), 0);
     const char* refused[] = {
         "tmp.drw",
         "tmp.pto99",
@@ -68,6 +74,8 @@ TEST_F(OutputGuardFolderTest, NamesThatLandOnWhatTheJobReads) {
         "./OUT/../CMPNAME.TXT",  // in another letter case
         "OUT/hard.net",          // a hard link to "tmp.drw"
         "OUT/soft.net",          // a symbolic link to "cmpname.txt"
+        "OUT/tolib.net",         // a link to a library name
+        "OUT/chain.net",         // links that end on "tmp.pto99"
         "LIB/listed.dat",        // listed in the settings (LIB3, after a gap)
         "LIB/a.LB3",
         "OUT/new.lb3",  // a library name, even where there is none yet
