@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/fs/diskfaults.h"
@@ -46,19 +48,6 @@ mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
-
-// The content of the symbolic link `path`; nullopt when it cannot be read.
-std::optional<std::string> ReadLink(const std::string& path, std::size_t sizeHint) {
-    std::vector<char> buffer(sizeHint + 1 > 256 ? sizeHint + 1 : 256);
-    for (;;) {
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n < 0) return std::nullopt;
-        // A link that grew since its size was read is read again with room to spare.
-        if (static_cast<std::size_t>(n) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(n));
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 // Gives the temporary `fd` what the file it replaces was (`old`): its owner and group where
@@ -117,10 +106,10 @@ std::optional<std::string> WriteTarget(const std::string& path) {
         struct stat st;
         // A name that is not there (a new file), or that is no link, is the target itself.
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        const std::optional<std::string> link =
-            ReadLink(current, static_cast<std::size_t>(st.st_size));
-        if (!link || link->empty()) return std::nullopt;
-        current = (*link)[0] == '/' ? *link : FolderOf(current) + *link;
+        std::error_code error;
+        const std::string link = std::filesystem::read_symlink(current, error).string();
+        if (error || link.empty()) return std::nullopt;
+        current = link[0] == '/' ? link : FolderOf(current) + link;
     }
     errno = ELOOP;
     return std::nullopt;

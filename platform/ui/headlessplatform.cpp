@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace platform::ui {
 
@@ -21,17 +22,22 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
-// The display number of a local X display (":N", "unix:N", either with ".screen"); "" for a
-// remote or unreadable one.
-std::string LocalDisplayNumber(const std::string& display) {
+// An X display name "host:N" or "host:N.screen": its host ("" for ":N") and its display
+// number N (digits).
+struct CXDisplay {
+    std::string host;
+    std::string number;
+};
+
+// None for a name of another form.
+std::optional<CXDisplay> SplitDisplay(const std::string& display) {
     const std::size_t colon = display.rfind(':');
-    if (colon == std::string::npos) return "";
-    const std::string host = display.substr(0, colon);
-    if (!host.empty() && host != "unix") return "";
+    if (colon == std::string::npos) return std::nullopt;
     std::string number = display.substr(colon + 1);
     number = number.substr(0, number.find('.'));
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return "";
-    return number;
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return CXDisplay{display.substr(0, colon), number};
 }
 
 // How long a display of another host may take to accept a connection.
@@ -39,12 +45,15 @@ constexpr int kRemoteProbeMilliseconds = 2000;
 // The TCP port of X display 0.
 constexpr int kXTcpPortBase = 6000;
 
-bool IsLocalDisplay(const std::string& display) {
-    return !LocalDisplayNumber(display).empty();
+// The local X display (":N", "unix:N", either with ".screen") that `display` names, if any.
+std::optional<CXDisplay> LocalDisplay(const std::string& display) {
+    std::optional<CXDisplay> split = SplitDisplay(display);
+    if (split && !split->host.empty() && split->host != "unix") return std::nullopt;
+    return split;
 }
 
-bool LocalDisplayAnswers(const std::string& display) {
-    const std::string socket = "/tmp/.X11-unix/X" + LocalDisplayNumber(display);
+bool LocalDisplayAnswers(const CXDisplay& display) {
+    const std::string socket = "/tmp/.X11-unix/X" + display.number;
     return SocketAnswers(socket, true) || SocketAnswers(socket, false);
 }
 
@@ -66,8 +75,8 @@ CDisplayEnvironment CurrentDisplayEnvironment() {
 std::string HeadlessPlatform(const CDisplayEnvironment& environment) {
     if (!environment.qpaPlatform.empty()) return "";
     if (!environment.display.empty()) {
-        if (IsLocalDisplay(environment.display)) {
-            if (LocalDisplayAnswers(environment.display)) return "";
+        if (const std::optional<CXDisplay> local = LocalDisplay(environment.display)) {
+            if (LocalDisplayAnswers(*local)) return "";
         } else if (TcpDisplayAnswers(environment.display, kRemoteProbeMilliseconds)) {
             return "xcb;offscreen";
         }
@@ -77,18 +86,14 @@ std::string HeadlessPlatform(const CDisplayEnvironment& environment) {
 }
 
 bool TcpDisplayAnswers(const std::string& display, int milliseconds) {
-    std::string name = display;
-    if (name.rfind("tcp/", 0) == 0) name.erase(0, 4);
-    const std::size_t colon = name.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    std::string host = name.substr(0, colon);
+    std::optional<CXDisplay> split =
+        SplitDisplay(display.rfind("tcp/", 0) == 0 ? display.substr(4) : display);
+    if (!split || split->host.empty() || split->host == "unix" || split->number.size() > 4)
+        return false;
+    std::string host = split->host;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
-    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
-    if (number.empty() || number.size() > 4 ||
-        number.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const int port = kXTcpPortBase + std::stoi(number);
+    const int port = kXTcpPortBase + std::stoi(split->number);
     if (port > 65535) return false;
 
     addrinfo hints{};
