@@ -96,7 +96,9 @@ bool CQarnDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CQarnDoc::OnSaveDocument(const std::string& path) {
+    // The drawing saved under the name it is kept under, through links wherever they lead.
     CQarnFile file(path);
+    file.SetWriteName(platform::fs::EWriteName::Given);
     return OnSaveDocument(file);
 }
 

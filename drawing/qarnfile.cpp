@@ -32,7 +32,8 @@ bool CQarnFile::Flush() const {
     if (m_strFileName.empty()) return true;
     return platform::fs::ReplaceFile(
         m_strFileName,
-        std::string_view(reinterpret_cast<const char*>(m_Bytes.data()), m_Bytes.size()));
+        std::string_view(reinterpret_cast<const char*>(m_Bytes.data()), m_Bytes.size()),
+        m_writeName);
 }
 
 bool CQarnFile::NoteLayer(int layer) {

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "drawing/editorglobals.h"
+#include "platform/fs/wholefile.h"
 
 class CDocPartData;
 class CMissingPartReport;
@@ -77,6 +78,10 @@ public:
     // Writes the bytes to the named file: a temporary file in the same folder renamed over it,
     // so a failure leaves the old file as it was. True for a memory stream.
     bool Flush() const;
+    // Whose name the named file is: a drawing saved under its own name (Given), or a copy of
+    // the suite's own under a fixed name, a backup or a hand-over (Own, the start value), which
+    // a link never carries onto a drawing or a library (platform/fs/wholefile.h).
+    void SetWriteName(platform::fs::EWriteName name) { m_writeName = name; }
 
     // Layout of the records being read: true for the new layout (the default).
     bool IsNewLayout() const { return m_bNewLayout; }
@@ -179,6 +184,7 @@ private:
     bool m_bCopyVersion = false;
     bool m_bLayerSections = false;
     bool m_bAutoBackup = false;
+    platform::fs::EWriteName m_writeName = platform::fs::EWriteName::Own;
     bool m_bPrintJob = false;
     bool m_bKeepPinTable = false;
     std::string m_strBackAnnoFile;

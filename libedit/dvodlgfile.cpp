@@ -292,8 +292,10 @@ bool CDvoDlg::WriteTimedBackup() {
     RebuildNames();
     bool written = platform::fs::MakeFolders(folder);
     if (written) {
-        written = IsTextLibrary(m_Data.m_strPath) ? m_Data.WriteLb3(target)
-                                                  : m_Data.WriteQxLibrary(target);
+        // A backup is a copy under a name of the suite's own.
+        const auto own = platform::fs::EWriteName::Own;
+        written = IsTextLibrary(m_Data.m_strPath) ? m_Data.WriteLb3(target, own)
+                                                  : m_Data.WriteQxLibrary(target, own);
     }
     if (written) {
         m_bBackupFailReported = false;

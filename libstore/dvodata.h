@@ -19,6 +19,7 @@
 #include "libstore/nameentry.h"
 #include "libstore/partinfo.h"
 #include "libstore/ptndata.h"
+#include "platform/fs/wholefile.h"
 
 class CDvoData {
 public:
@@ -39,12 +40,15 @@ public:
     // Destroys every pattern, part and name; empties title and path; clears both flags.
     void RemoveAll();
 
-    // Paths are UTF-8 file-system paths. Each returns true on success.
+    // Paths are UTF-8 file-system paths. Each returns true on success. A write goes under a name
+    // the user gave (the library saved) or under one of the suite's own (a backup copy), which
+    // a link never carries onto a library or a drawing (platform/fs/wholefile.h).
     // Empties the library first; on failure the blocks read before the failing one stay.
     bool ReadLb3(const std::string& path);
     // Writes the whole file or nothing: the old file is replaced only once the new one is
     // complete.
-    bool WriteLb3(const std::string& path);
+    bool WriteLb3(const std::string& path,
+                  platform::fs::EWriteName name = platform::fs::EWriteName::Given);
     // When the file cannot be opened the library stays as it was; otherwise it is emptied
     // first and stays empty after a failure (except an unknown pattern index: what was read
     // before it stays).
@@ -52,7 +56,8 @@ public:
     // Refuses, before touching any file, a library that ".LIB" cannot hold as it is. The
     // existing file is kept under the same name with the extension ".$ib" (an older ".$ib" is
     // removed) and the new file replaces it whole.
-    bool WriteQxLibrary(const std::string& path);
+    bool WriteQxLibrary(const std::string& path,
+                        platform::fs::EWriteName name = platform::fs::EWriteName::Given);
 
     const std::string& GetLastError() const { return m_strLastError; }
     int GetLastWriteError() const { return m_nLastWriteError; }

@@ -542,13 +542,13 @@ bool CDvoData::ReadLb3(const std::string& path) {
     return true;
 }
 
-bool CDvoData::WriteLb3(const std::string& path) {
+bool CDvoData::WriteLb3(const std::string& path, platform::fs::EWriteName name) {
     m_strLastError.clear();
     if (std::string why = WhatTextCannotHold(*this); !why.empty()) return Fail(why);
     std::string text;
     Lb3Writer writer(&text);
     if (!writer.Write(*this)) return Fail(writer.Error());
-    if (!platform::fs::ReplaceFile(path, platform::fs::ToCrLf(text)))
+    if (!platform::fs::ReplaceFile(path, platform::fs::ToCrLf(text), name))
         return Fail(LibWriteMessage(kLibWriteFailed));
     return true;
 }

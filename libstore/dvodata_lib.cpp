@@ -511,7 +511,7 @@ private:
 
 }  // namespace
 
-bool CDvoData::WriteQxLibrary(const std::string& path) {
+bool CDvoData::WriteQxLibrary(const std::string& path, platform::fs::EWriteName name) {
     m_strLastError.clear();
     m_nLastWriteError = kLibOk;
     LibEncoder encoder(*this);
@@ -532,7 +532,7 @@ bool CDvoData::WriteQxLibrary(const std::string& path) {
         if (platform::fs::Exists(path) && !platform::fs::IsFolder(path) &&
             ::link(path.c_str(), backup.c_str()) != 0)
             (void)platform::fs::CopyFile(path, backup);
-        if (!platform::fs::ReplaceFile(path, bytes)) error = kLibWriteFailed;
+        if (!platform::fs::ReplaceFile(path, bytes, name)) error = kLibWriteFailed;
     }
     if (error == kLibOk) return true;
     m_nLastWriteError = error;

@@ -12,6 +12,7 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp932.h"
 
 namespace fs = platform::fs;
@@ -75,7 +76,7 @@ bool CHandOverCommands::WriteHandOver(CQarnDoc::ECopyForm form) {
     }
     // Without the whole set the program would work on an older drawing: nothing is started.
     if (const std::optional<std::string> failed = ::WriteHandOver(doc, form, *name)) {
-        m_host.Message(platform::fs::CannotWriteFileMessage(*failed),
+        m_host.Message(platform::fs::WriteFailureMessage(*failed),
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return false;

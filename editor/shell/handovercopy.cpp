@@ -50,6 +50,12 @@ std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form
     std::unique_ptr<fs::CWholeFileWrite> handOverName;
     if (name && !(handOverName = Prepare(namePath, *name))) return namePath;
 
+    // A pin table that is only removed must be one that may go (a removal goes where a write
+    // would: wholefile.h), found before anything changes.
+    if (!pinTable &&
+        fs::FindWriteTarget(tablePath, fs::EWriteName::Own).fault != fs::ETargetFault::None)
+        return tablePath;
+
     // Only renames and removals are left. The old drawing goes first and the new one comes
     // last, so that no reader finds a drawing beside a pin table or a name of another.
     if (!Removed(drawing->Target())) return drawingPath;

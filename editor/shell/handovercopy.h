@@ -13,11 +13,13 @@
 //
 // They go in place together. Each is first written whole beside its name; only when all of them
 // are complete on the disk does the old "tmp.drw" go, then the pin table and the name are put in
-// place, and "tmp.drw" comes last. A failure before the old "tmp.drw" goes (a full disk, a file
-// that cannot be made) leaves every file as it was. A stop at any moment leaves one of three
-// states: the old hand-over whole; no "tmp.drw" (every reader then refuses, having no drawing,
-// whatever the companions hold); or the new hand-over whole. A "tmp.drw" beside another
-// drawing's pin table or name is never left.
+// place, and "tmp.drw" comes last. Each is written, and the earlier pin table removed, where the
+// name's link leads (the link stays), never onto a drawing, a library or another of the suite's
+// files: such a link refuses the hand-over before anything changes (platform/fs/wholefile.h). A
+// failure before the old "tmp.drw" goes (a full disk, a file that cannot be made) leaves every file
+// as it was. A stop at any moment leaves one of three states: the old hand-over whole; no "tmp.drw"
+// (every reader then refuses, having no drawing, whatever the companions hold); or the new
+// hand-over whole. A "tmp.drw" beside another drawing's pin table or name is never left.
 //
 // `compress` and `uncompress` take the archive's path in "cmpname.txt" while the editor waits
 // for them: the name is only lent to them (CLentHandOverName) and put back when they end.

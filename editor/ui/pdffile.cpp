@@ -1,24 +1,17 @@
 #include "editor/ui/pdffile.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 // The PDF writer hands over a few bytes at a time: they reach the temporary in blocks.
 constexpr std::size_t kBlockSize = 64 * 1024;
 
-// True when `path` names something that exists and is no regular file (a link counts as what
-// it points to).
-bool IsNoRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 CPdfFile::CPdfFile(const std::string& path) {
-    if (path.empty() || IsNoRegularFile(path)) return;
-    m_file.emplace(path);
+    if (path.empty()) return;
+    // A name given in the print dialog or on the command line; the whole-file writer refuses a
+    // target that is no regular file.
+    m_file.emplace(path, platform::fs::EWriteName::Given);
     if (m_file->IsOpen()) open(QIODevice::WriteOnly);
 }
 

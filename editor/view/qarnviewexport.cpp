@@ -44,7 +44,7 @@ bool CQarnView::WriteBmpFile(const std::string& path) {
     std::string out = BmpFileHeader(sheet.cx, sheet.cy) + DibHeader(sheet.cx, sheet.cy);
     out.reserve(out.size() + static_cast<std::size_t>(DibImageBytes(sheet.cx, sheet.cy)));
     for (int y = sheet.cy - 1; y >= 0; --y) AppendDibRow(out, bits, y, sheet.cx);
-    return platform::fs::ReplaceFile(path, out);
+    return platform::fs::ReplaceFile(path, out, platform::fs::EWriteName::Given);
 }
 
 bool CQarnView::WriteDib(CQarnFile& file, CQarnObjList& list, const CRect& area) {

@@ -38,6 +38,34 @@ inline std::string ProtectedOutputMessage(std::string_view path) {
            " はライブラリまたは入力ファイルのため、出力先にできません。";
 }
 
+// A write refused before anything was written (platform/fs/wholefile.h). `target` is where the
+// name's links lead; it is named when it is not the name itself.
+inline std::string LinkTargetPart(std::string_view path, std::string_view target) {
+    return target == path ? std::string() : "（リンク先 " + std::string(target) + "）";
+}
+
+// "ファイル <path>（リンク先 <target>）は通常のファイルではない（フォルダ、装置、FIFO、
+// ソケット）ため、書き込めません。"
+inline std::string NotRegularFileMessage(std::string_view path, std::string_view target) {
+    return "ファイル " + std::string(path) + LinkTargetPart(path, target) +
+           " は通常のファイルではない（フォルダ、装置、FIFO、ソケット）ため、書き込めません。";
+}
+
+// "ファイル <path> のシンボリックリンクがループしているため、書き込めません。"
+inline std::string LinkLoopMessage(std::string_view path) {
+    return "ファイル " + std::string(path) +
+           " のシンボリックリンクがループしているため、書き込めません。";
+}
+
+// "ファイル <path>（リンク先 <target>）はライブラリ、図面またはプログラムが読むファイルに
+// つながっているため、書き込めません。": a file of the suite's own whose link leads onto what
+// it must never replace.
+inline std::string ProtectedLinkMessage(std::string_view path, std::string_view target) {
+    return "ファイル " + std::string(path) + LinkTargetPart(path, target) +
+           " はライブラリ、図面またはプログラムが読むファイルにつながっているため、書き込めません"
+           "。";
+}
+
 // "ファイル <path> を削除できません。"
 inline std::string CannotRemoveFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " を削除できません。";

@@ -18,16 +18,22 @@ namespace platform::fs {
 
 namespace {
 
+// A write in place, where the name's links lead (a file of the suite's own).
 bool WriteWithFlags(const std::string& path, std::string_view bytes, int flags) {
-    const int fd = detail::OpenForWrite(path, flags);
+    const CWriteTarget target = FindWriteTarget(path, EWriteName::Own);
+    if (target.fault != ETargetFault::None) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd = detail::OpenForWrite(target.path, flags);
     if (fd < 0) return false;
     bool ok = detail::WriteAll(fd, path, bytes);
     if (::close(fd) != 0) ok = false;
     return ok;
 }
 
-bool WriteWhole(const std::string& path, std::string_view bytes, bool sync) {
-    CWholeFileWrite file(path);
+bool WriteWhole(const std::string& path, std::string_view bytes, bool sync, EWriteName name) {
+    CWholeFileWrite file(path, name);
     return file.Write(bytes) && file.Commit(sync);
 }
 
@@ -65,8 +71,8 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t limit) 
     return out;
 }
 
-bool WriteFile(const std::string& path, std::string_view bytes) {
-    return WriteWhole(path, bytes, false);
+bool WriteFile(const std::string& path, std::string_view bytes, EWriteName name) {
+    return WriteWhole(path, bytes, false, name);
 }
 
 bool AppendFile(const std::string& path, std::string_view bytes) {
@@ -77,8 +83,8 @@ bool OverwriteStart(const std::string& path, std::string_view bytes) {
     return WriteWithFlags(path, bytes, 0);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-    return WriteWhole(path, bytes, true);
+bool ReplaceFile(const std::string& path, std::string_view bytes, EWriteName name) {
+    return WriteWhole(path, bytes, true, name);
 }
 
 std::string ToCrLf(std::string_view text) {
@@ -91,8 +97,8 @@ std::string ToCrLf(std::string_view text) {
     return out;
 }
 
-bool WriteTextFile(const std::string& path, std::string_view text) {
-    return WriteFile(path, ToCrLf(text));
+bool WriteTextFile(const std::string& path, std::string_view text, EWriteName name) {
+    return WriteFile(path, ToCrLf(text), name);
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
@@ -125,17 +131,22 @@ CreateResult CreateExclusive(const std::string& path) {
     return errno == EEXIST ? CreateResult::AlreadyThere : CreateResult::Failed;
 }
 
-bool RemoveFile(const std::string& path) {
-    if (detail::DiskAllows(EDiskStep::Remove, path, 0) == 0) {
+bool RemoveFile(const std::string& path, EWriteName name) {
+    const CWriteTarget target = FindWriteTarget(path, name);
+    if (target.fault != ETargetFault::None) {
+        errno = target.fault == ETargetFault::Loop ? ELOOP : EPERM;
+        return false;
+    }
+    if (detail::DiskAllows(EDiskStep::Remove, target.path, 0) == 0) {
         errno = EACCES;
         return false;
     }
-    return ::unlink(path.c_str()) == 0;
+    return ::unlink(target.path.c_str()) == 0;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
+bool CopyFile(const std::string& from, const std::string& to, EWriteName name) {
     auto bytes = ReadFile(from);
-    return bytes && ReplaceFile(to, *bytes);
+    return bytes && ReplaceFile(to, *bytes, name);
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {

@@ -5,6 +5,11 @@
 // whole or not at all: through a temporary file beside it and one rename (platform/fs/
 // wholefile.h). Every change these functions make to the disk passes the test seam of
 // platform/fs/diskfaults.h.
+//
+// Every write and every removal goes where the name's symbolic links lead, and only there: a
+// write of a name of the suite's own (EWriteName::Own, the default) is refused where its link
+// leads onto a library, a drawing or another of the suite's files, any write where the file
+// there is no regular one (wholefile.h), and a removal is refused where such a write would be.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/fs/wholefile.h"
 
 namespace platform::fs {
 
@@ -22,20 +29,24 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t limit =
 
 // Writes exactly these bytes (no line end added), replacing the file whole or not at all.
 // False on any failure; the old file, if any, is then untouched.
-[[nodiscard]] bool WriteFile(const std::string& path, std::string_view bytes);
-// Appends bytes to the file, creating it when missing. A failure may leave part of the bytes.
+[[nodiscard]] bool WriteFile(const std::string& path, std::string_view bytes,
+                             EWriteName name = EWriteName::Own);
+// Appends bytes to the file (a file of the suite's own), creating it when missing. A failure may
+// leave part of the bytes.
 [[nodiscard]] bool AppendFile(const std::string& path, std::string_view bytes);
-// Writes the bytes over the start of the file, creating it when missing; what a longer file
-// holds after them stays.
+// Writes the bytes over the start of the file (a file of the suite's own), creating it when
+// missing; what a longer file holds after them stays.
 [[nodiscard]] bool OverwriteStart(const std::string& path, std::string_view bytes);
 
 // Saving never loses the old file: as WriteFile, and the bytes are flushed to the disk before
 // the rename. For documents and backups. On failure the old file is untouched.
-[[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view bytes,
+                               EWriteName name = EWriteName::Own);
 
 // Text mode as on Windows: "\n" is written as CR LF.
 std::string ToCrLf(std::string_view text);
-[[nodiscard]] bool WriteTextFile(const std::string& path, std::string_view text);
+[[nodiscard]] bool WriteTextFile(const std::string& path, std::string_view text,
+                                 EWriteName name = EWriteName::Own);
 // Lines of a text file: accepts CR LF, LF, and a last line without line end. The line ends
 // are not part of the lines. nullopt when the file cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
@@ -46,10 +57,14 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 enum class CreateResult { Created, AlreadyThere, Failed };
 [[nodiscard]] CreateResult CreateExclusive(const std::string& path);
 
-bool RemoveFile(const std::string& path);
+// Removes the file a write of `path` under `name` would replace: the name itself, or the file
+// its links lead to (the links stay). False when there is none, or when such a write would be
+// refused (nothing is removed then).
+bool RemoveFile(const std::string& path, EWriteName name = EWriteName::Own);
 // Copies the file's bytes to `to` as ReplaceFile writes them: a stop during the copy leaves
 // `to` as it was.
-[[nodiscard]] bool CopyFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool CopyFile(const std::string& from, const std::string& to,
+                            EWriteName name = EWriteName::Own);
 // Deletes the files of `folder` whose names match `pattern` ("*.tmpf", "?" and "*"
 // wildcards) without regard to letter case. Returns how many were deleted.
 int RemoveMatching(const std::string& folder, std::string_view pattern);

@@ -69,3 +69,11 @@ inline constexpr char kWorkFolder[] = "work";
 // backup copy (of a library or a drawing) is named kBackupPrefix + the file's name.
 inline constexpr char kLibraryBackupFolder[] = "Back/LIB";
 inline constexpr char kBackupPrefix[] = "back_";
+
+// The suite's own files that a program reads or hands over, by file name: a link under another
+// own name never carries a write or a removal onto one of them (platform/fs/wholefile.h).
+inline constexpr const char* kSuiteFileNames[] = {
+    kHandOverDrawing,     kHandOverName,    kBusyMarker,        kResultHandOver,
+    kPinTableFile,        kListReport,      kVectorPatternFile, kEditorSettingsFile,
+    kNetToolSettingsFile, kBoardKindFile,   kNamedPinTableFile, kArchiveWorkCopy,
+    kAntennaReport,       kBackAnnoChanges, kBackupIntervalFile};

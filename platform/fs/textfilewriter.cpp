@@ -18,7 +18,9 @@ CTextFileWriter::CTextFileWriter(const std::string& path, EMode mode) : m_path(p
         m_whole = std::make_unique<CWholeFileWrite>(path);
         m_failed = !m_whole->IsOpen();
     } else {
-        m_fd = detail::OpenForWrite(path, O_APPEND);
+        // Added to where the name's links lead, as a rewrite goes.
+        const CWriteTarget target = FindWriteTarget(path, EWriteName::Own);
+        if (target.fault == ETargetFault::None) m_fd = detail::OpenForWrite(target.path, O_APPEND);
         m_failed = m_fd < 0;
     }
     if (!m_failed) m_buffer.reserve(kBlock + kBlock / 8);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/fs/diskfaults.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 
 namespace platform::fs {
@@ -42,6 +44,20 @@ bool IsTempName(std::string_view name) {
 
 // The links a write follows before it gives up, as the kernel's own limit.
 constexpr int kMostLinks = 40;
+
+// Where a link under an own name must not lead: a library, a drawing, or a suite's file of
+// another name than the link's own.
+bool LandsOnProtected(const std::string& name, const std::string& target) {
+    for (const char* ext : {".LB3", ".LIB", ".drw", ".cmp"}) {
+        if (HasExtension(target, ext)) return true;
+    }
+    const std::string file = FileName(target);
+    if (EqualsNoCase(file, FileName(name))) return false;
+    for (const char* suite : kSuiteFileNames) {
+        if (EqualsNoCase(file, FileName(suite))) return true;
+    }
+    return false;
+}
 
 // The permissions an ordinary new file gets (mkstemp makes 0600).
 mode_t NewFileMode() {
@@ -95,7 +111,22 @@ int OpenForWrite(const std::string& path, int flags) {
         errno = EACCES;
         return -1;
     }
-    return ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Something that is no regular file is not opened at all (opening a device may act on it),
+    // and what is there when the open comes is checked again; a FIFO is opened without waiting.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd =
+        ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace detail
@@ -113,6 +144,39 @@ std::optional<std::string> WriteTarget(const std::string& path) {
     }
     errno = ELOOP;
     return std::nullopt;
+}
+
+CWriteTarget FindWriteTarget(const std::string& path, EWriteName name) {
+    std::optional<std::string> resolved = WriteTarget(path);
+    if (!resolved) return {path, ETargetFault::Loop};
+    CWriteTarget target{std::move(*resolved), ETargetFault::None};
+    struct stat st;
+    if (::lstat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        target.fault = ETargetFault::NotRegular;
+    } else if (name == EWriteName::Own && target.path != path &&
+               LandsOnProtected(path, target.path)) {
+        target.fault = ETargetFault::Protected;
+    }
+    return target;
+}
+
+std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name) {
+    const CWriteTarget target = FindWriteTarget(path, name);
+    switch (target.fault) {
+        case ETargetFault::None:
+            return std::nullopt;
+        case ETargetFault::Loop:
+            return LinkLoopMessage(path);
+        case ETargetFault::NotRegular:
+            return NotRegularFileMessage(path, target.path);
+        case ETargetFault::Protected:
+            return ProtectedLinkMessage(path, target.path);
+    }
+    return std::nullopt;
+}
+
+std::string WriteFailureMessage(const std::string& path) {
+    return WriteRefusal(path, EWriteName::Own).value_or(CannotWriteFileMessage(path));
 }
 
 int RemoveStaleTemporaries(const std::string& folder) {
@@ -134,10 +198,14 @@ int RemoveStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
-CWholeFileWrite::CWholeFileWrite(const std::string& target) {
-    std::optional<std::string> resolved = WriteTarget(target);
-    if (!resolved) return;
-    m_target = std::move(*resolved);
+CWholeFileWrite::CWholeFileWrite(const std::string& target, EWriteName name) {
+    CWriteTarget found = FindWriteTarget(target, name);
+    m_fault = found.fault;
+    if (m_fault != ETargetFault::None) {
+        errno = m_fault == ETargetFault::Loop ? ELOOP : EINVAL;
+        return;
+    }
+    m_target = std::move(found.path);
     const std::string base = FolderWithSlash(FolderOf(m_target));
     RemoveStaleTemporaries(base);
     if (detail::DiskAllows(EDiskStep::Create, m_target, 0) == 0) return;

@@ -15,6 +15,15 @@
 // A file with other hard links is replaced under the name written: its other names keep the
 // earlier bytes, as they would after any rename (a write in place could leave a part).
 //
+// Only a regular file is replaced. A write whose file (after its links) is a folder, a device,
+// a FIFO or a socket is refused before anything is written, and so is a chain of links that
+// does not end. A name of the suite's own (EWriteName::Own: the hand-over files, the reports,
+// the netlists under their fixed names, the backups, the settings) is written where its link
+// leads too, but never onto a library, a drawing or another of the suite's own files: a link
+// that would carry it there is refused. `FindWriteTarget` says where a write lands and whether
+// it may, so that a job can find every refusal before it writes or removes anything; the writer
+// asks it again when it opens.
+//
 // While it is written, the temporary carries an advisory lock. A temporary without one was left
 // by a program that stopped between its write and its rename; every new whole-file write
 // removes such stale temporaries of its folder first (only names of exactly that pattern).
@@ -26,16 +35,54 @@
 
 namespace platform::fs {
 
+// Whose name a write (or the removal of an earlier file) goes under, and so where a symbolic
+// link may carry it.
+enum class EWriteName {
+    // A name a person gave: a drawing or a library saved under its name, a print or an export
+    // named in a dialog or on the command line. Written where its links lead.
+    Given,
+    // A name of the suite's own: a hand-over file, a report, a netlist or parts file under its
+    // fixed name or one made from a given name, a backup, a settings file. Written where its
+    // links lead as well, unless they lead onto a library (".LB3", ".LIB"), a drawing (".drw",
+    // ".cmp"), or one of the suite's own files (kSuiteFileNames) of another name: refused.
+    Own,
+};
+
+// Why a write cannot be done, found before anything is written.
+enum class ETargetFault {
+    None,
+    Loop,        // the chain of links does not end within 40 links, or a link cannot be read
+    NotRegular,  // the file there is a folder, a device, a FIFO or a socket
+    Protected,   // an own name whose link leads onto a library, a drawing or a suite's file
+};
+
+struct CWriteTarget {
+    std::string path;  // the file written: the name itself or where its links lead
+    ETargetFault fault = ETargetFault::None;
+};
+
+// Where a write of `path` under `name` lands, and whether it may.
+CWriteTarget FindWriteTarget(const std::string& path, EWriteName name);
+// The message that names the refusal of a write of `path` (filemessages.h); none when it may be
+// written.
+std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name);
+// The message after a write of `path` (a file of the suite's own) failed: why it was refused, or
+// "ファイル <path> に書き込めません。".
+std::string WriteFailureMessage(const std::string& path);
+
 class CWholeFileWrite {
 public:
-    // Creates the temporary beside `target`; IsOpen() is false when that fails.
-    explicit CWholeFileWrite(const std::string& target);
+    // Creates the temporary beside the file `target` names; IsOpen() is false when that fails or
+    // the target is refused (FindWriteTarget; Fault() says why).
+    explicit CWholeFileWrite(const std::string& target, EWriteName name = EWriteName::Own);
     // Removes the temporary unless it was committed.
     ~CWholeFileWrite();
     CWholeFileWrite(const CWholeFileWrite&) = delete;
     CWholeFileWrite& operator=(const CWholeFileWrite&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
+    // Why the target was refused; None when it was not (a temporary may still have failed).
+    ETargetFault Fault() const { return m_fault; }
     // The file the bytes go to: the target, or the file its links name (WriteTarget).
     const std::string& Target() const { return m_target; }
     // Appends bytes to the temporary; false (and every later call false) on a failure.
@@ -54,6 +101,7 @@ private:
     void Discard();
 
     std::string m_target;
+    ETargetFault m_fault = ETargetFault::None;
     std::string m_temp;
     int m_fd = -1;
     int m_lockFd = -1;
@@ -74,7 +122,9 @@ int RemoveStaleTemporaries(const std::string& folder);
 namespace detail {
 // Writes all bytes to `fd`, asking the fault plan for `path` first. False on a failure.
 bool WriteAll(int fd, const std::string& path, std::string_view bytes);
-// Opens `path` for writing with `flags` (O_CREAT is added), asking the fault plan first.
+// Opens `path` for writing with `flags` (O_CREAT is added), asking the fault plan first. Only a
+// regular file is opened: anything else there (a FIFO, a device, a folder) gives -1 at once
+// with errno EINVAL, never a wait for a reader.
 int OpenForWrite(const std::string& path, int flags);
 }  // namespace detail
 

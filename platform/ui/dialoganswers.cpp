@@ -30,7 +30,8 @@ std::optional<std::string> TakeDialogAnswer() {
     // A line is given only once it is off the file: when the rest cannot be written back (a
     // full disk, a read-only folder), no answer is given, so the same answer never reaches two
     // dialogs; they behave as unattended instead.
-    if (!platform::fs::ReplaceFile(path, rest)) return std::nullopt;
+    if (!platform::fs::ReplaceFile(path, rest, platform::fs::EWriteName::Given))
+        return std::nullopt;
     return line;
 }
 

@@ -118,7 +118,9 @@ std::string PackDrawing() {
     // The target is replaced whole or not at all: an older archive there stays when it fails.
     const std::optional<std::string> archive = fs::ReadFile(work, kMaxArchiveBytes);
     if (!archive) return fs::CannotReadFileMessage(work);
-    if (!fs::ReplaceFile(target, *archive)) return "圧縮ファイル " + target + " に書き込めません。";
+    // The archive goes under the name the user chose, through links wherever they lead.
+    if (!fs::ReplaceFile(target, *archive, fs::EWriteName::Given))
+        return "圧縮ファイル " + target + " に書き込めません。";
     return {};
 }
 
@@ -163,8 +165,10 @@ std::string UnpackDrawing() {
     const std::string target = folder + "/" + *name;
     const std::optional<std::string> bytes = fs::ReadFile(found, CQarnFile::kMaxFileBytes);
     if (!bytes) return fs::CannotReadFileMessage(found);
-    // The drawing under that name is replaced whole or not at all.
-    if (!fs::ReplaceFile(target, *bytes)) return "回路図 " + target + " に書き込めません。";
+    // The drawing under that name is replaced whole or not at all (the editor has asked before
+    // it replaces one), through its links wherever they lead.
+    if (!fs::ReplaceFile(target, *bytes, fs::EWriteName::Given))
+        return "回路図 " + target + " に書き込めません。";
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 #include "smalltools/common/startprogram.h"
@@ -54,7 +55,7 @@ std::string CPickerCModel::Load() {
     auto bytes = platform::fs::ToFilePath(output);
     if (!bytes) return "出力ファイル名 " + output + " はシフトJISで書けません。";
     if (!platform::fs::WriteFile(handOver, *bytes + "\r\n"))
-        return platform::fs::CannotWriteFileMessage(handOver);
+        return platform::fs::WriteFailureMessage(handOver);
     m_outputPath = output;
     return {};
 }

@@ -7,6 +7,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/ui/messagebox.h"
 #include "smalltools/postproc/sjistext.h"
 #include "smalltools/postproc/wpad.h"
@@ -107,8 +108,7 @@ int BuildPartsReport() {
     if (!parts) return fail(fs::CannotReadFileMessage(partsFile), kFileFailed);
     auto text = CPartsReport::Build(*parts);
     if (!text) return fail("ファイル " + partsFile + " は部品表ではありません。", kNoPartsList);
-    if (!fs::WriteFile(*report, *text))
-        return fail(fs::CannotWriteFileMessage(*report), kFileFailed);
+    if (!fs::WriteFile(*report, *text)) return fail(fs::WriteFailureMessage(*report), kFileFailed);
     for (const std::string& used : {handOver, partsFile}) {
         if (!fs::RemoveFile(used)) return fail(fs::CannotRemoveFileMessage(used), kFileFailed);
     }

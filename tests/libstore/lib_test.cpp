@@ -106,7 +106,7 @@ TEST_F(Lib, AStopAtAnyStepOfASaveLosesNoLibrary) {
     ASSERT_TRUE(d.ReadLb3(Fixture("small.LB3")));
     const struct {
         const char* file;
-        bool (CDvoData::*write)(const std::string&);
+        bool (CDvoData::*write)(const std::string&, platform::fs::EWriteName);
         const char* backup;  // nullptr: none
     } writers[] = {
         {"lib.LIB", &CDvoData::WriteQxLibrary, "lib.$ib"},
@@ -124,7 +124,7 @@ TEST_F(Lib, AStopAtAnyStepOfASaveLosesNoLibrary) {
         std::size_t steps = 0;
         {
             CDiskFaultPlan count;
-            ASSERT_TRUE((d.*w.write)(Path(w.file)));
+            ASSERT_TRUE((d.*w.write)(Path(w.file), platform::fs::EWriteName::Given));
             steps = count.Steps().size();
         }
         const std::string written = Bytes(Path(w.file));
@@ -135,7 +135,7 @@ TEST_F(Lib, AStopAtAnyStepOfASaveLosesNoLibrary) {
             {
                 CDiskFaultPlan disk;
                 disk.StopAfter(stop);
-                (void)(d.*w.write)(Path(w.file));
+                (void)(d.*w.write)(Path(w.file), platform::fs::EWriteName::Given);
             }
             const std::string now = Bytes(Path(w.file));
             EXPECT_TRUE(now == "old" || now == written) << now;

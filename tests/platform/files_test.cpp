@@ -320,38 +320,38 @@ TEST_F(KeptFiles, ALinkStaysALinkAndAFileKeepsItsPermissions) {
         std::vector<const char*> links;                    // links that must stay as they were
     } cases[] = {
         {"a symbolic link",
-         "DRW/link.drw",
-         "shared/real.drw",
+         "DRW/link.net",
+         "shared/real.net",
          [&](const std::string& d) {
-             return WriteFile(d + "shared/real.drw", old) &&
-                    Link(d + "shared/real.drw", d + "DRW/link.drw");
+             return WriteFile(d + "shared/real.net", old) &&
+                    Link(d + "shared/real.net", d + "DRW/link.net");
          },
          0644,
-         {"DRW/link.drw"}},
+         {"DRW/link.net"}},
         {"a relative link",
-         "DRW/link.drw",
-         "shared/real.drw",
+         "DRW/link.net",
+         "shared/real.net",
          [&](const std::string& d) {
-             return WriteFile(d + "shared/real.drw", old) &&
-                    Link("../shared/real.drw", d + "DRW/link.drw");
+             return WriteFile(d + "shared/real.net", old) &&
+                    Link("../shared/real.net", d + "DRW/link.net");
          },
          0644,
-         {"DRW/link.drw"}},
+         {"DRW/link.net"}},
         {"a link to a link",
-         "DRW/a.drw",
-         "shared/real.drw",
+         "DRW/a.net",
+         "shared/real.net",
          [&](const std::string& d) {
-             return WriteFile(d + "shared/real.drw", old) && Link("real.drw", d + "shared/b.drw") &&
-                    Link("../shared/b.drw", d + "DRW/a.drw");
+             return WriteFile(d + "shared/real.net", old) && Link("real.net", d + "shared/b.net") &&
+                    Link("../shared/b.net", d + "DRW/a.net");
          },
          0644,
-         {"DRW/a.drw", "shared/b.drw"}},
+         {"DRW/a.net", "shared/b.net"}},
         {"a link to a file not there yet",
-         "DRW/link.drw",
-         "shared/new.drw",
-         [&](const std::string& d) { return Link("../shared/new.drw", d + "DRW/link.drw"); },
+         "DRW/link.net",
+         "shared/new.net",
+         [&](const std::string& d) { return Link("../shared/new.net", d + "DRW/link.net"); },
          0644,
-         {"DRW/link.drw"}},
+         {"DRW/link.net"}},
         {"a private file",
          "DRW/private.drw",
          "DRW/private.drw",

@@ -7,6 +7,7 @@
 
 #include "drawing/qarnfile.h"
 #include "editor/shell/commandids.h"
+#include "platform/fs/filemessages.h"
 #include "windowtest.h"
 
 namespace {
@@ -90,7 +91,9 @@ TEST_F(HandOverTest, AHandOverThatCannotBeWrittenStartsNothing) {
          "図面名 \"a/b\" は出力ファイル名に使えません。名前を付けて保存してください。"},
         {"回路😀", false,
          "図面名 \"回路😀\" は出力ファイル名に使えません。名前を付けて保存してください。"},
-        {"draw1", true, "ファイル " + m_prog + "tmp.drw に書き込めません。"},
+        // The message says why: a folder is no file that a hand-over may replace.
+        {"draw1", true,
+         platform::fs::NotRegularFileMessage(m_prog + "tmp.drw", m_prog + "tmp.drw")},
     };
     for (const Case& c : cases) {
         m_host.messages.clear();
