@@ -11,6 +11,7 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
+#include "platform/fs/wholefile.h"
 
 namespace fs = platform::fs;
 using platform::interaction::Buttons;
@@ -44,7 +45,13 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
     const std::filesystem::path absolute = std::filesystem::absolute(*chosen, error);
     const std::string path = error ? *chosen : absolute.lexically_normal().string();
 
-    // The launcher names its output after this path.
+    // The launcher names its output after this path, which goes into one-line hand-over files.
+    if (path.find_first_of("\r\n") != std::string::npos) {
+        host.Message("ファイル名 " + path + " は改行を含むため使えません。" +
+                         std::string(kNothingHandedOver),
+                     Buttons::Ok, Icon::Exclamation);
+        return kAssignExitNothingHandedOver;
+    }
     const std::optional<std::string> name = fs::ToFilePath(path);
     if (!name) {
         host.Message("ファイル名 " + path + " はシフトJISで書けないため使えません。" +
@@ -65,7 +72,7 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
     }
     if (const std::optional<std::string> failed =
             WriteHandOver(*doc, CQarnDoc::ECopyForm::HandOverPages, *name)) {
-        host.Message(fs::CannotWriteFileMessage(*failed) + std::string(kNothingHandedOver),
+        host.Message(fs::WriteFailureMessage(*failed) + std::string(kNothingHandedOver),
                      Buttons::Ok, Icon::Exclamation);
         return kAssignExitNotWritten;
     }

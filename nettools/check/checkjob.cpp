@@ -3,7 +3,6 @@
 #include "nettools/check/checknet.h"
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
-#include "nettools/core/outputguard.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -31,7 +30,7 @@ EJobEnd RunCheckJob(CNetToolDlgState& state, CNetToolHost& host) {
 
     const std::string report = fs::InProgramFolder(kListReport);
     // The report is the check's only output; even it may not land on a library or an input.
-    if (!COutputGuard(host.SettingsPath()).AdmitOrSay({report}, host)) return EJobEnd::Stopped;
+    if (const auto end = EndUnlessAdmitted({}, {report}, host)) return *end;
     if (!SaveOptionsOrSay(state, host)) {
         fs::RemoveFile(report);
         return EJobEnd::BuilderFailed;

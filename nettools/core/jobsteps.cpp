@@ -64,16 +64,35 @@ std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetTool
     return std::nullopt;
 }
 
-bool PrepareOutputFile(const std::string& path, CNetToolHost& host) {
+std::vector<std::string> NetJobOwnFiles() {
+    return {fs::InProgramFolder(kListReport), fs::InProgramFolder(kResultHandOver)};
+}
+
+std::optional<EJobEnd> EndUnlessAdmitted(const std::vector<std::string>& outputs,
+                                         const std::vector<std::string>& own, CNetToolHost& host) {
+    switch (COutputGuard(host.SettingsPath()).Admit(outputs, own, host)) {
+        case EAdmission::Admitted:
+            return std::nullopt;
+        case EAdmission::Refused:
+            return EJobEnd::Stopped;
+        case EAdmission::Unwritable:
+            return EJobEnd::BuilderFailed;
+    }
+    return EJobEnd::Stopped;
+}
+
+std::optional<EJobEnd> PrepareOutputFile(const std::string& path, CNetToolHost& host) {
     if (fs::Exists(path)) {
-        return host.Message(msg::kOverwrite, Icon::Exclamation, Buttons::YesNo) != Answer::No;
+        if (host.Message(msg::kOverwrite, Icon::Exclamation, Buttons::YesNo) == Answer::No)
+            return EJobEnd::Stopped;
+        return std::nullopt;
     }
     // A temporary beside the name shows whether the output can be made there; it goes again
     // when `probe` does.
     const fs::CWholeFileWrite probe(path);
-    if (probe.IsOpen()) return true;
+    if (probe.IsOpen()) return std::nullopt;
     host.Message(msg::Format(msg::kOpenFailed, path), Icon::Exclamation, Buttons::Ok);
-    return false;
+    return EJobEnd::BuilderFailed;
 }
 
 bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host) {

@@ -46,14 +46,24 @@ EJobEnd EndWithDataError(CNetToolHost& host, const std::vector<std::string>& out
 // message (102) naming it when it cannot be read.
 std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetToolHost& host);
 
+// The fixed files of its own that every net-output job writes: the report "work/list.txt" and
+// the hand-over "buhind.tmp" (file-system paths).
+std::vector<std::string> NetJobOwnFiles();
+
+// The end of a job whose files the output guard does not admit (outputguard.h; its message has
+// been shown): Stopped for a refused name, BuilderFailed for a file that cannot be written. None
+// when every file may be written. Asked before the job writes or removes anything.
+std::optional<EJobEnd> EndUnlessAdmitted(const std::vector<std::string>& outputs,
+                                         const std::vector<std::string>& own, CNetToolHost& host);
+
 // The existence test of a job's output (a file-system path), before anything is written. When
 // something is there already: the question "ﾌｧｲﾙが既に存在します。上書きしますか？". When nothing
 // is: a temporary is opened beside the name and abandoned, so that an output that cannot be made
 // is reported (message 104 naming it) before the build. Nothing is made under the name itself:
 // the output appears there only when the job puts its finished file in place, so a job that
-// fails or is stopped before that leaves no empty file behind. False: the job stops
-// (overwriting declined, or the output cannot be made).
-[[nodiscard]] bool PrepareOutputFile(const std::string& path, CNetToolHost& host);
+// fails or is stopped before that leaves no empty file behind. None: the job goes on; Stopped:
+// overwriting declined; BuilderFailed: the output cannot be made (a file that cannot be written).
+[[nodiscard]] std::optional<EJobEnd> PrepareOutputFile(const std::string& path, CNetToolHost& host);
 
 // Writes the options of check boxes 1004 and 1005 (kUsePwrSym, kCsvMode of
 // nettools/core/netsettings.h) into the settings file. False after the write-failure message (105)

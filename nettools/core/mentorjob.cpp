@@ -147,10 +147,11 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     files.output = *output;
     files.work = ReplaceExtension(files.output, ".f");
     files.parts = files.output + "part";
-    if (!COutputGuard(host.SettingsPath())
-             .AdmitOrSay({files.output, files.work, files.parts}, host))
-        return EJobEnd::Stopped;
-    if (!PrepareOutputFile(files.output, host)) return EJobEnd::Stopped;
+    files.report = fs::InProgramFolder(kListReport);
+    if (const auto end =
+            EndUnlessAdmitted({files.output, files.work, files.parts}, NetJobOwnFiles(), host))
+        return *end;
+    if (const auto end = PrepareOutputFile(files.output, host)) return *end;
     if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 
     state.input.RemoveAll(files.input);
@@ -158,7 +159,6 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     CWaitCursor wait(host);
 
     fs::MakeFolders(fs::InProgramFolder(kWorkFolder));
-    files.report = fs::InProgramFolder(kListReport);
     int ok = 1;
     const bool built = BuildNetList(files.input, files.work, settings, state.usePwrSym,
                                     state.csvMode, files.report, ok, host);

@@ -36,6 +36,11 @@ bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& hos
 }
 
 void RemoveTogether(const std::vector<std::string>& paths) {
+    // A removal goes where the write would (to the file a link leads to) and only where it may:
+    // when one of the set may not be removed, none is.
+    for (const std::string& path : paths) {
+        if (fs::FindWriteTarget(path, fs::EWriteName::Own).fault != fs::ETargetFault::None) return;
+    }
     for (std::size_t i = 1; i < paths.size(); ++i) {
         if (fs::Exists(paths[i]) && !fs::RemoveFile(paths[i])) return;
     }

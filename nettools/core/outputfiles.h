@@ -27,7 +27,10 @@
 // leaves the state of the step reached, as a stop there does.
 //
 // A set goes together when it is removed too (a job whose data forbid the output): the
-// companions first, then the main file, so that a stop between leaves the main file alone.
+// companions first, then the main file, so that a stop between leaves the main file alone. As a
+// write, a removal goes to the file a name's link leads to (the link stays), and a set of which
+// one file could not be written there (no regular file, a loop, a link onto what the suite
+// keeps) is not removed at all.
 #pragma once
 
 #include <string>

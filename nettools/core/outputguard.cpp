@@ -12,6 +12,7 @@
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 #include "platform/profile/profile.h"
+#include "platform/text/cp932.h"
 
 namespace nettools {
 
@@ -56,6 +57,10 @@ bool IsLibraryName(const std::string& path) {
     return fs::HasExtension(path, ".LB3") || fs::HasExtension(path, ".LIB");
 }
 
+bool IsDrawingName(const std::string& path) {
+    return fs::HasExtension(path, ".drw") || fs::HasExtension(path, ".cmp");
+}
+
 }  // namespace
 
 COutputGuard::COutputGuard(const std::string& settingsPath) {
@@ -96,10 +101,13 @@ std::optional<std::string> COutputGuard::Collision(const std::vector<std::string
     keys.reserve(m_protected.size());
     for (const std::string& file : m_protected) keys.push_back(KeyOf(file));
     for (const std::string& path : paths) {
-        // A name that is a link is written where the link leads (wholefile.h): both count.
+        // A name that is a link is written where the link leads (wholefile.h): both count, and
+        // a link never carries the output onto a drawing.
         std::vector<std::string> lands = {path};
-        if (const auto target = fs::WriteTarget(path); target && *target != path)
+        if (const auto target = fs::WriteTarget(path); target && *target != path) {
+            if (IsDrawingName(*target)) return path;
             lands.push_back(*target);
+        }
         for (const std::string& written : lands) {
             if (IsLibraryName(written)) return path;
             const CFileKey key = KeyOf(written);
@@ -111,11 +119,64 @@ std::optional<std::string> COutputGuard::Collision(const std::vector<std::string
     return std::nullopt;
 }
 
-bool COutputGuard::AdmitOrSay(const std::vector<std::string>& paths, CNetToolHost& host) const {
-    const std::optional<std::string> collision = Collision(paths);
-    if (!collision) return true;
-    host.Message(fs::ProtectedOutputMessage(*collision), Icon::Exclamation, Buttons::Ok);
-    return false;
+std::optional<std::string> COutputGuard::UncarriableName(const std::string& name) {
+    namespace text = platform::text;
+    const std::string shown = text::ShowableUtf8(name);
+    if (!text::IsUtf8(name))
+        return "出力ファイル名 " + shown + " は UTF-8 の名前ではないため使えません。";
+    if (name.find_first_of("\r\n") != std::string::npos)
+        return "出力ファイル名 " + shown + " は改行を含むため使えません。";
+    if (!fs::ToFilePath(name))
+        return "出力ファイル名 " + shown + " はシフトJISで書けないため使えません。";
+    return std::nullopt;
+}
+
+std::optional<std::string> COutputGuard::OwnFileRefusal(const std::string& path) const {
+    // What the suite refuses for every file of its own: no regular file, a loop, a link onto a
+    // library, a drawing or a suite's file of another name.
+    if (auto refusal = fs::WriteRefusal(path, fs::EWriteName::Own)) return refusal;
+    // And what this job reads, also where it has no name of the suite's (a listed library).
+    const auto target = fs::WriteTarget(path);
+    if (!target || *target == path) return std::nullopt;
+    const CFileKey key = KeyOf(*target);
+    const CFileKey self = KeyOf(path);
+    for (const std::string& file : m_protected) {
+        const CFileKey protectedKey = KeyOf(file);
+        // The file of the same name the job writes anyway ("buhind.tmp" is one it reads too).
+        if (SameFile(self, protectedKey)) continue;
+        if (SameFile(key, protectedKey)) return fs::ProtectedLinkMessage(path, *target);
+    }
+    return std::nullopt;
+}
+
+EAdmission COutputGuard::Admit(const std::vector<std::string>& outputs,
+                               const std::vector<std::string>& own, CNetToolHost& host) const {
+    const auto say = [&host](const std::string& message, EAdmission admission) {
+        host.Message(message, Icon::Exclamation, Buttons::Ok);
+        return admission;
+    };
+    for (const std::string& path : outputs) {
+        if (auto why = UncarriableName(path)) return say(*why, EAdmission::Refused);
+    }
+    // A file that cannot be replaced stops the job whatever its name; a link that would carry
+    // the output onto what the suite keeps refuses the name.
+    for (const std::string& path : outputs) {
+        switch (fs::FindWriteTarget(path, fs::EWriteName::Own).fault) {
+            case fs::ETargetFault::None:
+                break;
+            case fs::ETargetFault::Protected:
+                return say(fs::ProtectedOutputMessage(path), EAdmission::Refused);
+            case fs::ETargetFault::Loop:
+            case fs::ETargetFault::NotRegular:
+                return say(*fs::WriteRefusal(path, fs::EWriteName::Own), EAdmission::Unwritable);
+        }
+    }
+    if (const std::optional<std::string> collision = Collision(outputs))
+        return say(fs::ProtectedOutputMessage(*collision), EAdmission::Refused);
+    for (const std::string& path : own) {
+        if (auto refusal = OwnFileRefusal(path)) return say(*refusal, EAdmission::Unwritable);
+    }
+    return EAdmission::Admitted;
 }
 
 }  // namespace nettools

@@ -18,7 +18,20 @@
 // as the programs find their files; or the same file on the disk (a hard or symbolic link to
 // it). A name that is a symbolic link is written where the link leads (platform/fs/wholefile.h),
 // so the file it leads to counts too, also one not there yet ("abc.net" -> "x.LB3" is
-// refused). Paths are file-system paths (UTF-8).
+// refused), and a link that leads onto a drawing is refused as well. A name the suite cannot
+// carry is refused too: one that is not UTF-8, that holds a line break, or that Shift-JIS cannot
+// write (the name goes into the one-line hand-over "buhind.tmp").
+//
+// The files a job writes under fixed names of its own (the report "work/list.txt", the hand-over
+// "buhind.tmp", the netlist "OUT/abc.net" of the programs that run at once) are held to the same
+// rule where a link carries them: a link that leads onto a library, a drawing or a file the job
+// reads is refused. And every file of a job must be one that can be replaced: a file that is no
+// regular file (a folder, a device, a FIFO, a socket), also where a link leads, or a chain of
+// links without end, stops the job as a file that cannot be written.
+//
+// `Admit` asks all of this before the job writes or removes anything: the job either finds every
+// file it will write admitted, or stops with the message naming the first that is not.
+// Paths are file-system paths (UTF-8).
 #pragma once
 
 #include <optional>
@@ -30,6 +43,13 @@ namespace nettools {
 
 class CNetToolHost;
 
+// Whether a job may go on to write its files.
+enum class EAdmission {
+    Admitted,
+    Refused,     // a given name lands on what the job reads, or cannot be carried (exit code 1)
+    Unwritable,  // a file cannot be written there: no regular file, a loop, a refused link (2)
+};
+
 class COutputGuard {
 public:
     // The files a job of this program folder reads or hands over; `settingsPath` is the
@@ -39,13 +59,23 @@ public:
     // `name` with its extension replaced by `extension` when it names a drawing; else `name`.
     static std::string OutputNameFor(const std::string& name, std::string_view extension);
 
-    // The first of `paths` that lands on a library or on a file the job reads; none when every
-    // one may be written.
+    // The first of `paths` that lands on a library or on a file the job reads, or that is a link
+    // onto a drawing; none when every one may be written.
     std::optional<std::string> Collision(const std::vector<std::string>& paths) const;
-    // False after the message naming the file when one of `paths` lands on such a file.
-    [[nodiscard]] bool AdmitOrSay(const std::vector<std::string>& paths, CNetToolHost& host) const;
+    // Whether the files of a job may be written: `outputs` under the name it was given (the
+    // output, its companions, its work files), `own` under fixed names of its own. When not, the
+    // message naming the first file that may not has been shown.
+    [[nodiscard]] EAdmission Admit(const std::vector<std::string>& outputs,
+                                   const std::vector<std::string>& own, CNetToolHost& host) const;
+
+    // Why the suite cannot carry `name` as an output's name (see above); none when it can.
+    static std::optional<std::string> UncarriableName(const std::string& name);
 
 private:
+    // The message refusing an own file whose link leads onto a protected file; none when it
+    // may be written.
+    std::optional<std::string> OwnFileRefusal(const std::string& path) const;
+
     std::vector<std::string> m_protected;
 };
 

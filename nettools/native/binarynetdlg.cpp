@@ -20,6 +20,7 @@ CNetToolProgram NativeProgram(const char* name, const char* version, bool runsAt
     program.showLayerChoice = true;
     program.shownTexts = {"ﾊﾞｲﾅﾘ形式のﾃﾞｰﾀを　．ｎｅｔ　に出力します。"};
     program.runsAtOnce = runsAtOnce;
+    program.takesCommandLineName = !runsAtOnce;
     program.atOnceTwin = twin;
     return program;
 }

@@ -6,7 +6,6 @@
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/core/outputfiles.h"
-#include "nettools/core/outputguard.h"
 #include "nettools/core/worksplit.h"
 #include "nettools/native/netrecord.h"
 #include "platform/fs/files.h"
@@ -34,10 +33,11 @@ struct CNativeFiles {
     std::string report = fs::InProgramFolder(kListReport);
 };
 
-// Whether the files of a run may be written (outputguard.h); false after the message.
-bool Admitted(const CNativeFiles& files, CNetToolHost& host) {
-    return COutputGuard(host.SettingsPath())
-        .AdmitOrSay({files.output, files.work, files.parts, files.companion}, host);
+// How a run ends when its files may not be written (outputguard.h), after the message; none
+// when they may.
+std::optional<EJobEnd> EndUnlessAdmitted(const CNativeFiles& files, CNetToolHost& host) {
+    return nettools::EndUnlessAdmitted({files.output, files.work, files.parts, files.companion},
+                                       NetJobOwnFiles(), host);
 }
 
 // What a run uses besides its files.
@@ -141,10 +141,13 @@ EBoardKind BoardKindFromOptionFile() {
 
 EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
     platform::trace::TraceRaw("OnOK()\n");
+    const CNativeFiles files(fs::InProgramFolder(kAtOnceNetlist));
+    // Nothing of the run is written (not even the board-kind file) before its files are known
+    // to be writable.
+    if (const auto end = EndUnlessAdmitted(files, host)) return *end;
     const CPowerCodes codes =
         BoardKindFromOptionFile() == EBoardKind::TwoLayer ? kTwoLayerCodes : kMultilayerAtOnceCodes;
-    const CNativeRun run{CNativeFiles(fs::InProgramFolder(kAtOnceNetlist)), settings, true, codes};
-    if (!Admitted(run.files, host)) return EJobEnd::Stopped;
+    const CNativeRun run{files, settings, true, codes};
     // The output is written anew without a question; an earlier one is not removed by a run
     // that stops before its netlist.
     return BuildAndConvert(run, false, nullptr, host);
@@ -161,8 +164,8 @@ EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
 
     if (state.output.text.empty()) return EJobEnd::Stopped;
     const std::string outputName = NetOutputName(state.output.text);
-    if (!Admitted(CNativeFiles(outputName), host)) return EJobEnd::Stopped;
-    if (!PrepareOutputFile(outputName, host)) return EJobEnd::Stopped;
+    if (const auto end = EndUnlessAdmitted(CNativeFiles(outputName), host)) return *end;
+    if (const auto end = PrepareOutputFile(outputName, host)) return *end;
     if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 
     state.input.RemoveAll(input);

@@ -20,6 +20,7 @@ CNetToolProgram PartsListProgram(const char* name, bool runsAtOnce, const char* 
     program.pwrSymFromSettings = true;
     program.showDrawingCheck = false;
     program.runsAtOnce = runsAtOnce;
+    program.takesCommandLineName = !runsAtOnce;
     program.atOnceTwin = twin;
     return program;
 }

@@ -41,6 +41,12 @@ bool SplitWork(const std::string& work, const std::string& report, const std::st
     return written;
 }
 
+// The parts-list job's end for a net job's end before the build (EndUnlessAdmitted,
+// PrepareOutputFile).
+EPartsListEnd PartsListEndOf(EJobEnd end) {
+    return end == EJobEnd::Stopped ? EPartsListEnd::Stopped : EPartsListEnd::Failed;
+}
+
 // "buhind.tmp" names the report for `riziv`. False after the message.
 bool HandOver(const std::string& report, CNetToolHost& host) {
     const std::string path = fs::InProgramFolder(kResultHandOver);
@@ -90,8 +96,9 @@ EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost
     // The work file lies beside the report, not under its name: the earlier report stays whole
     // until `riziv` writes the new one, whatever happens to this run.
     const std::string work = ReplaceExtension(report, ".f");
-    if (!COutputGuard(host.SettingsPath()).AdmitOrSay({report, work, report + "part"}, host))
-        return EPartsListEnd::Stopped;
+    if (const auto end = EndUnlessAdmitted({report, work, report + "part"},
+                                           {fs::InProgramFolder(kResultHandOver)}, host))
+        return PartsListEndOf(*end);
     CWaitCursor waitCursor(host);
     if (!BuildPartsList(drawing, work, settings, true, false, host)) return EPartsListEnd::Failed;
     if (!SplitWork(work, report, nullptr, false, host)) return EPartsListEnd::Failed;
@@ -107,13 +114,12 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     const std::string report = PartsReportName(state.output.text);
     const std::string work = ReplaceExtension(report, ".f");
     const std::string netsFile = report + "net";
-    if (!COutputGuard(host.SettingsPath())
-             .AdmitOrSay({report, work, report + "part", netsFile}, host)) {
-        return EPartsListEnd::Stopped;
-    }
+    if (const auto end = EndUnlessAdmitted({report, work, report + "part", netsFile},
+                                           {fs::InProgramFolder(kResultHandOver)}, host))
+        return PartsListEndOf(*end);
 
     // The report itself is written by `riziv`; nothing is made under its name before.
-    if (!PrepareOutputFile(report, host)) return EPartsListEnd::Stopped;
+    if (const auto end = PrepareOutputFile(report, host)) return PartsListEndOf(*end);
     if (!SaveOptionsOrSay(state, host)) return EPartsListEnd::Failed;
     const CRemoveOnExit removeNets(netsFile);
 

@@ -2,7 +2,6 @@
 
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
-#include "nettools/core/outputguard.h"
 #include "nettools/telesis/telesisnet.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
@@ -30,8 +29,8 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     const std::string outputName = NetOutputName(state.output.text);
     const std::string output = TelesisOutputFile(outputName);
 
-    if (!COutputGuard(host.SettingsPath()).AdmitOrSay({output}, host)) return EJobEnd::Stopped;
-    if (!PrepareOutputFile(output, host)) return EJobEnd::Stopped;
+    if (const auto end = EndUnlessAdmitted({output}, NetJobOwnFiles(), host)) return *end;
+    if (const auto end = PrepareOutputFile(output, host)) return *end;
     if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 
     state.input.RemoveAll(input);

@@ -33,6 +33,10 @@ struct CNetToolProgram {
     bool showLayerChoice = false;         // radio buttons 1010 and 1011
     std::vector<std::string> shownTexts;  // static texts shown in the dialog
     bool runsAtOnce = false;  // the job runs while the dialog opens; the program then ends
+    // The first name on the command line reaches the dialog's combos (and, in a program that
+    // runs at once, is its output's name); a program that runs at once with fixed files only
+    // takes none.
+    bool takesCommandLineName = true;
     // For a program that waits for Execute: its twin that runs at once, named to a script that
     // started this one (empty: there is none).
     std::string atOnceTwin;

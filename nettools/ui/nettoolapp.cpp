@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "nettools/core/librarytable.h"
+#include "nettools/core/outputguard.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/application.h"
@@ -40,14 +41,24 @@ int CNetToolApp::Run(int argc, char** argv, const DialogFactory& makeDialog) {
         return ExitCodeOf(EJobEnd::Stopped);
     }
     // A file name on the command line only reaches the dialog's combos; every job reads
-    // "tmp.drw" whatever it says.
+    // "tmp.drw" whatever it says. It is taken as its bytes (Qt's own options are gone from
+    // `argv` by now): a name that is not UTF-8, or that holds a line break, cannot be carried to
+    // the output and its hand-over, and is refused before anything is written.
     std::string commandLineFile;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (!args[i].startsWith('-')) {
-            commandLineFile = args[i].toStdString();
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            commandLineFile = argv[i];
             break;
         }
+    }
+    if (m_program.takesCommandLineName && !commandLineFile.empty()) {
+        if (const auto why = COutputGuard::UncarriableName(commandLineFile)) {
+            platform::ui::MessageBox(*why, platform::ui::Buttons::Ok,
+                                     platform::ui::Icon::Exclamation);
+            return ExitCodeOf(EJobEnd::Stopped);
+        }
+    } else {
+        commandLineFile.clear();
     }
     std::unique_ptr<CNetToolDlg> dialog = makeDialog(m_program, m_settings);
     dialog->SetCommandLineFile(commandLineFile);

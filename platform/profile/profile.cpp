@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -183,10 +184,14 @@ bool Profile::HasKey(std::string_view section, std::string_view key) const {
 }
 
 std::optional<std::string> Profile::Problem() const {
-    if (!fs::Exists(m_path) || fs::ReadFile(m_path, kSettingsFileLimit)) return std::nullopt;
+    if (fs::ReadFile(m_path, kSettingsFileLimit)) return std::nullopt;
     struct stat st;
-    if (::stat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::uintmax_t>(st.st_size) > kSettingsFileLimit)
+    if (::stat(m_path.c_str(), &st) != 0) {
+        // No file: the defaults. A chain of links that never ends is a file that is there and
+        // cannot be read, as a folder of that name is.
+        return errno == ELOOP ? std::optional(fs::CannotReadFileMessage(m_path)) : std::nullopt;
+    }
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kSettingsFileLimit)
         return fs::TooLargeFileMessage(m_path);
     return fs::CannotReadFileMessage(m_path);
 }

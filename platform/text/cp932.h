@@ -32,6 +32,12 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 // texts written in the source). A character CP932 lacks becomes "?".
 std::string Sjis(std::string_view utf8);
 
+// True when the bytes are well-formed UTF-8 (no overlong form, no surrogate, nothing above
+// U+10FFFF), as a file-system path of the suite must be.
+bool IsUtf8(std::string_view s);
+// The bytes for a message: well-formed UTF-8 as it is, each byte of anything else as "\xNN".
+std::string ShowableUtf8(std::string_view s);
+
 // Byte searches that step over double-byte characters. npos when not found.
 std::size_t FindChar(std::string_view s, char c, std::size_t from = 0);
 std::size_t FindLastChar(std::string_view s, char c);

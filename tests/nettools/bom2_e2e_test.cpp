@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "partsdrawing.h"
+#include "platform/fs/filemessages.h"
 #include "programrun.h"
 
 namespace nettools::test {
@@ -58,9 +59,10 @@ TEST_F(Bom2Test, HandsTheListToRizivAndCountsItsExitCode) {
 
 // The report cannot be written: a folder stands under its name, or the disk takes no file
 // beyond 100 bytes (the work file, 84 bytes, the parts list, 73, and the hand-over fit; the
-// report, with its header and its padded lines, does not). `riziv` names the report, the job
-// ends with exit code 2, the earlier report stays whole, and neither the parts file nor the
-// hand-over nor a temporary is left behind.
+// report, with its header and its padded lines, does not). The folder is found before the build
+// and named; the full disk only when `riziv` writes, and `riziv` names the report. Either way
+// the job ends with exit code 2, the earlier report stays whole, and neither the parts file nor
+// the hand-over nor a temporary is left behind.
 TEST_F(Bom2Test, AReportThatCannotBeWrittenIsTold) {
     for (const bool fullDisk : {false, true}) {
         CTempProgramFolder own;
@@ -78,11 +80,15 @@ TEST_F(Bom2Test, AReportThatCannotBeWrittenIsTold) {
         EXPECT_EQ(
             RunProgram(own, "Tebrix_Bom2", fullDisk ? std::optional<rlim_t>(100) : std::nullopt), 2)
             << fullDisk;
-        EXPECT_EQ(ShownMessages(own),
-                  "message: 処理が終わりました\n"
-                  "message: 部品表を表示します。\n"
-                  "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ\\nファイル " +
-                      (own / "OUT/abc.part") + " に書き込めません。\n")
+        EXPECT_EQ(ShownMessages(own), fullDisk
+                                          ? "message: 処理が終わりました\n"
+                                            "message: 部品表を表示します。\n"
+                                            "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ\\nファイル " +
+                                                (own / "OUT/abc.part") + " に書き込めません。\n"
+                                          : "message: " +
+                                                platform::fs::NotRegularFileMessage(
+                                                    own / "OUT/abc.part", own / "OUT/abc.part") +
+                                                "\n")
             << fullDisk;
         if (fullDisk) {
             EXPECT_EQ(own.Read("OUT/abc.part"), "earlier report\r\n");

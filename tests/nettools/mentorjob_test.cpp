@@ -122,10 +122,11 @@ TEST_F(MentorJobTest, OutputNames) {
     EXPECT_EQ(folder.Read("OUT/nodot.f"), "<missing>");
     state.output.text.clear();
     EXPECT_EQ(RunMentorJob(state, true, {}, host), EJobEnd::Stopped);
-    // An output that cannot be created stops the job with a message.
+    // An output that cannot be created ends the job with a message, as a file that cannot be
+    // written (not as a stop that waits for another name).
     host.messages.clear();
     state.output.text = folder / "NOFOLDER/x.net";
-    EXPECT_EQ(RunMentorJob(state, false, {}, host), EJobEnd::Stopped);
+    EXPECT_EQ(RunMentorJob(state, false, {}, host), EJobEnd::BuilderFailed);
     EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙ " + (folder / "NOFOLDER/x.net") +
                                                       "のｵｰﾌﾟﾝに失敗しました"});
 }

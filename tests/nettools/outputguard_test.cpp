@@ -94,8 +94,10 @@ TEST_F(OutputGuardFolderTest, NamesThatLandOnWhatTheJobReads) {
 TEST_F(OutputGuardFolderTest, SaysWhichFileIsRefused) {
     CRecordingHost host;
     const COutputGuard guard(folder / "Tebrix_PartNet.INI");
-    EXPECT_TRUE(guard.AdmitOrSay({folder / "OUT/a.net", folder / "OUT/a.f"}, host));
-    EXPECT_FALSE(guard.AdmitOrSay({folder / "OUT/a.net", folder / "tmp.pto99"}, host));
+    EXPECT_EQ(guard.Admit({folder / "OUT/a.net", folder / "OUT/a.f"}, {}, host),
+              EAdmission::Admitted);
+    EXPECT_EQ(guard.Admit({folder / "OUT/a.net", folder / "tmp.pto99"}, {}, host),
+              EAdmission::Refused);
     EXPECT_EQ(host.messages, std::vector<std::string>{
                                  "ファイル " + (folder / "tmp.pto99") +
                                  " はライブラリまたは入力ファイルのため、出力先にできません。"});

@@ -90,7 +90,7 @@ TEST_F(TelesisJobTest, EarlyStopsRemoveTheMarker) {
     folder.Write("watch.wch", "");
     EXPECT_EQ(Run(""), EJobEnd::Stopped);
     EXPECT_FALSE(MarkerLeft());
-    EXPECT_EQ(Run(folder / "NOFOLDER/x.net"), EJobEnd::Stopped);
+    EXPECT_EQ(Run(folder / "NOFOLDER/x.net"), EJobEnd::BuilderFailed);
     EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙ " + (folder / "NOFOLDER/x.net") +
                                                       "のｵｰﾌﾟﾝに失敗しました"});
     EXPECT_FALSE(MarkerLeft());
