@@ -68,4 +68,28 @@ TEST(Cp932, CutToBytesNeverSplitsACharacter) {
     EXPECT_EQ(CutToBytes(s, 0), "");
 }
 
+// A file-system path of the suite is UTF-8; a name that is not is told apart, and shown in a
+// message with each byte that is no character of UTF-8 as "\xNN".
+TEST(Utf8, TellsWellFormedNamesAndShowsTheRest) {
+    struct Case {
+        std::string bytes;
+        bool wellFormed;
+        std::string shown;
+    } cases[] = {
+        {"OUT/abc.net", true, "OUT/abc.net"},
+        {"回路図.drw", true, "回路図.drw"},
+        {"\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80"},  // U+1F600, four bytes
+        {"bad\xFF.net", false, "bad\\xFF.net"},
+        {"\xC0\xAF", false, "\\xC0\\xAF"},                    // an overlong "/"
+        {"\xED\xA0\x80", false, "\\xED\\xA0\\x80"},           // a surrogate
+        {"\xF4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
+        {"\xE5\x9B", false, "\\xE5\\x9B"},                    // cut short at the end
+        {"\x82\xA0", false, "\\x82\\xA0"},                    // Shift-JIS, not UTF-8
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::text::IsUtf8(c.bytes), c.wellFormed) << c.shown;
+        EXPECT_EQ(platform::text::ShowableUtf8(c.bytes), c.shown);
+    }
+}
+
 }  // namespace

@@ -3,17 +3,22 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/textfilewriter.h"
 #include "platform/fs/wholefile.h"
@@ -438,6 +443,186 @@ TEST_F(KeptFiles, AHardLinkedNameIsReplacedAloneAndALoopIsRefused) {
     EXPECT_EQ(LinkOf(d + "l1.drw"), "l2.drw");
     EXPECT_EQ(LinkOf(d + "l2.drw"), "l1.drw");
     EXPECT_EQ(ListFolder(d), (std::vector<std::string>{"a.drw", "b.drw", "l1.drw", "l2.drw"}));
+}
+
+// Only a regular file is replaced. Where the name, or the file its links lead to, is a FIFO, a
+// folder, a socket or a device node, or where the links never end, every writer of the suite
+// refuses at once (a FIFO is never waited on), and so does a removal: nothing there changes and
+// nothing is left beside it.
+TEST_F(KeptFiles, OnlyARegularFileIsReplacedOrRemoved) {
+    struct Writer {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+    };
+    std::vector<Writer> writers;
+    for (const WholeWriter& w : kWholeWriters) {
+        writers.push_back({w.name, [&w](const std::string& p) { return w.write(p, "new"); }});
+    }
+    writers.push_back({"AppendFile", [](const std::string& p) { return AppendFile(p, "new"); }});
+    writers.push_back(
+        {"OverwriteStart", [](const std::string& p) { return OverwriteStart(p, "new"); }});
+    writers.push_back({"CTextFileWriter appending", [](const std::string& p) {
+                           CTextFileWriter out(p, CTextFileWriter::EMode::Append);
+                           out.Write("new");
+                           return out.Close();
+                       }});
+    writers.push_back({"CWholeFileWrite, a given name", [](const std::string& p) {
+                           CWholeFileWrite out(p, EWriteName::Given);
+                           return out.Write("new") && out.Commit(false);
+                       }});
+    writers.push_back({"RemoveFile", [](const std::string& p) { return RemoveFile(p); }});
+
+    const auto socketAt = [](const std::string& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);  // the socket file stays
+        return bound;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& dir)> make;  // at "OUT/abc.net", maybe via "x/"
+        const char* target;  // what is there, after the links (empty: a loop)
+        mode_t type;
+    } cases[] = {
+        {"a FIFO",
+         [](const std::string& d) { return ::mkfifo((d + "OUT/abc.net").c_str(), 0600) == 0; },
+         "OUT/abc.net", S_IFIFO},
+        {"a link to a FIFO",
+         [](const std::string& d) {
+             return ::mkfifo((d + "x/pipe").c_str(), 0600) == 0 &&
+                    Link("../x/pipe", d + "OUT/abc.net");
+         },
+         "x/pipe", S_IFIFO},
+        {"a folder", [](const std::string& d) { return MakeFolders(d + "OUT/abc.net"); },
+         "OUT/abc.net", S_IFDIR},
+        {"a link to a folder",
+         [](const std::string& d) { return Link(d + "x", d + "OUT/abc.net"); }, "x", S_IFDIR},
+        {"a socket", [&](const std::string& d) { return socketAt(d + "OUT/abc.net"); },
+         "OUT/abc.net", S_IFSOCK},
+        {"a link to a device node",
+         [](const std::string& d) {
+             return ::mknod((d + "x/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                    Link("../x/null", d + "OUT/abc.net");
+         },
+         "x/null", S_IFCHR},
+        {"a loop of links",
+         [](const std::string& d) {
+             return Link("abc.nxt", d + "OUT/abc.net") && Link("abc.net", d + "OUT/abc.nxt");
+         },
+         "", S_IFLNK},
+    };
+    for (const Case& c : cases) {
+        for (const Writer& w : writers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + w.name);
+            CTempFolder temp("tebrix-kept");
+            const std::string& d = temp.Path();
+            ASSERT_TRUE(MakeFolders(d + "OUT") && MakeFolders(d + "x"));
+            if (!c.make(d)) {
+                // Device nodes need the right to make them.
+                ASSERT_EQ(c.type, S_IFCHR) << std::strerror(errno);
+                GTEST_LOG_(INFO) << "skipped: " << c.what << " cannot be made here";
+                break;
+            }
+            const std::string name = d + "OUT/abc.net";
+            const std::string there = *c.target ? d + c.target : name;
+            const struct stat before = Of(there);
+            const CWriteTarget found = FindWriteTarget(name, EWriteName::Own);
+            if (*c.target) {
+                EXPECT_EQ(found.fault, ETargetFault::NotRegular);
+                EXPECT_EQ(Of(found.path).st_ino, Of(there).st_ino) << found.path;
+                EXPECT_EQ(WriteRefusal(name, EWriteName::Given),
+                          NotRegularFileMessage(name, found.path));
+            } else {
+                EXPECT_EQ(found.fault, ETargetFault::Loop);
+                EXPECT_EQ(WriteRefusal(name, EWriteName::Given), LinkLoopMessage(name));
+            }
+
+            EXPECT_FALSE(w.write(name));
+            const struct stat after = Of(there);
+            EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            for (const char* folder : {"OUT", "x"}) {
+                for (const std::string& n : ListFolder(d + folder))
+                    EXPECT_EQ(n.rfind(".tebrix-save-", 0), std::string::npos) << folder << n;
+            }
+        }
+    }
+}
+
+// A name of the suite's own (a report, a hand-over, a netlist under its fixed name) is written
+// where its link leads, and removed there, unless the link leads onto a library, a drawing or
+// another of the suite's files: then nothing is written, appended or removed, and the file the
+// link leads to keeps its bytes. A name a person gave follows its link anywhere.
+TEST_F(KeptFiles, AnOwnNameIsNeverCarriedOntoWhatTheSuiteKeeps) {
+    struct Case {
+        const char* name;  // the own name, a link
+        const char* link;  // what the link says
+        const char* real;  // the file it leads to, from the folder
+        bool refused;
+    } cases[] = {
+        {"work/list.txt", "../LIB/Userlib.LB3", "LIB/Userlib.LB3", true},
+        {"work/list.txt", "../LIB/new.lib", "LIB/new.lib", true},  // a library not there yet
+        {"tmp.drw", "DRW/sample.drw", "DRW/sample.drw", true},
+        {"OUT/abc.net", "../CMP/old.CMP", "CMP/old.CMP", true},
+        {"buhind.tmp", "work/list.txt", "work/list.txt", true},  // a suite's file of another name
+        {"OUT/abc.nxt", "../TMP.PTO99", "TMP.PTO99", true},
+        {"OUT/abc.net", "chain.net", "LIB/Userlib.LB3", true},  // through a second link
+        {"Tebrix_PartNet.INI", "dotfiles/Tebrix_PartNet.INI", "dotfiles/Tebrix_PartNet.INI",
+         false},  // a settings file kept elsewhere under its own name
+        {"OUT/abc.net", "../shared/board.net", "shared/board.net", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " -> " + c.link);
+        CTempFolder temp("tebrix-kept");
+        const std::string& d = temp.Path();
+        for (const char* folder : {"work", "LIB", "DRW", "OUT", "CMP", "dotfiles", "shared"})
+            ASSERT_TRUE(MakeFolders(d + folder));
+        for (const char* kept :
+             {"LIB/Userlib.LB3", "DRW/sample.drw", "CMP/old.CMP", "work/list.txt", "TMP.PTO99",
+              "dotfiles/Tebrix_PartNet.INI", "shared/board.net"}) {
+            if (std::string(kept) != c.name) {
+                ASSERT_TRUE(WriteFile(d + kept, "kept"));
+            }
+        }
+        ASSERT_TRUE(Link("../LIB/Userlib.LB3", d + "OUT/chain.net"));
+        ASSERT_TRUE(Link(c.link, d + c.name));
+        const std::string name = d + c.name;
+        const std::string real = d + c.real;
+        const std::string before = ReadFile(real).value_or("<missing>");
+
+        EXPECT_EQ(FindWriteTarget(name, EWriteName::Given).fault, ETargetFault::None);
+        EXPECT_EQ(FindWriteTarget(name, EWriteName::Own).fault,
+                  c.refused ? ETargetFault::Protected : ETargetFault::None);
+        if (c.refused) {
+            EXPECT_EQ(WriteRefusal(name, EWriteName::Own),
+                      ProtectedLinkMessage(name, FindWriteTarget(name, EWriteName::Own).path));
+            EXPECT_FALSE(WriteFile(name, "new"));
+            EXPECT_FALSE(ReplaceFile(name, "new"));
+            EXPECT_FALSE(AppendFile(name, "new"));
+            EXPECT_FALSE(OverwriteStart(name, "new"));
+            EXPECT_FALSE(RemoveFile(name));
+            EXPECT_EQ(ReadFile(real).value_or("<missing>"), before);
+        } else {
+            ASSERT_TRUE(WriteFile(name, "new"));
+            EXPECT_EQ(ReadFile(real).value_or("<missing>"), "new");
+            ASSERT_TRUE(AppendFile(name, "er"));
+            EXPECT_EQ(ReadFile(real).value_or("<missing>"), "newer");
+            // The removal goes where the write went: the file, not the link.
+            EXPECT_TRUE(RemoveFile(name));
+            EXPECT_FALSE(Exists(real));
+        }
+        EXPECT_TRUE(S_ISLNK(Of(name).st_mode));
+        EXPECT_EQ(LinkOf(name), c.link);
+    }
+    // An own name that is no link is the suite's own file, whatever it is called.
+    CTempFolder temp("tebrix-kept");
+    ASSERT_TRUE(MakeFolders(temp.Path() + "Back/LIB"));
+    EXPECT_TRUE(WriteFile(temp.Path() + "Back/LIB/back_Userlib.LB3", "backup"));
+    EXPECT_TRUE(RemoveFile(temp.Path() + "Back/LIB/back_Userlib.LB3"));
 }
 
 // A user who is not in the file's group saves it: the new file has the user's group, which gets

@@ -177,6 +177,15 @@ TEST_F(ProfileTest, AFileBeyondTheBoundIsRefusedAndKeptWhole) {
     fs::MakeFolders(dir_ + "folder.INI");
     EXPECT_EQ(Profile(dir_ + "folder.INI").Problem(),
               std::optional<std::string>(fs::CannotReadFileMessage(dir_ + "folder.INI")));
+    // A chain of links that never ends is there too, cannot be read, and is never written over;
+    // a link to a file not there yet is a file not there yet.
+    ASSERT_EQ(::symlink("loop.INI", (dir_ + "loop.INI").c_str()), 0);
+    EXPECT_EQ(Profile(dir_ + "loop.INI").Problem(),
+              std::optional<std::string>(fs::CannotReadFileMessage(dir_ + "loop.INI")));
+    EXPECT_FALSE(Profile(dir_ + "loop.INI").WriteInt("Option", "CSVMODE", 0));
+    EXPECT_EQ(std::filesystem::read_symlink(dir_ + "loop.INI"), "loop.INI");
+    ASSERT_EQ(::symlink("later.INI", (dir_ + "link.INI").c_str()), 0);
+    EXPECT_EQ(Profile(dir_ + "link.INI").Problem(), std::nullopt);
 }
 
 // A write that cannot reach the disk says so and leaves the file as it was; one stopped after
