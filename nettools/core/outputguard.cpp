@@ -48,9 +48,13 @@ CFileKey KeyOf(const std::string& path) {
     return key;
 }
 
+bool SameName(const CFileKey& a, const CFileKey& b) {
+    return a.folder == b.folder && fs::EqualsNoCase(a.name, b.name);
+}
+
 bool SameFile(const CFileKey& a, const CFileKey& b) {
     if (a.exists && b.exists && a.device == b.device && a.inode == b.inode) return true;
-    return a.folder == b.folder && fs::EqualsNoCase(a.name, b.name);
+    return SameName(a, b);
 }
 
 bool IsLibraryName(const std::string& path) {
@@ -142,8 +146,9 @@ std::optional<std::string> COutputGuard::OwnFileRefusal(const std::string& path)
     const CFileKey self = KeyOf(path);
     for (const std::string& file : m_protected) {
         const CFileKey protectedKey = KeyOf(file);
-        // The file of the same name the job writes anyway ("buhind.tmp" is one it reads too).
-        if (SameFile(self, protectedKey)) continue;
+        // The file of this name, which the job writes anyway ("buhind.tmp" is one it reads too);
+        // by its name alone, as the name's own file is where its link leads.
+        if (SameName(self, protectedKey)) continue;
         if (SameFile(key, protectedKey)) return fs::ProtectedLinkMessage(path, *target);
     }
     return std::nullopt;
