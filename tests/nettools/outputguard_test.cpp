@@ -2,8 +2,11 @@
 #include "nettools/core/outputguard.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/filemessages.h"
+#include "platform/fs/wholefile.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -101,6 +104,116 @@ TEST_F(OutputGuardFolderTest, SaysWhichFileIsRefused) {
     EXPECT_EQ(host.messages, std::vector<std::string>{
                                  "ファイル " + (folder / "tmp.pto99") +
                                  " はライブラリまたは入力ファイルのため、出力先にできません。"});
+}
+
+// Everything a job will write is asked about before it writes or removes anything, and the
+// answer says how it ends: a given name that cannot be carried or lands on what the job keeps
+// is refused (exit code 1, the name can be changed); a file that cannot be replaced there, or a
+// fixed file whose link leads onto what the job reads, is a file that cannot be written (2). The
+// message names the first file that may not be written.
+TEST_F(OutputGuardFolderTest, AdmitsOnlyFilesThatMayBeWrittenThere) {
+    const std::string out = folder / "OUT/a.net";
+    const std::string report = folder / "work/list.txt";
+    const std::string handOver = folder / "buhind.tmp";
+    ASSERT_TRUE(platform::fs::MakeFolders(folder / "work"));
+    ASSERT_EQ(::mkfifo((folder / "x/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("../x/pipe", (folder / "OUT/pipe.net").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.net", (folder / "OUT/loop.net").c_str()), 0);
+    ASSERT_EQ(::symlink("../DRW/s.drw", (folder / "OUT/todrawing.net").c_str()), 0);
+    ASSERT_EQ(::symlink("../LIB/a.LB3", (folder / "work/tolib.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../LIB/listed.dat", (folder / "work/tolisted.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../tmp.pto99", (folder / "work/totable.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../x/keep", (folder / "work/elsewhere.txt").c_str()), 0);
+    folder.Write("DRW/s.drw", "drawing");
+    const auto unwritable = [&](const std::string& name) {
+        return *platform::fs::WriteRefusal(folder / name, platform::fs::EWriteName::Own);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> outputs, own;
+        EAdmission admission;
+        std::string message;
+    } cases[] = {
+        {"a job's usual files",
+         {out, folder / "OUT/a.f"},
+         {report, handOver},
+         EAdmission::Admitted,
+         ""},
+        {"a fixed report led elsewhere",
+         {out},
+         {folder / "work/elsewhere.txt"},
+         EAdmission::Admitted,
+         ""},
+        {"an output that is a FIFO",
+         {out, folder / "x/pipe"},
+         {report},
+         EAdmission::Unwritable,
+         unwritable("x/pipe")},
+        {"an output led onto a FIFO",
+         {folder / "OUT/pipe.net"},
+         {},
+         EAdmission::Unwritable,
+         unwritable("OUT/pipe.net")},
+        {"an output that is a folder", {folder / "x"}, {}, EAdmission::Unwritable, unwritable("x")},
+        {"a loop of links",
+         {folder / "OUT/loop.net"},
+         {},
+         EAdmission::Unwritable,
+         unwritable("OUT/loop.net")},
+        {"an output led onto a drawing",
+         {folder / "OUT/todrawing.net"},
+         {},
+         EAdmission::Refused,
+         platform::fs::ProtectedOutputMessage(folder / "OUT/todrawing.net")},
+        {"a report led onto a library",
+         {out},
+         {folder / "work/tolib.txt"},
+         EAdmission::Unwritable,
+         unwritable("work/tolib.txt")},
+        {"a report led onto a listed library of another name",
+         {out},
+         {folder / "work/tolisted.txt"},
+         EAdmission::Unwritable,
+         platform::fs::ProtectedLinkMessage(folder / "work/tolisted.txt",
+                                            folder / "work/../LIB/listed.dat")},
+        {"a report led onto the pin table",
+         {out},
+         {folder / "work/totable.txt"},
+         EAdmission::Unwritable,
+         unwritable("work/totable.txt")},
+        {"a fixed file that is a FIFO",
+         {},
+         {folder / "x/pipe"},
+         EAdmission::Unwritable,
+         unwritable("x/pipe")},
+        {"a name that is not UTF-8",
+         {folder / "OUT/bad\xFF.net"},
+         {},
+         EAdmission::Refused,
+         "出力ファイル名 " + folder / "OUT/bad\\xFF.net" +
+             " は UTF-8 の名前ではないため使えません。"},
+        {"a name with a line break",
+         {folder / "OUT/a\nb.net"},
+         {},
+         EAdmission::Refused,
+         "出力ファイル名 " + folder / "OUT/a\nb.net" + " は改行を含むため使えません。"},
+        {"a name Shift-JIS cannot write",
+         {folder / "OUT/回路😀.net"},
+         {},
+         EAdmission::Refused,
+         "出力ファイル名 " + folder / "OUT/回路😀.net" + " はシフトJISで書けないため使えません。"},
+    };
+    for (const Case& c : cases) {
+        CRecordingHost host;
+        EXPECT_EQ(COutputGuard(folder / "Tebrix_PartNet.INI").Admit(c.outputs, c.own, host),
+                  c.admission)
+            << c.what;
+        EXPECT_EQ(host.messages, c.message.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.message})
+            << c.what;
+    }
+    EXPECT_EQ(folder.Read("DRW/s.drw"), "drawing");
+    EXPECT_EQ(folder.Read("LIB/a.LB3"), "x");
 }
 
 }  // namespace
