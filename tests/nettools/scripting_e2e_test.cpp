@@ -79,43 +79,56 @@ TEST(ScriptingTest, AJobEndsAfterTheProgramsItStarted) {
     }
 }
 
-// A settings file of 1 GiB (sparse, so the test is fast): every program names it and ends with
-// exit code 1 before its work, whether it is "Tebrix_PartNet.INI" or the "Tebrix_Drafter.INI"
-// that lists the libraries. The earlier outputs stay, nothing is reported or started.
+// A settings file of 1 GiB (sparse, so the test is fast), or one that is a symbolic link to
+// itself (there, and never readable): every program names it and ends with exit code 1 before
+// its work, whether it is "Tebrix_PartNet.INI" or the "Tebrix_Drafter.INI" that lists the
+// libraries. The earlier outputs stay, nothing is reported or started.
 TEST(ScriptingTest, SettingsFarBeyondAnySettingsStopEveryProgram) {
     const char* waiting[] = {"Tebrix_WireA", "Tebrix_WireT", "Tebrix_WireB", "Tebrix_Bom",
                              "Tebrix_Verify"};
-    for (const char* settings : {"Tebrix_PartNet.INI", "Tebrix_Drafter.INI"}) {
-        std::vector<std::string> programs(std::begin(waiting), std::end(waiting));
-        for (const CAtOnceProgram& program : AtOncePrograms()) programs.push_back(program.name);
-        for (const std::string& name : programs) {
-            CTempProgramFolder own;
-            std::optional<CAtOnceFolder> atOnce;
-            const CTempProgramFolder* folder = &own;
-            if (name.back() == '2') {
-                atOnce.emplace(AtOnceProgram(name));
-                atOnce->WriteEarlierOutputs();
-                folder = &atOnce->folder;
-            } else {
-                ASSERT_TRUE(own.AddProgram(name));
-            }
-            folder->Write(settings, "[Option]\r\nCSVMODE=0\r\n");
-            ASSERT_EQ(::truncate((*folder / settings).c_str(), 1LL << 30), 0);
-            const std::vector<std::string> outputs = platform::fs::ListFolder(*folder / "OUT");
+    for (const bool loop : {false, true})
+        for (const char* settings : {"Tebrix_PartNet.INI", "Tebrix_Drafter.INI"}) {
+            std::vector<std::string> programs(std::begin(waiting), std::end(waiting));
+            for (const CAtOnceProgram& program : AtOncePrograms()) programs.push_back(program.name);
+            for (const std::string& name : programs) {
+                CTempProgramFolder own;
+                std::optional<CAtOnceFolder> atOnce;
+                const CTempProgramFolder* folder = &own;
+                if (name.back() == '2') {
+                    atOnce.emplace(AtOnceProgram(name));
+                    atOnce->WriteEarlierOutputs();
+                    folder = &atOnce->folder;
+                } else {
+                    ASSERT_TRUE(own.AddProgram(name));
+                }
+                if (loop) {
+                    ASSERT_TRUE(platform::fs::RemoveFile(*folder / settings) ||
+                                !platform::fs::Exists(*folder / settings));
+                    ASSERT_EQ(::symlink(settings, (*folder / settings).c_str()), 0);
+                } else {
+                    folder->Write(settings, "[Option]\r\nCSVMODE=0\r\n");
+                    ASSERT_EQ(::truncate((*folder / settings).c_str(), 1LL << 30), 0);
+                }
+                const std::vector<std::string> outputs = platform::fs::ListFolder(*folder / "OUT");
 
-            EXPECT_EQ(RunProgram(*folder, name), 1) << name << ": " << settings;
-            EXPECT_EQ(ShownMessages(*folder),
-                      "message: " + platform::fs::TooLargeFileMessage(*folder / settings) + "\n")
-                << name << ": " << settings;
-            EXPECT_EQ(platform::fs::ListFolder(*folder / "OUT"), outputs) << name;
-            for (const std::string& output : outputs) {
-                EXPECT_EQ(folder->Read("OUT/" + output), "earlier\r\n") << name << ": " << output;
-            }
-            for (const char* none : {"work/list.txt", "started.txt", "buhind.tmp", "watch.wch"}) {
-                EXPECT_EQ(folder->Read(none), "<missing>") << name << ": " << none;
+                EXPECT_EQ(RunProgram(*folder, name), 1) << name << ": " << settings;
+                EXPECT_EQ(ShownMessages(*folder),
+                          "message: " +
+                              (loop ? platform::fs::CannotReadFileMessage(*folder / settings)
+                                    : platform::fs::TooLargeFileMessage(*folder / settings)) +
+                              "\n")
+                    << name << ": " << settings;
+                EXPECT_EQ(platform::fs::ListFolder(*folder / "OUT"), outputs) << name;
+                for (const std::string& output : outputs) {
+                    EXPECT_EQ(folder->Read("OUT/" + output), "earlier\r\n")
+                        << name << ": " << output;
+                }
+                for (const char* none :
+                     {"work/list.txt", "started.txt", "buhind.tmp", "watch.wch"}) {
+                    EXPECT_EQ(folder->Read(none), "<missing>") << name << ": " << none;
+                }
             }
         }
-    }
 }
 
 }  // namespace
