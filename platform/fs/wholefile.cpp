@@ -113,8 +113,9 @@ int OpenForWrite(const std::string& path, int flags) {
     }
     // Something that is no regular file is not opened at all (opening a device may act on it),
     // and what is there when the open comes is checked again; a FIFO is opened without waiting.
+    // An exclusive create opens nothing that is there: it says that something is.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!(flags & O_EXCL) && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = EINVAL;
         return -1;
     }

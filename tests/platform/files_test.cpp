@@ -66,6 +66,12 @@ TEST_F(Files, ExclusiveCreateSaysWhetherTheFileWasNew) {
     EXPECT_EQ(CreateExclusive(dir_ + "watch.wch"), CreateResult::Created);
     EXPECT_EQ(CreateExclusive(dir_ + "watch.wch"), CreateResult::AlreadyThere);
     EXPECT_EQ(CreateExclusive(dir_ + "no/such/folder"), CreateResult::Failed);
+    // Whatever stands under the name is there, also what no write may replace.
+    ASSERT_EQ(::mkfifo((dir_ + "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(CreateExclusive(dir_ + "pipe"), CreateResult::AlreadyThere);
+    ASSERT_EQ(::symlink("gone", (dir_ + "dangling").c_str()), 0);
+    EXPECT_EQ(CreateExclusive(dir_ + "dangling"), CreateResult::AlreadyThere);
+    EXPECT_FALSE(Exists(dir_ + "gone"));
 }
 
 TEST_F(Files, ReplaceKeepsTheOldFileWhenTheWriteFails) {
