@@ -1,6 +1,7 @@
 // The main dialog's file commands and the timed backup: what is written, in which form, what a
 // failure leaves, and when a backup runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -284,6 +285,7 @@ class BackupTest : public FilesTest {
 protected:
     std::string BackupOf(const std::string& name) { return folder.Read("Back/LIB/back_" + name); }
     void StopAtEveryStep(const std::string& name);
+    void BackUpAndSaveThroughLinks(const std::string& ext, const std::string& listed);
 };
 
 TEST_F(BackupTest, IntervalFromTimeoutFile) {
@@ -376,6 +378,77 @@ TEST_F(BackupTest, AFailingBackupSaysSoOnce) {
     ASSERT_TRUE(platform::fs::MakeFolders(folder / "Back/LIB/back_small.LB3"));
     dlg.OnTimer(CDvoDlg::kTimerBackup);
     EXPECT_EQ(host.messages.size(), 2u);
+}
+
+// The timed backup goes under a name of the editor's own: where "Back/LIB/back_<name>" is a link
+// onto a library (the one open, or another) it is refused, said once, and the library there stays
+// byte for byte; the link stays. The library saved under its own name, which is a link (a name
+// the user gave), is written where the link leads, and the link stays. The library open is
+// "LIB/link<ext>", a link to "../shared/real<ext>", with a part renamed since it was read;
+// `listed`: its list.
+void BackupTest::BackUpAndSaveThroughLinks(const std::string& ext, const std::string& listed) {
+    const std::string real = "shared/real" + ext;
+    const std::string library = folder.Read(real);
+    const std::string other = "another library";
+    ASSERT_TRUE(folder.Write("LIB/other" + ext, other));
+    const std::string backup = folder / ("Back/LIB/back_link" + ext);
+    for (const std::string& leadsTo : {"../../" + real, "../../LIB/other" + ext}) {
+        SCOPED_TRACE(leadsTo);
+        std::filesystem::remove(backup);
+        ASSERT_EQ(::symlink(leadsTo.c_str(), backup.c_str()), 0);
+        dlg.OnTimer(CDvoDlg::kTimerBackup);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(backup, error).string(), leadsTo);
+        EXPECT_FALSE(error);
+        EXPECT_TRUE(folder.Read(real) == library) << "the library open was written over";
+        EXPECT_EQ(folder.Read("LIB/other" + ext), other);
+    }
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string said = "自動バックアップ back_link" + ext + " を保存できませんでした。\n";
+    EXPECT_EQ(host.messages[0].substr(0, said.size()), said);
+    EXPECT_EQ(dlg.Library().m_bModified, 1);
+
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(dlg.Library().m_bModified, 0);
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(folder / ("LIB/link" + ext), error).string(),
+              "../" + real);
+    EXPECT_FALSE(error);
+    for (const char* sub : {"LIB", "shared", "Back/LIB"}) {
+        for (const std::string& name : platform::fs::ListFolder(folder / sub))
+            EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+    }
+    ASSERT_TRUE(dlg.OpenLibrary(folder / real));
+    EXPECT_EQ(ListText(dlg.List()), listed);
+}
+
+TEST_F(BackupTest, ATextLibraryIsBackedUpNeverThroughALinkOntoALibraryButSavedThroughOne) {
+    const std::string small = platform::fs::ReadFile(Fixture("small.LB3")).value();
+    ASSERT_TRUE(folder.Write("shared/real.LB3", small));
+    ASSERT_EQ(::symlink("../shared/real.LB3", (folder / "LIB/link.LB3").c_str()), 0);
+    ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/link.LB3"));
+    dlg.List().SetCurSel(2);
+    host.names = {"R9"};
+    dlg.OnCommand(ID_LIB_RENAME_PART);
+    BackUpAndSaveThroughLinks(".LB3", "IC1 IC2= R9");
+    std::string renamed = small;
+    renamed.replace(renamed.find("N:R\r"), 4, "N:R9\r");
+    EXPECT_EQ(folder.Read("shared/real.LB3"), renamed);
+}
+
+TEST_F(BackupTest, ABinaryLibraryIsBackedUpNeverThroughALinkOntoALibraryButSavedThroughOne) {
+    MakeTiny();
+    host.paths = {Choice("shared/real.LIB", libedit::kTypeLib)};
+    ASSERT_TRUE(platform::fs::MakeFolders(folder / "shared"));
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE_AS));
+    ASSERT_EQ(folder.Read("shared/real.LIB"), kTinyLib);
+    ASSERT_EQ(::symlink("../shared/real.LIB", (folder / "LIB/link.LIB").c_str()), 0);
+    ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/link.LIB"));
+    dlg.List().SetCurSel(0);
+    host.names = {"R7"};
+    dlg.OnCommand(ID_LIB_RENAME_PART);
+    BackUpAndSaveThroughLinks(".LIB", "R7 R2=");
 }
 
 // A timed backup stopped after any step on the disk leaves the backup before it or the new one,

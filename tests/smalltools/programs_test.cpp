@@ -1,6 +1,7 @@
 // End-to-end: the programs that run at once, each in a temporary program folder, unattended,
 // with a recording stand-in for the text viewer `report`.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -143,6 +144,66 @@ TEST_F(Programs, MissingHandOverFileGivesAMessage) {
     }
     m_folder.AddProgram("riziv");
     EXPECT_TRUE(Contains(m_folder.Run("riziv").errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ"));
+}
+
+// A program that consumes its hand-over removes it where the name's link leads, and only where a
+// file of the suite's own may go: through a link onto a library (a file named as one, whatever it
+// holds) nothing is removed and the library stays byte for byte; through a link to a plain file
+// elsewhere that file goes. The link itself always stays. `riziv` says which file it could not
+// remove and ends with 2; the viewers show their file all the same.
+TEST_F(Programs, AHandOverIsRemovedWhereItsLinkLeadsButNeverALibrary) {
+    for (const char* program : {"netlist", "viewtel", "riziv"}) m_folder.AddProgram(program);
+    m_folder.AddRecorder("report");
+    std::filesystem::create_directory(m_folder / "LIB");
+    std::filesystem::create_directory(m_folder / "shared");
+    const std::string handOver = (m_folder / "OUT/abc.part") + "\r\n";
+    const std::string parts = "R1K R1\r\n";
+    const struct {
+        const char* program;
+        const char* link;     // the name the program removes
+        const char* leadsTo;  // the link's text
+        const char* target;   // where it leads, below the folder
+        bool removed;
+        int exitCode;
+    } cases[] = {
+        {"netlist", "buhind.tmp", "LIB/x.LB3", "LIB/x.LB3", false, 0},
+        {"netlist", "buhind.tmp", "shared/handed", "shared/handed", true, 0},
+        {"viewtel", "buhind.tmp", "LIB/x.LB3", "LIB/x.LB3", false, 0},
+        {"viewtel", "buhind.tmp", "shared/handed", "shared/handed", true, 0},
+        {"riziv", "buhind.tmp", "LIB/x.LB3", "LIB/x.LB3", false, 2},
+        {"riziv", "buhind.tmp", "shared/handed", "shared/handed", true, 0},
+        {"riziv", "OUT/abc.partpart", "../LIB/x.LB3", "LIB/x.LB3", false, 2},
+        {"riziv", "OUT/abc.partpart", "../shared/handed", "shared/handed", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + ": " + c.link + " -> " + c.leadsTo);
+        for (const char* name : {"buhind.tmp", "OUT/abc.partpart", "OUT/abc.part", "LIB/x.LB3",
+                                 "shared/handed", "report.args"})
+            std::filesystem::remove(m_folder / name);
+        // The file behind the link holds what the program reads there; the other input is plain.
+        const bool handOverLinked = std::string(c.link) == "buhind.tmp";
+        const std::string linked = handOverLinked ? handOver : parts;
+        m_folder.Write(c.target, linked);
+        m_folder.Write(handOverLinked ? "OUT/abc.partpart" : "buhind.tmp",
+                       handOverLinked ? parts : handOver);
+        ASSERT_EQ(::symlink(c.leadsTo, (m_folder / c.link).c_str()), 0);
+
+        const auto run = m_folder.Run(c.program);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(m_folder / c.link, error).string(),
+                  std::string(c.leadsTo));
+        EXPECT_FALSE(error);
+        if (c.removed)
+            EXPECT_FALSE(std::filesystem::exists(m_folder / c.target));
+        else
+            EXPECT_EQ(m_folder.Read(c.target), linked);
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(Contains(run.errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ\\nファイル " +
+                                                 (m_folder / c.link) + " を削除できません。\n"))
+                << run.errors;
+        }
+    }
 }
 
 TEST_F(Programs, ListAndDanglistLeaveTheirReports) {

@@ -3,7 +3,10 @@
 // another drawing; they go in place together or not at all, and a stop at any step leaves the
 // old hand-over, no drawing, or the new one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -12,6 +15,7 @@
 #include "editor/shell/filecommands.h"
 #include "editor/shell/handovercommands.h"
 #include "editor/shell/handovercopy.h"
+#include "platform/fs/filemessages.h"
 #include "tests/common/diskfaults.h"
 #include "tests/parts/partfolder.h"
 #include "windowtest.h"
@@ -49,6 +53,17 @@ protected:
     void NetOutput(CEditorDoc& doc) {
         m_host.doc = &doc;
         CHandOverCommands(m_host).OnCommand(ids::ID_NET_OUTPUT);
+    }
+    // What the symbolic link `name` of the folder names ("<no link>" when it is none).
+    std::string LinkText(const std::string& name) {
+        std::error_code error;
+        const std::filesystem::path text = std::filesystem::read_symlink(m_folder + name, error);
+        return error ? "<no link>" : text.string();
+    }
+    void Link(const std::string& name, const std::string& leadsTo) {
+        std::error_code error;
+        std::filesystem::remove(m_folder + name, error);
+        ASSERT_EQ(::symlink(leadsTo.c_str(), (m_folder + name).c_str()), 0) << name;
     }
     // The hand-over files as they stand ("<missing>" for none).
     Files HandOver() {
@@ -198,6 +213,78 @@ TEST_F(HandOverFilesTest, AStopAtAnyStepLeavesTheOldHandOverNoDrawingOrTheNew) {
     }
     // The old drawing goes before the others are put in place and the new one comes last.
     EXPECT_EQ(withoutDrawing, 3);
+}
+
+// "tmp.pto99" may be a link to a table kept elsewhere: a hand-over writes the new table where
+// the link leads, and removes the table there when the drawing has none; the link stays, and
+// through it, left without a file, the next table is made anew.
+TEST_F(HandOverFilesTest, ThePinTableGoesWhereItsLinkLeads) {
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "shared"));
+    Put("shared/table", "U7 B 12\r\n");
+    Link("tmp.pto99", "shared/table");
+
+    NetOutput(m_a);
+    EXPECT_EQ(Read("shared/table"), "U2 A 81\r\n");
+    EXPECT_EQ(LinkText("tmp.pto99"), "shared/table");
+
+    PartNumbering(m_b).m_PinTable.Set(std::nullopt);
+    NetOutput(m_b);
+    EXPECT_EQ(Read("cmpname.txt"), "B.drw");
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "shared/table"));
+    EXPECT_EQ(LinkText("tmp.pto99"), "shared/table");
+
+    NetOutput(m_a);
+    EXPECT_EQ(Read("shared/table"), "U2 A 81\r\n");
+    EXPECT_EQ(LinkText("tmp.pto99"), "shared/table");
+    EXPECT_EQ(Read("cmpname.txt"), "A.drw");
+    EXPECT_TRUE(m_host.messages.empty());
+}
+
+// A "tmp.pto99" whose link leads onto what a hand-over may neither replace nor remove (a FIFO,
+// a library) refuses the whole hand-over before anything changes, whether the drawing has a
+// table to write or only an earlier one to remove: the earlier "tmp.drw" and "cmpname.txt"
+// stay, the link and what it leads to stay, the message says why and nothing is started.
+TEST_F(HandOverFilesTest, APinTableLinkOntoWhatMayNotGoRefusesTheHandOver) {
+    NetOutput(m_a);
+    const std::string drawing = Read("tmp.drw");
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder + "shared"));
+    ASSERT_EQ(::mkfifo((m_folder + "shared/fifo").c_str(), 0600), 0);
+    const std::string library = Read("LIB/test.LB3");
+    const std::string table = m_folder + "tmp.pto99";
+    const struct {
+        const char* what;
+        const char* leadsTo;
+        std::string message;
+    } cases[] = {
+        {"a FIFO", "shared/fifo",
+         platform::fs::NotRegularFileMessage(table, m_folder + "shared/fifo")},
+        {"a library", "LIB/test.LB3",
+         platform::fs::ProtectedLinkMessage(table, m_folder + "LIB/test.LB3")},
+    };
+    for (const auto& c : cases) {
+        Link("tmp.pto99", c.leadsTo);
+        for (bool withTable : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (withTable ? ", a table" : ", no table"));
+            PartNumbering(m_b).m_PinTable.Set(withTable ? std::optional<std::string>("U2 A 82\r\n")
+                                                        : std::nullopt);
+            m_host.messages.clear();
+            m_host.events.clear();
+            NetOutput(m_b);
+            EXPECT_TRUE(Read("tmp.drw") == drawing) << "the earlier tmp.drw changed";
+            EXPECT_EQ(Read("cmpname.txt"), "A.drw");
+            EXPECT_EQ(LinkText("tmp.pto99"), c.leadsTo);
+            EXPECT_EQ(m_host.messages, std::vector<std::string>{c.message});
+            EXPECT_EQ(m_host.events, std::vector<std::string>{"commit floating"});
+        }
+    }
+    struct stat fifo {};
+    ASSERT_EQ(::lstat((m_folder + "shared/fifo").c_str(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+    EXPECT_EQ(Read("LIB/test.LB3"), library);
+    for (const char* folder : {"", "shared", "LIB"}) {
+        for (const std::string& name : platform::fs::ListFolder(m_folder + folder))
+            EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+    }
 }
 
 }  // namespace

@@ -400,6 +400,48 @@ TEST_F(QarnAppTest, TheOneShotBuildTellsAScriptThatNothingWasHandedOver) {
     }
 }
 
+// The chosen path goes into one-line hand-over files: `Tebrix_Assign` refuses a path that holds
+// a line feed before the drawing is read (an answers file cannot give one: its answers end there).
+// Nothing is started and the earlier hand-over stays; the exit code is 1.
+TEST_F(QarnAppTest, TheOneShotBuildRefusesAPathWithALineFeed) {
+    class OneShotHost : public shelltest::CRecordingMessages<COneShotHost> {
+    public:
+        std::optional<std::string> OpenFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return chosen;
+        }
+        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+                                                  std::string_view) override {
+            return std::nullopt;
+        }
+        bool StartProgram(const std::string& name) override {
+            started.push_back(name);
+            return true;
+        }
+        void Pause(int) override {}
+        bool IsUnattended() const override { return true; }
+        std::string chosen;
+        std::vector<std::string> started;
+    };
+    ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.drw", "older"));
+    ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "older.drw"));
+    for (const char* name : {"DRW/two\nlines.drw", "DRW/last.drw\n"}) {
+        SCOPED_TRACE(name);
+        m_app.reset();
+        OneShotHost host;
+        host.chosen = WriteDrawing(name);
+        EXPECT_EQ(RunOneShotAssignment(App(), host, {}), kAssignExitNothingHandedOver);
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{"ファイル名 " + m_prog + name +
+                                           " は改行を含むため使えません。"
+                                           "ネット出力には何も引き渡していません。"});
+        EXPECT_TRUE(host.started.empty());
+        EXPECT_EQ(Read("tmp.drw"), "older");
+        EXPECT_EQ(Read("cmpname.txt"), "older.drw");
+        EXPECT_FALSE(Has("tmp.pto99"));
+    }
+}
+
 // --- Commands ------------------------------------------------------------------------------
 
 TEST_F(QarnAppTest, OpenCommandStartsInTheDrawingFolder) {

@@ -5,12 +5,15 @@
 // hand-over that cannot be written hand nothing over: the earlier hand-over stays byte for byte
 // and the exit code says so.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "tests/nettools/programrun.h"
 
@@ -262,6 +265,60 @@ TEST_F(AssignProgramTest, ACompressedDrawingFollowsTheSameRule) {
                                              " は壊れているため、ネット出力には何も引き渡していま"
                                              "せん。\n"),
                   std::string::npos);
+    }
+}
+
+// A "tmp.drw" that is a link onto a drawing, the one being handed over or another, is never
+// written through: nothing is handed over, the drawing stays byte for byte and the link a link,
+// the rest of the earlier hand-over stays, the launcher is not started, the message says why and
+// the exit code is 2.
+TEST_F(AssignProgramTest, AHandOverLinkOntoADrawingHandsNothingOver) {
+    const std::string sample = platform::fs::ReadFile(drawing).value_or("");
+    ASSERT_FALSE(sample.empty());
+    folder.Write("DRW/sample.drw", sample);
+    for (const std::string& chosen : {folder / "DRW/sample.drw", drawing}) {
+        SCOPED_TRACE(chosen);
+        std::filesystem::remove(folder / "tmp.drw");
+        EarlierHandOver(true);
+        std::filesystem::remove(folder / "tmp.drw");
+        ASSERT_EQ(::symlink("DRW/sample.drw", (folder / "tmp.drw").c_str()), 0);
+
+        EXPECT_EQ(RunWithAnswer(chosen), 2);
+        EXPECT_TRUE(folder.Read("DRW/sample.drw") == sample) << "the drawing was written over";
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(folder / "tmp.drw", error).string(),
+                  "DRW/sample.drw");
+        EXPECT_FALSE(error);
+        EXPECT_EQ(folder.Read("tmp.pto99"), "U2 1 81\r\n");
+        EXPECT_EQ(folder.Read("cmpname.txt"), "earlier.drw");
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+        EXPECT_EQ(ShownMessages(folder), "message: " +
+                                             platform::fs::ProtectedLinkMessage(
+                                                 folder / "tmp.drw", folder / "DRW/sample.drw") +
+                                             "ネット出力には何も引き渡していません。\n");
+        for (const char* sub : {"", "DRW"}) {
+            for (const std::string& name : platform::fs::ListFolder(folder / sub))
+                EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+        }
+    }
+}
+
+// The chosen path goes into one-line hand-over files: a path that holds a line break is refused
+// before the drawing is read, and nothing is handed over (exit code 1). An answer of the
+// answers file ends at "\n", so a carriage return inside the name is what a script can give.
+TEST_F(AssignProgramTest, APathWithALineBreakHandsNothingOver) {
+    const std::string odd = elsewhere.Path() + "回路/two\rlines.drw";
+    ASSERT_TRUE(platform::fs::CopyFile(drawing, odd));
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "earlier hand-over" : "none");
+        const std::vector<std::string> before = EarlierHandOver(earlier);
+        EXPECT_EQ(RunWithAnswer(odd), 1);
+        EXPECT_EQ(HandOver(), before);
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+        // A message line shows the carriage return as "\r".
+        EXPECT_EQ(ShownMessages(folder), "message: ファイル名 " + elsewhere.Path() +
+                                             "回路/two\\rlines.drw は改行を含むため使えません。"
+                                             "ネット出力には何も引き渡していません。\n");
     }
 }
 

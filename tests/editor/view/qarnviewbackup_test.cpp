@@ -3,6 +3,9 @@
 // history, the modified flag or the drawing's name, and it waits while the user is in the
 // middle of something.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "tests/common/diskfaults.h"
 #include "viewtest.h"
@@ -111,6 +114,48 @@ TEST_F(BackupTest, CopiesTheLibrariesOfTheSettings) {
     EXPECT_EQ(platform::fs::ListFolder(m_temp.Path() + "Back/LIB"),
               (std::vector<std::string>{"back_A.lb3", "back_B.LIB"}));
     EXPECT_EQ(File("Back/LIB/back_B.LIB"), "library B");
+}
+
+// The backups go under names of the editor's own: where one of them is a link onto a drawing or a
+// library (the drawing's own file, another library), it is refused without a word and what the
+// link leads to stays byte for byte; the link stays. The backups beside it are made.
+TEST_F(BackupTest, ABackupNeverGoesThroughALinkOntoADrawingOrALibrary) {
+    const std::string p = m_temp.Path();
+    for (const char* sub : {"DRW", "LIB", "Back/DRW", "Back/LIB"})
+        ASSERT_TRUE(platform::fs::MakeFolders(p + sub));
+    ASSERT_TRUE(platform::fs::WriteFile(p + "DRW/plan.drw", "plan as saved"));
+    ASSERT_TRUE(platform::fs::WriteFile(p + "LIB/A.lb3", "library A"));
+    ASSERT_TRUE(platform::fs::WriteFile(p + "LIB/B.LIB", "library B"));
+    ASSERT_TRUE(platform::fs::WriteFile(p + "LIB/C.lb3", "library C"));
+    ASSERT_TRUE(platform::fs::WriteFile(
+        p + "Tebrix_Drafter.INI",
+        "[Library]\r\nLIB0=" + p + "LIB/A.lb3\r\nLIB1=" + p + "LIB/B.LIB\r\n"));
+    const struct {
+        const char* backup;
+        const char* leadsTo;
+    } links[] = {{"Back/DRW/back_plan.drw", "../../DRW/plan.drw"},
+                 {"Back/LIB/back_A.lb3", "../../LIB/C.lb3"}};
+    for (const auto& link : links)
+        ASSERT_EQ(::symlink(link.leadsTo, (p + link.backup).c_str()), 0) << link.backup;
+    m_host.armed.clear();
+
+    m_view->OnTimer(TIMER_BACKUP);
+
+    EXPECT_EQ(File("DRW/plan.drw"), "plan as saved");
+    EXPECT_EQ(File("LIB/C.lb3"), "library C");
+    EXPECT_EQ(File("LIB/A.lb3"), "library A");
+    for (const auto& link : links) {
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(p + link.backup, error).string(),
+                  std::string(link.leadsTo));
+        EXPECT_FALSE(error) << link.backup;
+    }
+    EXPECT_EQ(File("Back/LIB/back_B.LIB"), "library B");
+    EXPECT_EQ(platform::fs::ListFolder(p + "Back/LIB"),
+              (std::vector<std::string>{"back_A.lb3", "back_B.LIB"}));
+    EXPECT_EQ(platform::fs::ListFolder(p + "Back/DRW"), std::vector<std::string>{"back_plan.drw"});
+    EXPECT_TRUE(m_host.messages.empty());
+    EXPECT_EQ(m_host.armed, (std::map<int, int>{{TIMER_BACKUP, 150000}}));
 }
 
 // A backup stopped after any step on the disk, or on a full disk, leaves every earlier backup

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 
 #include "../testfolder.h"
 #include "platform/fs/paths.h"
@@ -144,6 +146,35 @@ TEST_F(PickerFolder, FirstFormOfPickerA) {
         again.show();
         again.QuitButton()->click();
         EXPECT_FALSE(again.isVisible());
+    }
+}
+
+// "終了" on the first form removes the hand-over drawing where its link leads, never a drawing:
+// a link onto one keeps it byte for byte, a link to a plain file removes that file; the link
+// stays.
+TEST_F(PickerFolder, QuittingTheFirstFormRemovesTheHandOverWhereItsLinkLeads) {
+    std::filesystem::create_directory(m_folder / "shared");
+    const struct {
+        const char* leadsTo;
+        bool removed;
+    } cases[] = {{"DRW/sample.drw", false}, {"shared/handed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadsTo);
+        std::filesystem::remove(m_folder / "tmp.drw");
+        m_folder.Write(c.leadsTo, "f a drawing");
+        ASSERT_EQ(::symlink(c.leadsTo, (m_folder / "tmp.drw").c_str()), 0);
+        CPickerFirstForm form;
+        form.show();
+        form.QuitButton()->click();
+        EXPECT_FALSE(form.isVisible());
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(m_folder / "tmp.drw", error).string(),
+                  std::string(c.leadsTo));
+        EXPECT_FALSE(error);
+        if (c.removed)
+            EXPECT_FALSE(m_folder.Has(c.leadsTo));
+        else
+            EXPECT_EQ(m_folder.Read(c.leadsTo), "f a drawing");
     }
 }
 
