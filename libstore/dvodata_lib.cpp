@@ -522,17 +522,25 @@ bool CDvoData::WriteQxLibrary(const std::string& path, platform::fs::EWriteName 
         error = encoder.Error();
         detail = encoder.Detail();
     } else {
-        // The old file is kept as ".$ib". It keeps its place under the old name as well until the
-        // new file has replaced it whole.
-        auto parts = platform::fs::SplitPath(path);
-        const std::string backup = parts.folder + parts.name + ".$ib";
-        platform::fs::RemoveFile(backup);
-        // Where no link can be made, a copy; a copy that fails is left out without a word (the
-        // library itself is still written whole or not at all, and its old file stays until then).
-        if (platform::fs::Exists(path) && !platform::fs::IsFolder(path) &&
-            ::link(path.c_str(), backup.c_str()) != 0)
-            (void)platform::fs::CopyFile(path, backup);
-        if (!platform::fs::ReplaceFile(path, bytes, name)) error = kLibWriteFailed;
+        // The file the write replaces: the name, or where its links lead. A write that would be
+        // refused there changes nothing, not even the ".$ib" beside it.
+        const platform::fs::CWriteTarget target = platform::fs::FindWriteTarget(path, name);
+        if (target.fault != platform::fs::ETargetFault::None) {
+            error = kLibWriteFailed;
+        } else {
+            // The old file is kept as ".$ib" beside it. It keeps its place under the old name as
+            // well until the new file has replaced it whole.
+            auto parts = platform::fs::SplitPath(target.path);
+            const std::string backup = parts.folder + parts.name + ".$ib";
+            platform::fs::RemoveFile(backup);
+            // Where no link can be made, a copy; a copy that fails is left out without a word
+            // (the library itself is still written whole or not at all, and its old file stays
+            // until then).
+            if (platform::fs::Exists(target.path) &&
+                ::link(target.path.c_str(), backup.c_str()) != 0)
+                (void)platform::fs::CopyFile(target.path, backup);
+            if (!platform::fs::ReplaceFile(path, bytes, name)) error = kLibWriteFailed;
+        }
     }
     if (error == kLibOk) return true;
     m_nLastWriteError = error;

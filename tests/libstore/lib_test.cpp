@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "libstore/dvodata.h"
 #include "libtest.h"
@@ -96,6 +99,31 @@ TEST_F(Lib, OldFileIsKeptAsDollarIb) {
     EXPECT_FALSE(d.WriteQxLibrary(Path("missing/lib.LIB")));
     EXPECT_EQ(d.GetLastWriteError(), CDvoData::kLibWriteFailed);
     EXPECT_EQ(d.GetLastError(), "ファイルへの書き込みに失敗しました");
+}
+
+// Saved through a symbolic link, the library the link leads to is the one replaced, and its old
+// bytes are kept as ".$ib" beside it; the link stays a link. A write that would be refused
+// there (a backup's name, a name of the suite's own, led onto another library) changes nothing,
+// not even an earlier ".$ib".
+TEST_F(Lib, OldFileIsKeptAsDollarIbWhereTheLinkLeads) {
+    namespace fs = platform::fs;
+    CDvoData d;
+    ASSERT_TRUE(d.ReadLb3(Fixture("small.LB3")));
+    ASSERT_TRUE(fs::MakeFolders(Path("shared")) && fs::MakeFolders(Path("Back")));
+    ASSERT_TRUE(fs::WriteFile(Path("shared/real.LIB"), "old"));
+    ASSERT_EQ(::symlink("shared/real.LIB", Path("link.LIB").c_str()), 0);
+    ASSERT_TRUE(d.WriteQxLibrary(Path("link.LIB")));
+    EXPECT_EQ(Bytes(Path("shared/real.LIB")), Bytes(Fixture("small.LIB")));
+    EXPECT_EQ(Bytes(Path("shared/real.$ib")), "old");
+    EXPECT_EQ(fs::ListFolder(m_dir), (std::vector<std::string>{"Back", "link.LIB", "shared"}));
+    EXPECT_EQ(std::filesystem::read_symlink(Path("link.LIB")), "shared/real.LIB");
+
+    ASSERT_TRUE(fs::WriteFile(Path("Back/back_link.$ib"), "older backup"));
+    ASSERT_EQ(::symlink("../shared/real.LIB", Path("Back/back_link.LIB").c_str()), 0);
+    EXPECT_FALSE(d.WriteQxLibrary(Path("Back/back_link.LIB"), fs::EWriteName::Own));
+    EXPECT_EQ(Bytes(Path("Back/back_link.$ib")), "older backup");
+    EXPECT_EQ(Bytes(Path("shared/real.LIB")), Bytes(Fixture("small.LIB")));
+    EXPECT_EQ(Bytes(Path("shared/real.$ib")), "old");
 }
 
 // A save stopped after any step on the disk leaves the library file old or new, never a part;
