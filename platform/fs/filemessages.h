@@ -44,7 +44,7 @@ inline std::string LinkTargetPart(std::string_view path, std::string_view target
     return target == path ? std::string() : "（リンク先 " + std::string(target) + "）";
 }
 
-// "ファイル <path>（リンク先 <target>）は通常のファイルではない（フォルダ、装置、FIFO、
+// "ファイル <path>（リンク先 <target>） は通常のファイルではない（フォルダ、装置、FIFO、
 // ソケット）ため、書き込めません。"
 inline std::string NotRegularFileMessage(std::string_view path, std::string_view target) {
     return "ファイル " + std::string(path) + LinkTargetPart(path, target) +
@@ -57,7 +57,7 @@ inline std::string LinkLoopMessage(std::string_view path) {
            " のシンボリックリンクがループしているため、書き込めません。";
 }
 
-// "ファイル <path>（リンク先 <target>）はライブラリ、図面またはプログラムが読むファイルに
+// "ファイル <path>（リンク先 <target>） はライブラリ、図面またはプログラムが読むファイルに
 // つながっているため、書き込めません。": a file of the suite's own whose link leads onto what
 // it must never replace.
 inline std::string ProtectedLinkMessage(std::string_view path, std::string_view target) {

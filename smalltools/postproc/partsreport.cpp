@@ -108,6 +108,12 @@ int BuildPartsReport() {
     if (!parts) return fail(fs::CannotReadFileMessage(partsFile), kFileFailed);
     auto text = CPartsReport::Build(*parts);
     if (!text) return fail("ファイル " + partsFile + " は部品表ではありません。", kNoPartsList);
+    // The input it consumes must be one that may go (a removal goes where a write would) before
+    // the report replaces the earlier one: a refusal leaves the earlier report whole.
+    for (const std::string& used : {handOver, partsFile}) {
+        if (auto refusal = fs::WriteRefusal(used, fs::EWriteName::Own))
+            return fail(*refusal, kFileFailed);
+    }
     if (!fs::WriteFile(*report, *text)) return fail(fs::WriteFailureMessage(*report), kFileFailed);
     for (const std::string& used : {handOver, partsFile}) {
         if (!fs::RemoveFile(used)) return fail(fs::CannotRemoveFileMessage(used), kFileFailed);

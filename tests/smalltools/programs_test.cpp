@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/filemessages.h"
+#include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "testfolder.h"
 #include "tests/common/partsreport.h"
@@ -149,8 +151,9 @@ TEST_F(Programs, MissingHandOverFileGivesAMessage) {
 // A program that consumes its hand-over removes it where the name's link leads, and only where a
 // file of the suite's own may go: through a link onto a library (a file named as one, whatever it
 // holds) nothing is removed and the library stays byte for byte; through a link to a plain file
-// elsewhere that file goes. The link itself always stays. `riziv` says which file it could not
-// remove and ends with 2; the viewers show their file all the same.
+// elsewhere that file goes. The link itself always stays. `riziv` finds that before it writes,
+// says which file may not go and where its link leads, ends with 2 and leaves the earlier report
+// whole; the viewers show their file all the same.
 TEST_F(Programs, AHandOverIsRemovedWhereItsLinkLeadsButNeverALibrary) {
     for (const char* program : {"netlist", "viewtel", "riziv"}) m_folder.AddProgram(program);
     m_folder.AddRecorder("report");
@@ -186,6 +189,7 @@ TEST_F(Programs, AHandOverIsRemovedWhereItsLinkLeadsButNeverALibrary) {
         m_folder.Write(c.target, linked);
         m_folder.Write(handOverLinked ? "OUT/abc.partpart" : "buhind.tmp",
                        handOverLinked ? parts : handOver);
+        m_folder.Write("OUT/abc.part", "earlier report\r\n");
         ASSERT_EQ(::symlink(c.leadsTo, (m_folder / c.link).c_str()), 0);
 
         const auto run = m_folder.Run(c.program);
@@ -199,9 +203,14 @@ TEST_F(Programs, AHandOverIsRemovedWhereItsLinkLeadsButNeverALibrary) {
         else
             EXPECT_EQ(m_folder.Read(c.target), linked);
         if (c.exitCode == 2) {
-            EXPECT_TRUE(Contains(run.errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ\\nファイル " +
-                                                 (m_folder / c.link) + " を削除できません。\n"))
+            const std::string link = m_folder / c.link;
+            EXPECT_TRUE(
+                Contains(run.errors, "message: ﾌｧｲﾙｵｰﾌﾟﾝｴﾗｰ\\n" +
+                                         platform::fs::ProtectedLinkMessage(
+                                             link, platform::fs::FolderOf(link) + c.leadsTo) +
+                                         "\n"))
                 << run.errors;
+            EXPECT_EQ(m_folder.Read("OUT/abc.part"), "earlier report\r\n");
         }
     }
 }
