@@ -358,30 +358,34 @@ TEST_F(CompressedOpen, AFailedUnpackOpensNothing) {
     EXPECT_FALSE(Has("cmpname.txt"));
 }
 
+// The one-shot build's host: its file dialog gives `chosen` (none: cancelled), the programs it
+// starts are recorded, and it runs unattended or for a person.
+class OneShotHost : public shelltest::CRecordingMessages<COneShotHost> {
+public:
+    explicit OneShotHost(bool unattended) : unattended(unattended) {}
+    std::optional<std::string> OpenFileDialog(std::string_view, const std::string&,
+                                              std::string_view) override {
+        return chosen;
+    }
+    std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+                                              std::string_view) override {
+        return std::nullopt;
+    }
+    bool StartProgram(const std::string& name) override {
+        started.push_back(name);
+        return true;
+    }
+    void Pause(int) override {}
+    bool IsUnattended() const override { return unattended; }
+    bool unattended;
+    std::optional<std::string> chosen;
+    std::vector<std::string> started;
+};
+
 // `Tebrix_Assign` with its dialog cancelled: a person's Cancel asks for nothing and ends with 0;
 // a dialog that nobody answers (unattended) says that nothing was handed over and ends with 1.
 // Either way no file of the hand-over is touched and nothing is started.
 TEST_F(QarnAppTest, TheOneShotBuildTellsAScriptThatNothingWasHandedOver) {
-    class OneShotHost : public shelltest::CRecordingMessages<COneShotHost> {
-    public:
-        explicit OneShotHost(bool unattended) : unattended(unattended) {}
-        std::optional<std::string> OpenFileDialog(std::string_view, const std::string&,
-                                                  std::string_view) override {
-            return std::nullopt;
-        }
-        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
-                                                  std::string_view) override {
-            return std::nullopt;
-        }
-        bool StartProgram(const std::string& name) override {
-            started.push_back(name);
-            return true;
-        }
-        void Pause(int) override {}
-        bool IsUnattended() const override { return unattended; }
-        bool unattended;
-        std::vector<std::string> started;
-    };
     ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.drw", "older"));
     ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "older.drw"));
     for (bool unattended : {false, true}) {
@@ -404,31 +408,12 @@ TEST_F(QarnAppTest, TheOneShotBuildTellsAScriptThatNothingWasHandedOver) {
 // a line feed before the drawing is read (an answers file cannot give one: its answers end there).
 // Nothing is started and the earlier hand-over stays; the exit code is 1.
 TEST_F(QarnAppTest, TheOneShotBuildRefusesAPathWithALineFeed) {
-    class OneShotHost : public shelltest::CRecordingMessages<COneShotHost> {
-    public:
-        std::optional<std::string> OpenFileDialog(std::string_view, const std::string&,
-                                                  std::string_view) override {
-            return chosen;
-        }
-        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
-                                                  std::string_view) override {
-            return std::nullopt;
-        }
-        bool StartProgram(const std::string& name) override {
-            started.push_back(name);
-            return true;
-        }
-        void Pause(int) override {}
-        bool IsUnattended() const override { return true; }
-        std::string chosen;
-        std::vector<std::string> started;
-    };
     ASSERT_TRUE(fs::WriteFile(m_prog + "tmp.drw", "older"));
     ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "older.drw"));
     for (const char* name : {"DRW/two\nlines.drw", "DRW/last.drw\n"}) {
         SCOPED_TRACE(name);
         m_app.reset();
-        OneShotHost host;
+        OneShotHost host(true);
         host.chosen = WriteDrawing(name);
         EXPECT_EQ(RunOneShotAssignment(App(), host, {}), kAssignExitNothingHandedOver);
         EXPECT_EQ(host.messages,
