@@ -38,6 +38,28 @@
 
 namespace tests {
 
+// An X authority file's entry as the file keeps it: a 16-bit big-endian family (256 local, 0
+// IPv4, 6 IPv6, 65535 any), then address, display number, name and data, each a 16-bit
+// big-endian length and the bytes.
+inline std::string XAuthorityEntry(std::uint16_t family, const std::string& address,
+                                   const std::string& number, const std::string& name,
+                                   const std::string& data) {
+    auto counted = [](const std::string& field) {
+        return std::string{static_cast<char>(field.size() >> 8),
+                           static_cast<char>(field.size() & 0xFF)} +
+               field;
+    };
+    return std::string{static_cast<char>(family >> 8), static_cast<char>(family & 0xFF)} +
+           counted(address) + counted(number) + counted(name) + counted(data);
+}
+
+// This host's name: the address of the local family in an authority file.
+inline std::string ThisHostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
 class CFakeDisplay {
 public:
     enum class EAnswer {

@@ -259,26 +259,6 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         << "the forwarding has ended";
 }
 
-// An authority file's entry as the file keeps it: a 16-bit big-endian family, then address,
-// display number, name and data, each a 16-bit big-endian length and the bytes.
-std::string AuthorityEntry(std::uint16_t family, const std::string& address,
-                           const std::string& number, const std::string& name,
-                           const std::string& data) {
-    auto counted = [](const std::string& field) {
-        return std::string{static_cast<char>(field.size() >> 8),
-                           static_cast<char>(field.size() & 0xFF)} +
-               field;
-    };
-    return std::string{static_cast<char>(family >> 8), static_cast<char>(family & 0xFF)} +
-           counted(address) + counted(number) + counted(name) + counted(data);
-}
-
-std::string HostName() {
-    char name[256] = {};
-    EXPECT_EQ(::gethostname(name, sizeof name - 1), 0);
-    return name;
-}
-
 // The X display is asked with the cookie the X library would present: the entry of the
 // authority file for the connection's family, address and display number. A server that wants
 // a cookie serves a client that presents it and refuses one that does not, so a cookie missing
@@ -289,7 +269,7 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
     const std::string cookie = std::string("\x01\x23\x45\x67\x89\xab\xcd\xef", 8) + "01234567";
     const std::string wrong(16, 'w');
     const std::string mit = "MIT-MAGIC-COOKIE-1";
-    const std::string host = HostName();
+    const std::string host = tests::ThisHostName();
     const std::uint16_t local = 256, internet = 0, wild = 65535;
 
     const int base = 7300 + ::getpid() % 500;
@@ -318,46 +298,48 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         {"no authority file", socketDisplay.Name(), std::nullopt, EXAnswer::Refused},
         {"an empty authority file", socketDisplay.Name(), "", EXAnswer::Refused},
         {"the local entry of the display", socketDisplay.Name(),
-         AuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
         {"with a screen number", socketDisplay.Name() + ".0",
-         AuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
         {"the entry of another display", socketDisplay.Name(),
-         AuthorityEntry(local, host, unixNumber + "1", mit, cookie), EXAnswer::Refused},
+         tests::XAuthorityEntry(local, host, unixNumber + "1", mit, cookie), EXAnswer::Refused},
         {"an entry of every display", socketDisplay.Name(),
-         AuthorityEntry(local, host, "", mit, cookie), EXAnswer::Accepted},
+         tests::XAuthorityEntry(local, host, "", mit, cookie), EXAnswer::Accepted},
         {"the entry of another host", socketDisplay.Name(),
-         AuthorityEntry(local, host + "x", unixNumber, mit, cookie), EXAnswer::Refused},
+         tests::XAuthorityEntry(local, host + "x", unixNumber, mit, cookie), EXAnswer::Refused},
         {"an entry of every address", socketDisplay.Name(),
-         AuthorityEntry(wild, "", unixNumber, mit, cookie), EXAnswer::Accepted},
+         tests::XAuthorityEntry(wild, "", unixNumber, mit, cookie), EXAnswer::Accepted},
         {"the right entry after the entries of others", socketDisplay.Name(),
-         AuthorityEntry(local, host, unixNumber + "1", mit, wrong) +
-             AuthorityEntry(internet, otherAddress, unixNumber, mit, wrong) +
-             AuthorityEntry(local, host, unixNumber, mit, cookie),
+         tests::XAuthorityEntry(local, host, unixNumber + "1", mit, wrong) +
+             tests::XAuthorityEntry(internet, otherAddress, unixNumber, mit, wrong) +
+             tests::XAuthorityEntry(local, host, unixNumber, mit, cookie),
          EXAnswer::Accepted},
         {"the first matching entry is the one presented", socketDisplay.Name(),
-         AuthorityEntry(local, host, unixNumber, mit, wrong) +
-             AuthorityEntry(local, host, unixNumber, mit, cookie),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
+             tests::XAuthorityEntry(local, host, unixNumber, mit, cookie),
          EXAnswer::Refused},
         {"an entry of another protocol is not presented as a cookie", socketDisplay.Name(),
-         AuthorityEntry(local, host, unixNumber, "OTHER-PROTOCOL-1", cookie), EXAnswer::Refused},
+         tests::XAuthorityEntry(local, host, unixNumber, "OTHER-PROTOCOL-1", cookie),
+         EXAnswer::Refused},
         {"an entry cut off ends the file", socketDisplay.Name(),
-         AuthorityEntry(local, host, unixNumber, mit, cookie).substr(0, 30), EXAnswer::Refused},
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie).substr(0, 30),
+         EXAnswer::Refused},
         // The X library would compute an authenticator from this entry, which is not made
         // here: the refusal of a request without it cannot be held against the display.
         {"an XDM-AUTHORIZATION-1 entry", socketDisplay.Name(),
-         AuthorityEntry(local, host, unixNumber, mit, wrong) +
-             AuthorityEntry(local, host, unixNumber, "XDM-AUTHORIZATION-1", cookie),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
+             tests::XAuthorityEntry(local, host, unixNumber, "XDM-AUTHORIZATION-1", cookie),
          EXAnswer::Accepted},
         {"a display of 127.0.0.1 takes the local entry", "127.0.0.1:" + loopbackNumber,
-         AuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
+         tests::XAuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
         {"and so does localhost", "localhost:" + loopbackNumber + ".0",
-         AuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
+         tests::XAuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
         {"a display of another address takes the entry of its address", "127.0.0.2:" + otherNumber,
-         AuthorityEntry(local, host, otherNumber, mit, wrong) +
-             AuthorityEntry(internet, otherAddress, otherNumber, mit, cookie),
+         tests::XAuthorityEntry(local, host, otherNumber, mit, wrong) +
+             tests::XAuthorityEntry(internet, otherAddress, otherNumber, mit, cookie),
          EXAnswer::Accepted},
         {"not the local entry", "127.0.0.2:" + otherNumber,
-         AuthorityEntry(local, host, otherNumber, mit, cookie), EXAnswer::Refused},
+         tests::XAuthorityEntry(local, host, otherNumber, mit, cookie), EXAnswer::Refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
