@@ -76,19 +76,23 @@ public:
     // At a Unix socket.
     CFakeDisplay(const std::string& path, bool abstract, EAnswer answer)
         : m_answer(answer), m_path(abstract ? "" : path) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::size_t offset = abstract ? 1 : 0;
-        if (path.size() + offset >= sizeof address.sun_path) return;
-        std::memcpy(address.sun_path + offset, path.data(), path.size());
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-            ::listen(fd, 16) == 0) {
-            Start(fd);
-        } else if (fd >= 0) {
-            ::close(fd);
+        if (const int fd = ListenUnix(path, abstract); fd >= 0) Start(fd);
+    }
+
+    // At the abstract socket "@/tmp/.X11-unix/XN" of a local X display, N the first display
+    // number from `from` on that nobody serves (no socket file, no lock file, the name free).
+    struct CLocalX {
+        int from;
+    };
+    CFakeDisplay(CLocalX at, EAnswer answer) : m_answer(answer) {
+        for (int n = at.from; n < at.from + 1000 && m_listener < 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+            if (const int fd = ListenUnix(socket, true); fd >= 0) {
+                m_display = n;
+                Start(fd);
+            }
         }
     }
 
@@ -119,8 +123,10 @@ public:
     CFakeDisplay& operator=(const CFakeDisplay&) = delete;
 
     bool Listening() const { return m_listener >= 0; }
-    // The display number of a TCP server; -1 when no port could be taken.
+    // The display number of a TCP server or a local X display; -1 when none could be taken.
     int Display() const { return m_display; }
+    // The name of a local X display (":N").
+    std::string LocalName() const { return ":" + std::to_string(m_display); }
     // The connections taken so far.
     int Connections() const { return m_connections; }
 
@@ -145,6 +151,23 @@ public:
     }
 
 private:
+    // A socket listening at `path` (an abstract name when `abstract`), or -1.
+    static int ListenUnix(const std::string& path, bool abstract) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        if (path.size() + offset >= sizeof address.sun_path) return -1;
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            ::listen(fd, 16) == 0)
+            return fd;
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+
     void Start(int listener) {
         if (::pipe2(m_stop, O_CLOEXEC) != 0) {
             ::close(listener);

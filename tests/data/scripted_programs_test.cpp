@@ -6,6 +6,7 @@
 // named and killed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -309,18 +310,6 @@ TEST_F(ScriptedPrograms, ADisplayThatHasGoneAwayIsNoScreen) {
     }
 }
 
-// A local X display number that nobody serves, from `from` on.
-int UnservedXDisplay(int from) {
-    for (int n = from; n < from + 1000; ++n) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (!platform::ui::SocketAnswers(socket, true) &&
-            !platform::ui::SocketAnswers(socket, false) &&
-            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            return n;
-    }
-    return -1;
-}
-
 // What a run of a program is expected to give.
 struct CDisplayRun {
     const char* program = "";
@@ -351,20 +340,16 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     ASSERT_GE(hungForwarding.Display(), 0);
     tests::CFakeDisplay refusingHost("127.0.0.1", hungForwarding.Display() + 1, EAnswer::XFailed);
     ASSERT_GE(refusingHost.Display(), 0);
-    const int hungNumber = UnservedXDisplay(base);
-    tests::CFakeDisplay hungLocal("/tmp/.X11-unix/X" + std::to_string(hungNumber), true,
-                                  EAnswer::Silent);
-    ASSERT_TRUE(hungLocal.Listening());
-    const int refusingNumber = UnservedXDisplay(hungNumber + 1);
-    tests::CFakeDisplay refusingLocal("/tmp/.X11-unix/X" + std::to_string(refusingNumber), true,
+    tests::CFakeDisplay hungLocal(tests::CFakeDisplay::CLocalX{base}, EAnswer::Silent);
+    ASSERT_GE(hungLocal.Display(), 0);
+    tests::CFakeDisplay refusingLocal(tests::CFakeDisplay::CLocalX{hungLocal.Display() + 1},
                                       EAnswer::XFailed);
-    ASSERT_TRUE(refusingLocal.Listening());
+    ASSERT_GE(refusingLocal.Display(), 0);
     // A display that would serve anybody: a program that asked it would take it (and Qt would
     // fail on the fake server's short answer).
-    const int servedNumber = UnservedXDisplay(refusingNumber + 1);
-    tests::CFakeDisplay servedLocal("/tmp/.X11-unix/X" + std::to_string(servedNumber), true,
+    tests::CFakeDisplay servedLocal(tests::CFakeDisplay::CLocalX{refusingLocal.Display() + 1},
                                     EAnswer::XSuccess);
-    ASSERT_TRUE(servedLocal.Listening());
+    ASSERT_GE(servedLocal.Display(), 0);
 
     const std::string pdf = m_scratch.Path() + "print.pdf";
     auto refusal = [](const char* program, const std::string& why, const std::string& tried) {
@@ -405,10 +390,10 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
         };
     };
     const std::string forwarded = "localhost:" + std::to_string(hungForwarding.Display()) + ".0";
-    const std::string stopped = ":" + std::to_string(hungNumber);
-    const std::string refusing = ":" + std::to_string(refusingNumber);
+    const std::string stopped = hungLocal.LocalName();
+    const std::string refusing = refusingLocal.LocalName();
     const std::string ofAHost = "127.0.0.1:" + std::to_string(refusingHost.Display());
-    const std::string served = ":" + std::to_string(servedNumber);
+    const std::string served = servedLocal.LocalName();
     const std::vector<CDisplayRun> onStopped = runs(stopped, unreachable);
     struct Case {
         const char* what;
@@ -462,37 +447,50 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
 }
 
 // An X server of this machine that wants the cookie of its authority file (Xvfb with -auth),
-// while it lives; it is ended when the object goes.
+// while it lives; it is ended when the object goes. It chooses a display number nobody serves
+// and tells it, once it takes clients, on a pipe (-displayfd). It does not start anew each time
+// its last client has gone (-noreset), which would keep the next client waiting.
 class CCookieXServer {
 public:
-    CCookieXServer(int number, const std::string& authorityFile, const std::string& log) {
+    CCookieXServer(const std::string& authorityFile, const std::string& log) {
         const std::string program = Find("Xvfb");
         if (program.empty()) return;
-        const std::string name = ":" + std::to_string(number);
-        std::vector<std::string> args = {program, name, "-auth", authorityFile, "-nolisten", "tcp"};
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        // The pipe's end is the server's descriptor 3.
+        std::vector<std::string> args = {program,       "-displayfd", "3",   "-auth",
+                                         authorityFile, "-nolisten",  "tcp", "-noreset"};
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (out < 0) return;
-        m_pid = ::fork();
+        if (out >= 0) m_pid = ::fork();
         if (m_pid == 0) {
             ::dup2(out, 1);
             ::dup2(out, 2);
+            if (ready[1] == 3)
+                ::fcntl(3, F_SETFD, 0);
+            else
+                ::dup2(ready[1], 3);
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
-        ::close(out);
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 200 && !m_running; ++i) {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return;
-            }
-            m_running = platform::ui::SocketAnswers(socket, true) ||
-                        platform::ui::SocketAnswers(socket, false);
-            if (!m_running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (out >= 0) ::close(out);
+        ::close(ready[1]);
+        // The number, then a line end; nothing when the server cannot start (it ends).
+        std::string said;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             m_pid > 0 && said.find('\n') == std::string::npos &&
+             std::chrono::steady_clock::now() < end;) {
+            pollfd wait{ready[0], POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) continue;
+            char buffer[32];
+            const ssize_t n = ::read(ready[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            said.append(buffer, static_cast<std::size_t>(n));
         }
+        ::close(ready[0]);
+        if (said.find('\n') != std::string::npos) m_display = ":" + said.substr(0, said.find('\n'));
     }
     ~CCookieXServer() {
         if (m_pid <= 0) return;
@@ -507,7 +505,8 @@ public:
     CCookieXServer(const CCookieXServer&) = delete;
     CCookieXServer& operator=(const CCookieXServer&) = delete;
 
-    bool Running() const { return m_running; }
+    // ":N", or "" when the server did not start.
+    const std::string& Display() const { return m_display; }
 
 private:
     static std::string Find(const std::string& name) {
@@ -524,7 +523,7 @@ private:
     }
 
     pid_t m_pid = -1;
-    bool m_running = false;
+    std::string m_display;
 };
 
 // A real X server that wants its cookie, run without it (as after sudo, or from cron with
@@ -532,21 +531,18 @@ private:
 // programs that need none run offscreen with their own lines only, the editors say that the
 // display refused them and end with 1. With its cookie, the same display serves us.
 TEST_F(ScriptedPrograms, AnXServerThatRefusesUsIsNoScreen) {
-    const int number = UnservedXDisplay(8100 + ::getpid() % 500);
-    ASSERT_GE(number, 0);
-    const std::string display = ":" + std::to_string(number);
+    // The cookie is for every display number: the server chooses its own.
     const std::string cookie = "\x5e\x11\x03\xa9\x77\x42\x10\xfe\x01\x02\x03\x04\x05\x06\x07\x08";
     const std::string mit = "MIT-MAGIC-COOKIE-1";
     const std::string authority = m_scratch.Path() + "server.xauth";
     ASSERT_TRUE(platform::fs::WriteFile(
-        authority,
-        tests::XAuthorityEntry(256, tests::ThisHostName(), std::to_string(number), mit, cookie)));
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", mit, cookie)));
     const std::string wrong = m_scratch.Path() + "wrong.xauth";
     ASSERT_TRUE(platform::fs::WriteFile(
-        wrong, tests::XAuthorityEntry(256, tests::ThisHostName(), std::to_string(number), mit,
-                                      std::string(16, 'w'))));
-    CCookieXServer server(number, authority, m_scratch.Path() + "xvfb.log");
-    if (!server.Running()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+        wrong, tests::XAuthorityEntry(256, tests::ThisHostName(), "", mit, std::string(16, 'w'))));
+    CCookieXServer server(authority, m_scratch.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& display = server.Display();
 
     using platform::ui::EXAnswer;
     const auto deadline = [] { return platform::ui::DeadlineIn(2000); };

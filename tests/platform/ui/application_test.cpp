@@ -80,17 +80,6 @@ int UnservedDisplay(int from) {
     return -1;
 }
 
-// A local X display served by a fake server that answers as told, at the abstract socket of
-// the first display number nobody serves from `from` on.
-struct CLocalXDisplay {
-    CLocalXDisplay(int from, CFakeDisplay::EAnswer answer)
-        : number(UnservedDisplay(from)),
-          server("/tmp/.X11-unix/X" + std::to_string(number), true, answer) {}
-    std::string Name() const { return ":" + std::to_string(number); }
-    const int number;
-    CFakeDisplay server;
-};
-
 // The budget of the choice and something more: a choice that ends later has waited for a
 // display beyond it.
 constexpr double kNoLongerThanTheBudget = 10.0;
@@ -110,14 +99,14 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     runtime.pop_back();  // as XDG_RUNTIME_DIR is written, without the last "/"
 
     const int base = 7000 + ::getpid() % 1000;
-    CLocalXDisplay x(base, EAnswer::XSuccess);
-    ASSERT_TRUE(x.server.Listening());
-    const std::string served = x.Name();
-    CLocalXDisplay hung(x.number + 1, EAnswer::Silent);
-    ASSERT_TRUE(hung.server.Listening());
-    CLocalXDisplay refusing(hung.number + 1, EAnswer::XFailed);
-    ASSERT_TRUE(refusing.server.Listening());
-    const int unservedNumber = UnservedDisplay(refusing.number + 1);
+    CFakeDisplay x(CFakeDisplay::CLocalX{base}, EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    const std::string served = x.LocalName();
+    CFakeDisplay hung(CFakeDisplay::CLocalX{x.Display() + 1}, EAnswer::Silent);
+    ASSERT_GE(hung.Display(), 0);
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{hung.Display() + 1}, EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    const int unservedNumber = UnservedDisplay(refusing.Display() + 1);
     ASSERT_GE(unservedNumber, 0);
     const std::string unserved = ":" + std::to_string(unservedNumber);
 
@@ -157,11 +146,11 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
          "offscreen",
          EDisplay::Unreachable},
         {"a local display that takes the connection and never answers",
-         {"", hung.Name(), "", ""},
+         {"", hung.LocalName(), "", ""},
          "offscreen",
          EDisplay::Unreachable},
         {"a local display that refuses us",
-         {"", refusing.Name(), "", ""},
+         {"", refusing.LocalName(), "", ""},
          "offscreen",
          EDisplay::Refused},
         {"a forwarded display that answers",
@@ -229,16 +218,16 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
          "",
          EDisplay::Usable},
         {"an X display that refuses us and a Wayland socket",
-         {"", refusing.Name(), "wayland-test", runtime},
+         {"", refusing.LocalName(), "wayland-test", runtime},
          "wayland;offscreen",
          EDisplay::Usable},
         // The X display takes the whole budget; the compositor still gets its chance.
         {"an X display that never answers and a Wayland socket",
-         {"", hung.Name(), "wayland-test", runtime},
+         {"", hung.LocalName(), "wayland-test", runtime},
          "wayland;offscreen",
          EDisplay::Usable},
         {"an X display that refuses us and a Wayland socket that never answers",
-         {"", refusing.Name(), "wayland-hung", runtime},
+         {"", refusing.LocalName(), "wayland-hung", runtime},
          "offscreen",
          EDisplay::Refused},
     };
@@ -252,7 +241,7 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         EXPECT_EQ(ui::HeadlessPlatform(c.environment), c.platform);
     }
 
-    x.server.Stop();
+    x.Stop();
     EXPECT_EQ(ui::HeadlessPlatform({"", served, "", ""}), "offscreen") << "the X server is gone";
     tcp.Stop();
     EXPECT_EQ(ui::HeadlessPlatform({"", forwarded, "", ""}), "offscreen")
@@ -273,9 +262,9 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
     const std::uint16_t local = 256, internet = 0, wild = 65535;
 
     const int base = 7300 + ::getpid() % 500;
-    CLocalXDisplay socketDisplay(base, EAnswer::XSuccess);
-    ASSERT_TRUE(socketDisplay.server.Listening());
-    socketDisplay.server.RequireCookie(cookie);
+    CFakeDisplay socketDisplay(CFakeDisplay::CLocalX{base}, EAnswer::XSuccess);
+    ASSERT_GE(socketDisplay.Display(), 0);
+    socketDisplay.RequireCookie(cookie);
     // 127.0.0.1 is this host (the local family); 127.0.0.2 is kept by its address.
     CFakeDisplay loopback("127.0.0.1", base, EAnswer::XSuccess);
     ASSERT_GE(loopback.Display(), 0);
@@ -283,7 +272,7 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
     CFakeDisplay other("127.0.0.2", base, EAnswer::XSuccess);
     ASSERT_GE(other.Display(), 0) << "no loopback address 127.0.0.2";
     other.RequireCookie(cookie);
-    const std::string unixNumber = std::to_string(socketDisplay.number);
+    const std::string unixNumber = std::to_string(socketDisplay.Display());
     const std::string loopbackNumber = std::to_string(loopback.Display());
     const std::string otherNumber = std::to_string(other.Display());
     const std::string otherAddress("\x7f\x00\x00\x02", 4);
@@ -295,38 +284,38 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         std::optional<std::string> file;  // none: no such file
         EXAnswer answer;
     } cases[] = {
-        {"no authority file", socketDisplay.Name(), std::nullopt, EXAnswer::Refused},
-        {"an empty authority file", socketDisplay.Name(), "", EXAnswer::Refused},
-        {"the local entry of the display", socketDisplay.Name(),
+        {"no authority file", socketDisplay.LocalName(), std::nullopt, EXAnswer::Refused},
+        {"an empty authority file", socketDisplay.LocalName(), "", EXAnswer::Refused},
+        {"the local entry of the display", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
-        {"with a screen number", socketDisplay.Name() + ".0",
+        {"with a screen number", socketDisplay.LocalName() + ".0",
          tests::XAuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
-        {"the entry of another display", socketDisplay.Name(),
+        {"the entry of another display", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber + "1", mit, cookie), EXAnswer::Refused},
-        {"an entry of every display", socketDisplay.Name(),
+        {"an entry of every display", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, "", mit, cookie), EXAnswer::Accepted},
-        {"the entry of another host", socketDisplay.Name(),
+        {"the entry of another host", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host + "x", unixNumber, mit, cookie), EXAnswer::Refused},
-        {"an entry of every address", socketDisplay.Name(),
+        {"an entry of every address", socketDisplay.LocalName(),
          tests::XAuthorityEntry(wild, "", unixNumber, mit, cookie), EXAnswer::Accepted},
-        {"the right entry after the entries of others", socketDisplay.Name(),
+        {"the right entry after the entries of others", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber + "1", mit, wrong) +
              tests::XAuthorityEntry(internet, otherAddress, unixNumber, mit, wrong) +
              tests::XAuthorityEntry(local, host, unixNumber, mit, cookie),
          EXAnswer::Accepted},
-        {"the first matching entry is the one presented", socketDisplay.Name(),
+        {"the first matching entry is the one presented", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
              tests::XAuthorityEntry(local, host, unixNumber, mit, cookie),
          EXAnswer::Refused},
-        {"an entry of another protocol is not presented as a cookie", socketDisplay.Name(),
+        {"an entry of another protocol is not presented as a cookie", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, "OTHER-PROTOCOL-1", cookie),
          EXAnswer::Refused},
-        {"an entry cut off ends the file", socketDisplay.Name(),
+        {"an entry cut off ends the file", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, mit, cookie).substr(0, 30),
          EXAnswer::Refused},
         // The X library would compute an authenticator from this entry, which is not made
         // here: the refusal of a request without it cannot be held against the display.
-        {"an XDM-AUTHORIZATION-1 entry", socketDisplay.Name(),
+        {"an XDM-AUTHORIZATION-1 entry", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
              tests::XAuthorityEntry(local, host, unixNumber, "XDM-AUTHORIZATION-1", cookie),
          EXAnswer::Accepted},
@@ -419,14 +408,14 @@ TEST(AskXDisplay, LooksTheHostUpWithinTheBudget) {
 // without asking the display again, as long as they were given the same displays.
 TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
     using ui::EDisplay;
-    CLocalXDisplay x(7800 + ::getpid() % 100, CFakeDisplay::EAnswer::XSuccess);
-    ASSERT_TRUE(x.server.Listening());
+    CFakeDisplay x(CFakeDisplay::CLocalX{7800 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
     EXPECT_EQ(ui::NoDisplayMark(EDisplay::Unreachable, {"", "localhost:10.0", "", ""}),
               "unreachable DISPLAY=localhost:10.0 WAYLAND_DISPLAY=");
     EXPECT_EQ(ui::NoDisplayMark(EDisplay::Refused, {"", ":0", "wayland-0", "/run/user/1000"}),
               "refused DISPLAY=:0 WAYLAND_DISPLAY=wayland-0");
 
-    const std::string served = x.Name();
+    const std::string served = x.LocalName();
     struct Case {
         const char* what;
         std::string mark;
@@ -448,13 +437,13 @@ TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int before = x.server.Connections();
+        const int before = x.Connections();
         ui::CDisplayEnvironment environment{"", served, "", ""};
         environment.noDisplayMark = c.mark;
         const ui::CDisplayChoice choice = ui::ChooseDisplay(environment);
         EXPECT_EQ(choice.platform, c.platform);
         EXPECT_EQ(choice.display, c.display);
-        EXPECT_EQ(x.server.Connections() - before, c.connections);
+        EXPECT_EQ(x.Connections() - before, c.connections);
     }
     // The caller's platform comes before any mark.
     ui::CDisplayEnvironment chosen{"xcb", served, "", ""};
@@ -485,10 +474,11 @@ std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
 // run unattended.
 TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
     using ui::EScreen;
-    CLocalXDisplay refusing(7900 + ::getpid() % 100, CFakeDisplay::EAnswer::XFailed);
-    ASSERT_TRUE(refusing.server.Listening());
-    CLocalXDisplay hung(refusing.number + 1, CFakeDisplay::EAnswer::Silent);
-    ASSERT_TRUE(hung.server.Listening());
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{7900 + ::getpid() % 100},
+                          CFakeDisplay::EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    CFakeDisplay hung(CFakeDisplay::CLocalX{refusing.Display() + 1}, CFakeDisplay::EAnswer::Silent);
+    ASSERT_GE(hung.Display(), 0);
     struct Case {
         const char* what;
         bool unattended;
@@ -502,13 +492,13 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
          "unreachable DISPLAY= WAYLAND_DISPLAY="},
         {"a program that may run without a person", false, EScreen::NotNeeded, nullptr, "",
          "offscreen", "unreachable DISPLAY= WAYLAND_DISPLAY="},
-        {"a display that never answers", false, EScreen::NotNeeded, nullptr, hung.Name(),
-         "offscreen", "unreachable DISPLAY=" + hung.Name() + " WAYLAND_DISPLAY="},
-        {"a display that refuses us", false, EScreen::NotNeeded, nullptr, refusing.Name(),
-         "offscreen", "refused DISPLAY=" + refusing.Name() + " WAYLAND_DISPLAY="},
+        {"a display that never answers", false, EScreen::NotNeeded, nullptr, hung.LocalName(),
+         "offscreen", "unreachable DISPLAY=" + hung.LocalName() + " WAYLAND_DISPLAY="},
+        {"a display that refuses us", false, EScreen::NotNeeded, nullptr, refusing.LocalName(),
+         "offscreen", "refused DISPLAY=" + refusing.LocalName() + " WAYLAND_DISPLAY="},
         {"the caller's platform", true, EScreen::NotNeeded, "minimal", "", "minimal", "<unset>"},
         {"an editor on the caller's offscreen platform", false, EScreen::Needed, "offscreen",
-         refusing.Name(), "offscreen", "<unset>"},
+         refusing.LocalName(), "offscreen", "<unset>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,12 +531,13 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         return n;
     }();
     const std::string gone = "localhost:" + std::to_string(goneNumber) + ".0";
-    CLocalXDisplay refusing(7950 + ::getpid() % 100, CFakeDisplay::EAnswer::XFailed);
-    ASSERT_TRUE(refusing.server.Listening());
-    CLocalXDisplay hung(refusing.number + 1, CFakeDisplay::EAnswer::Silent);
-    ASSERT_TRUE(hung.server.Listening());
-    CLocalXDisplay served(hung.number + 1, CFakeDisplay::EAnswer::XSuccess);
-    ASSERT_TRUE(served.server.Listening());
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{7950 + ::getpid() % 100},
+                          CFakeDisplay::EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    CFakeDisplay hung(CFakeDisplay::CLocalX{refusing.Display() + 1}, CFakeDisplay::EAnswer::Silent);
+    ASSERT_GE(hung.Display(), 0);
+    CFakeDisplay served(CFakeDisplay::CLocalX{hung.Display() + 1}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(served.Display(), 0);
     auto unreachable = [](const std::string& tried) {
         return "message: tebrix_test: 画面に接続できないため、起動しません（" + tried + "）。\n";
     };
@@ -566,20 +557,20 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         {"unattended", true, "", "", "", unreachable("DISPLAY も WAYLAND_DISPLAY もありません")},
         {"a forwarded display that has gone away", false, gone, "", "",
          unreachable("DISPLAY=" + gone)},
-        {"a display that never answers", false, hung.Name(), "", "",
-         unreachable("DISPLAY=" + hung.Name())},
-        {"and no compositor", false, hung.Name(), "wayland-none", "",
-         unreachable("DISPLAY=" + hung.Name() + ", WAYLAND_DISPLAY=wayland-none")},
-        {"a display that refuses us", false, refusing.Name(), "", "",
-         refused("DISPLAY=" + refusing.Name())},
-        {"and no compositor", true, refusing.Name(), "wayland-none", "",
-         refused("DISPLAY=" + refusing.Name())},
-        {"told that the display cannot be reached", false, served.Name(), "",
-         "unreachable DISPLAY=" + served.Name() + " WAYLAND_DISPLAY=",
-         unreachable("DISPLAY=" + served.Name())},
-        {"told that the display refused", true, served.Name(), "",
-         "refused DISPLAY=" + served.Name() + " WAYLAND_DISPLAY=",
-         refused("DISPLAY=" + served.Name())},
+        {"a display that never answers", false, hung.LocalName(), "", "",
+         unreachable("DISPLAY=" + hung.LocalName())},
+        {"and no compositor", false, hung.LocalName(), "wayland-none", "",
+         unreachable("DISPLAY=" + hung.LocalName() + ", WAYLAND_DISPLAY=wayland-none")},
+        {"a display that refuses us", false, refusing.LocalName(), "", "",
+         refused("DISPLAY=" + refusing.LocalName())},
+        {"and no compositor", true, refusing.LocalName(), "wayland-none", "",
+         refused("DISPLAY=" + refusing.LocalName())},
+        {"told that the display cannot be reached", false, served.LocalName(), "",
+         "unreachable DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
+         unreachable("DISPLAY=" + served.LocalName())},
+        {"told that the display refused", true, served.LocalName(), "",
+         "refused DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
+         refused("DISPLAY=" + served.LocalName())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.display.empty() ? "" : " " + c.display));
@@ -596,7 +587,7 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         EXPECT_EQ(errors, c.line);
         EXPECT_EQ(::getenv("QT_QPA_PLATFORM"), nullptr);
     }
-    EXPECT_EQ(served.server.Connections(), 0) << "a display the program was told of was asked";
+    EXPECT_EQ(served.Connections(), 0) << "a display the program was told of was asked";
 }
 
 // A window that only shows something: with someone to see it, it is shown before its load and
