@@ -408,7 +408,9 @@ std::optional<std::vector<CSocketAddress>> LookUpWithin(const std::string& host,
 
     // A name may take the resolver much longer than the deadline (a name server that does not
     // answer): it is looked up in a thread of its own that we stop waiting for at the deadline.
-    // The thread owns its share of the result and ends when the lookup does.
+    // The thread owns its share of the result and ends when the lookup does. (The resolver reads
+    // the environment as it starts, long before the variables that the program sets once the
+    // choice is made, application.h.)
     struct CLookupState {
         std::mutex mutex;
         std::condition_variable ended;
