@@ -148,6 +148,7 @@ void PassOnNoDisplay(EDisplay verdict, const CDisplayEnvironment& environment) {
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
                                               EScreen screen) {
     const CDisplayEnvironment environment = CurrentDisplayEnvironment();
+    // The choice holds its connection to the display until the application has its own.
     const CDisplayChoice choice = ChooseDisplay(environment);
     const bool noDisplay =
         choice.display == EDisplay::Unreachable || choice.display == EDisplay::Refused;

@@ -65,6 +65,8 @@ public:
 
     int Fd() const { return m_fd; }
     explicit operator bool() const { return m_fd >= 0; }
+    // The descriptor, no longer closed here.
+    int Release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd = -1;
@@ -326,8 +328,26 @@ std::optional<CXDisplayName> SplitXDisplay(const std::string& display) {
     return result;
 }
 
+CDisplayConnection::~CDisplayConnection() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+CDisplayConnection::CDisplayConnection(CDisplayConnection&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)) {}
+
+CDisplayConnection& CDisplayConnection::operator=(CDisplayConnection&& other) noexcept {
+    std::swap(m_fd, other.m_fd);
+    return *this;
+}
+
 EXAnswer AskXDisplay(const std::string& display, const std::string& authorityFile,
-                     CDeadline deadline, CAddressLookup lookup) {
+                     CDeadline deadline, CAddressLookup lookup, CDisplayConnection* kept) {
+    // Speaks on a connection and keeps it when the display serves us.
+    auto converse = [&](CSocket socket, const CSocketAddress& peer, const std::string& number) {
+        const EXAnswer answer = Converse(socket.Fd(), peer, number, authorityFile, deadline);
+        if (answer == EXAnswer::Accepted && kept) *kept = CDisplayConnection(socket.Release());
+        return answer;
+    };
     const std::optional<CXDisplayName> name = SplitXDisplay(display);
     if (!name) return EXAnswer::Silent;
     const int number = std::stoi(name->number);
@@ -338,8 +358,8 @@ EXAnswer AskXDisplay(const std::string& display, const std::string& authorityFil
         for (const bool abstract : {true, false}) {
             const std::optional<CSocketAddress> address = LocalAddress(path, abstract);
             if (!address) continue;
-            if (const CSocket socket = ConnectWithin(*address, deadline))
-                return Converse(socket.Fd(), *address, decimal, authorityFile, deadline);
+            if (CSocket socket = ConnectWithin(*address, deadline))
+                return converse(std::move(socket), *address, decimal);
         }
         return EXAnswer::Silent;
     }
@@ -349,8 +369,8 @@ EXAnswer AskXDisplay(const std::string& display, const std::string& authorityFil
     if (!addresses) return EXAnswer::Silent;
     for (const CSocketAddress& address : *addresses) {
         // The first address that takes the connection is the display, as for the X library.
-        if (const CSocket socket = ConnectWithin(address, deadline))
-            return Converse(socket.Fd(), address, decimal, authorityFile, deadline);
+        if (CSocket socket = ConnectWithin(address, deadline))
+            return converse(std::move(socket), address, decimal);
         if (MillisecondsLeft(deadline) == 0) break;
     }
     return EXAnswer::Silent;

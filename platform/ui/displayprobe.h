@@ -55,6 +55,25 @@ enum class EXAnswer {
     Silent,
 };
 
+// A connection to a display, closed when it goes. The connection of an X display that served us
+// is kept while the program makes its own: an X server whose last client goes starts anew,
+// which would keep the program's connection waiting.
+class CDisplayConnection {
+public:
+    CDisplayConnection() = default;
+    explicit CDisplayConnection(int fd) : m_fd(fd) {}
+    ~CDisplayConnection();
+    CDisplayConnection(CDisplayConnection&& other) noexcept;
+    CDisplayConnection& operator=(CDisplayConnection&& other) noexcept;
+    CDisplayConnection(const CDisplayConnection&) = delete;
+    CDisplayConnection& operator=(const CDisplayConnection&) = delete;
+
+    bool Open() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 // The address lookup (getaddrinfo's signature), replaceable for tests.
 using CAddressLookup = int (*)(const char* host, const char* service, const addrinfo* hints,
                                addrinfo** result);
@@ -75,9 +94,11 @@ std::optional<CXDisplayName> SplitXDisplay(const std::string& display);
 // and waits for its answer until `deadline`. A local display is reached through the abstract
 // socket "@/tmp/.X11-unix/XN", else the file "/tmp/.X11-unix/XN"; another through TCP port
 // 6000 + N of its host, looked up with `lookup`, each address in turn until one accepts the
-// connection.
+// connection. The connection of a display that accepts us goes to `kept` when one is given,
+// else it is closed.
 EXAnswer AskXDisplay(const std::string& display, const std::string& authorityFile,
-                     CDeadline deadline, CAddressLookup lookup = &::getaddrinfo);
+                     CDeadline deadline, CAddressLookup lookup = &::getaddrinfo,
+                     CDisplayConnection* kept = nullptr);
 
 // True when a Wayland compositor at the socket `path` answers a round trip before `deadline`.
 bool WaylandAnswers(const std::string& path, CDeadline deadline);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace platform::ui {
 
@@ -65,10 +66,13 @@ CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
     const CDeadline deadline = DeadlineIn(kDisplayCheckMilliseconds);
     bool refused = false;
     if (!environment.display.empty()) {
-        switch (AskXDisplay(environment.display, environment.authorityFile, deadline)) {
+        CDisplayConnection connection;
+        switch (AskXDisplay(environment.display, environment.authorityFile, deadline,
+                            &::getaddrinfo, &connection)) {
             case EXAnswer::Accepted: {
                 const std::optional<CXDisplayName> name = SplitXDisplay(environment.display);
-                return {name && name->Local() ? "" : "xcb;offscreen", EDisplay::Usable};
+                return {name && name->Local() ? "" : "xcb;offscreen", EDisplay::Usable,
+                        std::move(connection)};
             }
             case EXAnswer::Refused:
                 refused = true;

@@ -64,6 +64,9 @@ enum class EDisplay {
 struct CDisplayChoice {
     std::string platform;  // the value for QT_QPA_PLATFORM, or "" to leave it to Qt
     EDisplay display = EDisplay::Unreachable;
+    // The connection of the X display that serves us, held while the choice lives: keep the
+    // choice until the application has connected (displayprobe.h).
+    CDisplayConnection connection{};
 };
 
 // The variable in which a program that found no display to use tells the programs it starts.

@@ -129,6 +129,8 @@ public:
     std::string LocalName() const { return ":" + std::to_string(m_display); }
     // The connections taken so far.
     int Connections() const { return m_connections; }
+    // The connections open now (taken, and not closed by the client).
+    int OpenConnections() const { return m_open; }
 
     // From now on the X server succeeds only for a request with the cookie `data`.
     void RequireCookie(const std::string& data) {
@@ -189,6 +191,7 @@ private:
                 const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (fd >= 0) {
                     ++m_connections;
+                    ++m_open;
                     clients[fd];
                     answered[fd] = false;
                 }
@@ -199,6 +202,7 @@ private:
                 char buffer[512];
                 const ssize_t n = ::read(fd, buffer, sizeof buffer);
                 if (n <= 0) {
+                    --m_open;
                     ::close(fd);
                     clients.erase(fd);
                     answered.erase(fd);
@@ -270,6 +274,7 @@ private:
     int m_display = -1;
     int m_stop[2] = {-1, -1};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_open{0};
     std::mutex m_mutex;
     std::optional<std::string> m_cookie;
     std::thread m_thread;

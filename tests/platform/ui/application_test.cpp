@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs/files.h"
@@ -246,6 +247,38 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     tcp.Stop();
     EXPECT_EQ(ui::HeadlessPlatform({"", forwarded, "", ""}), "offscreen")
         << "the forwarding has ended";
+}
+
+// True once `condition` holds, within a few seconds.
+template <typename F>
+bool Eventually(F condition) {
+    for (int i = 0; i < 100 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return condition();
+}
+
+// The choice holds the connection of the X display that serves us while it lives, so that the
+// application connects while the server still has a client (an X server whose last client goes
+// starts anew, and keeps the next one waiting); the connection of a display that does not serve
+// us is let go at once.
+TEST(HeadlessPlatform, HoldsTheConnectionOfTheDisplayItTakes) {
+    CFakeDisplay served(CFakeDisplay::CLocalX{7700 + ::getpid() % 100},
+                        CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(served.Display(), 0);
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{served.Display() + 1},
+                          CFakeDisplay::EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    {
+        const ui::CDisplayChoice choice = ui::ChooseDisplay({"", served.LocalName(), "", ""});
+        EXPECT_EQ(choice.display, ui::EDisplay::Usable);
+        EXPECT_TRUE(choice.connection.Open());
+        EXPECT_EQ(served.OpenConnections(), 1);
+    }
+    EXPECT_TRUE(Eventually([&] { return served.OpenConnections() == 0; }));
+    const ui::CDisplayChoice choice = ui::ChooseDisplay({"", refusing.LocalName(), "", ""});
+    EXPECT_EQ(choice.display, ui::EDisplay::Refused);
+    EXPECT_FALSE(choice.connection.Open());
+    EXPECT_TRUE(Eventually([&] { return refusing.OpenConnections() == 0; }));
 }
 
 // The X display is asked with the cookie the X library would present: the entry of the
