@@ -458,35 +458,4 @@ std::optional<std::vector<CSocketAddress>> LookUpWithin(const std::string& host,
     return std::move(state->addresses);
 }
 
-bool TcpDisplayAnswers(const std::string& display, int milliseconds) {
-    const std::optional<CXDisplayName> name = SplitXDisplay(display);
-    if (!name || name->Local() || name->number.size() > 4) return false;
-    const int port = kXTcpPortBase + std::stoi(name->number);
-    if (port > 65535) return false;
-    const CDeadline deadline = DeadlineIn(milliseconds);
-    const std::optional<std::vector<CSocketAddress>> addresses =
-        LookUpWithin(name->host, port, deadline);
-    if (!addresses) return false;
-    for (const CSocketAddress& address : *addresses) {
-        if (ConnectWithin(address, deadline)) return true;
-        if (MillisecondsLeft(deadline) == 0) break;
-    }
-    return false;
-}
-
-bool SocketAnswers(const std::string& path, bool abstract) {
-    const std::optional<CSocketAddress> address = LocalAddress(path, abstract);
-    if (!address) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    int result;
-    do
-        result =
-            ::connect(fd, reinterpret_cast<const sockaddr*>(&address->address), address->length);
-    while (result != 0 && errno == EINTR);
-    const bool answers = result == 0 || errno == EAGAIN;
-    ::close(fd);
-    return answers;
-}
-
 }  // namespace platform::ui

@@ -134,13 +134,4 @@ std::optional<std::vector<CSocketAddress>> LookUpWithin(const std::string& host,
                                                         CDeadline deadline,
                                                         CAddressLookup lookup = &::getaddrinfo);
 
-// True when the X display of a host ("host:N[.screen]", "[::1]:N") accepts a TCP connection on
-// port 6000 + N within `milliseconds`, the lookup of its host included; false for a display of
-// another form. Nothing is said on the connection.
-bool TcpDisplayAnswers(const std::string& display, int milliseconds);
-
-// True when a Unix stream socket accepts a connection at `path` (an abstract name when
-// `abstract`; a full backlog counts as accepting). Nothing is said on the connection.
-bool SocketAnswers(const std::string& path, bool abstract);
-
 }  // namespace platform::ui

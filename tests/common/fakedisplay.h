@@ -13,8 +13,10 @@
 //   with 12 bytes (an event of the callback object 2).
 //   Silent: it takes the connection, reads, and never answers (a hung server).
 //
-// Connections stay open until the client closes them or the server goes. Connections() counts
-// every connection taken, so that a test sees how often a display was asked.
+// Connections stay open until the client closes them or the server goes. Clients() counts the
+// connections that said a request (12 bytes at least), so that a test sees how often the display
+// was asked; a bare connection that says nothing (a test elsewhere looking for a free display
+// number) is no client.
 #pragma once
 
 #include <arpa/inet.h>
@@ -127,10 +129,10 @@ public:
     int Display() const { return m_display; }
     // The name of a local X display (":N").
     std::string LocalName() const { return ":" + std::to_string(m_display); }
-    // The connections taken so far.
-    int Connections() const { return m_connections; }
-    // The connections open now (taken, and not closed by the client).
-    int OpenConnections() const { return m_open; }
+    // The connections that have said a request so far.
+    int Clients() const { return m_clients; }
+    // Those of them still open (not closed by the client).
+    int OpenClients() const { return m_openClients; }
 
     // From now on the X server succeeds only for a request with the cookie `data`.
     void RequireCookie(const std::string& data) {
@@ -182,6 +184,7 @@ private:
     void Serve() {
         std::map<int, std::string> clients;  // what each client has said so far
         std::map<int, bool> answered;
+        std::map<int, bool> asked;
         for (;;) {
             std::vector<pollfd> waits = {{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
             for (const auto& [fd, said] : clients) waits.push_back({fd, POLLIN, 0});
@@ -190,10 +193,9 @@ private:
             if (waits[1].revents & POLLIN) {
                 const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (fd >= 0) {
-                    ++m_connections;
-                    ++m_open;
                     clients[fd];
                     answered[fd] = false;
+                    asked[fd] = false;
                 }
             }
             for (std::size_t i = 2; i < waits.size(); ++i) {
@@ -202,13 +204,19 @@ private:
                 char buffer[512];
                 const ssize_t n = ::read(fd, buffer, sizeof buffer);
                 if (n <= 0) {
-                    --m_open;
+                    if (asked[fd]) --m_openClients;
                     ::close(fd);
                     clients.erase(fd);
                     answered.erase(fd);
+                    asked.erase(fd);
                     continue;
                 }
                 clients[fd].append(buffer, static_cast<std::size_t>(n));
+                if (!asked[fd] && clients[fd].size() >= 12) {
+                    asked[fd] = true;
+                    ++m_clients;
+                    ++m_openClients;
+                }
                 if (answered[fd]) continue;
                 if (const std::optional<std::string> answer = Answer(clients[fd])) {
                     answered[fd] = true;
@@ -273,11 +281,67 @@ private:
     int m_listener = -1;
     int m_display = -1;
     int m_stop[2] = {-1, -1};
-    std::atomic<int> m_connections{0};
-    std::atomic<int> m_open{0};
+    std::atomic<int> m_clients{0};
+    std::atomic<int> m_openClients{0};
     std::mutex m_mutex;
     std::optional<std::string> m_cookie;
     std::thread m_thread;
+};
+
+// A display nobody serves while the object lives: its address is taken (bound) and never
+// listened at, so that a connection to it is refused and no server elsewhere can take it
+// meanwhile (a number found free by a connection may be taken by a test running beside).
+class CUnservedDisplay {
+public:
+    // The TCP port 6000 + N of `address`, N the first number from `from` on that is free.
+    CUnservedDisplay(const char* address, int from) {
+        for (int n = from; n < from + 1000 && m_fd < 0; ++n) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in in{};
+            in.sin_family = AF_INET;
+            in.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+            if (::inet_pton(AF_INET, address, &in.sin_addr) == 1 && fd >= 0 &&
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0) {
+                m_fd = fd;
+                m_display = n;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    // The abstract socket of a local X display, N the first number from `at.from` on that has
+    // no socket file, no lock file and a free name.
+    explicit CUnservedDisplay(CFakeDisplay::CLocalX at) {
+        for (int n = at.from; n < at.from + 1000 && m_fd < 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, socket.data(), socket.size());
+            const auto length =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socket.size());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+                m_fd = fd;
+                m_display = n;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~CUnservedDisplay() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CUnservedDisplay(const CUnservedDisplay&) = delete;
+    CUnservedDisplay& operator=(const CUnservedDisplay&) = delete;
+
+    // The display number; -1 when none could be taken.
+    int Display() const { return m_display; }
+
+private:
+    int m_fd = -1;
+    int m_display = -1;
 };
 
 }  // namespace tests

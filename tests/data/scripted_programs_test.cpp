@@ -83,11 +83,11 @@ protected:
     }
     // An X display of this machine as a remote shell forwards it ("localhost:N.0") whose port
     // nobody serves: the forwarding has gone away.
-    static std::string GoneDisplay() {
-        int n = 6000 + ::getpid() % 1000;
-        while (platform::ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(n), 500)) ++n;
-        return "localhost:" + std::to_string(n) + ".0";
+    std::string GoneDisplay() const {
+        EXPECT_GE(m_gone.Display(), 0);
+        return "localhost:" + std::to_string(m_gone.Display()) + ".0";
     }
+    const tests::CUnservedDisplay m_gone{"127.0.0.1", 6000 + ::getpid() % 1000};
 
     CTempProgramFolder m_folder{"tebrix-scripted"};
     CTempFolder m_scratch{"tebrix-scripted-run"};
@@ -431,7 +431,7 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
             tests::CProgramRun run = Script(r.program, r.args, r.unattended, r.answers);
             run.set.emplace_back("DISPLAY", c.display);
             if (!c.mark.empty()) run.set.emplace_back("TEBRIX_NO_DISPLAY", c.mark);
-            const int before = c.server.Connections();
+            const int before = c.server.Clients();
             const tests::CProgramResult result = tests::RunProgram(run, 30);
             EXPECT_FALSE(result.timedOut);
             EXPECT_EQ(result.exitCode, r.exitCode);
@@ -441,7 +441,7 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
                 const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
                 EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
             }
-            EXPECT_EQ(c.server.Connections() - before, c.questions);
+            EXPECT_EQ(c.server.Clients() - before, c.questions);
         }
     }
 }

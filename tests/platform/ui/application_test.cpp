@@ -72,15 +72,6 @@ private:
     bool m_listening = false;
 };
 
-// A local X display number that nobody serves, from `from` on.
-int UnservedDisplay(int from) {
-    for (int n = from; n < from + 1000; ++n) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (!ui::SocketAnswers(socket, true) && !ui::SocketAnswers(socket, false)) return n;
-    }
-    return -1;
-}
-
 // The budget of the choice and something more: a choice that ends later has waited for a
 // display beyond it.
 constexpr double kNoLongerThanTheBudget = 10.0;
@@ -107,9 +98,9 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     ASSERT_GE(hung.Display(), 0);
     CFakeDisplay refusing(CFakeDisplay::CLocalX{hung.Display() + 1}, EAnswer::XFailed);
     ASSERT_GE(refusing.Display(), 0);
-    const int unservedNumber = UnservedDisplay(refusing.Display() + 1);
-    ASSERT_GE(unservedNumber, 0);
-    const std::string unserved = ":" + std::to_string(unservedNumber);
+    const tests::CUnservedDisplay unservedLocal(CFakeDisplay::CLocalX{refusing.Display() + 1});
+    ASSERT_GE(unservedLocal.Display(), 0);
+    const std::string unserved = ":" + std::to_string(unservedLocal.Display());
 
     CFakeDisplay tcp("127.0.0.1", base, EAnswer::XSuccess);
     ASSERT_GE(tcp.Display(), 0);
@@ -119,9 +110,9 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     ASSERT_GE(tcpHung.Display(), 0);
     CFakeDisplay tcpRefusing("127.0.0.1", tcpHung.Display() + 1, EAnswer::XFailed);
     ASSERT_GE(tcpRefusing.Display(), 0);
-    int goneNumber = tcpRefusing.Display() + 1;
-    while (ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(goneNumber), 500)) ++goneNumber;
-    const std::string gone = "localhost:" + std::to_string(goneNumber);
+    const tests::CUnservedDisplay goneForwarding("127.0.0.1", tcpRefusing.Display() + 1);
+    ASSERT_GE(goneForwarding.Display(), 0);
+    const std::string gone = "localhost:" + std::to_string(goneForwarding.Display());
 
     CFakeDisplay wayland(runtime + "/wayland-test", false, EAnswer::Wayland);
     ASSERT_TRUE(wayland.Listening());
@@ -272,13 +263,13 @@ TEST(HeadlessPlatform, HoldsTheConnectionOfTheDisplayItTakes) {
         const ui::CDisplayChoice choice = ui::ChooseDisplay({"", served.LocalName(), "", ""});
         EXPECT_EQ(choice.display, ui::EDisplay::Usable);
         EXPECT_TRUE(choice.connection.Open());
-        EXPECT_EQ(served.OpenConnections(), 1);
+        EXPECT_EQ(served.OpenClients(), 1);
     }
-    EXPECT_TRUE(Eventually([&] { return served.OpenConnections() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return served.OpenClients() == 0; }));
     const ui::CDisplayChoice choice = ui::ChooseDisplay({"", refusing.LocalName(), "", ""});
     EXPECT_EQ(choice.display, ui::EDisplay::Refused);
     EXPECT_FALSE(choice.connection.Open());
-    EXPECT_TRUE(Eventually([&] { return refusing.OpenConnections() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return refusing.OpenClients() == 0; }));
 }
 
 // The X display is asked with the cookie the X library would present: the entry of the
@@ -428,12 +419,12 @@ TEST(AskXDisplay, LooksTheHostUpWithinTheBudget) {
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(ui::LookUpWithin("xhost.example.com", 6000, ui::DeadlineIn(500), &HangingLookup));
     EXPECT_LT(SecondsSince(start), kNoLongerThanTheBudget);
-    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_EQ(server.Clients(), 0);
 
     EXPECT_EQ(ui::AskXDisplay(display, "", ui::DeadlineIn(ui::kDisplayCheckMilliseconds),
                               &LoopbackLookup),
               ui::EXAnswer::Accepted);
-    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(server.Clients(), 1);
     g_lookupLetGo = true;
 }
 
@@ -470,13 +461,13 @@ TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int before = x.Connections();
+        const int before = x.Clients();
         ui::CDisplayEnvironment environment{"", served, "", ""};
         environment.noDisplayMark = c.mark;
         const ui::CDisplayChoice choice = ui::ChooseDisplay(environment);
         EXPECT_EQ(choice.platform, c.platform);
         EXPECT_EQ(choice.display, c.display);
-        EXPECT_EQ(x.Connections() - before, c.connections);
+        EXPECT_EQ(x.Clients() - before, c.connections);
     }
     // The caller's platform comes before any mark.
     ui::CDisplayEnvironment chosen{"xcb", served, "", ""};
@@ -558,12 +549,9 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
 // says so in one line, naming why, and makes no application, unattended or not. Told by the
 // program that started it that its displays cannot be used, it says so without asking them.
 TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
-    const int goneNumber = [] {
-        int n = 6000 + ::getpid() % 1000;
-        while (ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(n), 500)) ++n;
-        return n;
-    }();
-    const std::string gone = "localhost:" + std::to_string(goneNumber) + ".0";
+    const tests::CUnservedDisplay goneForwarding("127.0.0.1", 6000 + ::getpid() % 1000);
+    ASSERT_GE(goneForwarding.Display(), 0);
+    const std::string gone = "localhost:" + std::to_string(goneForwarding.Display()) + ".0";
     CFakeDisplay refusing(CFakeDisplay::CLocalX{7950 + ::getpid() % 100},
                           CFakeDisplay::EAnswer::XFailed);
     ASSERT_GE(refusing.Display(), 0);
@@ -620,7 +608,7 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         EXPECT_EQ(errors, c.line);
         EXPECT_EQ(::getenv("QT_QPA_PLATFORM"), nullptr);
     }
-    EXPECT_EQ(served.Connections(), 0) << "a display the program was told of was asked";
+    EXPECT_EQ(served.Clients(), 0) << "a display the program was told of was asked";
 }
 
 // A window that only shows something: with someone to see it, it is shown before its load and
