@@ -2,7 +2,7 @@
 // running hands its drawings to that editor and ends. The command line is in
 // editor/shell/commandline.h.
 //
-// The editor is for a person: where no display can be reached and the caller chose no Qt
+// The editor is for a person: where no display can be used and the caller chose no Qt
 // platform, it says so in one line and ends with exit code 1, leaving nothing running. A wrong
 // command line (an option it does not know, a print form without a drawing) gives the usage
 // line and exit code 2 before anything else; "--help" gives the usage on standard output.
@@ -12,7 +12,7 @@
 // per drawing on a printer. A PDF file is written whole or not at all: a print that fails leaves
 // the file that was there (or none), and a name that is no regular file (a folder, a FIFO) is
 // refused. They run in their own process even while an editor runs on the program folder, and
-// need no screen (the offscreen platform when no display can be reached, application.h); with
+// need no screen (the offscreen platform when no display can be used, application.h); with
 // nobody to answer, every message goes to standard error as one line "message: ...".
 //
 // Exit code of the print forms:

@@ -1,7 +1,7 @@
 // Tebrix_LibEdit: the part-library editor. It reads no command line and no input file; the
 // schematic editor starts it without waiting for it. It is for a person: where no display can
-// be reached and the caller chose no Qt platform, it says so in one line and ends with exit
-// code 1 (platform/ui/application.h).
+// be used and the caller chose no Qt platform, it says so in one line and ends with exit code 1
+// (platform/ui/application.h).
 #include <QApplication>
 
 #include "libedit/ui/dvodlgform.h"

@@ -4,7 +4,7 @@
 //
 // Programs started: with a person at the screen a started program (a viewer, `list`, `riziv`,
 // the drawing check) runs on by itself, detached, and the job pauses as it always has to let it
-// come up. Run from a script (the unattended switch, also taken when no screen can be reached)
+// come up. Run from a script (the unattended switch, also taken when no screen can be used)
 // the job waits for each program it starts, so that nothing of the job runs after it has ended
 // (no viewer writing to the script's standard error, no reader of a hand-over file that a next
 // job replaces); the exit code is kept for the job (LastProgramExit) and the pauses, which

@@ -118,10 +118,17 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-// The line of an editor that cannot show its window, naming what was tried.
-void SayNoScreen(std::string_view caption, const CDisplayEnvironment& environment) {
+// The line of an editor that cannot show its window: why, and what was tried (a refusal comes
+// from the X display alone).
+void SayNoScreen(std::string_view caption, EDisplay verdict,
+                 const CDisplayEnvironment& environment) {
     std::string tried;
     if (!environment.display.empty()) tried = "DISPLAY=" + environment.display;
+    if (verdict == EDisplay::Refused) {
+        trace::WriteMessageLine(std::string(caption) +
+                                ": 画面が接続を拒否したため、起動しません（" + tried + "）。");
+        return;
+    }
     if (!environment.waylandDisplay.empty())
         tried += (tried.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
                  environment.waylandDisplay;
@@ -130,31 +137,44 @@ void SayNoScreen(std::string_view caption, const CDisplayEnvironment& environmen
                             tried + "）。");
 }
 
+// Tells the programs this one starts that the displays of its environment cannot be used, so
+// that none of them asks again.
+void PassOnNoDisplay(EDisplay verdict, const CDisplayEnvironment& environment) {
+    ::setenv(kNoDisplayVariable, NoDisplayMark(verdict, environment).c_str(), 1);
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
                                               EScreen screen) {
     const CDisplayEnvironment environment = CurrentDisplayEnvironment();
-    const std::string platform = HeadlessPlatform(environment);
-    if (screen == EScreen::Needed && platform == kOffscreen) {
-        SayNoScreen(caption, environment);
+    // The choice holds its connection to the display until the application has its own.
+    const CDisplayChoice choice = ChooseDisplay(environment);
+    const bool noDisplay =
+        choice.display == EDisplay::Unreachable || choice.display == EDisplay::Refused;
+    if (screen == EScreen::Needed && noDisplay) {
+        SayNoScreen(caption, choice.display, environment);
         return nullptr;
     }
     std::unique_ptr<QApplication> app;
     {
-        CPlatformChoice choice(platform);
+        CPlatformChoice platform(choice.platform);
         ProvideRuntimeFolder();
         // A list of platforms ("xcb;offscreen") tries a display that may still fail: what Qt
         // says about that failure is no line of ours.
-        CQuietPlatformTrial quiet(platform.find(';') != std::string::npos);
+        CQuietPlatformTrial quiet(choice.platform.find(';') != std::string::npos);
         app = std::make_unique<CSuiteApplication>(argc, argv);
     }
     const std::string taken = QGuiApplication::platformName().toStdString();
-    if (screen == EScreen::Needed && !platform.empty() && taken == kOffscreen) {
+    // The display that answered and that Qt could not use after all counts as unreachable.
+    const bool fellBack = !choice.platform.empty() && !noDisplay && taken == kOffscreen;
+    if (screen == EScreen::Needed && fellBack) {
         app.reset();
-        SayNoScreen(caption, environment);
+        SayNoScreen(caption, EDisplay::Unreachable, environment);
         return nullptr;
     }
+    if (noDisplay || fellBack)
+        PassOnNoDisplay(noDisplay ? choice.display : EDisplay::Unreachable, environment);
     if (!IsUnattended() && ShowsNothing(taken)) ::setenv(kUnattendedVariable, "1", 1);
     SetCaption(caption);
     return app;

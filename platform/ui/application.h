@@ -7,9 +7,12 @@
 // machine without a display, or after a forwarded display has gone away, exactly as under the
 // unattended switch; standard error then holds its own lines only (Qt's complaints about a
 // display it tried and could not use are not passed on). The editors started for a person need
-// a screen: where none can be reached and the caller chose no platform, they say so and do not
-// start. The platform is chosen for this process only: the programs it starts later choose for
-// themselves.
+// a screen: where none can be used (none can be reached, or the display refused us) and the
+// caller chose no platform, they say so and do not start. The platform is chosen for this
+// process only (QT_QPA_PLATFORM stays as it was): the programs it starts later choose for
+// themselves, except that a program that found no display to use tells them so
+// (TEBRIX_NO_DISPLAY, headlessplatform.h), and they take that verdict without asking again: a
+// command waits for a display it cannot use once, however many programs it starts.
 //
 // A program whose windows nobody can see (the offscreen or minimal platform, chosen so or by the
 // caller) has nobody to answer a message box either: it runs as under the unattended switch, and
@@ -38,9 +41,14 @@ enum class EScreen {
 };
 
 // Creates the QApplication, loads qtbase_ja and sets the caption of message boxes. With
-// EScreen::Needed and no display to reach (and no platform set by the caller), it writes one
-// line "message: <caption>: ..." saying so on standard error, creates nothing and returns null:
-// the program ends with a non-zero exit code.
+// EScreen::Needed and no display to use (and no platform set by the caller), it writes one
+// line on standard error, creates nothing and returns null (the program ends with a non-zero
+// exit code):
+//   "message: <caption>: 画面に接続できないため、起動しません（<tried>）。" where none can be
+//   reached, <tried> "DISPLAY=<DISPLAY>", "WAYLAND_DISPLAY=<WAYLAND_DISPLAY>", both joined by
+//   ", ", or "DISPLAY も WAYLAND_DISPLAY もありません";
+//   "message: <caption>: 画面が接続を拒否したため、起動しません（DISPLAY=<DISPLAY>）。" where the
+//   X display refused us.
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
                                               EScreen screen = EScreen::NotNeeded);
 

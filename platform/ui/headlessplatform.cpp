@@ -1,157 +1,97 @@
 #include "platform/ui/headlessplatform.h"
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+#include <utility>
 
 namespace platform::ui {
 
 namespace {
+
+constexpr const char* kOffscreen = "offscreen";
+constexpr const char* kUnreachableVerdict = "unreachable";
+constexpr const char* kRefusedVerdict = "refused";
+// The least time the compositor is given when the X display has used the budget up.
+constexpr int kWaylandLeastMilliseconds = 250;
 
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-// An X display name "host:N" or "host:N.screen": its host ("" for ":N") and its display
-// number N (digits).
-struct CXDisplay {
-    std::string host;
-    std::string number;
-};
-
-// None for a name of another form.
-std::optional<CXDisplay> SplitDisplay(const std::string& display) {
-    const std::size_t colon = display.rfind(':');
-    if (colon == std::string::npos) return std::nullopt;
-    std::string number = display.substr(colon + 1);
-    number = number.substr(0, number.find('.'));
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return CXDisplay{display.substr(0, colon), number};
+// The authority file as the X library names it: XAUTHORITY when it is set (even empty), else
+// ".Xauthority" in HOME.
+std::string AuthorityFile() {
+    if (const char* named = std::getenv("XAUTHORITY")) return named;
+    const char* home = std::getenv("HOME");
+    if (!home) return "";
+    const std::string folder = home;
+    return (folder == "/" ? "" : folder) + "/.Xauthority";
 }
 
-// How long a display of another host may take to accept a connection.
-constexpr int kRemoteProbeMilliseconds = 2000;
-// The TCP port of X display 0.
-constexpr int kXTcpPortBase = 6000;
-
-// The local X display (":N", "unix:N", either with ".screen") that `display` names, if any.
-std::optional<CXDisplay> LocalDisplay(const std::string& display) {
-    std::optional<CXDisplay> split = SplitDisplay(display);
-    if (split && !split->host.empty() && split->host != "unix") return std::nullopt;
-    return split;
+// What the mark names: the displays it was made for.
+std::string MarkSubject(const CDisplayEnvironment& environment) {
+    return "DISPLAY=" + environment.display + " WAYLAND_DISPLAY=" + environment.waylandDisplay;
 }
 
-bool LocalDisplayAnswers(const CXDisplay& display) {
-    const std::string socket = "/tmp/.X11-unix/X" + display.number;
-    return SocketAnswers(socket, true) || SocketAnswers(socket, false);
+// The verdict of a mark made for this environment's displays; none for another or no mark.
+std::optional<EDisplay> MarkedVerdict(const CDisplayEnvironment& environment) {
+    const std::string& mark = environment.noDisplayMark;
+    for (const EDisplay verdict : {EDisplay::Unreachable, EDisplay::Refused})
+        if (mark == NoDisplayMark(verdict, environment)) return verdict;
+    return std::nullopt;
 }
 
-bool WaylandAnswers(const CDisplayEnvironment& environment) {
+bool CompositorAnswers(const CDisplayEnvironment& environment, CDeadline deadline) {
     const std::string& name = environment.waylandDisplay;
     if (name.empty()) return false;
-    if (name[0] == '/') return SocketAnswers(name, false);
+    const CDeadline least = DeadlineIn(kWaylandLeastMilliseconds);
+    if (deadline < least) deadline = least;
+    if (name[0] == '/') return WaylandAnswers(name, deadline);
     if (environment.runtimeFolder.empty()) return false;
-    return SocketAnswers(environment.runtimeFolder + "/" + name, false);
+    return WaylandAnswers(environment.runtimeFolder + "/" + name, deadline);
 }
 
 }  // namespace
 
 CDisplayEnvironment CurrentDisplayEnvironment() {
     return {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
-            Variable("XDG_RUNTIME_DIR")};
+            Variable("XDG_RUNTIME_DIR"), AuthorityFile(),     Variable(kNoDisplayVariable)};
+}
+
+CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
+    if (!environment.qpaPlatform.empty()) return {"", EDisplay::Chosen};
+    if (const std::optional<EDisplay> verdict = MarkedVerdict(environment))
+        return {kOffscreen, *verdict};
+    const CDeadline deadline = DeadlineIn(kDisplayCheckMilliseconds);
+    bool refused = false;
+    if (!environment.display.empty()) {
+        CDisplayConnection connection;
+        switch (AskXDisplay(environment.display, environment.authorityFile, deadline,
+                            &::getaddrinfo, &connection)) {
+            case EXAnswer::Accepted: {
+                const std::optional<CXDisplayName> name = SplitXDisplay(environment.display);
+                return {name && name->Local() ? "" : "xcb;offscreen", EDisplay::Usable,
+                        std::move(connection)};
+            }
+            case EXAnswer::Refused:
+                refused = true;
+                break;
+            case EXAnswer::Silent:
+                break;
+        }
+    }
+    if (CompositorAnswers(environment, deadline)) return {"wayland;offscreen", EDisplay::Usable};
+    return {kOffscreen, refused ? EDisplay::Refused : EDisplay::Unreachable};
 }
 
 std::string HeadlessPlatform(const CDisplayEnvironment& environment) {
-    if (!environment.qpaPlatform.empty()) return "";
-    if (!environment.display.empty()) {
-        if (const std::optional<CXDisplay> local = LocalDisplay(environment.display)) {
-            if (LocalDisplayAnswers(*local)) return "";
-        } else if (TcpDisplayAnswers(environment.display, kRemoteProbeMilliseconds)) {
-            return "xcb;offscreen";
-        }
-    }
-    if (WaylandAnswers(environment)) return "wayland;offscreen";
-    return "offscreen";
+    return ChooseDisplay(environment).platform;
 }
 
-bool TcpDisplayAnswers(const std::string& display, int milliseconds) {
-    std::optional<CXDisplay> split =
-        SplitDisplay(display.rfind("tcp/", 0) == 0 ? display.substr(4) : display);
-    if (!split || split->host.empty() || split->host == "unix" || split->number.size() > 4)
-        return false;
-    std::string host = split->host;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    const int port = kXTcpPortBase + std::stoi(split->number);
-    if (port > 65535) return false;
-
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* addresses = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses) != 0)
-        return false;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    bool answers = false;
-    for (const addrinfo* a = addresses; a && !answers; a = a->ai_next) {
-        const int fd =
-            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
-            answers = true;
-        } else if (errno == EINPROGRESS) {
-            // Waits for the connection until the deadline; the first address may take it all.
-            for (;;) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                if (left.count() <= 0) break;
-                pollfd wait{fd, POLLOUT, 0};
-                const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-                if (ready < 0 && errno == EINTR) continue;
-                int error = 0;
-                socklen_t length = sizeof error;
-                answers = ready > 0 &&
-                          ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
-                          error == 0;
-                break;
-            }
-        }
-        ::close(fd);
-    }
-    ::freeaddrinfo(addresses);
-    return answers;
-}
-
-bool SocketAnswers(const std::string& path, bool abstract) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    // An abstract name starts with a zero byte and is not terminated.
-    const std::size_t offset = abstract ? 1 : 0;
-    if (path.empty() || path.size() + offset >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const auto length =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    int result;
-    do result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
-    while (result != 0 && errno == EINTR);
-    const bool answers = result == 0 || errno == EAGAIN;
-    ::close(fd);
-    return answers;
+std::string NoDisplayMark(EDisplay verdict, const CDisplayEnvironment& environment) {
+    const char* word = verdict == EDisplay::Refused ? kRefusedVerdict : kUnreachableVerdict;
+    return std::string(word) + " " + MarkSubject(environment);
 }
 
 }  // namespace platform::ui

@@ -1,25 +1,35 @@
 // The Qt platform of a program that may run without a screen: every program of the suite but
 // the two editors started for a person, which need a display (application.h). Such a run must
-// not abort because no display can be reached (a script on a machine without a screen, a remote
-// shell without X forwarding, a forwarded display that has gone away), nor fill standard error
-// with Qt's complaints about it.
+// not abort because no display can be used (a script on a machine without a screen, a remote
+// shell without X forwarding, a forwarded display that has gone away or hangs, a display that
+// refuses us for want of its cookie, as after sudo or from cron), must not wait for one for
+// ever, nor fill standard error with Qt's complaints about it.
 //
-// The choice, from the environment:
+// The choice, from the environment; everything it asks of the outside (the lookup of a host's
+// name, the connection, the display's answer) within one budget of 2 s:
 //   QT_QPA_PLATFORM set (not empty)     -> left as it is: the caller chose.
-//   DISPLAY a local X display (":N", "unix:N", with or without ".screen") whose socket accepts
-//   a connection (the abstract socket "@/tmp/.X11-unix/XN", else the file "/tmp/.X11-unix/XN")
+//   TEBRIX_NO_DISPLAY the mark of a program of the suite that started this one and found the
+//   same DISPLAY and WAYLAND_DISPLAY unusable (NoDisplayMark)
+//                                       -> "offscreen", with its verdict; nothing asked again.
+//   DISPLAY an X display that answers our connection setup with success (displayprobe.h: the
+//   request carries the cookie the X library would present):
+//     local (":N", "unix:N", with or without ".screen")
 //                                       -> left to Qt: the run is the same as with a screen.
-//   DISPLAY a display of a host ("host:N", "localhost:10.0" as a remote shell forwards it)
-//   whose TCP port 6000 + N accepts a connection within 2 s
+//     of a host ("host:N", "localhost:10.0" as a remote shell forwards it)
 //                                       -> "xcb;offscreen": the screen, or the offscreen
 //                                          platform should Qt still fail to use it.
-//   else WAYLAND_DISPLAY a socket that accepts a connection (a path, or a name in
+//   else WAYLAND_DISPLAY a compositor that answers a round trip (a path, or a name in
 //   XDG_RUNTIME_DIR)                    -> "wayland;offscreen".
-//   else                                -> "offscreen".
-// A socket is probed by one non-blocking connect that is closed at once.
+//   else                                -> "offscreen": refused when the X display answered
+//                                          but refused us, else unreachable.
+// A display that accepts a connection and does not answer in time is one that cannot be
+// reached. The compositor is asked within what is left of the budget, and never less than a
+// quarter of a second.
 #pragma once
 
 #include <string>
+
+#include "platform/ui/displayprobe.h"
 
 namespace platform::ui {
 
@@ -29,20 +39,51 @@ struct CDisplayEnvironment {
     std::string display;         // DISPLAY
     std::string waylandDisplay;  // WAYLAND_DISPLAY
     std::string runtimeFolder;   // XDG_RUNTIME_DIR
+    // The X authority file: XAUTHORITY when set (even empty), else "$HOME/.Xauthority", "" with
+    // neither.
+    std::string authorityFile{};
+    std::string noDisplayMark{};  // TEBRIX_NO_DISPLAY
 };
 
 // The variables of this process.
 CDisplayEnvironment CurrentDisplayEnvironment();
 
-// The value for QT_QPA_PLATFORM, or "" to leave the platform to Qt.
+// What the choice found.
+enum class EDisplay {
+    // The caller chose the platform: nothing was asked.
+    Chosen,
+    // A display answers: the screen.
+    Usable,
+    // None can be reached: none named, none accepts a connection, none answers in time.
+    Unreachable,
+    // The X display answered and refused us (no cookie, or not the one it wants), and no other
+    // display can be used.
+    Refused,
+};
+
+struct CDisplayChoice {
+    std::string platform;  // the value for QT_QPA_PLATFORM, or "" to leave it to Qt
+    EDisplay display = EDisplay::Unreachable;
+    // The connection of the X display that serves us, held while the choice lives: keep the
+    // choice until the application has connected (displayprobe.h).
+    CDisplayConnection connection{};
+};
+
+// The variable in which a program that found no display to use tells the programs it starts.
+constexpr const char* kNoDisplayVariable = "TEBRIX_NO_DISPLAY";
+
+// The budget of the choice in milliseconds.
+constexpr int kDisplayCheckMilliseconds = 2000;
+
+CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment);
+
+// The platform of ChooseDisplay.
 std::string HeadlessPlatform(const CDisplayEnvironment& environment);
 
-// True when the X display of a host ("host:N[.screen]", "[::1]:N") accepts a TCP connection on
-// port 6000 + N within `milliseconds`; false for a display of another form.
-bool TcpDisplayAnswers(const std::string& display, int milliseconds);
-
-// True when a Unix stream socket accepts a connection at `path` (an abstract name when
-// `abstract`; a full backlog counts as accepting).
-bool SocketAnswers(const std::string& path, bool abstract);
+// The value of kNoDisplayVariable for a verdict of no display (Unreachable, Refused) on
+// `environment`'s displays: "<verdict> DISPLAY=<DISPLAY> WAYLAND_DISPLAY=<WAYLAND_DISPLAY>",
+// the verdict "unreachable" or "refused" ("refused DISPLAY=:0 WAYLAND_DISPLAY="). A choice
+// takes the mark only when the displays it names are those of its own environment.
+std::string NoDisplayMark(EDisplay verdict, const CDisplayEnvironment& environment);
 
 }  // namespace platform::ui

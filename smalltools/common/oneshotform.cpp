@@ -29,7 +29,7 @@ bool NobodyAtTheScreen() {
     const std::string chosen = PlatformName(environment.qpaPlatform);
     if (chosen == "offscreen" || chosen == "minimal") return true;
     // A platform the caller chose otherwise is taken to show its windows; without a choice the
-    // form would come up offscreen when no display at all can be reached.
+    // form would come up offscreen when no display at all can be used.
     return chosen.empty() && platform::ui::HeadlessPlatform(environment) == "offscreen";
 }
 

@@ -4,13 +4,21 @@
 // the real viewers and launchers that a job starts end by themselves. Every orphan of a run is
 // reaped below it (tests/common/programrunner.h), so a viewer still open after the run is seen,
 // named and killed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs/files.h"
@@ -18,6 +26,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/headlessplatform.h"
 #include "samplefolder.h"
+#include "tests/common/fakedisplay.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
 #include "tests/nettools/partsdrawing.h"
@@ -60,8 +69,9 @@ protected:
         run.args = args;
         run.folder = m_folder.Path();
         run.errorsFile = m_scratch.Path() + "errors.txt";
-        run.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TEBRIX_UNATTENDED",
-                     "TEBRIX_DIALOG_ANSWERS"};
+        run.unset = {"DISPLAY",           "WAYLAND_DISPLAY",       "QT_QPA_PLATFORM",
+                     "TEBRIX_UNATTENDED", "TEBRIX_DIALOG_ANSWERS", "TEBRIX_NO_DISPLAY",
+                     "XAUTHORITY"};
         run.set = {{"XDG_RUNTIME_DIR", m_runtime}};
         if (unattended) run.set.emplace_back("TEBRIX_UNATTENDED", "1");
         if (!answers.empty()) {
@@ -73,11 +83,11 @@ protected:
     }
     // An X display of this machine as a remote shell forwards it ("localhost:N.0") whose port
     // nobody serves: the forwarding has gone away.
-    static std::string GoneDisplay() {
-        int n = 6000 + ::getpid() % 1000;
-        while (platform::ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(n), 500)) ++n;
-        return "localhost:" + std::to_string(n) + ".0";
+    std::string GoneDisplay() const {
+        EXPECT_GE(m_gone.Display(), 0);
+        return "localhost:" + std::to_string(m_gone.Display()) + ".0";
     }
+    const tests::CUnservedDisplay m_gone{"127.0.0.1", 6000 + ::getpid() % 1000};
 
     CTempProgramFolder m_folder{"tebrix-scripted"};
     CTempFolder m_scratch{"tebrix-scripted-run"};
@@ -297,6 +307,289 @@ TEST_F(ScriptedPrograms, ADisplayThatHasGoneAwayIsNoScreen) {
         EXPECT_EQ(run.errors,
                   "message: Tebrix_Verify: 「実行」を押す人がいないため、何もせずに終了します。\n");
         EXPECT_EQ(run.leftovers, m_nothing);
+    }
+}
+
+// What a run of a program is expected to give.
+struct CDisplayRun {
+    const char* program = "";
+    std::vector<std::string> args{};
+    bool unattended = true;
+    std::string answers{};
+    int exitCode = 0;
+    std::string errors{};
+    std::string output{};   // a file the run writes (full path), "" for none
+    std::string content{};  // what it holds, or begins with (`begins`)
+    bool begins = false;
+};
+
+// A display that cannot be used is no screen, whatever the reason: one that takes the connection
+// and never answers (a hung X server, a forwarding whose far end has stopped), one that refuses
+// us. Each program ends as it does with no display at all (the same files, exit code and
+// standard error), after one question to the display however many programs it starts (the
+// net programs start their viewers, which start `report`; `Tebrix_Assign` starts `pickerc`),
+// and the editors say in their one line why they do not start. A program told by the one that
+// started it that its display cannot be used does not ask it at all.
+TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
+    using EAnswer = tests::CFakeDisplay::EAnswer;
+    Install({"Tebrix_WireA2", "Tebrix_WireB2", "Tebrix_Drafter", "Tebrix_LibEdit", "Tebrix_Assign",
+             "tmpsweep", "netlist", "wireshow", "report", "pickerc"});
+    tests::HandOverSample(m_folder);
+    const int base = 7000 + ::getpid() % 1000;
+    tests::CFakeDisplay hungForwarding("127.0.0.1", base, EAnswer::Silent);
+    ASSERT_GE(hungForwarding.Display(), 0);
+    tests::CFakeDisplay refusingHost("127.0.0.1", hungForwarding.Display() + 1, EAnswer::XFailed);
+    ASSERT_GE(refusingHost.Display(), 0);
+    tests::CFakeDisplay hungLocal(tests::CFakeDisplay::CLocalX{base}, EAnswer::Silent);
+    ASSERT_GE(hungLocal.Display(), 0);
+    tests::CFakeDisplay refusingLocal(tests::CFakeDisplay::CLocalX{hungLocal.Display() + 1},
+                                      EAnswer::XFailed);
+    ASSERT_GE(refusingLocal.Display(), 0);
+    // A display that would serve anybody: a program that asked it would take it (and Qt would
+    // fail on the fake server's short answer).
+    tests::CFakeDisplay servedLocal(tests::CFakeDisplay::CLocalX{refusingLocal.Display() + 1},
+                                    EAnswer::XSuccess);
+    ASSERT_GE(servedLocal.Display(), 0);
+
+    const std::string pdf = m_scratch.Path() + "print.pdf";
+    auto refusal = [](const char* program, const std::string& why, const std::string& tried) {
+        return "message: " + std::string(program) + ": " + why + "、起動しません（" + tried +
+               "）。\n";
+    };
+    const std::string unreachable = "画面に接続できないため";
+    const std::string refused = "画面が接続を拒否したため";
+    auto runs = [&](const std::string& display, const std::string& why) {
+        return std::vector<CDisplayRun>{
+            {.program = "Tebrix_WireA2",
+             .unattended = false,
+             .errors = kNetlistDone,
+             .output = m_folder / "OUT/abc.net",
+             .content = Golden("sample-mentor.net")},
+            {.program = "Tebrix_WireB2",
+             .errors = kNetlistDone,
+             .output = m_folder / "OUT/abc.nxt",
+             .content = Golden("sample-native.nxt")},
+            {.program = "Tebrix_Assign",
+             .answers = m_folder / "DRW/sample.drw",
+             .output = m_folder / "cmpname.txt",
+             .content = platform::fs::ToFilePath(m_folder / "OUT/sample.net").value() + "\r\n"},
+            {.program = "Tebrix_Drafter",
+             .args = {"--print-to", pdf, m_folder / "DRW/sample.drw"},
+             .unattended = false,
+             .output = pdf,
+             .content = "%PDF-",
+             .begins = true},
+            {.program = "Tebrix_Drafter",
+             .args = {"DRW/sample.drw"},
+             .unattended = false,
+             .exitCode = 1,
+             .errors = refusal("Tebrix_Drafter", why, "DISPLAY=" + display)},
+            {.program = "Tebrix_LibEdit",
+             .exitCode = 1,
+             .errors = refusal("Tebrix_LibEdit", why, "DISPLAY=" + display)},
+        };
+    };
+    const std::string forwarded = "localhost:" + std::to_string(hungForwarding.Display()) + ".0";
+    const std::string stopped = hungLocal.LocalName();
+    const std::string refusing = refusingLocal.LocalName();
+    const std::string ofAHost = "127.0.0.1:" + std::to_string(refusingHost.Display());
+    const std::string served = servedLocal.LocalName();
+    const std::vector<CDisplayRun> onStopped = runs(stopped, unreachable);
+    struct Case {
+        const char* what;
+        std::string display;
+        std::string mark;  // TEBRIX_NO_DISPLAY as the program that started it set it
+        const tests::CFakeDisplay& server;
+        std::vector<CDisplayRun> runs;
+        int questions;  // how often a run asks the display
+    } cases[] = {
+        {"a forwarding whose far end has stopped", forwarded, "", hungForwarding,
+         runs(forwarded, unreachable), 1},
+        {"a local X server that has stopped",
+         stopped,
+         "",
+         hungLocal,
+         {onStopped[1], onStopped[4]},
+         1},
+        {"a local X server that refuses us", refusing, "", refusingLocal, runs(refusing, refused),
+         1},
+        {"an X server of a host that refuses us",
+         ofAHost,
+         "",
+         refusingHost,
+         {runs(ofAHost, refused)[1]},
+         1},
+        {"a display the program was told is refused", served,
+         "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", servedLocal, runs(served, refused), 0},
+    };
+    for (const Case& c : cases) {
+        for (const CDisplayRun& r : c.runs) {
+            SCOPED_TRACE(std::string(c.what) + ": " + r.program + (r.args.empty() ? "" : " ") +
+                         (r.args.empty() ? "" : r.args[0]));
+            ASSERT_TRUE(m_folder.Write("cmpname.txt", "sample.drw"));
+            if (!r.output.empty()) ::unlink(r.output.c_str());
+            tests::CProgramRun run = Script(r.program, r.args, r.unattended, r.answers);
+            run.set.emplace_back("DISPLAY", c.display);
+            if (!c.mark.empty()) run.set.emplace_back("TEBRIX_NO_DISPLAY", c.mark);
+            const int before = c.server.Clients();
+            const tests::CProgramResult result = tests::RunProgram(run, 30);
+            EXPECT_FALSE(result.timedOut);
+            EXPECT_EQ(result.exitCode, r.exitCode);
+            EXPECT_EQ(result.errors, r.errors);
+            EXPECT_EQ(result.leftovers, m_nothing);
+            if (!r.output.empty()) {
+                const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
+                EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
+            }
+            EXPECT_EQ(c.server.Clients() - before, c.questions);
+        }
+    }
+}
+
+// An X server of this machine that wants the cookie of its authority file (Xvfb with -auth),
+// while it lives; it is ended when the object goes. It chooses a display number nobody serves
+// and tells it, once it takes clients, on a pipe (-displayfd). It does not start anew each time
+// its last client has gone (-noreset), which would keep the next client waiting.
+class CCookieXServer {
+public:
+    CCookieXServer(const std::string& authorityFile, const std::string& log) {
+        const std::string program = Find("Xvfb");
+        if (program.empty()) return;
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        // The pipe's end is the server's descriptor 3.
+        std::vector<std::string> args = {program,       "-displayfd", "3",   "-auth",
+                                         authorityFile, "-nolisten",  "tcp", "-noreset"};
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (out >= 0) m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            if (ready[1] == 3)
+                ::fcntl(3, F_SETFD, 0);
+            else
+                ::dup2(ready[1], 3);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        if (out >= 0) ::close(out);
+        ::close(ready[1]);
+        // The number, then a line end; nothing when the server cannot start (it ends).
+        std::string said;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             m_pid > 0 && said.find('\n') == std::string::npos &&
+             std::chrono::steady_clock::now() < end;) {
+            pollfd wait{ready[0], POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) continue;
+            char buffer[32];
+            const ssize_t n = ::read(ready[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            said.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(ready[0]);
+        if (said.find('\n') != std::string::npos) m_display = ":" + said.substr(0, said.find('\n'));
+    }
+    ~CCookieXServer() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    CCookieXServer(const CCookieXServer&) = delete;
+    CCookieXServer& operator=(const CCookieXServer&) = delete;
+
+    // ":N", or "" when the server did not start.
+    const std::string& Display() const { return m_display; }
+
+private:
+    static std::string Find(const std::string& name) {
+        const char* path = std::getenv("PATH");
+        std::string folders = path ? path : "/usr/bin:/bin";
+        for (std::size_t start = 0; start <= folders.size();) {
+            std::size_t colon = folders.find(':', start);
+            if (colon == std::string::npos) colon = folders.size();
+            const std::string candidate = folders.substr(start, colon - start) + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+            start = colon + 1;
+        }
+        return "";
+    }
+
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// A real X server that wants its cookie, run without it (as after sudo, or from cron with
+// DISPLAY=:0 left set): it answers and refuses us. That is a display that cannot be used: the
+// programs that need none run offscreen with their own lines only, the editors say that the
+// display refused them and end with 1. With its cookie, the same display serves us.
+TEST_F(ScriptedPrograms, AnXServerThatRefusesUsIsNoScreen) {
+    // The cookie is for every display number: the server chooses its own.
+    const std::string cookie = "\x5e\x11\x03\xa9\x77\x42\x10\xfe\x01\x02\x03\x04\x05\x06\x07\x08";
+    const std::string mit = "MIT-MAGIC-COOKIE-1";
+    const std::string authority = m_scratch.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", mit, cookie)));
+    const std::string wrong = m_scratch.Path() + "wrong.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        wrong, tests::XAuthorityEntry(256, tests::ThisHostName(), "", mit, std::string(16, 'w'))));
+    CCookieXServer server(authority, m_scratch.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& display = server.Display();
+
+    using platform::ui::EXAnswer;
+    const auto deadline = [] { return platform::ui::DeadlineIn(2000); };
+    EXPECT_EQ(platform::ui::AskXDisplay(display, authority, deadline()), EXAnswer::Accepted);
+    EXPECT_EQ(platform::ui::AskXDisplay(display, "", deadline()), EXAnswer::Refused);
+    EXPECT_EQ(platform::ui::AskXDisplay(display, wrong, deadline()), EXAnswer::Refused);
+
+    Install({"Tebrix_WireB2", "Tebrix_Drafter", "Tebrix_LibEdit", "tmpsweep", "wireshow"});
+    tests::HandOverSample(m_folder);
+    const std::string pdf = m_scratch.Path() + "print.pdf";
+    auto refusal = [&display](const char* program) {
+        return "message: " + std::string(program) +
+               ": 画面が接続を拒否したため、起動しません（DISPLAY=" + display + "）。\n";
+    };
+    const CDisplayRun runs[] = {
+        {.program = "Tebrix_WireB2",
+         .errors = kNetlistDone,
+         .output = m_folder / "OUT/abc.nxt",
+         .content = Golden("sample-native.nxt")},
+        {.program = "Tebrix_Drafter",
+         .args = {"--print-to", pdf, m_folder / "DRW/sample.drw"},
+         .unattended = false,
+         .output = pdf,
+         .content = "%PDF-",
+         .begins = true},
+        {.program = "Tebrix_Drafter",
+         .args = {"DRW/sample.drw"},
+         .unattended = false,
+         .exitCode = 1,
+         .errors = refusal("Tebrix_Drafter")},
+        {.program = "Tebrix_LibEdit", .exitCode = 1, .errors = refusal("Tebrix_LibEdit")},
+    };
+    for (const CDisplayRun& r : runs) {
+        SCOPED_TRACE(std::string(r.program) + (r.args.empty() ? "" : " " + r.args[0]));
+        if (!r.output.empty()) ::unlink(r.output.c_str());
+        tests::CProgramRun run = Script(r.program, r.args, r.unattended);
+        // A home without an authority file, as root's after sudo.
+        run.set.emplace_back("HOME", m_scratch.Path());
+        run.set.emplace_back("DISPLAY", display);
+        const tests::CProgramResult result = tests::RunProgram(run, 30);
+        EXPECT_EQ(result.exitCode, r.exitCode);
+        EXPECT_EQ(result.errors, r.errors);
+        EXPECT_EQ(result.leftovers, m_nothing);
+        if (!r.output.empty()) {
+            const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
+            EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
+        }
     }
 }
 

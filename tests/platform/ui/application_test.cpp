@@ -14,19 +14,25 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/fs/files.h"
 #include "platform/ui/headlessplatform.h"
 #include "platform/ui/messagebox.h"
+#include "tests/common/fakedisplay.h"
 #include "tests/common/tempfolder.h"
 #include "tests/common/unsetvariables.h"
 
 namespace ui = platform::ui;
+using tests::CFakeDisplay;
 
 namespace {
 
@@ -66,113 +72,166 @@ private:
     bool m_listening = false;
 };
 
-// A TCP listener on 127.0.0.1 at the port of an X display, while it lives.
-class CTcpListener {
-public:
-    // Listens at the port of the first display number from `from` on whose port is free.
-    explicit CTcpListener(int from) {
-        for (int n = from; n < from + 1000 && m_fd < 0; ++n) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (fd >= 0 &&
-                ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                ::listen(fd, 4) == 0) {
-                m_fd = fd;
-                m_display = n;
-            } else if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    }
-    ~CTcpListener() { Stop(); }
-    CTcpListener(const CTcpListener&) = delete;
-    CTcpListener& operator=(const CTcpListener&) = delete;
+// The budget of the choice and something more: a choice that ends later has waited for a
+// display beyond it.
+constexpr double kNoLongerThanTheBudget = 10.0;
 
-    // The display number served; -1 when no port could be taken.
-    int Display() const { return m_display; }
-    void Stop() {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-    int m_display = -1;
-};
-
-// A local X display number that nobody serves, from `from` on.
-int UnservedDisplay(int from) {
-    for (int n = from; n < from + 1000; ++n) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (!ui::SocketAnswers(socket, true) && !ui::SocketAnswers(socket, false)) return n;
-    }
-    return -1;
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Which platform the choice takes, and why: a display counts only when it answers the question
+// of its protocol (the X connection setup, a Wayland round trip) within the budget; a server
+// that takes the connection and says nothing, or one that refuses us, is no screen.
 TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
+    using EAnswer = CFakeDisplay::EAnswer;
+    using ui::EDisplay;
     CTempFolder runtimeFolder("tebrix-runtime");
     std::string runtime = runtimeFolder.Path();
     runtime.pop_back();  // as XDG_RUNTIME_DIR is written, without the last "/"
 
-    const int servedNumber = UnservedDisplay(7000 + ::getpid() % 1000);
-    ASSERT_GE(servedNumber, 0);
-    CListener x("/tmp/.X11-unix/X" + std::to_string(servedNumber), true);
-    ASSERT_TRUE(x.Listening());
-    const std::string served = ":" + std::to_string(servedNumber);
-    const int unservedNumber = UnservedDisplay(servedNumber + 1);
-    ASSERT_GE(unservedNumber, 0);
-    const std::string unserved = ":" + std::to_string(unservedNumber);
+    const int base = 7000 + ::getpid() % 1000;
+    CFakeDisplay x(CFakeDisplay::CLocalX{base}, EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    const std::string served = x.LocalName();
+    CFakeDisplay hung(CFakeDisplay::CLocalX{x.Display() + 1}, EAnswer::Silent);
+    ASSERT_GE(hung.Display(), 0);
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{hung.Display() + 1}, EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    const tests::CUnservedDisplay unservedLocal(CFakeDisplay::CLocalX{refusing.Display() + 1});
+    ASSERT_GE(unservedLocal.Display(), 0);
+    const std::string unserved = ":" + std::to_string(unservedLocal.Display());
 
-    CTcpListener tcp(servedNumber);
+    CFakeDisplay tcp("127.0.0.1", base, EAnswer::XSuccess);
     ASSERT_GE(tcp.Display(), 0);
     const std::string forwarded = "localhost:" + std::to_string(tcp.Display());
     const std::string byAddress = "127.0.0.1:" + std::to_string(tcp.Display());
-    int goneNumber = tcp.Display() + 1;
-    while (ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(goneNumber), 500)) ++goneNumber;
-    const std::string gone = "localhost:" + std::to_string(goneNumber);
+    CFakeDisplay tcpHung("127.0.0.1", tcp.Display() + 1, EAnswer::Silent);
+    ASSERT_GE(tcpHung.Display(), 0);
+    CFakeDisplay tcpRefusing("127.0.0.1", tcpHung.Display() + 1, EAnswer::XFailed);
+    ASSERT_GE(tcpRefusing.Display(), 0);
+    const tests::CUnservedDisplay goneForwarding("127.0.0.1", tcpRefusing.Display() + 1);
+    ASSERT_GE(goneForwarding.Display(), 0);
+    const std::string gone = "localhost:" + std::to_string(goneForwarding.Display());
 
-    CListener wayland(runtime + "/wayland-test", false);
+    CFakeDisplay wayland(runtime + "/wayland-test", false, EAnswer::Wayland);
     ASSERT_TRUE(wayland.Listening());
     CListener stale(runtime + "/wayland-stale", false);
     stale.Stop();
+    CFakeDisplay waylandHung(runtime + "/wayland-hung", false, EAnswer::Silent);
+    ASSERT_TRUE(waylandHung.Listening());
 
     struct Case {
         const char* what;
         ui::CDisplayEnvironment environment;
         const char* platform;
+        EDisplay display;
     } cases[] = {
-        {"the caller's platform", {"xcb", "", "", ""}, ""},
-        {"the caller's platform over a display", {"minimal", served, "", ""}, ""},
-        {"nothing to reach", {"", "", "", runtime}, "offscreen"},
-        {"a local display that answers", {"", served, "", ""}, ""},
-        {"with a screen number", {"", served + ".0", "", ""}, ""},
-        {"named unix:", {"", "unix" + served, "", ""}, ""},
-        {"a local display that nobody serves", {"", unserved, "", ""}, "offscreen"},
-        {"a forwarded display that answers", {"", forwarded + ".0", "", ""}, "xcb;offscreen"},
-        {"a display that answers, by address", {"", byAddress, "", ""}, "xcb;offscreen"},
-        {"a forwarded display that has gone away", {"", gone + ".0", "", ""}, "offscreen"},
-        {"a display of a host that cannot be found", {"", "build.invalid:0", "", ""}, "offscreen"},
-        {"a display of a host that cannot be reached", {"", "192.0.2.1:0", "", ""}, "offscreen"},
-        {"a display of no known form", {"", "nonsense", "", ""}, "offscreen"},
+        {"the caller's platform", {"xcb", "", "", ""}, "", EDisplay::Chosen},
+        {"the caller's platform over a display", {"minimal", served, "", ""}, "", EDisplay::Chosen},
+        {"nothing to reach", {"", "", "", runtime}, "offscreen", EDisplay::Unreachable},
+        {"a local display that answers", {"", served, "", ""}, "", EDisplay::Usable},
+        {"with a screen number", {"", served + ".0", "", ""}, "", EDisplay::Usable},
+        {"named unix:", {"", "unix" + served, "", ""}, "", EDisplay::Usable},
+        {"a local display that nobody serves",
+         {"", unserved, "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a local display that takes the connection and never answers",
+         {"", hung.LocalName(), "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a local display that refuses us",
+         {"", refusing.LocalName(), "", ""},
+         "offscreen",
+         EDisplay::Refused},
+        {"a forwarded display that answers",
+         {"", forwarded + ".0", "", ""},
+         "xcb;offscreen",
+         EDisplay::Usable},
+        {"a display that answers, by address",
+         {"", byAddress, "", ""},
+         "xcb;offscreen",
+         EDisplay::Usable},
+        {"a forwarded display that has gone away",
+         {"", gone + ".0", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a forwarded display that takes the connection and never answers",
+         {"", "localhost:" + std::to_string(tcpHung.Display()) + ".0", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a display of a host that refuses us",
+         {"", "localhost:" + std::to_string(tcpRefusing.Display()), "", ""},
+         "offscreen",
+         EDisplay::Refused},
+        {"a display of a host that cannot be found",
+         {"", "build.invalid:0", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a display of a host that cannot be reached",
+         {"", "192.0.2.1:0", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a display of no known form",
+         {"", "nonsense", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
         {"a forwarded display that has gone away and a Wayland socket",
          {"", gone, "wayland-test", runtime},
-         "wayland;offscreen"},
-        {"a Wayland socket by name", {"", "", "wayland-test", runtime}, "wayland;offscreen"},
-        {"a Wayland socket by path", {"", "", runtime + "/wayland-test", ""}, "wayland;offscreen"},
-        {"a Wayland name without a runtime folder", {"", "", "wayland-test", ""}, "offscreen"},
-        {"a Wayland socket whose server is gone", {"", "", "wayland-stale", runtime}, "offscreen"},
+         "wayland;offscreen",
+         EDisplay::Usable},
+        {"a Wayland socket by name",
+         {"", "", "wayland-test", runtime},
+         "wayland;offscreen",
+         EDisplay::Usable},
+        {"a Wayland socket by path",
+         {"", "", runtime + "/wayland-test", ""},
+         "wayland;offscreen",
+         EDisplay::Usable},
+        {"a Wayland name without a runtime folder",
+         {"", "", "wayland-test", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a Wayland socket whose server is gone",
+         {"", "", "wayland-stale", runtime},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a Wayland socket that never answers",
+         {"", "", "wayland-hung", runtime},
+         "offscreen",
+         EDisplay::Unreachable},
         {"a dead X display and a Wayland socket",
          {"", unserved, "wayland-test", runtime},
-         "wayland;offscreen"},
+         "wayland;offscreen",
+         EDisplay::Usable},
         {"an X display that answers and a Wayland socket",
          {"", served, "wayland-test", runtime},
-         ""},
+         "",
+         EDisplay::Usable},
+        {"an X display that refuses us and a Wayland socket",
+         {"", refusing.LocalName(), "wayland-test", runtime},
+         "wayland;offscreen",
+         EDisplay::Usable},
+        // The X display takes the whole budget; the compositor still gets its chance.
+        {"an X display that never answers and a Wayland socket",
+         {"", hung.LocalName(), "wayland-test", runtime},
+         "wayland;offscreen",
+         EDisplay::Usable},
+        {"an X display that refuses us and a Wayland socket that never answers",
+         {"", refusing.LocalName(), "wayland-hung", runtime},
+         "offscreen",
+         EDisplay::Refused},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ui::HeadlessPlatform(c.environment), c.platform) << c.what;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        const ui::CDisplayChoice choice = ui::ChooseDisplay(c.environment);
+        EXPECT_LT(SecondsSince(start), kNoLongerThanTheBudget);
+        EXPECT_EQ(choice.platform, c.platform);
+        EXPECT_EQ(choice.display, c.display);
+        EXPECT_EQ(ui::HeadlessPlatform(c.environment), c.platform);
+    }
 
     x.Stop();
     EXPECT_EQ(ui::HeadlessPlatform({"", served, "", ""}), "offscreen") << "the X server is gone";
@@ -181,11 +240,247 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         << "the forwarding has ended";
 }
 
+// True once `condition` holds, within a few seconds.
+template <typename F>
+bool Eventually(F condition) {
+    for (int i = 0; i < 100 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return condition();
+}
+
+// The choice holds the connection of the X display that serves us while it lives, so that the
+// application connects while the server still has a client (an X server whose last client goes
+// starts anew, and keeps the next one waiting); the connection of a display that does not serve
+// us is let go at once.
+TEST(HeadlessPlatform, HoldsTheConnectionOfTheDisplayItTakes) {
+    CFakeDisplay served(CFakeDisplay::CLocalX{7700 + ::getpid() % 100},
+                        CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(served.Display(), 0);
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{served.Display() + 1},
+                          CFakeDisplay::EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    {
+        const ui::CDisplayChoice choice = ui::ChooseDisplay({"", served.LocalName(), "", ""});
+        EXPECT_EQ(choice.display, ui::EDisplay::Usable);
+        EXPECT_TRUE(choice.connection.Open());
+        EXPECT_EQ(served.OpenClients(), 1);
+    }
+    EXPECT_TRUE(Eventually([&] { return served.OpenClients() == 0; }));
+    const ui::CDisplayChoice choice = ui::ChooseDisplay({"", refusing.LocalName(), "", ""});
+    EXPECT_EQ(choice.display, ui::EDisplay::Refused);
+    EXPECT_FALSE(choice.connection.Open());
+    EXPECT_TRUE(Eventually([&] { return refusing.OpenClients() == 0; }));
+}
+
+// The X display is asked with the cookie the X library would present: the entry of the
+// authority file for the connection's family, address and display number. A server that wants
+// a cookie serves a client that presents it and refuses one that does not, so a cookie missing
+// or wrong shows as a refusal where the server would have served the X library.
+TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
+    using EAnswer = CFakeDisplay::EAnswer;
+    using ui::EXAnswer;
+    const std::string cookie = std::string("\x01\x23\x45\x67\x89\xab\xcd\xef", 8) + "01234567";
+    const std::string wrong(16, 'w');
+    const std::string mit = "MIT-MAGIC-COOKIE-1";
+    const std::string host = tests::ThisHostName();
+    const std::uint16_t local = 256, internet = 0, wild = 65535;
+
+    const int base = 7300 + ::getpid() % 500;
+    CFakeDisplay socketDisplay(CFakeDisplay::CLocalX{base}, EAnswer::XSuccess);
+    ASSERT_GE(socketDisplay.Display(), 0);
+    socketDisplay.RequireCookie(cookie);
+    // 127.0.0.1 is this host (the local family); 127.0.0.2 is kept by its address.
+    CFakeDisplay loopback("127.0.0.1", base, EAnswer::XSuccess);
+    ASSERT_GE(loopback.Display(), 0);
+    loopback.RequireCookie(cookie);
+    CFakeDisplay other("127.0.0.2", base, EAnswer::XSuccess);
+    ASSERT_GE(other.Display(), 0) << "no loopback address 127.0.0.2";
+    other.RequireCookie(cookie);
+    const std::string unixNumber = std::to_string(socketDisplay.Display());
+    const std::string loopbackNumber = std::to_string(loopback.Display());
+    const std::string otherNumber = std::to_string(other.Display());
+    const std::string otherAddress("\x7f\x00\x00\x02", 4);
+
+    CTempFolder folder("tebrix-xauth");
+    struct Case {
+        const char* what;
+        std::string display;
+        std::optional<std::string> file;  // none: no such file
+        EXAnswer answer;
+    } cases[] = {
+        {"no authority file", socketDisplay.LocalName(), std::nullopt, EXAnswer::Refused},
+        {"an empty authority file", socketDisplay.LocalName(), "", EXAnswer::Refused},
+        {"the local entry of the display", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
+        {"with a screen number", socketDisplay.LocalName() + ".0",
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie), EXAnswer::Accepted},
+        {"the entry of another display", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber + "1", mit, cookie), EXAnswer::Refused},
+        {"an entry of every display", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, "", mit, cookie), EXAnswer::Accepted},
+        {"the entry of another host", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host + "x", unixNumber, mit, cookie), EXAnswer::Refused},
+        {"an entry of every address", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(wild, "", unixNumber, mit, cookie), EXAnswer::Accepted},
+        {"the right entry after the entries of others", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber + "1", mit, wrong) +
+             tests::XAuthorityEntry(internet, otherAddress, unixNumber, mit, wrong) +
+             tests::XAuthorityEntry(local, host, unixNumber, mit, cookie),
+         EXAnswer::Accepted},
+        {"the first matching entry is the one presented", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
+             tests::XAuthorityEntry(local, host, unixNumber, mit, cookie),
+         EXAnswer::Refused},
+        {"an entry of another protocol is not presented as a cookie", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, "OTHER-PROTOCOL-1", cookie),
+         EXAnswer::Refused},
+        {"an entry cut off ends the file", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie).substr(0, 30),
+         EXAnswer::Refused},
+        // The X library would compute an authenticator from this entry, which is not made
+        // here: the refusal of a request without it cannot be held against the display.
+        {"an XDM-AUTHORIZATION-1 entry", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
+             tests::XAuthorityEntry(local, host, unixNumber, "XDM-AUTHORIZATION-1", cookie),
+         EXAnswer::Accepted},
+        {"a display of 127.0.0.1 takes the local entry", "127.0.0.1:" + loopbackNumber,
+         tests::XAuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
+        {"and so does localhost", "localhost:" + loopbackNumber + ".0",
+         tests::XAuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
+        {"a display of another address takes the entry of its address", "127.0.0.2:" + otherNumber,
+         tests::XAuthorityEntry(local, host, otherNumber, mit, wrong) +
+             tests::XAuthorityEntry(internet, otherAddress, otherNumber, mit, cookie),
+         EXAnswer::Accepted},
+        {"not the local entry", "127.0.0.2:" + otherNumber,
+         tests::XAuthorityEntry(local, host, otherNumber, mit, cookie), EXAnswer::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder.Path() + "Xauthority";
+        ::unlink(file.c_str());
+        if (c.file) {
+            ASSERT_TRUE(platform::fs::WriteFile(file, *c.file));
+        }
+        EXPECT_EQ(ui::AskXDisplay(c.display, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
+                  c.answer);
+    }
+}
+
+// Where the X library finds the authority file.
+TEST(AskXDisplay, TakesTheAuthorityFileWhereTheXLibraryDoes) {
+    tests::CUnsetVariables unset({"XAUTHORITY", "HOME"});
+    struct Case {
+        const char* xauthority;  // nullptr: unset
+        const char* home;
+        const char* file;
+    } cases[] = {
+        {"/run/user/1000/xauth_abc", "/home/me", "/run/user/1000/xauth_abc"},
+        {"", "/home/me", ""},
+        {nullptr, "/home/me", "/home/me/.Xauthority"},
+        {nullptr, "/", "/.Xauthority"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xauthority ? c.xauthority : "<unset>") + ", " +
+                     (c.home ? c.home : "<unset>"));
+        ::unsetenv("XAUTHORITY");
+        ::unsetenv("HOME");
+        if (c.xauthority) ::setenv("XAUTHORITY", c.xauthority, 1);
+        if (c.home) ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(ui::CurrentDisplayEnvironment().authorityFile, c.file);
+    }
+}
+
+// A lookup of a host's name that the resolver keeps waiting on (a name server that does not
+// answer) until the test lets it go, or a minute has passed.
+std::atomic<bool> g_lookupLetGo{false};
+int HangingLookup(const char*, const char* service, const addrinfo* hints, addrinfo** result) {
+    for (int i = 0; i < 600 && !g_lookupLetGo; ++i) ::usleep(100 * 1000);
+    return ::getaddrinfo("127.0.0.1", service, hints, result);
+}
+// A lookup that finds every name at 127.0.0.1 at once.
+int LoopbackLookup(const char*, const char* service, const addrinfo* hints, addrinfo** result) {
+    return ::getaddrinfo("127.0.0.1", service, hints, result);
+}
+
+// The lookup of a display's host counts within the budget: a lookup that does not end in time
+// is left behind and the display counts as unreachable; one that ends in time gives the
+// addresses that are asked.
+TEST(AskXDisplay, LooksTheHostUpWithinTheBudget) {
+    CFakeDisplay server("127.0.0.1", 7600 + ::getpid() % 300, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(server.Display(), 0);
+    const std::string display = "xhost.example.com:" + std::to_string(server.Display());
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        ui::AskXDisplay(display, "", ui::DeadlineIn(ui::kDisplayCheckMilliseconds), &HangingLookup),
+        ui::EXAnswer::Silent);
+    EXPECT_LT(SecondsSince(start), kNoLongerThanTheBudget);
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ui::LookUpWithin("xhost.example.com", 6000, ui::DeadlineIn(500), &HangingLookup));
+    EXPECT_LT(SecondsSince(start), kNoLongerThanTheBudget);
+    EXPECT_EQ(server.Clients(), 0);
+
+    EXPECT_EQ(ui::AskXDisplay(display, "", ui::DeadlineIn(ui::kDisplayCheckMilliseconds),
+                              &LoopbackLookup),
+              ui::EXAnswer::Accepted);
+    EXPECT_EQ(server.Clients(), 1);
+    g_lookupLetGo = true;
+}
+
+// A program that found no display to use tells the programs it starts; they take its verdict
+// without asking the display again, as long as they were given the same displays.
+TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
+    using ui::EDisplay;
+    CFakeDisplay x(CFakeDisplay::CLocalX{7800 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    EXPECT_EQ(ui::NoDisplayMark(EDisplay::Unreachable, {"", "localhost:10.0", "", ""}),
+              "unreachable DISPLAY=localhost:10.0 WAYLAND_DISPLAY=");
+    EXPECT_EQ(ui::NoDisplayMark(EDisplay::Refused, {"", ":0", "wayland-0", "/run/user/1000"}),
+              "refused DISPLAY=:0 WAYLAND_DISPLAY=wayland-0");
+
+    const std::string served = x.LocalName();
+    struct Case {
+        const char* what;
+        std::string mark;
+        const char* platform;
+        EDisplay display;
+        int connections;  // how often the display is asked
+    } cases[] = {
+        {"no mark", "", "", EDisplay::Usable, 1},
+        {"unreachable", "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=", "offscreen",
+         EDisplay::Unreachable, 0},
+        {"refused", "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", "offscreen",
+         EDisplay::Refused, 0},
+        {"the mark of another display", "unreachable DISPLAY=:0" + served + " WAYLAND_DISPLAY=", "",
+         EDisplay::Usable, 1},
+        {"the mark of another compositor",
+         "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=wayland-0", "", EDisplay::Usable, 1},
+        {"a mark of no known verdict", "gone DISPLAY=" + served + " WAYLAND_DISPLAY=", "",
+         EDisplay::Usable, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = x.Clients();
+        ui::CDisplayEnvironment environment{"", served, "", ""};
+        environment.noDisplayMark = c.mark;
+        const ui::CDisplayChoice choice = ui::ChooseDisplay(environment);
+        EXPECT_EQ(choice.platform, c.platform);
+        EXPECT_EQ(choice.display, c.display);
+        EXPECT_EQ(x.Clients() - before, c.connections);
+    }
+    // The caller's platform comes before any mark.
+    ui::CDisplayEnvironment chosen{"xcb", served, "", ""};
+    chosen.noDisplayMark = "refused DISPLAY=" + served + " WAYLAND_DISPLAY=";
+    EXPECT_EQ(ui::ChooseDisplay(chosen).display, EDisplay::Chosen);
+}
+
 // The variables that choose the platform, cleared for one test and put back afterwards.
 class CEnvironment : public tests::CUnsetVariables {
 public:
     CEnvironment()
-        : CUnsetVariables({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TEBRIX_UNATTENDED"}) {}
+        : CUnsetVariables({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TEBRIX_UNATTENDED",
+                           "TEBRIX_NO_DISPLAY"}) {}
 };
 
 std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
@@ -195,71 +490,116 @@ std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
     return ui::MakeApplication(argc, argv, "tebrix_test", screen);
 }
 
-// With no display to reach, every run that may go without a person comes up on the offscreen
+// With no display to use, every run that may go without a person comes up on the offscreen
 // platform instead of aborting; the platform that the caller set is kept; the platform variable
-// that programs started later see is the one the program was given. A run whose windows nobody
-// can see has nobody to answer its questions: it and every program it starts run unattended.
+// that programs started later see is the one the program was given, and they are told that
+// the displays cannot be used (TEBRIX_NO_DISPLAY), so that they do not ask again. A run whose
+// windows nobody can see has nobody to answer its questions: it and every program it starts
+// run unattended.
 TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
     using ui::EScreen;
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{7900 + ::getpid() % 100},
+                          CFakeDisplay::EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    CFakeDisplay hung(CFakeDisplay::CLocalX{refusing.Display() + 1}, CFakeDisplay::EAnswer::Silent);
+    ASSERT_GE(hung.Display(), 0);
     struct Case {
         const char* what;
         bool unattended;
         EScreen screen;
         const char* callersPlatform;  // nullptr: not set
+        std::string display;
         const char* platform;
+        std::string mark;  // what the programs started later are told; "<unset>": nothing
     } cases[] = {
-        {"unattended", true, EScreen::NotNeeded, nullptr, "offscreen"},
-        {"a program that may run without a person", false, EScreen::NotNeeded, nullptr,
-         "offscreen"},
-        {"the caller's platform", true, EScreen::NotNeeded, "minimal", "minimal"},
+        {"unattended", true, EScreen::NotNeeded, nullptr, "", "offscreen",
+         "unreachable DISPLAY= WAYLAND_DISPLAY="},
+        {"a program that may run without a person", false, EScreen::NotNeeded, nullptr, "",
+         "offscreen", "unreachable DISPLAY= WAYLAND_DISPLAY="},
+        {"a display that never answers", false, EScreen::NotNeeded, nullptr, hung.LocalName(),
+         "offscreen", "unreachable DISPLAY=" + hung.LocalName() + " WAYLAND_DISPLAY="},
+        {"a display that refuses us", false, EScreen::NotNeeded, nullptr, refusing.LocalName(),
+         "offscreen", "refused DISPLAY=" + refusing.LocalName() + " WAYLAND_DISPLAY="},
+        {"the caller's platform", true, EScreen::NotNeeded, "minimal", "", "minimal", "<unset>"},
         {"an editor on the caller's offscreen platform", false, EScreen::Needed, "offscreen",
-         "offscreen"},
+         refusing.LocalName(), "offscreen", "<unset>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CEnvironment environment;
         if (c.unattended) ::setenv("TEBRIX_UNATTENDED", "1", 1);
         if (c.callersPlatform) ::setenv("QT_QPA_PLATFORM", c.callersPlatform, 1);
+        if (!c.display.empty()) ::setenv("DISPLAY", c.display.c_str(), 1);
+        ::testing::internal::CaptureStderr();
         auto app = MakeTestApplication(c.screen);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ASSERT_TRUE(app);
         EXPECT_EQ(QApplication::platformName().toStdString(), c.platform);
         const char* left = ::getenv("QT_QPA_PLATFORM");
         EXPECT_EQ(left ? std::string(left) : "<unset>",
                   c.callersPlatform ? c.callersPlatform : "<unset>");
+        const char* mark = ::getenv("TEBRIX_NO_DISPLAY");
+        EXPECT_EQ(mark ? std::string(mark) : "<unset>", c.mark);
         EXPECT_TRUE(ui::IsUnattended());
     }
 }
 
-// A program for a person never runs where nobody sees it: with no display to reach and no
-// platform chosen by the caller it says so in one line and makes no application, unattended
-// or not.
+// A program for a person never runs where nobody sees it: with no display to use (none to
+// reach, one that never answers, one that refuses us) and no platform chosen by the caller it
+// says so in one line, naming why, and makes no application, unattended or not. Told by the
+// program that started it that its displays cannot be used, it says so without asking them.
 TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
-    const int goneNumber = [] {
-        int n = 6000 + ::getpid() % 1000;
-        while (ui::TcpDisplayAnswers("127.0.0.1:" + std::to_string(n), 500)) ++n;
-        return n;
-    }();
-    const std::string gone = "localhost:" + std::to_string(goneNumber) + ".0";
+    const tests::CUnservedDisplay goneForwarding("127.0.0.1", 6000 + ::getpid() % 1000);
+    ASSERT_GE(goneForwarding.Display(), 0);
+    const std::string gone = "localhost:" + std::to_string(goneForwarding.Display()) + ".0";
+    CFakeDisplay refusing(CFakeDisplay::CLocalX{7950 + ::getpid() % 100},
+                          CFakeDisplay::EAnswer::XFailed);
+    ASSERT_GE(refusing.Display(), 0);
+    CFakeDisplay hung(CFakeDisplay::CLocalX{refusing.Display() + 1}, CFakeDisplay::EAnswer::Silent);
+    ASSERT_GE(hung.Display(), 0);
+    CFakeDisplay served(CFakeDisplay::CLocalX{hung.Display() + 1}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(served.Display(), 0);
+    auto unreachable = [](const std::string& tried) {
+        return "message: tebrix_test: 画面に接続できないため、起動しません（" + tried + "）。\n";
+    };
+    auto refused = [](const std::string& tried) {
+        return "message: tebrix_test: 画面が接続を拒否したため、起動しません（" + tried + "）。\n";
+    };
     struct Case {
         const char* what;
         bool unattended;
         std::string display;
+        std::string wayland;
+        std::string mark;
         std::string line;
     } cases[] = {
-        {"no display at all", false, "",
-         "message: tebrix_test: 画面に接続できないため、起動しません（DISPLAY も WAYLAND_DISPLAY "
-         "もありません）。\n"},
-        {"unattended", true, "",
-         "message: tebrix_test: 画面に接続できないため、起動しません（DISPLAY も WAYLAND_DISPLAY "
-         "もありません）。\n"},
-        {"a forwarded display that has gone away", false, gone,
-         "message: tebrix_test: 画面に接続できないため、起動しません（DISPLAY=" + gone + "）。\n"},
+        {"no display at all", false, "", "", "",
+         unreachable("DISPLAY も WAYLAND_DISPLAY もありません")},
+        {"unattended", true, "", "", "", unreachable("DISPLAY も WAYLAND_DISPLAY もありません")},
+        {"a forwarded display that has gone away", false, gone, "", "",
+         unreachable("DISPLAY=" + gone)},
+        {"a display that never answers", false, hung.LocalName(), "", "",
+         unreachable("DISPLAY=" + hung.LocalName())},
+        {"and no compositor", false, hung.LocalName(), "wayland-none", "",
+         unreachable("DISPLAY=" + hung.LocalName() + ", WAYLAND_DISPLAY=wayland-none")},
+        {"a display that refuses us", false, refusing.LocalName(), "", "",
+         refused("DISPLAY=" + refusing.LocalName())},
+        {"and no compositor", true, refusing.LocalName(), "wayland-none", "",
+         refused("DISPLAY=" + refusing.LocalName())},
+        {"told that the display cannot be reached", false, served.LocalName(), "",
+         "unreachable DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
+         unreachable("DISPLAY=" + served.LocalName())},
+        {"told that the display refused", true, served.LocalName(), "",
+         "refused DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
+         refused("DISPLAY=" + served.LocalName())},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (c.display.empty() ? "" : " " + c.display));
         CEnvironment environment;
         if (c.unattended) ::setenv("TEBRIX_UNATTENDED", "1", 1);
         if (!c.display.empty()) ::setenv("DISPLAY", c.display.c_str(), 1);
+        if (!c.wayland.empty()) ::setenv("WAYLAND_DISPLAY", c.wayland.c_str(), 1);
+        if (!c.mark.empty()) ::setenv("TEBRIX_NO_DISPLAY", c.mark.c_str(), 1);
         ::testing::internal::CaptureStderr();
         auto app = MakeTestApplication(ui::EScreen::Needed);
         const std::string errors = ::testing::internal::GetCapturedStderr();
@@ -268,6 +608,7 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         EXPECT_EQ(errors, c.line);
         EXPECT_EQ(::getenv("QT_QPA_PLATFORM"), nullptr);
     }
+    EXPECT_EQ(served.Clients(), 0) << "a display the program was told of was asked";
 }
 
 // A window that only shows something: with someone to see it, it is shown before its load and

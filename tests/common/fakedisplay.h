@@ -1,0 +1,347 @@
+// A display server of a test: it listens at a Unix socket (a path or an abstract name) or at the
+// TCP port of an X display on a loopback address, takes every connection in a thread of its
+// own, reads what the client says and answers as it is told, the way a server of that protocol
+// frames its answer:
+//
+//   X11: it reads the connection setup request (12 bytes, little-endian "l" or big-endian "B":
+//   the lengths of the authorization name and data at bytes 6 and 8, each field padded to 4
+//   bytes) and answers success (first byte 1, then 7 bytes: the protocol 11.0 and no further
+//   data) or failed (first byte 0, the reason's length, the protocol 11.0, the length of the
+//   padded reason in 4-byte units, then the reason). With a cookie required it succeeds only
+//   for a request that carries "MIT-MAGIC-COOKIE-1" with those bytes, and fails for any other.
+//   Wayland: it reads 12 bytes (one request without arguments beyond a new object) and answers
+//   with 12 bytes (an event of the callback object 2).
+//   Silent: it takes the connection, reads, and never answers (a hung server).
+//
+// Connections stay open until the client closes them or the server goes. Clients() counts the
+// connections that said a request (12 bytes at least), so that a test sees how often the display
+// was asked; a bare connection that says nothing (a test elsewhere looking for a free display
+// number) is no client.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tests {
+
+// An X authority file's entry as the file keeps it: a 16-bit big-endian family (256 local, 0
+// IPv4, 6 IPv6, 65535 any), then address, display number, name and data, each a 16-bit
+// big-endian length and the bytes.
+inline std::string XAuthorityEntry(std::uint16_t family, const std::string& address,
+                                   const std::string& number, const std::string& name,
+                                   const std::string& data) {
+    auto counted = [](const std::string& field) {
+        return std::string{static_cast<char>(field.size() >> 8),
+                           static_cast<char>(field.size() & 0xFF)} +
+               field;
+    };
+    return std::string{static_cast<char>(family >> 8), static_cast<char>(family & 0xFF)} +
+           counted(address) + counted(number) + counted(name) + counted(data);
+}
+
+// This host's name: the address of the local family in an authority file.
+inline std::string ThisHostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
+class CFakeDisplay {
+public:
+    enum class EAnswer {
+        XSuccess,  // an X server that serves us (or checks the cookie: see RequireCookie)
+        XFailed,   // an X server that refuses every client
+        Wayland,   // a compositor
+        Silent,    // a server that takes the connection and never says a word
+    };
+
+    // The reason an X server gives for a client without the cookie it wants.
+    static constexpr const char* kNoAuthorization =
+        "Authorization required, but no authorization protocol specified\n";
+
+    // At a Unix socket.
+    CFakeDisplay(const std::string& path, bool abstract, EAnswer answer)
+        : m_answer(answer), m_path(abstract ? "" : path) {
+        if (const int fd = ListenUnix(path, abstract); fd >= 0) Start(fd);
+    }
+
+    // At the abstract socket "@/tmp/.X11-unix/XN" of a local X display, N the first display
+    // number from `from` on that nobody serves (no socket file, no lock file, the name free).
+    struct CLocalX {
+        int from;
+    };
+    CFakeDisplay(CLocalX at, EAnswer answer) : m_answer(answer) {
+        for (int n = at.from; n < at.from + 1000 && m_listener < 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+            if (const int fd = ListenUnix(socket, true); fd >= 0) {
+                m_display = n;
+                Start(fd);
+            }
+        }
+    }
+
+    // At the TCP port 6000 + N of `address` ("127.0.0.1"), N the first display number from
+    // `from` on whose port is free there.
+    CFakeDisplay(const char* address, int from, EAnswer answer) : m_answer(answer) {
+        for (int n = from; n < from + 1000 && m_listener < 0; ++n) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in in{};
+            in.sin_family = AF_INET;
+            in.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+            if (::inet_pton(AF_INET, address, &in.sin_addr) == 1 && fd >= 0 &&
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0 &&
+                ::listen(fd, 16) == 0) {
+                m_display = n;
+                Start(fd);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+
+    ~CFakeDisplay() {
+        Stop();
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+    }
+    CFakeDisplay(const CFakeDisplay&) = delete;
+    CFakeDisplay& operator=(const CFakeDisplay&) = delete;
+
+    bool Listening() const { return m_listener >= 0; }
+    // The display number of a TCP server or a local X display; -1 when none could be taken.
+    int Display() const { return m_display; }
+    // The name of a local X display (":N").
+    std::string LocalName() const { return ":" + std::to_string(m_display); }
+    // The connections that have said a request so far.
+    int Clients() const { return m_clients; }
+    // Those of them still open (not closed by the client).
+    int OpenClients() const { return m_openClients; }
+
+    // From now on the X server succeeds only for a request with the cookie `data`.
+    void RequireCookie(const std::string& data) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_cookie = data;
+    }
+
+    // The server goes: its connections close and nobody listens any more (a socket file stays
+    // behind, as a server that died leaves it).
+    void Stop() {
+        if (m_thread.joinable()) {
+            const char stop = 's';
+            (void)!::write(m_stop[1], &stop, 1);
+            m_thread.join();
+        }
+        for (int* fd : {&m_stop[0], &m_stop[1], &m_listener}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+
+private:
+    // A socket listening at `path` (an abstract name when `abstract`), or -1.
+    static int ListenUnix(const std::string& path, bool abstract) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        if (path.size() + offset >= sizeof address.sun_path) return -1;
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            ::listen(fd, 16) == 0)
+            return fd;
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+
+    void Start(int listener) {
+        if (::pipe2(m_stop, O_CLOEXEC) != 0) {
+            ::close(listener);
+            return;
+        }
+        m_listener = listener;
+        m_thread = std::thread([this] { Serve(); });
+    }
+
+    void Serve() {
+        std::map<int, std::string> clients;  // what each client has said so far
+        std::map<int, bool> answered;
+        std::map<int, bool> asked;
+        for (;;) {
+            std::vector<pollfd> waits = {{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const auto& [fd, said] : clients) waits.push_back({fd, POLLIN, 0});
+            if (::poll(waits.data(), waits.size(), -1) < 0) continue;
+            if (waits[0].revents) break;
+            if (waits[1].revents & POLLIN) {
+                const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0) {
+                    clients[fd];
+                    answered[fd] = false;
+                    asked[fd] = false;
+                }
+            }
+            for (std::size_t i = 2; i < waits.size(); ++i) {
+                if (!waits[i].revents) continue;
+                const int fd = waits[i].fd;
+                char buffer[512];
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    if (asked[fd]) --m_openClients;
+                    ::close(fd);
+                    clients.erase(fd);
+                    answered.erase(fd);
+                    asked.erase(fd);
+                    continue;
+                }
+                clients[fd].append(buffer, static_cast<std::size_t>(n));
+                if (!asked[fd] && clients[fd].size() >= 12) {
+                    asked[fd] = true;
+                    ++m_clients;
+                    ++m_openClients;
+                }
+                if (answered[fd]) continue;
+                if (const std::optional<std::string> answer = Answer(clients[fd])) {
+                    answered[fd] = true;
+                    (void)!::send(fd, answer->data(), answer->size(), MSG_NOSIGNAL);
+                }
+            }
+        }
+        for (const auto& [fd, said] : clients) ::close(fd);
+    }
+
+    // The answer to what a client has said so far; none while it has not said all of its
+    // request, or for a server that does not answer.
+    std::optional<std::string> Answer(const std::string& said) {
+        switch (m_answer) {
+            case EAnswer::Silent:
+                return std::nullopt;
+            case EAnswer::Wayland:
+                if (said.size() < 12) return std::nullopt;
+                return Word32(2) + Word32(12u << 16) + Word32(1);
+            case EAnswer::XSuccess:
+            case EAnswer::XFailed:
+                break;
+        }
+        if (said.size() < 12) return std::nullopt;
+        const bool little = said[0] == 'l';
+        auto number = [&](std::size_t at) {
+            const unsigned first = static_cast<unsigned char>(said[at]);
+            const unsigned second = static_cast<unsigned char>(said[at + 1]);
+            return static_cast<std::size_t>(little ? first | second << 8 : first << 8 | second);
+        };
+        const std::size_t nameLength = number(6);
+        const std::size_t dataLength = number(8);
+        auto padded = [](std::size_t n) { return (n + 3) / 4 * 4; };
+        if (said.size() < 12 + padded(nameLength) + padded(dataLength)) return std::nullopt;
+        const std::string name = said.substr(12, nameLength);
+        const std::string data = said.substr(12 + padded(nameLength), dataLength);
+        bool serves = m_answer == EAnswer::XSuccess;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_cookie) serves = serves && name == "MIT-MAGIC-COOKIE-1" && data == *m_cookie;
+        }
+        if (serves) return std::string("\x01\x00\x0b\x00\x00\x00\x00\x00", 8);
+        const std::string reason = kNoAuthorization;
+        std::string failed;
+        failed += '\0';
+        failed += static_cast<char>(reason.size());
+        failed += std::string("\x0b\x00\x00\x00", 4);
+        const std::size_t units = padded(reason.size()) / 4;
+        failed += static_cast<char>(units & 0xFF);
+        failed += static_cast<char>(units >> 8);
+        failed += reason;
+        failed.append(padded(reason.size()) - reason.size(), '\0');
+        return failed;
+    }
+
+    static std::string Word32(std::uint32_t value) {
+        return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+
+    const EAnswer m_answer;
+    const std::string m_path;  // the socket file to remove; "" for TCP and abstract names
+    int m_listener = -1;
+    int m_display = -1;
+    int m_stop[2] = {-1, -1};
+    std::atomic<int> m_clients{0};
+    std::atomic<int> m_openClients{0};
+    std::mutex m_mutex;
+    std::optional<std::string> m_cookie;
+    std::thread m_thread;
+};
+
+// A display nobody serves while the object lives: its address is taken (bound) and never
+// listened at, so that a connection to it is refused and no server elsewhere can take it
+// meanwhile (a number found free by a connection may be taken by a test running beside).
+class CUnservedDisplay {
+public:
+    // The TCP port 6000 + N of `address`, N the first number from `from` on that is free.
+    CUnservedDisplay(const char* address, int from) {
+        for (int n = from; n < from + 1000 && m_fd < 0; ++n) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in in{};
+            in.sin_family = AF_INET;
+            in.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+            if (::inet_pton(AF_INET, address, &in.sin_addr) == 1 && fd >= 0 &&
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0) {
+                m_fd = fd;
+                m_display = n;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    // The abstract socket of a local X display, N the first number from `at.from` on that has
+    // no socket file, no lock file and a free name.
+    explicit CUnservedDisplay(CFakeDisplay::CLocalX at) {
+        for (int n = at.from; n < at.from + 1000 && m_fd < 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, socket.data(), socket.size());
+            const auto length =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socket.size());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+                m_fd = fd;
+                m_display = n;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~CUnservedDisplay() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CUnservedDisplay(const CUnservedDisplay&) = delete;
+    CUnservedDisplay& operator=(const CUnservedDisplay&) = delete;
+
+    // The display number; -1 when none could be taken.
+    int Display() const { return m_display; }
+
+private:
+    int m_fd = -1;
+    int m_display = -1;
+};
+
+}  // namespace tests
