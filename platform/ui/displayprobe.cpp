@@ -1,9 +1,7 @@
 #include "platform/ui/displayprobe.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -17,6 +15,8 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "platform/fs/files.h"
 
 namespace platform::ui {
 
@@ -257,24 +257,6 @@ std::vector<CSocketAddress> Collect(addrinfo* list) {
     return addresses;
 }
 
-// Reads an authority file whole (up to its limit); none when it is no regular file or cannot
-// be read. A FIFO or a device in its place is not waited on.
-std::optional<std::string> ReadAuthorityFile(const std::string& path) {
-    CSocket file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat st {};
-    if (!file || ::fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    while (bytes.size() < kAuthorityFileLimit) {
-        const ssize_t n = ::read(file.Fd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return bytes;
-}
-
 // Reads the big-endian numbers and counted fields of an authority file; every read is
 // bounded by the bytes there are.
 class CAuthorityReader {
@@ -388,7 +370,10 @@ bool WaylandAnswers(const std::string& path, CDeadline deadline) {
 
 std::optional<CXCookie> FindXCookie(const std::string& authorityFile, std::uint16_t family,
                                     const std::string& address, const std::string& number) {
-    const std::optional<std::string> bytes = ReadAuthorityFile(authorityFile);
+    // Read whole, as every file of ours: a FIFO or a device in its place is not waited on, and
+    // a file beyond the limit is none.
+    const std::optional<std::string> bytes =
+        platform::fs::ReadFile(authorityFile, kAuthorityFileLimit);
     if (!bytes) return std::nullopt;
     CAuthorityReader reader(*bytes);
     std::optional<CXCookie> best;
