@@ -187,15 +187,37 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
-int RemoveMatching(const std::string& folder, std::string_view pattern) {
+bool RemoveName(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (detail::DiskAllows(EDiskStep::Remove, path, 0) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    // unlink never follows a link and never removes a folder, whatever came there meanwhile.
+    return ::unlink(path.c_str()) == 0;
+}
+
+int RemoveMatching(const std::string& folder, std::string_view pattern,
+                   std::vector<std::string>* failed) {
     int count = 0;
     std::string base = folder.empty() ? std::string("./") : folder;
     if (base.back() != '/') base += '/';
     for (const std::string& n : ListFolder(base)) {
         if (!MatchesWildcard(n, pattern)) continue;
-        std::string full = base + n;
-        if (IsFolder(full)) continue;
-        if (RemoveFile(full)) ++count;
+        const std::string full = base + n;
+        struct stat st;
+        // A folder of that name is no stray file; a link to one is a name like any other.
+        if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        if (RemoveName(full)) {
+            ++count;
+        } else if (failed && errno != ENOENT) {
+            failed->push_back(n);
+        }
     }
     return count;
 }

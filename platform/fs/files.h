@@ -6,10 +6,12 @@
 // wholefile.h). Every change these functions make to the disk passes the test seam of
 // platform/fs/diskfaults.h.
 //
-// Every write and every removal goes where the name's symbolic links lead, and only there: a
-// write of a name of the suite's own (EWriteName::Own, the default) is refused where its link
-// leads onto a library, a drawing or another of the suite's files, any write where the file
-// there is no regular one (wholefile.h), and a removal is refused where such a write would be.
+// Every write and every removal of a named file goes where the name's symbolic links lead, and
+// only there: a write of a name of the suite's own (EWriteName::Own, the default) is refused
+// where its link leads onto a library, a drawing or another of the suite's files, any write
+// where the file there is no regular one (wholefile.h), and a removal is refused where such a
+// write would be. A sweep of names found by a pattern (RemoveMatching) is the exception: it
+// removes the names themselves and never follows a link.
 #pragma once
 
 #include <cstddef>
@@ -65,9 +67,16 @@ bool RemoveFile(const std::string& path, EWriteName name = EWriteName::Own);
 // `to` as it was.
 [[nodiscard]] bool CopyFile(const std::string& from, const std::string& to,
                             EWriteName name = EWriteName::Own);
-// Deletes the files of `folder` whose names match `pattern` ("*.tmpf", "?" and "*"
-// wildcards) without regard to letter case. Returns how many were deleted.
-int RemoveMatching(const std::string& folder, std::string_view pattern);
+// Removes the name `path` itself, whatever it names but a folder: a symbolic link as a link
+// (never the file it leads to), a FIFO, a socket, a device node's name, a file. False when there
+// is none, when it is a folder, or when it cannot be removed.
+bool RemoveName(const std::string& path);
+// A sweep of stray files: removes the names in `folder` that match `pattern` ("*.tmpf", "?" and
+// "*" wildcards, without regard to letter case) as RemoveName does, so that a link found so is
+// removed as a link and what it leads to is never touched; folders stay. Returns how many were
+// removed; the names that match and could not be removed go to `failed` when it is given.
+int RemoveMatching(const std::string& folder, std::string_view pattern,
+                   std::vector<std::string>* failed = nullptr);
 // Creates the folder and its missing parents. True when it exists afterwards.
 bool MakeFolders(const std::string& path);
 // Names (not paths) of the entries of a folder, sorted by byte value.

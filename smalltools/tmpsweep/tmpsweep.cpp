@@ -1,5 +1,7 @@
 #include "smalltools/tmpsweep/tmpsweep.h"
 
+#include <vector>
+
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -7,16 +9,12 @@ namespace smalltools {
 
 std::string SweepTempFiles() {
     namespace fs = platform::fs;
-    const std::string folder = fs::ProgramFolder();
-    std::string failed;
-    for (const std::string& name : fs::ListFolder(folder)) {
-        if (!fs::MatchesWildcard(name, "*.tmpf")) continue;
-        const std::string path = folder + name;
-        if (fs::IsFolder(path) || fs::RemoveFile(path)) continue;
-        failed += (failed.empty() ? "" : ", ") + name;
-    }
+    std::vector<std::string> failed;
+    fs::RemoveMatching(fs::ProgramFolder(), "*.tmpf", &failed);
     if (failed.empty()) return {};
-    return "作業ファイルを削除できません: " + failed;
+    std::string names;
+    for (const std::string& name : failed) names += (names.empty() ? "" : ", ") + name;
+    return "作業ファイルを削除できません: " + names;
 }
 
 }  // namespace smalltools

@@ -1,6 +1,7 @@
 // End-to-end: the programs that run at once, each in a temporary program folder, unattended,
 // with a recording stand-in for the text viewer `report`.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/fs/filemessages.h"
+#include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "testfolder.h"
@@ -346,6 +348,24 @@ TEST_F(Programs, TmpsweepDeletesTmpfFilesOnly) {
     EXPECT_TRUE(m_folder.Has("c.tmp"));
     EXPECT_TRUE(m_folder.Has("d.tmpfx"));
     EXPECT_TRUE(m_folder.Has("tmpsweep"));
+}
+
+// The sweep removes the names it finds: a work file that is a link goes as a link and the file it
+// leads to stays; a FIFO goes by its name, never opened.
+TEST_F(Programs, TmpsweepRemovesLinksAndFifosByTheirNames) {
+    m_folder.AddProgram("tmpsweep");
+    CTempFolder elsewhere("tebrix-elsewhere");
+    ASSERT_TRUE(platform::fs::WriteFile(elsewhere.Path() + "notes.txt", "mine"));
+    std::filesystem::create_symlink(elsewhere.Path() + "notes.txt", m_folder / "a.tmpf");
+    ASSERT_EQ(::mkfifo((m_folder / "b.tmpf").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_folder / "c.tmpf");
+    const auto run = m_folder.Run("tmpsweep");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_FALSE(std::filesystem::is_symlink(m_folder / "a.tmpf"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_folder / "b.tmpf")));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / "c.tmpf"));
+    EXPECT_EQ(platform::fs::ReadFile(elsewhere.Path() + "notes.txt").value_or("<gone>"), "mine");
 }
 
 TEST_F(Programs, TmpsweepSweepsWithoutAWindowSystem) {
