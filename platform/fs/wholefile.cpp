@@ -48,11 +48,13 @@ constexpr int kMostLinks = 40;
 // Where a link under an own name must not lead: a library, a drawing, or a suite's file of
 // another name than the link's own.
 bool LandsOnProtected(const std::string& name, const std::string& target) {
+    const std::string file = FileName(target);
+    // A file of the link's own name is that file kept elsewhere ("tmp.drw" -> "../else/tmp.drw",
+    // a backup "back_x.LB3" -> a folder of backups), whatever its extension.
+    if (EqualsNoCase(file, FileName(name))) return false;
     for (const char* ext : {".LB3", ".LIB", ".drw", ".cmp"}) {
         if (HasExtension(target, ext)) return true;
     }
-    const std::string file = FileName(target);
-    if (EqualsNoCase(file, FileName(name))) return false;
     for (const char* suite : kSuiteFileNames) {
         if (EqualsNoCase(file, FileName(suite))) return true;
     }
@@ -189,9 +191,10 @@ int RemoveStaleTemporaries(const std::string& folder) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
         struct stat st;
-        // A temporary being written is locked by its writer; only an unlocked one is stale.
+        // A temporary being written is locked by its writer; only an unlocked one is stale. It
+        // goes by its name: a sweep never follows a link.
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            RemoveFile(path)) {
+            RemoveName(path)) {
             ++removed;
         }
         ::close(fd);

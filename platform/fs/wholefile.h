@@ -19,10 +19,10 @@
 // a FIFO or a socket is refused before anything is written, and so is a chain of links that
 // does not end. A name of the suite's own (EWriteName::Own: the hand-over files, the reports,
 // the netlists under their fixed names, the backups, the settings) is written where its link
-// leads too, but never onto a library, a drawing or another of the suite's own files: a link
-// that would carry it there is refused. `FindWriteTarget` says where a write lands and whether
-// it may, so that a job can find every refusal before it writes or removes anything; the writer
-// asks it again when it opens.
+// leads too (to a file of its own name anywhere), but never onto a library, a drawing or another
+// of the suite's own files of another name: a link that would carry it there is refused.
+// `FindWriteTarget` says where a write lands and whether it may, so that a job can find every
+// refusal before it writes or removes anything; the writer asks it again when it opens.
 //
 // While it is written, the temporary carries an advisory lock. A temporary without one was left
 // by a program that stopped between its write and its rename; every new whole-file write
@@ -43,8 +43,9 @@ enum class EWriteName {
     Given,
     // A name of the suite's own: a hand-over file, a report, a netlist or parts file under its
     // fixed name or one made from a given name, a backup, a settings file. Written where its
-    // links lead as well, unless they lead onto a library (".LB3", ".LIB"), a drawing (".drw",
-    // ".cmp"), or one of the suite's own files (kSuiteFileNames) of another name: refused.
+    // links lead as well: to a file of the same name anywhere, but never onto a library (".LB3",
+    // ".LIB"), a drawing (".drw", ".cmp") or one of the suite's own files (kSuiteFileNames) of
+    // another name: refused.
     Own,
 };
 

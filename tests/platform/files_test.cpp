@@ -305,6 +305,18 @@ protected:
     static bool Link(const std::string& to, const std::string& name) {
         return ::symlink(to.c_str(), name.c_str()) == 0;
     }
+    // A Unix socket file at `path` (the socket itself is closed; its file stays).
+    static bool SocketAt(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) return false;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0) return false;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return bound;
+    }
     // A group this process may give its files other than the one they get: any group for
     // root, else one of its supplementary groups; -1 when there is none.
     static gid_t OtherGroup() {
@@ -478,16 +490,6 @@ TEST_F(KeptFiles, OnlyARegularFileIsReplacedOrRemoved) {
                        }});
     writers.push_back({"RemoveFile", [](const std::string& p) { return RemoveFile(p); }});
 
-    const auto socketAt = [](const std::string& path) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
-        std::copy(path.begin(), path.end(), address.sun_path);
-        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);  // the socket file stays
-        return bound;
-    };
     struct Case {
         const char* what;
         std::function<bool(const std::string& dir)> make;  // at "OUT/abc.net", maybe via "x/"
@@ -507,7 +509,7 @@ TEST_F(KeptFiles, OnlyARegularFileIsReplacedOrRemoved) {
          "OUT/abc.net", S_IFDIR},
         {"a link to a folder",
          [](const std::string& d) { return Link(d + "x", d + "OUT/abc.net"); }, "x", S_IFDIR},
-        {"a socket", [&](const std::string& d) { return socketAt(d + "OUT/abc.net"); },
+        {"a socket", [](const std::string& d) { return SocketAt(d + "OUT/abc.net"); },
          "OUT/abc.net", S_IFSOCK},
         {"a link to a device node",
          [](const std::string& d) {
@@ -559,6 +561,79 @@ TEST_F(KeptFiles, OnlyARegularFileIsReplacedOrRemoved) {
     }
 }
 
+// A sweep of stray files found by a pattern ("*.tmpf" at the editor's start, "*.por" when a drawing
+// is closed) removes each name it finds, whatever it is, and never what a link leads to: a link
+// to a file elsewhere goes as a link and that file keeps its bytes; a FIFO, a socket or a device
+// node goes by its name, without being opened. A folder of that name stays and is no failure.
+TEST_F(KeptFiles, ASweepRemovesTheNamesItFindsNeverWhatALinkLeadsTo) {
+    struct Case {
+        const char* what;
+        // Makes `name` in the swept folder; "outside/" beside it holds what links lead to.
+        std::function<bool(const std::string& name, const std::string& outside)> make;
+        bool stays;  // a folder is no stray file
+    } cases[] = {
+        {"a file", [](const std::string& n, const std::string&) { return WriteFile(n, "x"); },
+         false},
+        {"a link to a file elsewhere",
+         [](const std::string& n, const std::string& o) { return Link(o + "keep.txt", n); }, false},
+        {"a relative link to a file elsewhere",
+         [](const std::string& n, const std::string&) { return Link("outside/keep.txt", n); },
+         false},
+        {"a link to a drawing elsewhere",
+         [](const std::string& n, const std::string& o) { return Link(o + "plan.drw", n); }, false},
+        {"a link to nothing",
+         [](const std::string& n, const std::string& o) { return Link(o + "gone", n); }, false},
+        {"a link to a folder",
+         [](const std::string& n, const std::string& o) { return Link(o + "folder", n); }, false},
+        {"a loop of links",
+         [](const std::string& n, const std::string&) { return Link(FileName(n), n); }, false},
+        {"a FIFO",
+         [](const std::string& n, const std::string&) { return ::mkfifo(n.c_str(), 0600) == 0; },
+         false},
+        {"a link to a FIFO elsewhere",
+         [](const std::string& n, const std::string& o) { return Link(o + "pipe", n); }, false},
+        {"a socket", [](const std::string& n, const std::string&) { return SocketAt(n); }, false},
+        {"a device node",
+         [](const std::string& n, const std::string&) {
+             return ::mknod(n.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         },
+         false},
+        {"a folder", [](const std::string& n, const std::string&) { return MakeFolders(n); }, true},
+    };
+    for (const char* pattern : {"*.tmpf", "*.por"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pattern) + ", " + c.what);
+            CTempFolder temp("tebrix-sweep");
+            const std::string folder = temp.Path() + "program/";
+            const std::string outside = temp.Path() + "outside/";
+            ASSERT_TRUE(MakeFolders(folder) && MakeFolders(outside + "folder"));
+            ASSERT_TRUE(WriteFile(outside + "keep.txt", "kept") &&
+                        WriteFile(outside + "plan.drw", "drawing") &&
+                        WriteFile(outside + "folder/inside.txt", "kept"));
+            ASSERT_EQ(::mkfifo((outside + "pipe").c_str(), 0600), 0);
+            ASSERT_TRUE(::symlink("../outside", (folder + "outside").c_str()) == 0);
+            ASSERT_TRUE(WriteFile(folder + "other.txt", "stays"));
+            const std::string name = folder + (std::string("Stray") + (pattern + 1));
+            if (!c.make(name, outside)) {
+                ASSERT_STREQ(c.what, "a device node") << std::strerror(errno);
+                GTEST_LOG_(INFO) << "skipped: " << c.what << " cannot be made here";
+                continue;
+            }
+            std::vector<std::string> failed;
+            EXPECT_EQ(RemoveMatching(folder, pattern, &failed), c.stays ? 0 : 1);
+            EXPECT_TRUE(failed.empty());
+            EXPECT_EQ(Of(name).st_mode != 0, c.stays);
+            // Nothing a link led to, and nothing else, was touched.
+            EXPECT_EQ(ReadFile(outside + "keep.txt").value_or("<gone>"), "kept");
+            EXPECT_EQ(ReadFile(outside + "plan.drw").value_or("<gone>"), "drawing");
+            EXPECT_EQ(ReadFile(outside + "folder/inside.txt").value_or("<gone>"), "kept");
+            EXPECT_TRUE(S_ISFIFO(Of(outside + "pipe").st_mode));
+            EXPECT_EQ(ReadFile(folder + "other.txt").value_or("<gone>"), "stays");
+            EXPECT_TRUE(S_ISLNK(Of(folder + "outside").st_mode));
+        }
+    }
+}
+
 // A name of the suite's own (a report, a hand-over, a netlist under its fixed name) is written
 // where its link leads, and removed there, unless the link leads onto a library, a drawing or
 // another of the suite's files: then nothing is written, appended or removed, and the file the
@@ -580,16 +655,29 @@ TEST_F(KeptFiles, AnOwnNameIsNeverCarriedOntoWhatTheSuiteKeeps) {
         {"Tebrix_PartNet.INI", "dotfiles/Tebrix_PartNet.INI", "dotfiles/Tebrix_PartNet.INI",
          false},  // a settings file kept elsewhere under its own name
         {"OUT/abc.net", "../shared/board.net", "shared/board.net", false},
+        // A fixed name may follow its link to a file of the same name anywhere, whatever it is
+        // called: the hand-over and the backups kept in another folder.
+        {"tmp.drw", "shared/tmp.drw", "shared/tmp.drw", false},
+        {"cmpname.txt", "shared/CMPNAME.TXT", "shared/CMPNAME.TXT", false},
+        {"Back/LIB/back_Userlib.LB3", "../../shared/back_Userlib.LB3", "shared/back_Userlib.LB3",
+         false},
+        {"Back/DRW/back_plan.drw", "../../shared/back_plan.drw", "shared/back_plan.drw", false},
+        // But not onto a drawing, a library or a suite's file of another name.
+        {"Back/DRW/back_plan.drw", "../../DRW/sample.drw", "DRW/sample.drw", true},
+        {"tmp.drw", "shared/tmp.pto99", "shared/tmp.pto99", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " -> " + c.link);
         CTempFolder temp("tebrix-kept");
         const std::string& d = temp.Path();
-        for (const char* folder : {"work", "LIB", "DRW", "OUT", "CMP", "dotfiles", "shared"})
+        for (const char* folder :
+             {"work", "LIB", "DRW", "OUT", "CMP", "dotfiles", "shared", "Back/LIB", "Back/DRW"})
             ASSERT_TRUE(MakeFolders(d + folder));
         for (const char* kept :
              {"LIB/Userlib.LB3", "DRW/sample.drw", "CMP/old.CMP", "work/list.txt", "TMP.PTO99",
-              "dotfiles/Tebrix_PartNet.INI", "shared/board.net"}) {
+              "dotfiles/Tebrix_PartNet.INI", "shared/board.net", "shared/tmp.drw",
+              "shared/CMPNAME.TXT", "shared/back_Userlib.LB3", "shared/back_plan.drw",
+              "shared/tmp.pto99"}) {
             if (std::string(kept) != c.name) {
                 ASSERT_TRUE(WriteFile(d + kept, "kept"));
             }

@@ -303,6 +303,28 @@ TEST_F(AssignProgramTest, AHandOverLinkOntoADrawingHandsNothingOver) {
     }
 }
 
+// A hand-over file kept in another folder under its own name ("tmp.drw" and "cmpname.txt" links to
+// files of the same names there) is written where its link leads, as any fixed name is: the
+// hand-over goes through, the links stay links.
+TEST_F(AssignProgramTest, AHandOverLinkToAFileOfItsOwnNameIsFollowed) {
+    EarlierHandOver(true);
+    const std::string kept = elsewhere.Path() + "else/";
+    ASSERT_TRUE(platform::fs::MakeFolders(kept));
+    for (const char* name : {"tmp.drw", "cmpname.txt"}) {
+        std::filesystem::remove(folder / name);
+        ASSERT_EQ(::symlink((kept + name).c_str(), (folder / name).c_str()), 0);
+    }
+
+    EXPECT_EQ(RunWithAnswer(drawing), 0);
+    EXPECT_EQ(ShownMessages(folder), "");
+    EXPECT_EQ(StartedRecord(folder), "pickerc\n");
+    EXPECT_EQ(Sections(platform::fs::ReadFile(kept + "tmp.drw").value_or("")), 30);
+    EXPECT_EQ(platform::fs::ReadFile(kept + "cmpname.txt").value_or("<missing>"),
+              platform::fs::ToFilePath(drawing).value());
+    for (const char* name : {"tmp.drw", "cmpname.txt"})
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / name)) << name;
+}
+
 // The chosen path goes into one-line hand-over files: a path that holds a line break is refused
 // before the drawing is read, and nothing is handed over (exit code 1). An answer of the
 // answers file ends at "\n", so a carriage return inside the name is what a script can give.
