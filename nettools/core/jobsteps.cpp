@@ -69,8 +69,15 @@ std::vector<std::string> NetJobOwnFiles() {
 }
 
 std::optional<EJobEnd> EndUnlessAdmitted(const std::vector<std::string>& outputs,
-                                         const std::vector<std::string>& own, CNetToolHost& host) {
-    switch (COutputGuard(host.SettingsPath()).Admit(outputs, own, host)) {
+                                         const std::vector<std::string>& own, CNetToolHost& host,
+                                         EOutputName name) {
+    const COutputGuard guard(host.SettingsPath());
+    std::vector<std::string> ownFiles = own;
+    if (name == EOutputName::Fixed)
+        ownFiles.insert(ownFiles.begin(), outputs.begin(), outputs.end());
+    const std::vector<std::string> given =
+        name == EOutputName::Given ? outputs : std::vector<std::string>();
+    switch (guard.Admit(given, ownFiles, host)) {
         case EAdmission::Admitted:
             return std::nullopt;
         case EAdmission::Refused:
@@ -100,8 +107,12 @@ bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host) {
         host.WriteSetting(netsettings::kCsvMode, state.csvMode ? 1 : 0)) {
         return true;
     }
-    host.Message(msg::Format(msg::kWriteFailed, host.SettingsPath()), Icon::Exclamation,
-                 Buttons::Ok);
+    // A link of the settings file that leads where no write of it may go is named with where it
+    // leads and why.
+    const std::string settings = host.SettingsPath();
+    host.Message(fs::WriteRefusal(settings, fs::EWriteName::Own)
+                     .value_or(msg::Format(msg::kWriteFailed, settings)),
+                 Icon::Exclamation, Buttons::Ok);
     return false;
 }
 

@@ -79,12 +79,15 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext) {
 namespace {
 
 // The output O from the text of combo 1006: a name without a folder goes into "OUT" (at the
-// start of the program that runs at once always as "OUT/abc.net"), and a drawing's name becomes
-// its netlist's (outputguard.h). None when the text is empty.
-std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStart) {
+// start of the program that runs at once always as its fixed "OUT/abc.net", `name` then Fixed),
+// and a drawing's name becomes its netlist's (outputguard.h). None when the text is empty.
+std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStart,
+                                      EOutputName& name) {
     std::string output = state.output.text;
+    name = EOutputName::Given;
     if (output.empty()) return std::nullopt;
     if (output.find_first_of("/\\") == std::string::npos) {
+        if (atStart) name = EOutputName::Fixed;
         output = fs::InProgramFolder(atStart ? kAtOnceNetlist : kOutputFolder + output);
     }
     return fs::Slashes(COutputGuard::OutputNameFor(output, ".net"));
@@ -142,14 +145,15 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
     platform::trace::TraceRaw("OnOK()\n");
     CJobFiles files;
     files.input = fs::InProgramFolder(kHandOverDrawing);
-    const std::optional<std::string> output = OutputPath(state, atStart);
+    EOutputName outputName = EOutputName::Given;
+    const std::optional<std::string> output = OutputPath(state, atStart, outputName);
     if (!output) return EJobEnd::Stopped;
     files.output = *output;
     files.work = ReplaceExtension(files.output, ".f");
     files.parts = files.output + "part";
     files.report = fs::InProgramFolder(kListReport);
-    if (const auto end =
-            EndUnlessAdmitted({files.output, files.work, files.parts}, NetJobOwnFiles(), host))
+    if (const auto end = EndUnlessAdmitted({files.output, files.work, files.parts},
+                                           NetJobOwnFiles(), host, outputName))
         return *end;
     if (const auto end = PrepareOutputFile(files.output, host)) return *end;
     if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;

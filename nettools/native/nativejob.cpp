@@ -35,9 +35,10 @@ struct CNativeFiles {
 
 // How a run ends when its files may not be written (outputguard.h), after the message; none
 // when they may.
-std::optional<EJobEnd> EndUnlessAdmitted(const CNativeFiles& files, CNetToolHost& host) {
+std::optional<EJobEnd> EndUnlessAdmitted(const CNativeFiles& files, EOutputName name,
+                                         CNetToolHost& host) {
     return nettools::EndUnlessAdmitted({files.output, files.work, files.parts, files.companion},
-                                       NetJobOwnFiles(), host);
+                                       NetJobOwnFiles(), host, name);
 }
 
 // What a run uses besides its files.
@@ -144,7 +145,7 @@ EJobEnd RunNativeJobAtOnce(const CNetBuildSettings& settings, CNetToolHost& host
     const CNativeFiles files(fs::InProgramFolder(kAtOnceNetlist));
     // Nothing of the run is written (not even the board-kind file) before its files are known
     // to be writable.
-    if (const auto end = EndUnlessAdmitted(files, host)) return *end;
+    if (const auto end = EndUnlessAdmitted(files, EOutputName::Fixed, host)) return *end;
     const CPowerCodes codes =
         BoardKindFromOptionFile() == EBoardKind::TwoLayer ? kTwoLayerCodes : kMultilayerAtOnceCodes;
     const CNativeRun run{files, settings, true, codes};
@@ -164,7 +165,8 @@ EJobEnd RunNativeJob(CNetToolDlgState& state, const CNetBuildSettings& settings,
 
     if (state.output.text.empty()) return EJobEnd::Stopped;
     const std::string outputName = NetOutputName(state.output.text);
-    if (const auto end = EndUnlessAdmitted(CNativeFiles(outputName), host)) return *end;
+    if (const auto end = EndUnlessAdmitted(CNativeFiles(outputName), EOutputName::Given, host))
+        return *end;
     if (const auto end = PrepareOutputFile(outputName, host)) return *end;
     if (!SaveOptionsOrSay(state, host)) return EJobEnd::BuilderFailed;
 

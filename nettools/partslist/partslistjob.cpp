@@ -96,8 +96,9 @@ EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost
     // The work file lies beside the report, not under its name: the earlier report stays whole
     // until `riziv` writes the new one, whatever happens to this run.
     const std::string work = ReplaceExtension(report, ".f");
-    if (const auto end = EndUnlessAdmitted({report, work, report + "part"},
-                                           {fs::InProgramFolder(kResultHandOver)}, host))
+    if (const auto end =
+            EndUnlessAdmitted({report, work, report + "part"},
+                              {fs::InProgramFolder(kResultHandOver)}, host, EOutputName::Fixed))
         return PartsListEndOf(*end);
     CWaitCursor waitCursor(host);
     if (!BuildPartsList(drawing, work, settings, true, false, host)) return EPartsListEnd::Failed;

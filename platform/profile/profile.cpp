@@ -267,7 +267,7 @@ bool Profile::SetList(const CSettingList& list, const std::vector<std::string>& 
 }
 
 std::string Profile::WriteFailureMessage() const {
-    return Problem().value_or(fs::CannotWriteFileMessage(m_path));
+    return Problem().value_or(fs::WriteFailureMessage(m_path));
 }
 
 std::string ChooseSettingsFile(std::string_view fileName) {

@@ -99,7 +99,8 @@ public:
     [[nodiscard]] bool SetList(const CSettingList& list, const std::vector<std::string>& entries);
 
     // The message for a write that failed, naming the file: Problem() when the file cannot
-    // serve as settings at all, else that it cannot be written.
+    // serve as settings at all, why the write was refused where its link leads (naming where),
+    // else that it cannot be written.
     std::string WriteFailureMessage() const;
 
 private:

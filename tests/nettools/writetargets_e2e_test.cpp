@@ -82,12 +82,56 @@ TEST(WriteTargetsE2eTest, AFileThatCannotBeReplacedEndsTheJobBeforeAnything) {
              return Link("DRW/board.drw", f / "buhind.tmp");
          },
          "", "buhind.tmp", "DRW/board.drw", "DRW/board.drw", true},
+        // The fixed netlists of the programs that take no name: nobody gave the name, so a link
+        // of it that leads where it may not go is a file that cannot be written, said with where
+        // it leads, not a refused name.
+        {"the native netlist led onto a library", "Tebrix_WireB2",
+         [](const CTempProgramFolder& f) {
+             f.Write("LIB/kept.LB3", "the user's library");
+             return Link("../LIB/kept.LB3", f / "OUT/abc.net");
+         },
+         "", "OUT/abc.net", "OUT/../LIB/kept.LB3", "LIB/kept.LB3", true},
+        {"the native companion led onto the editor's settings", "Tebrix_WireB2",
+         [](const CTempProgramFolder& f) {
+             return Link("../Tebrix_Drafter.INI", f / "OUT/abc.nxt");
+         },
+         "", "OUT/abc.nxt", "OUT/../Tebrix_Drafter.INI", "Tebrix_Drafter.INI", true},
+        {"the native netlist led onto a library listed under another extension", "Tebrix_WireB2",
+         [](const CTempProgramFolder& f) {
+             f.Write("Tebrix_Drafter.INI",
+                     f.Read("Tebrix_Drafter.INI") + "LIB40=" + (f / "LIB/listed.bin") + "\r\n");
+             f.Write("LIB/listed.bin", "the user's library");
+             return Link("../LIB/listed.bin", f / "OUT/abc.net");
+         },
+         "", "OUT/abc.net", "OUT/../LIB/listed.bin", "LIB/listed.bin", true},
+        {"the Mentor netlist of the run at once led onto a packed drawing", "Tebrix_WireA2",
+         [](const CTempProgramFolder& f) {
+             f.Write("CMP/old.cmp", "the user's packed drawing");
+             return Link("../CMP/old.cmp", f / "OUT/abc.net");
+         },
+         "", "OUT/abc.net", "OUT/../CMP/old.cmp", "CMP/old.cmp", true},
+        {"the parts list led onto a drawing", "Tebrix_Bom2",
+         [](const CTempProgramFolder& f) {
+             f.Write("DRW/sample.drw", "the user's drawing");
+             return Link("../DRW/sample.drw", f / "OUT/abc.part");
+         },
+         "", "OUT/abc.part", "OUT/../DRW/sample.drw", "DRW/sample.drw", true},
+        {"the parts file led onto a drawing", "Tebrix_Bom2",
+         [](const CTempProgramFolder& f) {
+             f.Write("DRW/sample.drw", "the user's drawing");
+             return Link("../DRW/sample.drw", f / "OUT/abc.partpart");
+         },
+         "", "OUT/abc.partpart", "OUT/../DRW/sample.drw", "DRW/sample.drw", true},
+        {"the settings whose options a run saves led onto a library", "Tebrix_WireA2",
+         [](const CTempProgramFolder& f) { return Link("LIB/t.LB3", f / "Tebrix_PartNet.INI"); },
+         "", "Tebrix_PartNet.INI", "LIB/t.LB3", "LIB/t.LB3", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CAtOnceFolder run(AtOnceProgram(c.program));
         const CTempProgramFolder& folder = run.folder;
-        ASSERT_TRUE(fs::MakeFolders(folder / "x") && fs::MakeFolders(folder / "work"));
+        for (const char* sub : {"x", "work", "LIB", "DRW", "CMP"})
+            ASSERT_TRUE(fs::MakeFolders(folder / sub));
         if (!c.make(folder)) {
             ASSERT_EQ(std::string(c.what).find("device node"), 0u) << std::strerror(errno);
             GTEST_LOG_(INFO) << "skipped: device nodes cannot be made here";

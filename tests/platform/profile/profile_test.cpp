@@ -186,6 +186,15 @@ TEST_F(ProfileTest, AFileBeyondTheBoundIsRefusedAndKeptWhole) {
     EXPECT_EQ(std::filesystem::read_symlink(dir_ + "loop.INI"), "loop.INI");
     ASSERT_EQ(::symlink("later.INI", (dir_ + "link.INI").c_str()), 0);
     EXPECT_EQ(Profile(dir_ + "link.INI").Problem(), std::nullopt);
+    // A settings file linked onto a library can be read but never written there: the message
+    // names the file, where its link leads and why.
+    ASSERT_TRUE(fs::WriteFile(dir_ + "Userlib.LB3", "library"));
+    ASSERT_EQ(::symlink("Userlib.LB3", (dir_ + "linked.INI").c_str()), 0);
+    Profile linked(dir_ + "linked.INI");
+    EXPECT_FALSE(linked.WriteInt("Option", "SheetSize", 3));
+    EXPECT_EQ(linked.WriteFailureMessage(),
+              fs::ProtectedLinkMessage(dir_ + "linked.INI", dir_ + "Userlib.LB3"));
+    EXPECT_EQ(fs::ReadFile(dir_ + "Userlib.LB3"), std::optional<std::string>("library"));
 }
 
 // A write that cannot reach the disk says so and leaves the file as it was; one stopped after
