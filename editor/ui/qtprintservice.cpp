@@ -19,6 +19,7 @@
 #include "platform/raster/qtimage.h"
 #include "platform/ui/dialoganswers.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/printdialog.h"
 
 namespace ui = platform::ui;
 
@@ -248,6 +249,7 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
                     target.document.empty() && !jobs.empty() ? jobs.front().title : target.document;
                 printer->setDocName(Q(title));
                 QPrintDialog dialog(printer.get(), m_pParent);
+                ui::RefuseWhatCannotBePrintedInto(dialog);
                 ProposeOutputFile(dialog, PdfFileProposal(title));
                 dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
                 dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -289,6 +291,7 @@ void CQtPrintService::Preview(const CPrintJob& job) {
     // drawing, as the print dialog does.
     printer->setDocName(Q(job.title));
     QPrintPreviewDialog dialog(printer.get(), m_pParent);
+    ui::RefuseWhatCannotBePrintedInto(dialog);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this, &job](QPrinter* target) {
         // The preview's own print into a PDF file (not its drawing of the preview pages, which
         // goes to a picture engine): written whole or not at all, as from the print dialog.

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/printdialog.h"
 
 namespace smalltools {
 
@@ -121,6 +122,7 @@ void CReportView::OnPrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(m_doc.Title()));
     QPrintDialog dialog(&printer, this);
+    platform::ui::RefuseWhatCannotBePrintedInto(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!PrintTo(printer))

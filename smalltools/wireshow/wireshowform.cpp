@@ -10,6 +10,7 @@
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/printdialog.h"
 #include "smalltools/textviewer/reportview.h"
 
 namespace smalltools {
@@ -48,6 +49,7 @@ void CWireShowForm::OnPrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("ネットリスト"));
     QPrintDialog dialog(&printer, this);
+    platform::ui::RefuseWhatCannotBePrintedInto(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;
     // A failing printer ends the command quietly; the form stays.
