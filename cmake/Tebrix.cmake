@@ -23,20 +23,25 @@ function(tebrix_program name)
   set_property(GLOBAL APPEND PROPERTY TEBRIX_PROGRAMS ${name})
 endfunction()
 
+# The scratch home of every test (tests/common/testhome.cpp), made anew by every configure.
+set(TEBRIX_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
+file(REMOVE_RECURSE ${TEBRIX_TEST_HOME})
+file(MAKE_DIRECTORY ${TEBRIX_TEST_HOME})
+
 # tebrix_test(name SOURCES ... LIBS ...): one GoogleTest executable, run by ctest.
-# Widget tests run on Qt's offscreen platform; no display is needed.
+# Every test runs in the scratch home above, and widget tests on Qt's offscreen platform: no
+# display is needed, and the person's own settings are never written (tests/common/testhome.cpp).
 function(tebrix_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/testhome.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TEBRIX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    TEBRIX_PROGRAM_FOLDER="${TEBRIX_PROGRAM_FOLDER}/")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEBRIX_TRACE=0")
+    TEBRIX_PROGRAM_FOLDER="${TEBRIX_PROGRAM_FOLDER}/"
+    TEBRIX_TEST_HOME="${TEBRIX_TEST_HOME}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # The folders and data of a fresh program folder (build/bin).

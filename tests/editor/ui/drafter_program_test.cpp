@@ -1,6 +1,7 @@
 // End to end: `Tebrix_Drafter` as a process in a fresh temporary program folder, unattended on
 // the offscreen platform: its first start, and a second start that hands its drawing over.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/process/process.h"
 #include "tests/common/fakedocservices.h"
 #include "tests/common/programrunner.h"
+#include "tests/common/unsetvariables.h"
 #include "tests/smalltools/testfolder.h"
 
 namespace {
@@ -115,6 +117,36 @@ TEST_F(DrafterProgram, AWorkFileTheSweepCannotDeleteDoesNotHoldTheStart) {
         << result.errors;
 }
 
+// The start's sweep of the last run's work files removes the names it finds: a "*.tmpf" that is a
+// link goes as a link and the file it leads to stays; a FIFO goes by its name. A drawing closed by
+// a print run sweeps the numbering tables "*.por" the same way.
+TEST_F(DrafterProgram, TheSweepsRemoveWorkFilesByTheirNamesNeverWhatALinkLeadsTo) {
+    std::filesystem::remove(m_folder / "tmpsweep");
+    m_folder.AddProgram("tmpsweep");
+    const std::string mine = m_scratch.Path() + "mine.txt";
+    ASSERT_TRUE(platform::fs::WriteFile(mine, "mine"));
+    std::filesystem::create_symlink(mine, m_folder / "a.tmpf");
+    ASSERT_EQ(::mkfifo((m_folder / "b.tmpf").c_str(), 0600), 0);
+
+    m_editor.emplace(Editor({}));
+    ASSERT_TRUE(WaitFor([&] { return OpenCount() == "1"; })) << OpenCount();
+    const tests::CProgramResult& result = m_editor->Kill();
+    EXPECT_EQ(result.errors.find("作業ファイルを削除できません"), std::string::npos)
+        << result.errors;
+    for (const char* name : {"a.tmpf", "b.tmpf"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_folder / name)))
+            << name;
+    EXPECT_EQ(platform::fs::ReadFile(mine).value_or("<gone>"), "mine");
+
+    CFakeDocServices services;
+    CQarnDoc drawing(services);
+    ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
+    std::filesystem::create_symlink(mine, m_folder / "old.por");
+    EXPECT_EQ(Run({"--print-to", m_scratch.Path() + "x.pdf", m_folder / "DRW/x.drw"}), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(m_folder / "old.por"));
+    EXPECT_EQ(platform::fs::ReadFile(mine).value_or("<gone>"), "mine");
+}
+
 // The print forms of the command line print without a dialog or a window and end; they do
 // not hand their drawing to a running editor.
 TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
@@ -172,11 +204,15 @@ TEST_F(DrafterProgram, PrintToEndsWith1ForADrawingReadOnlyInPart) {
 
 // The desktop learns once, from the script, that drawings open in the folder's editor.
 TEST_F(DrafterProgram, InstallDesktopRegistersDrawings) {
+    // The script writes under the data folder and, through `xdg-mime`, the configuration folder:
+    // both in this test's scratch folder, never the person's own.
     const std::string data = m_scratch.Path() + "xdg";
+    const std::string config = m_scratch.Path() + "config";
+    tests::CUnsetVariables restore({"XDG_DATA_HOME", "XDG_CONFIG_HOME"});
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const int rc = platform::process::RunAndWait(
         std::string(TEBRIX_SOURCE) + "scripts/install-desktop", {m_folder.Path()});
-    ::unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(rc, 0);
     const std::string entry =
         platform::fs::ReadFile(data + "/applications/tebrix-drafter.desktop").value_or("");
@@ -188,6 +224,14 @@ TEST_F(DrafterProgram, InstallDesktopRegistersDrawings) {
         platform::fs::ReadFile(data + "/mime/packages/tebrix-drawing.xml").value_or("");
     EXPECT_NE(type.find("<mime-type type=\"application/x-tebrix-drawing\">"), std::string::npos);
     EXPECT_NE(type.find("<glob pattern=\"*.drw\"/>"), std::string::npos);
+    // Where the desktop has `xdg-mime`, drawings open in this editor by default, said in the
+    // scratch configuration.
+    if (std::filesystem::exists("/usr/bin/xdg-mime")) {
+        EXPECT_NE(platform::fs::ReadFile(config + "/mimeapps.list")
+                      .value_or("")
+                      .find("application/x-tebrix-drawing=tebrix-drafter.desktop"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace
