@@ -71,13 +71,7 @@ std::vector<std::string> NetJobOwnFiles() {
 std::optional<EJobEnd> EndUnlessAdmitted(const std::vector<std::string>& outputs,
                                          const std::vector<std::string>& own, CNetToolHost& host,
                                          EOutputName name) {
-    const COutputGuard guard(host.SettingsPath());
-    std::vector<std::string> ownFiles = own;
-    if (name == EOutputName::Fixed)
-        ownFiles.insert(ownFiles.begin(), outputs.begin(), outputs.end());
-    const std::vector<std::string> given =
-        name == EOutputName::Given ? outputs : std::vector<std::string>();
-    switch (guard.Admit(given, ownFiles, host)) {
+    switch (COutputGuard(host.SettingsPath()).Admit(outputs, own, host, name)) {
         case EAdmission::Admitted:
             return std::nullopt;
         case EAdmission::Refused:

@@ -10,6 +10,7 @@
 
 #include "nettools/core/dialogstate.h"
 #include "nettools/core/nettoolhost.h"
+#include "nettools/core/outputguard.h"
 #include "nettools/core/worksplit.h"
 #include "platform/fs/files.h"
 
@@ -50,19 +51,11 @@ std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetTool
 // the hand-over "buhind.tmp" (file-system paths).
 std::vector<std::string> NetJobOwnFiles();
 
-// Who named a job's output set.
-enum class EOutputName {
-    Given,  // the command line, the dialog or the hand-over: a name the guard may refuse
-    // The fixed "OUT/abc.*" of a program that runs at once: nobody gave it, so its files are the
-    // job's own, and a link of one that leads where it may not go is a file that cannot be
-    // written (exit code 2), not a refused name.
-    Fixed,
-};
-
 // The end of a job whose files the output guard does not admit (outputguard.h; its message has
 // been shown): Stopped for a refused name, BuilderFailed for a file that cannot be written. None
 // when every file may be written. Asked before the job writes or removes anything. `outputs`
-// are the files under the output's name (EOutputName), `own` those under fixed names of its own.
+// are the files under the output's name (EOutputName, outputguard.h), `own` those under fixed
+// names of its own.
 std::optional<EJobEnd> EndUnlessAdmitted(const std::vector<std::string>& outputs,
                                          const std::vector<std::string>& own, CNetToolHost& host,
                                          EOutputName name = EOutputName::Given);

@@ -155,13 +155,24 @@ std::optional<std::string> COutputGuard::OwnFileRefusal(const std::string& path)
 }
 
 EAdmission COutputGuard::Admit(const std::vector<std::string>& outputs,
-                               const std::vector<std::string>& own, CNetToolHost& host) const {
+                               const std::vector<std::string>& own, CNetToolHost& host,
+                               EOutputName name) const {
     const auto say = [&host](const std::string& message, EAdmission admission) {
         host.Message(message, Icon::Exclamation, Buttons::Ok);
         return admission;
     };
+    // Every output's name goes into the one-line hand-over, whoever named it.
     for (const std::string& path : outputs) {
         if (auto why = UncarriableName(path)) return say(*why, EAdmission::Refused);
+    }
+    if (name == EOutputName::Fixed) {
+        for (const std::vector<std::string>* files : {&outputs, &own}) {
+            for (const std::string& path : *files) {
+                if (auto refusal = OwnFileRefusal(path))
+                    return say(*refusal, EAdmission::Unwritable);
+            }
+        }
+        return EAdmission::Admitted;
     }
     // A file that cannot be replaced stops the job whatever its name; a link that would carry
     // the output onto what the suite keeps refuses the name.

@@ -25,9 +25,10 @@
 // The files a job writes under fixed names of its own (the report "work/list.txt", the hand-over
 // "buhind.tmp", the netlist "OUT/abc.net" of the programs that run at once) are held to the same
 // rule where a link carries them: a link that leads onto a library, a drawing or a file the job
-// reads is refused. And every file of a job must be one that can be replaced: a file that is no
-// regular file (a folder, a device, a FIFO, a socket), also where a link leads, or a chain of
-// links without end, stops the job as a file that cannot be written.
+// reads stops the job as a file that cannot be written, naming where it leads (nobody gave such a
+// name, so there is no name to refuse). And every file of a job must be one that can be replaced: a
+// file that is no regular file (a folder, a device, a FIFO, a socket), also where a link leads, or
+// a chain of links without end, stops the job as a file that cannot be written.
 //
 // `Admit` asks all of this before the job writes or removes anything: the job either finds every
 // file it will write admitted, or stops with the message naming the first that is not.
@@ -42,6 +43,15 @@
 namespace nettools {
 
 class CNetToolHost;
+
+// Who named a job's output set.
+enum class EOutputName {
+    Given,  // the command line, the dialog or the hand-over: a name the guard may refuse
+    // The fixed "OUT/abc.*" of a program that runs at once: nobody gave it, so its files are held
+    // to the rule of the job's own files, and a link of one that leads where it may not go is a
+    // file that cannot be written, not a refused name.
+    Fixed,
+};
 
 // Whether a job may go on to write its files.
 enum class EAdmission {
@@ -62,11 +72,12 @@ public:
     // The first of `paths` that lands on a library or on a file the job reads, or that is a link
     // onto a drawing; none when every one may be written.
     std::optional<std::string> Collision(const std::vector<std::string>& paths) const;
-    // Whether the files of a job may be written: `outputs` under the name it was given (the
-    // output, its companions, its work files), `own` under fixed names of its own. When not, the
-    // message naming the first file that may not has been shown.
+    // Whether the files of a job may be written: `outputs` under the output's name (the output,
+    // its companions, its work files; `name` says who named it), `own` under fixed names of its
+    // own. When not, the message naming the first file that may not has been shown.
     [[nodiscard]] EAdmission Admit(const std::vector<std::string>& outputs,
-                                   const std::vector<std::string>& own, CNetToolHost& host) const;
+                                   const std::vector<std::string>& own, CNetToolHost& host,
+                                   EOutputName name = EOutputName::Given) const;
 
     // Why the suite cannot carry `name` as an output's name (see above); none when it can.
     static std::optional<std::string> UncarriableName(const std::string& name);

@@ -133,6 +133,7 @@ TEST_F(OutputGuardFolderTest, AdmitsOnlyFilesThatMayBeWrittenThere) {
         std::vector<std::string> outputs, own;
         EAdmission admission;
         std::string message;
+        EOutputName name = EOutputName::Given;
     } cases[] = {
         {"a job's usual files",
          {out, folder / "OUT/a.f"},
@@ -197,6 +198,36 @@ TEST_F(OutputGuardFolderTest, AdmitsOnlyFilesThatMayBeWrittenThere) {
          {},
          EAdmission::Refused,
          "出力ファイル名 " + folder / "OUT/a\nb.net" + " は改行を含むため使えません。"},
+        // The fixed outputs of a program that runs at once are files of its own: a link onto a
+        // drawing is a file that cannot be written, said with where it leads; their names must
+        // still be carried into the hand-over.
+        {"a fixed output led onto a drawing",
+         {folder / "OUT/todrawing.net"},
+         {report},
+         EAdmission::Unwritable,
+         platform::fs::ProtectedLinkMessage(folder / "OUT/todrawing.net",
+                                            folder / "OUT/../DRW/s.drw"),
+         EOutputName::Fixed},
+        {"a fixed output led onto a listed library of another name",
+         {folder / "work/tolisted.txt"},
+         {},
+         EAdmission::Unwritable,
+         platform::fs::ProtectedLinkMessage(folder / "work/tolisted.txt",
+                                            folder / "work/../LIB/listed.dat"),
+         EOutputName::Fixed},
+        {"fixed outputs led elsewhere",
+         {out, folder / "work/elsewhere.txt"},
+         {report},
+         EAdmission::Admitted,
+         "",
+         EOutputName::Fixed},
+        {"a fixed output whose name is not UTF-8",
+         {folder / "OUT/bad\xFF.net"},
+         {},
+         EAdmission::Refused,
+         "出力ファイル名 " + folder / "OUT/bad\\xFF.net" +
+             " は UTF-8 の名前ではないため使えません。",
+         EOutputName::Fixed},
         {"a name Shift-JIS cannot write",
          {folder / "OUT/回路😀.net"},
          {},
@@ -205,7 +236,7 @@ TEST_F(OutputGuardFolderTest, AdmitsOnlyFilesThatMayBeWrittenThere) {
     };
     for (const Case& c : cases) {
         CRecordingHost host;
-        EXPECT_EQ(COutputGuard(folder / "Tebrix_PartNet.INI").Admit(c.outputs, c.own, host),
+        EXPECT_EQ(COutputGuard(folder / "Tebrix_PartNet.INI").Admit(c.outputs, c.own, host, c.name),
                   c.admission)
             << c.what;
         EXPECT_EQ(host.messages, c.message.empty() ? std::vector<std::string>{}
