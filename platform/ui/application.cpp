@@ -26,6 +26,7 @@ constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
 constexpr const char* kUnattendedVariable = "TEBRIX_UNATTENDED";
 constexpr const char* kOffscreen = "offscreen";
 constexpr const char* kRuntimeVariable = "XDG_RUNTIME_DIR";
+constexpr const char* kAuthorityVariable = "XAUTHORITY";
 
 // Platforms whose windows nobody can see, so that nobody can answer what they show.
 bool ShowsNothing(const std::string& platform) {
@@ -45,27 +46,29 @@ private:
     QTranslator m_translator;
 };
 
-// Sets the platform variable for the making of the application and puts back what was there
-// (Qt reads it only then), so that programs started later choose for themselves.
-class CPlatformChoice {
+// Sets an environment variable for the making of the application and puts back what was there
+// (Qt reads the platform, and the X library the authority file, only then), so that programs
+// started later choose for themselves. An empty value leaves the variable alone.
+class CVariableWhileMaking {
 public:
-    explicit CPlatformChoice(const std::string& platform) {
-        if (platform.empty()) return;
-        if (const char* old = std::getenv(kPlatformVariable)) m_old = old;
-        ::setenv(kPlatformVariable, platform.c_str(), 1);
+    CVariableWhileMaking(const char* name, const std::string& value) : m_name(name) {
+        if (value.empty()) return;
+        if (const char* old = std::getenv(name)) m_old = old;
+        ::setenv(name, value.c_str(), 1);
         m_set = true;
     }
-    ~CPlatformChoice() {
+    ~CVariableWhileMaking() {
         if (!m_set) return;
         if (m_old)
-            ::setenv(kPlatformVariable, m_old->c_str(), 1);
+            ::setenv(m_name, m_old->c_str(), 1);
         else
-            ::unsetenv(kPlatformVariable);
+            ::unsetenv(m_name);
     }
-    CPlatformChoice(const CPlatformChoice&) = delete;
-    CPlatformChoice& operator=(const CPlatformChoice&) = delete;
+    CVariableWhileMaking(const CVariableWhileMaking&) = delete;
+    CVariableWhileMaking& operator=(const CVariableWhileMaking&) = delete;
 
 private:
+    const char* m_name;
     bool m_set = false;
     std::optional<std::string> m_old;
 };
@@ -158,7 +161,9 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
     }
     std::unique_ptr<QApplication> app;
     {
-        CPlatformChoice platform(choice.platform);
+        const CVariableWhileMaking platform(kPlatformVariable, choice.platform);
+        // The entry of an authority file that the check has read and that has it no longer.
+        const CVariableWhileMaking authority(kAuthorityVariable, choice.connection.AuthorityFile());
         ProvideRuntimeFolder();
         // A list of platforms ("xcb;offscreen") tries a display that may still fail: what Qt
         // says about that failure is no line of ours.

@@ -70,7 +70,7 @@ CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
         switch (AskXDisplay(environment.display, environment.authorityFile, deadline,
                             &::getaddrinfo, &connection)) {
             case EXAnswer::Accepted: {
-                const std::optional<CXDisplayName> name = SplitXDisplay(environment.display);
+                const std::optional<CXDisplayName> name = ParseXDisplay(environment.display);
                 return {name && name->Local() ? "" : "xcb;offscreen", EDisplay::Usable,
                         std::move(connection)};
             }

@@ -325,8 +325,9 @@ struct CDisplayRun {
 };
 
 // A display that cannot be used is no screen, whatever the reason: one that takes the connection
-// and never answers (a hung X server, a forwarding whose far end has stopped), one that refuses
-// us. Each program ends as it does with no display at all (the same files, exit code and
+// and never answers or stops halfway through its answer (a hung X server, a forwarding whose far
+// end has stopped), one that refuses us, a screen it does not have, a name the X library does
+// not take. Each program ends as it does with no display at all (the same files, exit code and
 // standard error), after one question to the display however many programs it starts (the
 // net programs start their viewers, which start `report`; `Tebrix_Assign` starts `pickerc`),
 // and the editors say in their one line why they do not start. A program told by the one that
@@ -351,6 +352,15 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     tests::CFakeDisplay servedLocal(tests::CFakeDisplay::CLocalX{refusingLocal.Display() + 1},
                                     EAnswer::XSuccess);
     ASSERT_GE(servedLocal.Display(), 0);
+    // Servers that send the first byte of their success and then nothing.
+    tests::CFakeDisplay halfwayLocal(tests::CFakeDisplay::CLocalX{servedLocal.Display() + 1},
+                                     EAnswer::XSuccess);
+    ASSERT_GE(halfwayLocal.Display(), 0);
+    halfwayLocal.SendOnly(1);
+    tests::CFakeDisplay halfwayForwarding("127.0.0.1", refusingHost.Display() + 1,
+                                          EAnswer::XSuccess);
+    ASSERT_GE(halfwayForwarding.Display(), 0);
+    halfwayForwarding.SendOnly(1);
 
     const std::string pdf = m_scratch.Path() + "print.pdf";
     auto refusal = [](const char* program, const std::string& why, const std::string& tried) {
@@ -395,7 +405,12 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     const std::string refusing = refusingLocal.LocalName();
     const std::string ofAHost = "127.0.0.1:" + std::to_string(refusingHost.Display());
     const std::string served = servedLocal.LocalName();
+    const std::string noSuchScreen = served + ".1";
+    const std::string noName = served + ".abc";
+    const std::string halfway = halfwayLocal.LocalName();
+    const std::string halfwayOfAHost = "localhost:" + std::to_string(halfwayForwarding.Display());
     const std::vector<CDisplayRun> onStopped = runs(stopped, unreachable);
+    const std::vector<CDisplayRun> onHalfway = runs(halfway, unreachable);
     struct Case {
         const char* what;
         std::string display;
@@ -422,6 +437,22 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
          1},
         {"a display the program was told is refused", served,
          "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", servedLocal, runs(served, refused), 0},
+        {"a screen the X server does not have", noSuchScreen, "", servedLocal,
+         runs(noSuchScreen, unreachable), 1},
+        {"a screen number the X library does not take", noName, "", servedLocal,
+         runs(noName, unreachable), 0},
+        {"a local X server that stops after the first byte of its success",
+         halfway,
+         "",
+         halfwayLocal,
+         {onHalfway[1], onHalfway[4]},
+         1},
+        {"an X server of a host that stops after the first byte of its success",
+         halfwayOfAHost,
+         "",
+         halfwayForwarding,
+         {runs(halfwayOfAHost, unreachable)[0]},
+         1},
     };
     for (const Case& c : cases) {
         for (const CDisplayRun& r : c.runs) {
@@ -510,6 +541,71 @@ TEST_F(ScriptedPrograms, AnXServerThatRefusesUsIsNoScreen) {
         if (!r.output.empty()) {
             const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
             EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
+        }
+    }
+}
+
+// A real X server of one screen that wants its cookie is taken exactly where the X library
+// takes it: with the cookie at the head of an authority file over 1 MiB, or in a pipe, and
+// under the names that carry a protocol, it serves us; a screen it does not have, or a screen
+// number the X library does not take, is no screen: the net programs run offscreen with their
+// own lines only and the editors say in their one line that no display can be reached.
+TEST_F(ScriptedPrograms, AnXServerIsTakenWhereTheXLibraryTakesIt) {
+    const std::string cookie = "\x33\x21\x03\xa9\x77\x42\x10\xfe\x01\x02\x03\x04\x05\x06\x07\x09";
+    const std::string entry =
+        tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1", cookie);
+    const std::string authority = m_scratch.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(authority, entry));
+    tests::CCookieXServer server(authority, m_scratch.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& display = server.Display();
+
+    const std::string big = m_scratch.Path() + "big.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(big, entry + tests::XAuthorityEntriesOfOtherHosts("")));
+    const tests::CWrittenPipe pipe(entry);
+
+    using platform::ui::EXAnswer;
+    const auto ask = [](const std::string& name, const std::string& file) {
+        return platform::ui::AskXDisplay(name, file, platform::ui::DeadlineIn(2000));
+    };
+    EXPECT_EQ(ask(display, big), EXAnswer::Accepted);
+    EXPECT_EQ(ask(display, pipe.Name()), EXAnswer::Accepted);
+    for (const std::string& name :
+         {"unix/" + display, "unix/unix" + display, "unix/localhost" + display}) {
+        EXPECT_EQ(ask(name, authority), EXAnswer::Accepted) << name;
+    }
+
+    Install({"Tebrix_WireB2", "Tebrix_LibEdit", "wireshow"});
+    tests::HandOverSample(m_folder);
+    for (const std::string& name :
+         {display + ".1", display + ".abc", display + ".", display + ".0.0"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ask(name, authority), EXAnswer::Silent);
+        const CDisplayRun runs[] = {
+            {.program = "Tebrix_WireB2",
+             .unattended = false,
+             .errors = kNetlistDone,
+             .output = m_folder / "OUT/abc.nxt",
+             .content = Golden("sample-native.nxt")},
+            {.program = "Tebrix_LibEdit",
+             .unattended = false,
+             .exitCode = 1,
+             .errors = "message: Tebrix_LibEdit: 画面に接続できないため、起動しません（DISPLAY=" +
+                       name + "）。\n"},
+        };
+        for (const CDisplayRun& r : runs) {
+            SCOPED_TRACE(r.program);
+            if (!r.output.empty()) ::unlink(r.output.c_str());
+            tests::CProgramRun run = Script(r.program, r.args, r.unattended);
+            run.set.emplace_back("XAUTHORITY", authority);
+            run.set.emplace_back("DISPLAY", name);
+            const tests::CProgramResult result = tests::RunProgram(run, 30);
+            EXPECT_EQ(result.exitCode, r.exitCode);
+            EXPECT_EQ(result.errors, r.errors);
+            EXPECT_EQ(result.leftovers, m_nothing);
+            if (!r.output.empty()) {
+                EXPECT_EQ(platform::fs::ReadFile(r.output).value_or("<missing>"), r.content);
+            }
         }
     }
 }
