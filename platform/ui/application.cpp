@@ -122,22 +122,23 @@ private:
 };
 
 // The line of an editor that cannot show its window: why, and what was tried (a refusal comes
-// from the X display alone).
-void SayNoScreen(std::string_view caption, EDisplay verdict,
+// from the X display alone); a verdict of the program that started this one says so.
+void SayNoScreen(std::string_view caption, EDisplay verdict, bool marked,
                  const CDisplayEnvironment& environment) {
+    const std::string told = marked ? std::string(kNoDisplayVariable) + " によると" : "";
     std::string tried;
     if (!environment.display.empty()) tried = "DISPLAY=" + environment.display;
     if (verdict == EDisplay::Refused) {
-        trace::WriteMessageLine(std::string(caption) +
-                                ": 画面が接続を拒否したため、起動しません（" + tried + "）。");
+        trace::WriteMessageLine(std::string(caption) + ": " + told +
+                                "画面が接続を拒否したため、起動しません（" + tried + "）。");
         return;
     }
     if (!environment.waylandDisplay.empty())
         tried += (tried.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
                  environment.waylandDisplay;
     if (tried.empty()) tried = "DISPLAY も WAYLAND_DISPLAY もありません";
-    trace::WriteMessageLine(std::string(caption) + ": 画面に接続できないため、起動しません（" +
-                            tried + "）。");
+    trace::WriteMessageLine(std::string(caption) + ": " + told +
+                            "画面に接続できないため、起動しません（" + tried + "）。");
 }
 
 // Tells the programs this one starts that the displays of its environment cannot be used, so
@@ -156,7 +157,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
     const bool noDisplay =
         choice.display == EDisplay::Unreachable || choice.display == EDisplay::Refused;
     if (screen == EScreen::Needed && noDisplay) {
-        SayNoScreen(caption, choice.display, environment);
+        SayNoScreen(caption, choice.display, choice.marked, environment);
         return nullptr;
     }
     std::unique_ptr<QApplication> app;
@@ -175,7 +176,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
     const bool fellBack = !choice.platform.empty() && !noDisplay && taken == kOffscreen;
     if (screen == EScreen::Needed && fellBack) {
         app.reset();
-        SayNoScreen(caption, EDisplay::Unreachable, environment);
+        SayNoScreen(caption, EDisplay::Unreachable, false, environment);
         return nullptr;
     }
     if (noDisplay || fellBack)

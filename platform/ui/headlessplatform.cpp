@@ -62,7 +62,7 @@ CDisplayEnvironment CurrentDisplayEnvironment() {
 CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
     if (!environment.qpaPlatform.empty()) return {"", EDisplay::Chosen};
     if (const std::optional<EDisplay> verdict = MarkedVerdict(environment))
-        return {kOffscreen, *verdict};
+        return {kOffscreen, *verdict, {}, true};
     const CDeadline deadline = DeadlineIn(kDisplayCheckMilliseconds);
     bool refused = false;
     if (!environment.display.empty()) {

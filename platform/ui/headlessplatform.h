@@ -69,6 +69,9 @@ struct CDisplayChoice {
     // The connection of the X display that serves us, held while the choice lives: keep the
     // choice until the application has connected (displayprobe.h).
     CDisplayConnection connection{};
+    // The verdict was taken from the program that started this one (TEBRIX_NO_DISPLAY), not
+    // asked.
+    bool marked = false;
 };
 
 // The variable in which a program that found no display to use tells the programs it starts.

@@ -331,7 +331,8 @@ struct CDisplayRun {
 // standard error), after one question to the display however many programs it starts (the
 // net programs start their viewers, which start `report`; `Tebrix_Assign` starts `pickerc`),
 // and the editors say in their one line why they do not start. A program told by the one that
-// started it that its display cannot be used does not ask it at all.
+// started it that its display cannot be used does not ask it at all, and an editor names the
+// variable that told it.
 TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     using EAnswer = tests::CFakeDisplay::EAnswer;
     Install({"Tebrix_WireA2", "Tebrix_WireB2", "Tebrix_Drafter", "Tebrix_LibEdit", "Tebrix_Assign",
@@ -369,6 +370,7 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     };
     const std::string unreachable = "画面に接続できないため";
     const std::string refused = "画面が接続を拒否したため";
+    const std::string told = "TEBRIX_NO_DISPLAY によると";
     auto runs = [&](const std::string& display, const std::string& why) {
         return std::vector<CDisplayRun>{
             {.program = "Tebrix_WireA2",
@@ -436,7 +438,14 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
          {runs(ofAHost, refused)[1]},
          1},
         {"a display the program was told is refused", served,
-         "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", servedLocal, runs(served, refused), 0},
+         "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", servedLocal,
+         runs(served, told + refused), 0},
+        {"a display the program was told cannot be reached",
+         served,
+         "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=",
+         servedLocal,
+         {runs(served, told + unreachable)[4]},
+         0},
         {"a screen the X server does not have", noSuchScreen, "", servedLocal,
          runs(noSuchScreen, unreachable), 1},
         {"a screen number the X library does not take", noName, "", servedLocal,

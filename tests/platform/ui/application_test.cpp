@@ -843,7 +843,8 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
 // A program for a person never runs where nobody sees it: with no display to use (none to
 // reach, one that never answers, one that refuses us) and no platform chosen by the caller it
 // says so in one line, naming why, and makes no application, unattended or not. Told by the
-// program that started it that its displays cannot be used, it says so without asking them.
+// program that started it that its displays cannot be used, it says so without asking them, and
+// names the variable that told it.
 TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     const tests::CUnservedDisplay goneForwarding("127.0.0.1", 6000 + ::getpid() % 1000);
     ASSERT_GE(goneForwarding.Display(), 0);
@@ -855,12 +856,16 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     ASSERT_GE(hung.Display(), 0);
     CFakeDisplay served(CFakeDisplay::CLocalX{hung.Display() + 1}, CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(served.Display(), 0);
-    auto unreachable = [](const std::string& tried) {
-        return "message: tebrix_test: 画面に接続できないため、起動しません（" + tried + "）。\n";
+    // The lines, and those of a verdict that the program was told.
+    auto unreachable = [](const std::string& tried, const std::string& told = "") {
+        return "message: tebrix_test: " + told + "画面に接続できないため、起動しません（" + tried +
+               "）。\n";
     };
-    auto refused = [](const std::string& tried) {
-        return "message: tebrix_test: 画面が接続を拒否したため、起動しません（" + tried + "）。\n";
+    auto refused = [](const std::string& tried, const std::string& told = "") {
+        return "message: tebrix_test: " + told + "画面が接続を拒否したため、起動しません（" +
+               tried + "）。\n";
     };
+    const std::string told = "TEBRIX_NO_DISPLAY によると";
     struct Case {
         const char* what;
         bool unattended;
@@ -884,10 +889,13 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
          refused("DISPLAY=" + refusing.LocalName())},
         {"told that the display cannot be reached", false, served.LocalName(), "",
          "unreachable DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
-         unreachable("DISPLAY=" + served.LocalName())},
+         unreachable("DISPLAY=" + served.LocalName(), told)},
         {"told that the display refused", true, served.LocalName(), "",
          "refused DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
-         refused("DISPLAY=" + served.LocalName())},
+         refused("DISPLAY=" + served.LocalName(), told)},
+        {"told that no display at all can be reached", false, "", "",
+         "unreachable DISPLAY= WAYLAND_DISPLAY=",
+         unreachable("DISPLAY も WAYLAND_DISPLAY もありません", told)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.display.empty() ? "" : " " + c.display));
