@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +17,10 @@
 namespace tests {
 
 // An X server of this machine that wants the cookie of its authority file (Xvfb with -auth),
-// while it lives; it is ended when the object goes. It chooses a display number nobody serves
-// and tells it, once it takes clients, on a pipe (-displayfd). It does not start anew each time
-// its last client has gone (-noreset), which would keep the next client waiting.
+// while it lives; it is ended when the object goes, or with the test's process. It chooses a
+// display number nobody serves and tells it, once it takes clients, on a pipe (-displayfd). It does
+// not start anew each time its last client has gone (-noreset), which would keep the next client
+// waiting.
 class CCookieXServer {
 public:
     CCookieXServer(const std::string& authorityFile, const std::string& log) {
@@ -35,6 +37,8 @@ public:
         argv.push_back(nullptr);
         if (out >= 0) m_pid = ::fork();
         if (m_pid == 0) {
+            // A test that dies (an abort, a crash) takes its server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::dup2(out, 1);
             ::dup2(out, 2);
             if (ready[1] == 3)
