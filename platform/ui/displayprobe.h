@@ -84,8 +84,8 @@ struct CXDisplayName {
     std::string host;  // "" for ":N"
     int number = 0;
     int screen = 0;
-    // The X library reaches the display through a local socket: the protocol "unix", or no host
-    // or the host "unix" (unless another protocol is named).
+    // The X library looks for the display at this host's local socket, not over TCP: with the
+    // protocol "unix", no host or the host "unix" (another protocol then goes nowhere).
     bool Local() const;
 };
 

@@ -6,7 +6,7 @@
 // ever, nor fill standard error with Qt's complaints about it.
 //
 // The choice, from the environment; everything it asks of the outside (the lookup of a host's
-// name, the connection, the display's answer) within one budget of 2 s:
+// name, the connection, the authority file, the display's answer) within one budget of 2 s:
 //   QT_QPA_PLATFORM set (not empty)     -> left as it is: the caller chose.
 //   TEBRIX_NO_DISPLAY the mark of a program of the suite that started this one and found the
 //   same DISPLAY and WAYLAND_DISPLAY unusable (NoDisplayMark)

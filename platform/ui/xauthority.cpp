@@ -22,11 +22,11 @@ constexpr int kXTypeCount = 2;
 // The family of an entry that matches every address.
 constexpr std::uint16_t kXFamilyWild = 65535;
 
-// An authority file open for reading as a stream that ends at a deadline. The file is opened
-// without waiting (a FIFO then opens at once); each read waits until the file has something to
-// give, its writer has gone, or the deadline has come: a FIFO before its first writer has neither
-// (where the X library's open would wait), and gives up then, as does a file still being read
-// at the deadline.
+// An authority file open for reading as a stream that ends at a deadline. It is opened without
+// waiting (a FIFO opens at once); each read waits until the file has something to give or its
+// writer has gone, and gives up at the deadline: so does a FIFO nobody has opened to write
+// (where the X library's open would wait), one whose writer says nothing, and a file that has
+// not ended by then.
 class CAuthorityStream {
 public:
     CAuthorityStream(const std::string& path, CDeadline deadline)
