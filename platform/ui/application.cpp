@@ -26,6 +26,7 @@ constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
 constexpr const char* kUnattendedVariable = "TEBRIX_UNATTENDED";
 constexpr const char* kOffscreen = "offscreen";
 constexpr const char* kRuntimeVariable = "XDG_RUNTIME_DIR";
+constexpr const char* kAuthorityVariable = "XAUTHORITY";
 
 // Platforms whose windows nobody can see, so that nobody can answer what they show.
 bool ShowsNothing(const std::string& platform) {
@@ -45,27 +46,29 @@ private:
     QTranslator m_translator;
 };
 
-// Sets the platform variable for the making of the application and puts back what was there
-// (Qt reads it only then), so that programs started later choose for themselves.
-class CPlatformChoice {
+// Sets an environment variable for the making of the application and puts back what was there
+// (Qt reads the platform, and the X library the authority file, only then), so that programs
+// started later choose for themselves. An empty value leaves the variable alone.
+class CVariableWhileMaking {
 public:
-    explicit CPlatformChoice(const std::string& platform) {
-        if (platform.empty()) return;
-        if (const char* old = std::getenv(kPlatformVariable)) m_old = old;
-        ::setenv(kPlatformVariable, platform.c_str(), 1);
+    CVariableWhileMaking(const char* name, const std::string& value) : m_name(name) {
+        if (value.empty()) return;
+        if (const char* old = std::getenv(name)) m_old = old;
+        ::setenv(name, value.c_str(), 1);
         m_set = true;
     }
-    ~CPlatformChoice() {
+    ~CVariableWhileMaking() {
         if (!m_set) return;
         if (m_old)
-            ::setenv(kPlatformVariable, m_old->c_str(), 1);
+            ::setenv(m_name, m_old->c_str(), 1);
         else
-            ::unsetenv(kPlatformVariable);
+            ::unsetenv(m_name);
     }
-    CPlatformChoice(const CPlatformChoice&) = delete;
-    CPlatformChoice& operator=(const CPlatformChoice&) = delete;
+    CVariableWhileMaking(const CVariableWhileMaking&) = delete;
+    CVariableWhileMaking& operator=(const CVariableWhileMaking&) = delete;
 
 private:
+    const char* m_name;
     bool m_set = false;
     std::optional<std::string> m_old;
 };
@@ -119,22 +122,23 @@ private:
 };
 
 // The line of an editor that cannot show its window: why, and what was tried (a refusal comes
-// from the X display alone).
-void SayNoScreen(std::string_view caption, EDisplay verdict,
+// from the X display alone); a verdict of the program that started this one says so.
+void SayNoScreen(std::string_view caption, EDisplay verdict, bool marked,
                  const CDisplayEnvironment& environment) {
+    const std::string told = marked ? std::string(kNoDisplayVariable) + " によると" : "";
     std::string tried;
     if (!environment.display.empty()) tried = "DISPLAY=" + environment.display;
     if (verdict == EDisplay::Refused) {
-        trace::WriteMessageLine(std::string(caption) +
-                                ": 画面が接続を拒否したため、起動しません（" + tried + "）。");
+        trace::WriteMessageLine(std::string(caption) + ": " + told +
+                                "画面が接続を拒否したため、起動しません（" + tried + "）。");
         return;
     }
     if (!environment.waylandDisplay.empty())
         tried += (tried.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
                  environment.waylandDisplay;
     if (tried.empty()) tried = "DISPLAY も WAYLAND_DISPLAY もありません";
-    trace::WriteMessageLine(std::string(caption) + ": 画面に接続できないため、起動しません（" +
-                            tried + "）。");
+    trace::WriteMessageLine(std::string(caption) + ": " + told +
+                            "画面に接続できないため、起動しません（" + tried + "）。");
 }
 
 // Tells the programs this one starts that the displays of its environment cannot be used, so
@@ -153,12 +157,14 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
     const bool noDisplay =
         choice.display == EDisplay::Unreachable || choice.display == EDisplay::Refused;
     if (screen == EScreen::Needed && noDisplay) {
-        SayNoScreen(caption, choice.display, environment);
+        SayNoScreen(caption, choice.display, choice.marked, environment);
         return nullptr;
     }
     std::unique_ptr<QApplication> app;
     {
-        CPlatformChoice platform(choice.platform);
+        const CVariableWhileMaking platform(kPlatformVariable, choice.platform);
+        // The entry of an authority file that the check has read and that has it no longer.
+        const CVariableWhileMaking authority(kAuthorityVariable, choice.connection.AuthorityFile());
         ProvideRuntimeFolder();
         // A list of platforms ("xcb;offscreen") tries a display that may still fail: what Qt
         // says about that failure is no line of ours.
@@ -170,7 +176,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
     const bool fellBack = !choice.platform.empty() && !noDisplay && taken == kOffscreen;
     if (screen == EScreen::Needed && fellBack) {
         app.reset();
-        SayNoScreen(caption, EDisplay::Unreachable, environment);
+        SayNoScreen(caption, EDisplay::Unreachable, false, environment);
         return nullptr;
     }
     if (noDisplay || fellBack)

@@ -48,7 +48,10 @@ enum class EScreen {
 //   reached, <tried> "DISPLAY=<DISPLAY>", "WAYLAND_DISPLAY=<WAYLAND_DISPLAY>", both joined by
 //   ", ", or "DISPLAY も WAYLAND_DISPLAY もありません";
 //   "message: <caption>: 画面が接続を拒否したため、起動しません（DISPLAY=<DISPLAY>）。" where the
-//   X display refused us.
+//   X display refused us. Where the verdict was taken from the program that started this one
+//   (TEBRIX_NO_DISPLAY), the line says so before the reason:
+//   "message: <caption>: TEBRIX_NO_DISPLAY によると画面に接続できないため、…" and
+//   "message: <caption>: TEBRIX_NO_DISPLAY によると画面が接続を拒否したため、…".
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
                                               EScreen screen = EScreen::NotNeeded);
 

@@ -4,91 +4,45 @@
 #include <poll.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
-
-#include "platform/fs/files.h"
 
 namespace platform::ui {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The TCP port of X display 0.
 constexpr int kXTcpPortBase = 6000;
 // The folder of the local X sockets.
 constexpr const char* kXSocketBase = "/tmp/.X11-unix/X";
-// The authorization protocols the X client library knows, in its order of preference.
-constexpr const char* kXdmAuthorization = "XDM-AUTHORIZATION-1";
+// The authorization protocol whose refusal we can judge: we present its cookie as the X library
+// does.
 constexpr const char* kMitMagicCookie = "MIT-MAGIC-COOKIE-1";
-// The authority family that matches every address.
-constexpr std::uint16_t kXFamilyWild = 65535;
-constexpr std::uint16_t kXFamilyInternet = 0;
-constexpr std::uint16_t kXFamilyInternet6 = 6;
-// More of an authority file than this is not read: a real one holds a few entries.
-constexpr std::size_t kAuthorityFileLimit = 1 << 20;
+// The answer to the connection setup: its first 8 bytes, and where a success holds the number of
+// screens.
+constexpr std::size_t kSetupHeaderSize = 8;
+constexpr std::size_t kScreenCountOffset = 28;
 // How long a local socket whose backlog is full waits before it is tried again.
 constexpr int kBacklogRetryMilliseconds = 10;
 
-// Milliseconds left until `deadline`: 0 once it has passed.
-int MillisecondsLeft(CDeadline deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return 0;
-    return left > INT_MAX ? INT_MAX : static_cast<int>(left);
-}
-
-// A socket, closed when it goes.
-class CSocket {
-public:
-    CSocket() = default;
-    explicit CSocket(int fd) : m_fd(fd) {}
-    ~CSocket() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    CSocket(CSocket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    CSocket& operator=(CSocket&& other) noexcept {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    CSocket(const CSocket&) = delete;
-    CSocket& operator=(const CSocket&) = delete;
-
-    int Fd() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    // The descriptor, no longer closed here.
-    int Release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd = -1;
-};
-
-// Waits for `events` on `fd` until `deadline`: the events that came, 0 when none came in time
-// (a deadline that has passed still takes what is there already).
-short WaitFor(int fd, short events, CDeadline deadline) {
-    for (;;) {
-        pollfd wait{fd, events, 0};
-        const int ready = ::poll(&wait, 1, MillisecondsLeft(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        return ready > 0 ? wait.revents : 0;
-    }
-}
-
 // A connected socket to `address`, or none when it refuses or has not accepted by `deadline`.
 // A local socket whose backlog is full is tried again until the deadline.
-CSocket ConnectWithin(const CSocketAddress& address, CDeadline deadline) {
+CDescriptor ConnectWithin(const CSocketAddress& address, CDeadline deadline) {
     for (;;) {
-        CSocket socket(::socket(address.family, address.type | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                address.protocol));
+        CDescriptor socket(::socket(address.family, address.type | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                                    address.protocol));
         if (!socket) return {};
         if (::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address.address),
                       address.length) == 0)
@@ -125,9 +79,9 @@ std::optional<CSocketAddress> LocalAddress(const std::string& path, bool abstrac
     return result;
 }
 
-CSocket ConnectLocal(const std::string& path, bool abstract, CDeadline deadline) {
+CDescriptor ConnectLocal(const std::string& path, bool abstract, CDeadline deadline) {
     const std::optional<CSocketAddress> address = LocalAddress(path, abstract);
-    return address ? ConnectWithin(*address, deadline) : CSocket();
+    return address ? ConnectWithin(*address, deadline) : CDescriptor();
 }
 
 // Sends all of `bytes` before `deadline`; false when the peer is gone or does not take them.
@@ -147,17 +101,34 @@ bool SendWithin(int fd, const std::string& bytes, CDeadline deadline) {
     return true;
 }
 
-// The first byte of the peer's answer; none when nothing came before `deadline` or the peer
-// closed the connection without a word.
-std::optional<unsigned char> FirstByteWithin(int fd, CDeadline deadline) {
-    for (;;) {
+// The next `count` bytes of the peer; none when they have not all come before `deadline` or the
+// peer closed the connection first.
+std::optional<std::string> ReceiveWithin(int fd, std::size_t count, CDeadline deadline) {
+    std::string bytes(count, '\0');
+    for (std::size_t received = 0; received < count;) {
         if (!(WaitFor(fd, POLLIN, deadline) & (POLLIN | POLLHUP | POLLERR))) return std::nullopt;
-        unsigned char byte = 0;
-        const ssize_t n = ::recv(fd, &byte, 1, 0);
-        if (n == 1) return byte;
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        return std::nullopt;
+        const ssize_t n = ::recv(fd, bytes.data() + received, count - received, 0);
+        if (n > 0) {
+            received += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        } else {
+            return std::nullopt;
+        }
     }
+    return bytes;
+}
+
+// The whole answer to the connection setup (see the header), asked in little-endian; none when
+// it has not all come before `deadline`.
+std::optional<std::string> SetupAnswerWithin(int fd, CDeadline deadline) {
+    const std::optional<std::string> header = ReceiveWithin(fd, kSetupHeaderSize, deadline);
+    if (!header) return std::nullopt;
+    const std::size_t units = static_cast<unsigned char>((*header)[6]) |
+                              static_cast<std::size_t>(static_cast<unsigned char>((*header)[7]))
+                                  << 8;
+    const std::optional<std::string> rest = ReceiveWithin(fd, 4 * units, deadline);
+    if (!rest) return std::nullopt;
+    return *header + *rest;
 }
 
 void PutLittle16(std::string& bytes, std::size_t value) {
@@ -214,24 +185,41 @@ std::optional<std::pair<std::uint16_t, std::string>> AuthorityAddress(const CSoc
     return std::pair{kXFamilyLocal, *host};
 }
 
-// Speaks the connection setup on `fd`, connected to `peer`, and reads the first byte of the
-// answer.
-EXAnswer Converse(int fd, const CSocketAddress& peer, const std::string& number,
-                  const std::string& authorityFile, CDeadline deadline) {
+// Speaks the connection setup on `fd`, connected to `peer`, for the display `name`, and judges
+// the whole answer. The entry of an authority file that gives its bytes once goes to `authority`.
+EXAnswer Converse(int fd, const CSocketAddress& peer, const CXDisplayName& name,
+                  const std::string& authorityFile, CDeadline deadline,
+                  CXAuthorityCopy& authority) {
     std::optional<CXCookie> cookie;
-    if (const auto address = AuthorityAddress(peer); address && !authorityFile.empty())
-        cookie = FindXCookie(authorityFile, address->first, address->second, number);
-    // The X client library would answer an XDM-AUTHORIZATION-1 entry with a computed
+    if (const auto address = AuthorityAddress(peer); address && !authorityFile.empty()) {
+        CXCookieSearch search = FindXCookie(authorityFile, address->first, address->second,
+                                            std::to_string(name.number), deadline);
+        // The X library would still be reading the file.
+        if (!search.ended) return EXAnswer::Silent;
+        cookie = std::move(search.cookie);
+        // Taken from a file that has it no longer, the entry is kept for the program's X library;
+        // where it cannot be, that library presents none, and so do we.
+        if (cookie && search.once) {
+            authority = CXAuthorityCopy(cookie->entry);
+            if (!authority.Held()) cookie.reset();
+        }
+    }
+    // The X library would answer an XDM-AUTHORIZATION-1 entry with a computed
     // authenticator that we do not make: a refusal of the request without it says nothing of
     // what the library would be told, so then any answer counts as the display's.
     const bool judged = !cookie || cookie->name == kMitMagicCookie;
     if (!judged) cookie.reset();
     if (!SendWithin(fd, SetupRequest(cookie), deadline)) return EXAnswer::Silent;
-    const std::optional<unsigned char> answer = FirstByteWithin(fd, deadline);
+    const std::optional<std::string> answer = SetupAnswerWithin(fd, deadline);
     if (!answer) return EXAnswer::Silent;
-    switch (*answer) {
-        case 1:
-            return EXAnswer::Accepted;
+    switch ((*answer)[0]) {
+        case 1: {
+            // The X library refuses a screen the server does not have.
+            if (answer->size() <= kScreenCountOffset) return EXAnswer::Silent;
+            const int screens = static_cast<unsigned char>((*answer)[kScreenCountOffset]);
+            return name.screen >= 0 && name.screen < screens ? EXAnswer::Accepted
+                                                             : EXAnswer::Silent;
+        }
         case 0:  // failed
         case 2:  // authenticate: the X client library gives up there too
             return judged ? EXAnswer::Refused : EXAnswer::Accepted;
@@ -257,159 +245,114 @@ std::vector<CSocketAddress> Collect(addrinfo* list) {
     return addresses;
 }
 
-// Reads the big-endian numbers and counted fields of an authority file; every read is
-// bounded by the bytes there are.
-class CAuthorityReader {
-public:
-    explicit CAuthorityReader(const std::string& bytes) : m_bytes(bytes) {}
-    bool AtEnd() const { return m_at >= m_bytes.size(); }
-    bool Number(std::uint16_t& value) {
-        if (m_bytes.size() - m_at < 2) return false;
-        value = static_cast<std::uint16_t>(static_cast<unsigned char>(m_bytes[m_at]) << 8 |
-                                           static_cast<unsigned char>(m_bytes[m_at + 1]));
-        m_at += 2;
-        return true;
-    }
-    bool Counted(std::string& field) {
-        std::uint16_t length = 0;
-        if (!Number(length) || m_bytes.size() - m_at < length) return false;
-        field = m_bytes.substr(m_at, length);
-        m_at += length;
-        return true;
-    }
+// The lookup's hints for the stream addresses of a display.
+addrinfo StreamHints(int family) {
+    addrinfo hints{};
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    return hints;
+}
 
-private:
-    const std::string& m_bytes;
-    std::size_t m_at = 0;
-};
+// The addresses of `host` written as numbers, of `family`; none for a name. Nobody is asked.
+std::optional<std::vector<CSocketAddress>> NumericAddresses(const std::string& host,
+                                                            const std::string& service,
+                                                            int family) {
+    addrinfo numeric = StreamHints(family);
+    numeric.ai_flags |= AI_NUMERICHOST;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(host.c_str(), service.c_str(), &numeric, &list) != 0) return std::nullopt;
+    return Collect(list);
+}
 
 }  // namespace
 
-CDeadline DeadlineIn(int milliseconds) {
-    return Clock::now() + std::chrono::milliseconds(milliseconds);
+bool CXDisplayName::Local() const {
+    return protocol == "unix" || host.empty() || host == "unix";
 }
 
-std::optional<CXDisplayName> SplitXDisplay(const std::string& display) {
-    std::string name = display;
-    const bool tcp = name.rfind("tcp/", 0) == 0;
-    if (tcp) name.erase(0, 4);
-    const std::size_t colon = name.rfind(':');
-    if (colon == std::string::npos) return std::nullopt;
-    std::string number = name.substr(colon + 1);
-    number = number.substr(0, number.find('.'));
-    // Nine digits at most: no display has more, and the number stays an int.
-    if (number.empty() || number.size() > 9 ||
-        number.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    std::string host = name.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    CXDisplayName result{host, number};
-    // "tcp/" names a display of a host.
-    if (tcp && result.Local()) return std::nullopt;
-    return result;
-}
-
-CDisplayConnection::~CDisplayConnection() {
-    if (m_fd >= 0) ::close(m_fd);
-}
-
-CDisplayConnection::CDisplayConnection(CDisplayConnection&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)) {}
-
-CDisplayConnection& CDisplayConnection::operator=(CDisplayConnection&& other) noexcept {
-    std::swap(m_fd, other.m_fd);
-    return *this;
+std::optional<CXDisplayName> ParseXDisplay(const std::string& display) {
+    // The X library's parser takes an empty name for DISPLAY itself.
+    if (display.empty()) return std::nullopt;
+    char* host = nullptr;
+    CXDisplayName name;
+    if (!xcb_parse_display(display.c_str(), &host, &name.number, &name.screen)) return std::nullopt;
+    name.host = host;
+    std::free(host);
+    // The parser gives no protocol; the X library's connect takes what comes before the last
+    // "/".
+    const std::string_view full(display.c_str());
+    if (const std::size_t slash = full.rfind('/'); slash != std::string_view::npos)
+        name.protocol = std::string(full.substr(0, slash));
+    return name;
 }
 
 EXAnswer AskXDisplay(const std::string& display, const std::string& authorityFile,
                      CDeadline deadline, CAddressLookup lookup, CDisplayConnection* kept) {
+    const std::optional<CXDisplayName> name = ParseXDisplay(display);
+    if (!name) return EXAnswer::Silent;
     // Speaks on a connection and keeps it when the display serves us.
-    auto converse = [&](CSocket socket, const CSocketAddress& peer, const std::string& number) {
-        const EXAnswer answer = Converse(socket.Fd(), peer, number, authorityFile, deadline);
-        if (answer == EXAnswer::Accepted && kept) *kept = CDisplayConnection(socket.Release());
+    auto converse = [&](CDescriptor socket, const CSocketAddress& peer) {
+        CXAuthorityCopy authority;
+        const EXAnswer answer =
+            Converse(socket.Fd(), peer, *name, authorityFile, deadline, authority);
+        if (answer == EXAnswer::Accepted && kept)
+            *kept = CDisplayConnection(std::move(socket), std::move(authority));
         return answer;
     };
-    const std::optional<CXDisplayName> name = SplitXDisplay(display);
-    if (!name) return EXAnswer::Silent;
-    const int number = std::stoi(name->number);
-    // The authority file and the socket name take the number as the X library writes it.
-    const std::string decimal = std::to_string(number);
-    if (name->Local()) {
-        const std::string path = kXSocketBase + decimal;
-        for (const bool abstract : {true, false}) {
-            const std::optional<CSocketAddress> address = LocalAddress(path, abstract);
-            if (!address) continue;
-            if (CSocket socket = ConnectWithin(*address, deadline))
-                return converse(std::move(socket), *address, decimal);
+    // The X library's port is 16 bits: a larger display number wraps around.
+    const int port =
+        static_cast<std::uint16_t>(kXTcpPortBase + static_cast<unsigned>(name->number));
+    auto overTcp = [&](const std::string& host) {
+        std::optional<std::vector<CSocketAddress>> addresses;
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            addresses =
+                NumericAddresses(host.substr(1, host.size() - 2), std::to_string(port), AF_INET6);
+        else
+            addresses = LookUpWithin(host, port, deadline, lookup);
+        if (!addresses) return EXAnswer::Silent;
+        for (const CSocketAddress& address : *addresses) {
+            // The first address that takes the connection is the display, as for the X library.
+            if (CDescriptor socket = ConnectWithin(address, deadline))
+                return converse(std::move(socket), address);
+            if (MillisecondsLeft(deadline) == 0) break;
         }
         return EXAnswer::Silent;
+    };
+    if (!name->Local()) {
+        if (name->protocol && *name->protocol != "tcp" && *name->protocol != "inet" &&
+            *name->protocol != "inet6")
+            return EXAnswer::Silent;
+        return overTcp(name->host);
     }
-    if (number > 65535 - kXTcpPortBase) return EXAnswer::Silent;
-    const std::optional<std::vector<CSocketAddress>> addresses =
-        LookUpWithin(name->host, kXTcpPortBase + number, deadline, lookup);
-    if (!addresses) return EXAnswer::Silent;
-    for (const CSocketAddress& address : *addresses) {
-        // The first address that takes the connection is the display, as for the X library.
-        if (CSocket socket = ConnectWithin(address, deadline))
-            return converse(std::move(socket), address, decimal);
-        if (MillisecondsLeft(deadline) == 0) break;
+    if (name->protocol && *name->protocol != "unix") return EXAnswer::Silent;
+    const std::string path = kXSocketBase + std::to_string(name->number);
+    for (const bool abstract : {true, false}) {
+        const std::optional<CSocketAddress> address = LocalAddress(path, abstract);
+        if (!address) continue;
+        if (CDescriptor socket = ConnectWithin(*address, deadline))
+            return converse(std::move(socket), *address);
     }
+    // ":N" alone, with no local socket, is looked for at this host's TCP port.
+    if (!name->protocol && name->host.empty()) return overTcp("localhost");
     return EXAnswer::Silent;
 }
 
 bool WaylandAnswers(const std::string& path, CDeadline deadline) {
-    const CSocket socket = ConnectLocal(path, false, deadline);
+    const CDescriptor socket = ConnectLocal(path, false, deadline);
     if (!socket) return false;
     // wl_display@1.sync(new wl_callback@2): the compositor answers with wl_callback.done.
     const std::uint32_t sync[3] = {1, 12u << 16, 2};
     const std::string request(reinterpret_cast<const char*>(sync), sizeof sync);
     return SendWithin(socket.Fd(), request, deadline) &&
-           FirstByteWithin(socket.Fd(), deadline).has_value();
-}
-
-std::optional<CXCookie> FindXCookie(const std::string& authorityFile, std::uint16_t family,
-                                    const std::string& address, const std::string& number) {
-    // Read whole, as every file of ours: a FIFO or a device in its place is not waited on, and
-    // a file beyond the limit is none.
-    const std::optional<std::string> bytes =
-        platform::fs::ReadFile(authorityFile, kAuthorityFileLimit);
-    if (!bytes) return std::nullopt;
-    CAuthorityReader reader(*bytes);
-    std::optional<CXCookie> best;
-    bool bestIsXdm = false;
-    while (!reader.AtEnd() && !bestIsXdm) {
-        std::uint16_t entryFamily = 0;
-        std::string entryAddress, entryNumber, name, data;
-        // An entry cut off ends the file, as for the X library.
-        if (!reader.Number(entryFamily) || !reader.Counted(entryAddress) ||
-            !reader.Counted(entryNumber) || !reader.Counted(name) || !reader.Counted(data))
-            break;
-        const bool addressMatches = family == kXFamilyWild || entryFamily == kXFamilyWild ||
-                                    (entryFamily == family && entryAddress == address);
-        if (!addressMatches || !(entryNumber.empty() || entryNumber == number)) continue;
-        if (name == kXdmAuthorization) {
-            best = CXCookie{name, data};
-            bestIsXdm = true;
-        } else if (name == kMitMagicCookie && !best) {
-            best = CXCookie{name, data};
-        }
-    }
-    return best;
+           ReceiveWithin(socket.Fd(), 1, deadline).has_value();
 }
 
 std::optional<std::vector<CSocketAddress>> LookUpWithin(const std::string& host, int port,
                                                         CDeadline deadline, CAddressLookup lookup) {
     const std::string service = std::to_string(port);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
     // An address written as numbers is taken without asking anybody.
-    addrinfo numeric = hints;
-    numeric.ai_flags |= AI_NUMERICHOST;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(host.c_str(), service.c_str(), &numeric, &list) == 0) return Collect(list);
+    if (auto numeric = NumericAddresses(host, service, AF_UNSPEC)) return numeric;
 
     // A name may take the resolver much longer than the deadline (a name server that does not
     // answer): it is looked up in a thread of its own that we stop waiting for at the deadline.
@@ -423,6 +366,7 @@ std::optional<std::vector<CSocketAddress>> LookUpWithin(const std::string& host,
         std::optional<std::vector<CSocketAddress>> addresses;
     };
     const auto state = std::make_shared<CLookupState>();
+    const addrinfo hints = StreamHints(AF_UNSPEC);
     try {
         std::thread([state, host, service, hints, lookup] {
             addrinfo* found = nullptr;

@@ -2,24 +2,24 @@
 // of a platform without a screen (headlessplatform.h). Free of Qt.
 //
 // A display counts only when it answers. A server that accepts the connection and then says
-// nothing (a hung X server, one stopped with SIGSTOP, a forwarding whose far end has stopped)
-// would hold the window system's own connect for ever, so the X display is asked the way the
-// window system asks it, and the answer is waited for only until the deadline:
+// nothing, or not all of its answer (a hung X server, one stopped with SIGSTOP, a forwarding
+// whose far end has stopped) would hold the window system's own connect for ever, so the X
+// display is asked the way the X library asks it, and the answer is waited for only until the
+// deadline:
 //
-//   X11: the connection setup request, little-endian (12 bytes: "l", 0, protocol major 11 and
-//   minor 0 as 16-bit numbers, the lengths of the authorization name and data, 2 bytes of
-//   padding; then the name and the data, each padded to 4 bytes). The first byte of the
-//   server's answer: 1 success, 0 failed, 2 authenticate (the reason follows both). The request
-//   carries the cookie that the X client library presents for the connection: the entry of the
-//   authority file (XAUTHORITY, else ~/.Xauthority) whose family, address and display number
-//   match it, the first "XDM-AUTHORIZATION-1" entry before the first "MIT-MAGIC-COOKIE-1" one.
-//   The family and address are those of the connection's peer: a local socket and the loopback
-//   address 127.0.0.1 or ::1 are "local" (family 256) with this host's name as address, another
-//   IPv4 address family 0 with its 4 bytes, another IPv6 address family 6 with its 16 bytes
-//   (a v4-mapped one as IPv4); family 65535 matches any. An entry's display number is decimal
-//   text, an empty one matches any display. The file holds entries one after another, each of
-//   a 16-bit big-endian family and four counted fields (a 16-bit big-endian length, then the
-//   bytes): address, display number, name, data.
+//   X11: the display name is read by the X library's own parser (libxcb's xcb_parse_display:
+//   "[protocol/][host]:N[.screen]"), and the connection goes where the X library makes it
+//   (AskXDisplay). There the connection setup request, little-endian (12 bytes: "l", 0, protocol
+//   major 11 and minor 0 as 16-bit numbers, the lengths of the authorization name and data, 2
+//   bytes of padding; then the name and the data, each padded to 4 bytes). The server's answer:
+//   8 bytes, the first 1 success, 0 failed, 2 authenticate, bytes 6-7 the length of the rest in
+//   4-byte units (in the byte order asked for); the rest of a success holds at byte 28 of the
+//   whole answer the number of screens. The request carries the cookie that the X library
+//   presents for the connection (xauthority.h): the family and address of the connection's peer
+//   are those of a local socket and of the loopback address 127.0.0.1 or ::1 "local" (family
+//   256) with this host's name as address, another IPv4 address family 0 with its 4 bytes,
+//   another IPv6 address family 6 with its 16 bytes (a v4-mapped one as IPv4); the display
+//   number is written in decimal.
 //
 //   Wayland: the request wl_display.sync (object 1, opcode 0, size 12, new object 2, in this
 //   host's byte order), to which a compositor answers at once.
@@ -32,91 +32,82 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
-#include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/ui/waiting.h"
+#include "platform/ui/xauthority.h"
 
 namespace platform::ui {
 
-using CDeadline = std::chrono::steady_clock::time_point;
-
-// The deadline `milliseconds` from now.
-CDeadline DeadlineIn(int milliseconds);
-
 // What an X display answers to our connection setup.
 enum class EXAnswer {
-    // Success: the display serves us.
+    // Success, whole, with the screen asked for: the display serves us.
     Accepted,
     // It answered "failed" or "authenticate": it does not serve us (no cookie, a wrong one).
     Refused,
-    // Nothing: no such display, no connection, no answer before the deadline, no X answer.
+    // Nothing that serves us: a name the X library does not take, no such display, no
+    // connection, no whole answer before the deadline (nor the authority file read by then), no
+    // X answer, or a success without the screen asked for.
     Silent,
 };
 
-// A connection to a display, closed when it goes. The connection of an X display that served us
-// is kept while the program makes its own: an X server whose last client goes starts anew,
-// which would keep the program's connection waiting.
+// What the check of the X display that served us keeps while the program makes its own
+// connection: the connection itself (an X server whose last client goes starts anew, which
+// would keep the program's connection waiting), and, where the authority file gave its bytes
+// once and the check took them, the entry it found (xauthority.h), for the program's X library.
 class CDisplayConnection {
 public:
     CDisplayConnection() = default;
-    explicit CDisplayConnection(int fd) : m_fd(fd) {}
-    ~CDisplayConnection();
-    CDisplayConnection(CDisplayConnection&& other) noexcept;
-    CDisplayConnection& operator=(CDisplayConnection&& other) noexcept;
-    CDisplayConnection(const CDisplayConnection&) = delete;
-    CDisplayConnection& operator=(const CDisplayConnection&) = delete;
+    CDisplayConnection(CDescriptor connection, CXAuthorityCopy authority)
+        : m_connection(std::move(connection)), m_authority(std::move(authority)) {}
 
-    bool Open() const { return m_fd >= 0; }
+    bool Open() const { return static_cast<bool>(m_connection); }
+    // The authority file for the program's X library in place of its own ("": its own).
+    std::string AuthorityFile() const { return m_authority.Path(); }
 
 private:
-    int m_fd = -1;
+    CDescriptor m_connection;
+    CXAuthorityCopy m_authority;
 };
 
 // The address lookup (getaddrinfo's signature), replaceable for tests.
 using CAddressLookup = int (*)(const char* host, const char* service, const addrinfo* hints,
                                addrinfo** result);
 
-// An X display name "host:N" or "host:N.screen" (also "tcp/host:N", "[::1]:N", ":N"): its host
-// ("" for ":N"; brackets and "tcp/" taken off) and its display number N (digits).
+// An X display name as the X library reads it: "[protocol/][host]:N[.screen]".
 struct CXDisplayName {
-    std::string host;
-    std::string number;
-    // The display is of this machine through its local socket: no host, or the host "unix".
-    bool Local() const { return host.empty() || host == "unix"; }
+    // What comes before the last "/" ("unix", "tcp", "inet", "inet6"); none without a "/".
+    std::optional<std::string> protocol;
+    std::string host;  // "" for ":N"
+    int number = 0;
+    int screen = 0;
+    // The X library looks for the display at this host's local socket, not over TCP: with the
+    // protocol "unix", no host or the host "unix" (another protocol then goes nowhere).
+    bool Local() const;
 };
 
-// None for a name of another form.
-std::optional<CXDisplayName> SplitXDisplay(const std::string& display);
+// None for a name the X library does not take.
+std::optional<CXDisplayName> ParseXDisplay(const std::string& display);
 
 // Asks the X display `display` with the cookie of the authority file `authorityFile` ("": none)
-// and waits for its answer until `deadline`. A local display is reached through the abstract
-// socket "@/tmp/.X11-unix/XN", else the file "/tmp/.X11-unix/XN"; another through TCP port
-// 6000 + N of its host, looked up with `lookup`, each address in turn until one accepts the
-// connection. The connection of a display that accepts us goes to `kept` when one is given,
-// else it is closed.
+// and waits for its whole answer until `deadline`, going where the X library goes:
+//   - a local display through the abstract socket "@/tmp/.X11-unix/XN", else the file
+//     "/tmp/.X11-unix/XN", else, for ":N" alone (no protocol, no host), TCP at "localhost";
+//   - another through TCP port 6000 + N (16 bits) of its host (protocol none, "tcp", "inet" or
+//     "inet6"; a host in brackets is an IPv6 address written as numbers, and only that),
+//     looked up with `lookup`, each address in turn until one accepts the connection;
+//   - a protocol the X library does not know for the display's kind goes nowhere.
+// The connection of a display that serves us goes to `kept` when one is given, with the entry
+// of an authority file that gave its bytes once; else it is closed.
 EXAnswer AskXDisplay(const std::string& display, const std::string& authorityFile,
                      CDeadline deadline, CAddressLookup lookup = &::getaddrinfo,
                      CDisplayConnection* kept = nullptr);
 
 // True when a Wayland compositor at the socket `path` answers a round trip before `deadline`.
 bool WaylandAnswers(const std::string& path, CDeadline deadline);
-
-// A cookie of the authority file: its name ("MIT-MAGIC-COOKIE-1") and its bytes.
-struct CXCookie {
-    std::string name;
-    std::string data;
-};
-
-// The family of an authority entry for a local connection.
-constexpr std::uint16_t kXFamilyLocal = 256;
-
-// The cookie the X client library presents for a connection whose peer is of `family` at
-// `address` (bytes; this host's name for the local family) to display `number` ("0"): none
-// when the file cannot be read or holds no such entry.
-std::optional<CXCookie> FindXCookie(const std::string& authorityFile, std::uint16_t family,
-                                    const std::string& address, const std::string& number);
 
 // One address of a lookup.
 struct CSocketAddress {

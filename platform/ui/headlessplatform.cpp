@@ -62,7 +62,7 @@ CDisplayEnvironment CurrentDisplayEnvironment() {
 CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
     if (!environment.qpaPlatform.empty()) return {"", EDisplay::Chosen};
     if (const std::optional<EDisplay> verdict = MarkedVerdict(environment))
-        return {kOffscreen, *verdict};
+        return {kOffscreen, *verdict, {}, true};
     const CDeadline deadline = DeadlineIn(kDisplayCheckMilliseconds);
     bool refused = false;
     if (!environment.display.empty()) {
@@ -70,7 +70,7 @@ CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
         switch (AskXDisplay(environment.display, environment.authorityFile, deadline,
                             &::getaddrinfo, &connection)) {
             case EXAnswer::Accepted: {
-                const std::optional<CXDisplayName> name = SplitXDisplay(environment.display);
+                const std::optional<CXDisplayName> name = ParseXDisplay(environment.display);
                 return {name && name->Local() ? "" : "xcb;offscreen", EDisplay::Usable,
                         std::move(connection)};
             }

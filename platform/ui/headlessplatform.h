@@ -6,25 +6,27 @@
 // ever, nor fill standard error with Qt's complaints about it.
 //
 // The choice, from the environment; everything it asks of the outside (the lookup of a host's
-// name, the connection, the display's answer) within one budget of 2 s:
+// name, the connection, the authority file, the display's answer) within one budget of 2 s:
 //   QT_QPA_PLATFORM set (not empty)     -> left as it is: the caller chose.
 //   TEBRIX_NO_DISPLAY the mark of a program of the suite that started this one and found the
 //   same DISPLAY and WAYLAND_DISPLAY unusable (NoDisplayMark)
 //                                       -> "offscreen", with its verdict; nothing asked again.
-//   DISPLAY an X display that answers our connection setup with success (displayprobe.h: the
-//   request carries the cookie the X library would present):
-//     local (":N", "unix:N", with or without ".screen")
+//   DISPLAY an X display, named as the X library takes it, that answers our connection setup
+//   with success, whole, holding the screen asked for (displayprobe.h: asked where the X library
+//   asks, with the cookie it would present):
+//     local (":N", "unix:N", "unix/host:N", with or without ".screen")
 //                                       -> left to Qt: the run is the same as with a screen.
-//     of a host ("host:N", "localhost:10.0" as a remote shell forwards it)
+//     of a host ("host:N", "localhost:10.0" as a remote shell forwards it, "inet6/[::1]:N")
 //                                       -> "xcb;offscreen": the screen, or the offscreen
 //                                          platform should Qt still fail to use it.
 //   else WAYLAND_DISPLAY a compositor that answers a round trip (a path, or a name in
 //   XDG_RUNTIME_DIR)                    -> "wayland;offscreen".
 //   else                                -> "offscreen": refused when the X display answered
 //                                          but refused us, else unreachable.
-// A display that accepts a connection and does not answer in time is one that cannot be
-// reached. The compositor is asked within what is left of the budget, and never less than a
-// quarter of a second.
+// A display that accepts a connection and does not answer in time (or whose authority file is not
+// read in time) is one that cannot be reached, and so is a name the X library does not take or
+// a screen the display does not have. The compositor is asked within what is left of the budget,
+// and never less than a quarter of a second.
 #pragma once
 
 #include <string>
@@ -67,6 +69,9 @@ struct CDisplayChoice {
     // The connection of the X display that serves us, held while the choice lives: keep the
     // choice until the application has connected (displayprobe.h).
     CDisplayConnection connection{};
+    // The verdict was taken from the program that started this one (TEBRIX_NO_DISPLAY), not
+    // asked.
+    bool marked = false;
 };
 
 // The variable in which a program that found no display to use tells the programs it starts.

@@ -5,10 +5,14 @@
 //
 //   X11: it reads the connection setup request (12 bytes, little-endian "l" or big-endian "B":
 //   the lengths of the authorization name and data at bytes 6 and 8, each field padded to 4
-//   bytes) and answers success (first byte 1, then 7 bytes: the protocol 11.0 and no further
-//   data) or failed (first byte 0, the reason's length, the protocol 11.0, the length of the
-//   padded reason in 4-byte units, then the reason). With a cookie required it succeeds only
-//   for a request that carries "MIT-MAGIC-COOKIE-1" with those bytes, and fails for any other.
+//   bytes) and answers in the byte order asked for: success (first byte 1, the protocol 11.0,
+//   the length of the rest in 4-byte units, 8; then the fixed part of the server's description,
+//   32 bytes, whose byte 20 (28 of the whole answer) is the number of screens, 1 unless told,
+//   and no screen's description: a client that went on would find none) or failed (first byte
+//   0, the reason's length, the protocol 11.0, the length of the padded reason in 4-byte units,
+//   then the reason). With a cookie required it succeeds only for a request that carries
+//   "MIT-MAGIC-COOKIE-1" with those bytes, and fails for any other. Told to, it sends only the
+//   first bytes of its answer and then nothing (a server that stops halfway).
 //   Wayland: it reads 12 bytes (one request without arguments beyond a new object) and answers
 //   with 12 bytes (an event of the callback object 2).
 //   Silent: it takes the connection, reads, and never answers (a hung server).
@@ -27,7 +31,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +60,44 @@ inline std::string XAuthorityEntry(std::uint16_t family, const std::string& addr
     return std::string{static_cast<char>(family >> 8), static_cast<char>(family & 0xFF)} +
            counted(address) + counted(number) + counted(name) + counted(data);
 }
+
+// Entries of other hosts, more than 1 MiB of them, for display `number` ("" any): what a
+// long-lived "~/.Xauthority" grows to.
+inline std::string XAuthorityEntriesOfOtherHosts(const std::string& number) {
+    std::string entries;
+    for (int i = 0; entries.size() <= (1u << 20); ++i)
+        entries += XAuthorityEntry(256, "host" + std::to_string(i), number, "MIT-MAGIC-COOKIE-1",
+                                   std::string(16, 'o'));
+    return entries;
+}
+
+// A pipe whose writer has written `bytes` and gone, named as a shell names it (XAUTHORITY=<(cat
+// file) gives "/dev/fd/63"), while the object lives.
+class CWrittenPipe {
+public:
+    explicit CWrittenPipe(const std::string& bytes) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return;
+        const bool written =
+            ::write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(ends[1]);
+        if (written)
+            m_fd = ends[0];
+        else
+            ::close(ends[0]);
+    }
+    ~CWrittenPipe() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CWrittenPipe(const CWrittenPipe&) = delete;
+    CWrittenPipe& operator=(const CWrittenPipe&) = delete;
+
+    // "/dev/fd/N"; "" when the pipe could not be made.
+    std::string Name() const { return m_fd >= 0 ? "/dev/fd/" + std::to_string(m_fd) : ""; }
+
+private:
+    int m_fd = -1;
+};
 
 // This host's name: the address of the local family in an authority file.
 inline std::string ThisHostName() {
@@ -83,32 +127,80 @@ public:
 
     // At the abstract socket "@/tmp/.X11-unix/XN" of a local X display, N the first display
     // number from `from` on that nobody serves (no socket file, no lock file, the name free).
+    // Unless told otherwise, the TCP ports where the X library looks for ":N" when its local
+    // socket is not there (6000 + N at 127.0.0.1 and ::1) are held too, bound and never
+    // listened at: nobody else can serve them while the object lives, also once it has stopped.
     struct CLocalX {
         int from;
+        bool holdTcp = true;
     };
     CFakeDisplay(CLocalX at, EAnswer answer) : m_answer(answer) {
         for (int n = at.from; n < at.from + 1000 && m_listener < 0; ++n) {
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+            if (at.holdTcp && !HoldLoopbackPorts(n, m_held)) continue;
             if (const int fd = ListenUnix(socket, true); fd >= 0) {
                 m_display = n;
                 Start(fd);
+            } else {
+                ReleaseAll(m_held);
             }
         }
     }
 
-    // At the TCP port 6000 + N of `address` ("127.0.0.1"), N the first display number from
-    // `from` on whose port is free there.
+    // Binds the TCP port 6000 + `n` at 127.0.0.1 and, where this host has it, ::1, into `held`;
+    // false, holding nothing, when one is taken.
+    static bool HoldLoopbackPorts(int n, std::vector<int>& held) {
+        const auto port = htons(static_cast<std::uint16_t>(6000 + n));
+        sockaddr_in in{};
+        in.sin_family = AF_INET;
+        in.sin_port = port;
+        in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in6 in6{};
+        in6.sin6_family = AF_INET6;
+        in6.sin6_port = port;
+        in6.sin6_addr = in6addr_loopback;
+        const int v4 = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (v4 >= 0) held.push_back(v4);
+        if (v4 < 0 || ::bind(v4, reinterpret_cast<const sockaddr*>(&in), sizeof in) != 0) {
+            ReleaseAll(held);
+            return false;
+        }
+        const int v6 = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (v6 >= 0) held.push_back(v6);
+        // No IPv6 loopback address: nothing to hold there.
+        if (v6 >= 0 && ::bind(v6, reinterpret_cast<const sockaddr*>(&in6), sizeof in6) != 0 &&
+            errno != EADDRNOTAVAIL) {
+            ReleaseAll(held);
+            return false;
+        }
+        return true;
+    }
+    static void ReleaseAll(std::vector<int>& held) {
+        for (const int fd : held) ::close(fd);
+        held.clear();
+    }
+
+    // At the TCP port 6000 + N of `address` ("127.0.0.1", "::1"), N the first display number
+    // from `from` on whose port is free there.
     CFakeDisplay(const char* address, int from, EAnswer answer) : m_answer(answer) {
+        const bool v6 = std::string(address).find(':') != std::string::npos;
         for (int n = from; n < from + 1000 && m_listener < 0; ++n) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const auto port = htons(static_cast<std::uint16_t>(6000 + n));
             sockaddr_in in{};
             in.sin_family = AF_INET;
-            in.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
-            if (::inet_pton(AF_INET, address, &in.sin_addr) == 1 && fd >= 0 &&
-                ::bind(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0 &&
-                ::listen(fd, 16) == 0) {
+            in.sin_port = port;
+            sockaddr_in6 in6{};
+            in6.sin6_family = AF_INET6;
+            in6.sin6_port = port;
+            const bool bound =
+                v6 ? ::inet_pton(AF_INET6, address, &in6.sin6_addr) == 1 && fd >= 0 &&
+                         ::bind(fd, reinterpret_cast<const sockaddr*>(&in6), sizeof in6) == 0
+                   : ::inet_pton(AF_INET, address, &in.sin_addr) == 1 && fd >= 0 &&
+                         ::bind(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0;
+            if (bound && ::listen(fd, 16) == 0) {
                 m_display = n;
                 Start(fd);
             } else if (fd >= 0) {
@@ -119,6 +211,7 @@ public:
 
     ~CFakeDisplay() {
         Stop();
+        ReleaseAll(m_held);
         if (!m_path.empty()) ::unlink(m_path.c_str());
     }
     CFakeDisplay(const CFakeDisplay&) = delete;
@@ -138,6 +231,16 @@ public:
     void RequireCookie(const std::string& data) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_cookie = data;
+    }
+    // From now on the X server says it has `screens` screens.
+    void SetScreens(int screens) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_screens = screens;
+    }
+    // From now on the server sends only the first `bytes` bytes of each answer.
+    void SendOnly(std::size_t bytes) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_sendOnly = bytes;
     }
 
     // The server goes: its connections close and nobody listens any more (a socket file stays
@@ -218,8 +321,12 @@ private:
                     ++m_openClients;
                 }
                 if (answered[fd]) continue;
-                if (const std::optional<std::string> answer = Answer(clients[fd])) {
+                if (std::optional<std::string> answer = Answer(clients[fd])) {
                     answered[fd] = true;
+                    {
+                        const std::lock_guard<std::mutex> lock(m_mutex);
+                        if (m_sendOnly) answer->resize(std::min(*m_sendOnly, answer->size()));
+                    }
                     (void)!::send(fd, answer->data(), answer->size(), MSG_NOSIGNAL);
                 }
             }
@@ -254,19 +361,34 @@ private:
         const std::string name = said.substr(12, nameLength);
         const std::string data = said.substr(12 + padded(nameLength), dataLength);
         bool serves = m_answer == EAnswer::XSuccess;
+        int screens = 1;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (m_cookie) serves = serves && name == "MIT-MAGIC-COOKIE-1" && data == *m_cookie;
+            screens = m_screens;
         }
-        if (serves) return std::string("\x01\x00\x0b\x00\x00\x00\x00\x00", 8);
+        // A 16-bit number in the byte order the client asked for.
+        auto number16 = [little](std::size_t value) {
+            const char low = static_cast<char>(value & 0xFF);
+            const char high = static_cast<char>((value >> 8) & 0xFF);
+            return little ? std::string{low, high} : std::string{high, low};
+        };
+        if (serves) {
+            std::string success = "\x01";
+            success += '\0';
+            success += number16(11) + number16(0) + number16(8);
+            // Release, resource id base and mask, motion buffer size, vendor length and maximum
+            // request length; then the number of screens at byte 28.
+            std::string fixed(32, '\0');
+            fixed[20] = static_cast<char>(screens);
+            return success + fixed;
+        }
         const std::string reason = kNoAuthorization;
         std::string failed;
         failed += '\0';
         failed += static_cast<char>(reason.size());
-        failed += std::string("\x0b\x00\x00\x00", 4);
-        const std::size_t units = padded(reason.size()) / 4;
-        failed += static_cast<char>(units & 0xFF);
-        failed += static_cast<char>(units >> 8);
+        failed += number16(11) + number16(0);
+        failed += number16(padded(reason.size()) / 4);
         failed += reason;
         failed.append(padded(reason.size()) - reason.size(), '\0');
         return failed;
@@ -285,6 +407,9 @@ private:
     std::atomic<int> m_openClients{0};
     std::mutex m_mutex;
     std::optional<std::string> m_cookie;
+    int m_screens = 1;
+    std::optional<std::size_t> m_sendOnly;
+    std::vector<int> m_held;  // the TCP ports of a local display, held
     std::thread m_thread;
 };
 
@@ -310,12 +435,14 @@ public:
         }
     }
     // The abstract socket of a local X display, N the first number from `at.from` on that has
-    // no socket file, no lock file and a free name.
+    // no socket file, no lock file and a free name, with its TCP ports unless told otherwise (as
+    // CFakeDisplay holds them).
     explicit CUnservedDisplay(CFakeDisplay::CLocalX at) {
         for (int n = at.from; n < at.from + 1000 && m_fd < 0; ++n) {
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+            if (at.holdTcp && !CFakeDisplay::HoldLoopbackPorts(n, m_held)) continue;
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             std::memcpy(address.sun_path + 1, socket.data(), socket.size());
@@ -325,13 +452,15 @@ public:
             if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
                 m_fd = fd;
                 m_display = n;
-            } else if (fd >= 0) {
-                ::close(fd);
+            } else {
+                if (fd >= 0) ::close(fd);
+                CFakeDisplay::ReleaseAll(m_held);
             }
         }
     }
     ~CUnservedDisplay() {
         if (m_fd >= 0) ::close(m_fd);
+        CFakeDisplay::ReleaseAll(m_held);
     }
     CUnservedDisplay(const CUnservedDisplay&) = delete;
     CUnservedDisplay& operator=(const CUnservedDisplay&) = delete;
@@ -342,6 +471,7 @@ public:
 private:
     int m_fd = -1;
     int m_display = -1;
+    std::vector<int> m_held;
 };
 
 }  // namespace tests

@@ -29,6 +29,7 @@
 #include "tests/common/fakedisplay.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
+#include "tests/common/xserver.h"
 #include "tests/nettools/partsdrawing.h"
 
 namespace {
@@ -324,12 +325,14 @@ struct CDisplayRun {
 };
 
 // A display that cannot be used is no screen, whatever the reason: one that takes the connection
-// and never answers (a hung X server, a forwarding whose far end has stopped), one that refuses
-// us. Each program ends as it does with no display at all (the same files, exit code and
+// and never answers or stops halfway through its answer (a hung X server, a forwarding whose far
+// end has stopped), one that refuses us, a screen it does not have, a name the X library does
+// not take. Each program ends as it does with no display at all (the same files, exit code and
 // standard error), after one question to the display however many programs it starts (the
 // net programs start their viewers, which start `report`; `Tebrix_Assign` starts `pickerc`),
 // and the editors say in their one line why they do not start. A program told by the one that
-// started it that its display cannot be used does not ask it at all.
+// started it that its display cannot be used does not ask it at all, and an editor names the
+// variable that told it.
 TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     using EAnswer = tests::CFakeDisplay::EAnswer;
     Install({"Tebrix_WireA2", "Tebrix_WireB2", "Tebrix_Drafter", "Tebrix_LibEdit", "Tebrix_Assign",
@@ -350,6 +353,15 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     tests::CFakeDisplay servedLocal(tests::CFakeDisplay::CLocalX{refusingLocal.Display() + 1},
                                     EAnswer::XSuccess);
     ASSERT_GE(servedLocal.Display(), 0);
+    // Servers that send the first byte of their success and then nothing.
+    tests::CFakeDisplay halfwayLocal(tests::CFakeDisplay::CLocalX{servedLocal.Display() + 1},
+                                     EAnswer::XSuccess);
+    ASSERT_GE(halfwayLocal.Display(), 0);
+    halfwayLocal.SendOnly(1);
+    tests::CFakeDisplay halfwayForwarding("127.0.0.1", refusingHost.Display() + 1,
+                                          EAnswer::XSuccess);
+    ASSERT_GE(halfwayForwarding.Display(), 0);
+    halfwayForwarding.SendOnly(1);
 
     const std::string pdf = m_scratch.Path() + "print.pdf";
     auto refusal = [](const char* program, const std::string& why, const std::string& tried) {
@@ -358,6 +370,7 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     };
     const std::string unreachable = "画面に接続できないため";
     const std::string refused = "画面が接続を拒否したため";
+    const std::string told = "TEBRIX_NO_DISPLAY によると";
     auto runs = [&](const std::string& display, const std::string& why) {
         return std::vector<CDisplayRun>{
             {.program = "Tebrix_WireA2",
@@ -394,7 +407,12 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     const std::string refusing = refusingLocal.LocalName();
     const std::string ofAHost = "127.0.0.1:" + std::to_string(refusingHost.Display());
     const std::string served = servedLocal.LocalName();
+    const std::string noSuchScreen = served + ".1";
+    const std::string noName = served + ".abc";
+    const std::string halfway = halfwayLocal.LocalName();
+    const std::string halfwayOfAHost = "localhost:" + std::to_string(halfwayForwarding.Display());
     const std::vector<CDisplayRun> onStopped = runs(stopped, unreachable);
+    const std::vector<CDisplayRun> onHalfway = runs(halfway, unreachable);
     struct Case {
         const char* what;
         std::string display;
@@ -420,7 +438,30 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
          {runs(ofAHost, refused)[1]},
          1},
         {"a display the program was told is refused", served,
-         "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", servedLocal, runs(served, refused), 0},
+         "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", servedLocal,
+         runs(served, told + refused), 0},
+        {"a display the program was told cannot be reached",
+         served,
+         "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=",
+         servedLocal,
+         {runs(served, told + unreachable)[4]},
+         0},
+        {"a screen the X server does not have", noSuchScreen, "", servedLocal,
+         runs(noSuchScreen, unreachable), 1},
+        {"a screen number the X library does not take", noName, "", servedLocal,
+         runs(noName, unreachable), 0},
+        {"a local X server that stops after the first byte of its success",
+         halfway,
+         "",
+         halfwayLocal,
+         {onHalfway[1], onHalfway[4]},
+         1},
+        {"an X server of a host that stops after the first byte of its success",
+         halfwayOfAHost,
+         "",
+         halfwayForwarding,
+         {runs(halfwayOfAHost, unreachable)[0]},
+         1},
     };
     for (const Case& c : cases) {
         for (const CDisplayRun& r : c.runs) {
@@ -446,86 +487,6 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     }
 }
 
-// An X server of this machine that wants the cookie of its authority file (Xvfb with -auth),
-// while it lives; it is ended when the object goes. It chooses a display number nobody serves
-// and tells it, once it takes clients, on a pipe (-displayfd). It does not start anew each time
-// its last client has gone (-noreset), which would keep the next client waiting.
-class CCookieXServer {
-public:
-    CCookieXServer(const std::string& authorityFile, const std::string& log) {
-        const std::string program = Find("Xvfb");
-        if (program.empty()) return;
-        int ready[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0) return;
-        // The pipe's end is the server's descriptor 3.
-        std::vector<std::string> args = {program,       "-displayfd", "3",   "-auth",
-                                         authorityFile, "-nolisten",  "tcp", "-noreset"};
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (out >= 0) m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-            if (ready[1] == 3)
-                ::fcntl(3, F_SETFD, 0);
-            else
-                ::dup2(ready[1], 3);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (out >= 0) ::close(out);
-        ::close(ready[1]);
-        // The number, then a line end; nothing when the server cannot start (it ends).
-        std::string said;
-        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-             m_pid > 0 && said.find('\n') == std::string::npos &&
-             std::chrono::steady_clock::now() < end;) {
-            pollfd wait{ready[0], POLLIN, 0};
-            if (::poll(&wait, 1, 100) <= 0) continue;
-            char buffer[32];
-            const ssize_t n = ::read(ready[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            said.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(ready[0]);
-        if (said.find('\n') != std::string::npos) m_display = ":" + said.substr(0, said.find('\n'));
-    }
-    ~CCookieXServer() {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    CCookieXServer(const CCookieXServer&) = delete;
-    CCookieXServer& operator=(const CCookieXServer&) = delete;
-
-    // ":N", or "" when the server did not start.
-    const std::string& Display() const { return m_display; }
-
-private:
-    static std::string Find(const std::string& name) {
-        const char* path = std::getenv("PATH");
-        std::string folders = path ? path : "/usr/bin:/bin";
-        for (std::size_t start = 0; start <= folders.size();) {
-            std::size_t colon = folders.find(':', start);
-            if (colon == std::string::npos) colon = folders.size();
-            const std::string candidate = folders.substr(start, colon - start) + "/" + name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-            start = colon + 1;
-        }
-        return "";
-    }
-
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-
 // A real X server that wants its cookie, run without it (as after sudo, or from cron with
 // DISPLAY=:0 left set): it answers and refuses us. That is a display that cannot be used: the
 // programs that need none run offscreen with their own lines only, the editors say that the
@@ -540,7 +501,7 @@ TEST_F(ScriptedPrograms, AnXServerThatRefusesUsIsNoScreen) {
     const std::string wrong = m_scratch.Path() + "wrong.xauth";
     ASSERT_TRUE(platform::fs::WriteFile(
         wrong, tests::XAuthorityEntry(256, tests::ThisHostName(), "", mit, std::string(16, 'w'))));
-    CCookieXServer server(authority, m_scratch.Path() + "xvfb.log");
+    tests::CCookieXServer server(authority, m_scratch.Path() + "xvfb.log");
     if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
     const std::string& display = server.Display();
 
@@ -589,6 +550,71 @@ TEST_F(ScriptedPrograms, AnXServerThatRefusesUsIsNoScreen) {
         if (!r.output.empty()) {
             const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
             EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
+        }
+    }
+}
+
+// A real X server of one screen that wants its cookie is taken exactly where the X library
+// takes it: with the cookie at the head of an authority file over 1 MiB, or in a pipe, and
+// under the names that carry a protocol, it serves us; a screen it does not have, or a screen
+// number the X library does not take, is no screen: the net programs run offscreen with their
+// own lines only and the editors say in their one line that no display can be reached.
+TEST_F(ScriptedPrograms, AnXServerIsTakenWhereTheXLibraryTakesIt) {
+    const std::string cookie = "\x33\x21\x03\xa9\x77\x42\x10\xfe\x01\x02\x03\x04\x05\x06\x07\x09";
+    const std::string entry =
+        tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1", cookie);
+    const std::string authority = m_scratch.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(authority, entry));
+    tests::CCookieXServer server(authority, m_scratch.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& display = server.Display();
+
+    const std::string big = m_scratch.Path() + "big.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(big, entry + tests::XAuthorityEntriesOfOtherHosts("")));
+    const tests::CWrittenPipe pipe(entry);
+
+    using platform::ui::EXAnswer;
+    const auto ask = [](const std::string& name, const std::string& file) {
+        return platform::ui::AskXDisplay(name, file, platform::ui::DeadlineIn(2000));
+    };
+    EXPECT_EQ(ask(display, big), EXAnswer::Accepted);
+    EXPECT_EQ(ask(display, pipe.Name()), EXAnswer::Accepted);
+    for (const std::string& name :
+         {"unix/" + display, "unix/unix" + display, "unix/localhost" + display}) {
+        EXPECT_EQ(ask(name, authority), EXAnswer::Accepted) << name;
+    }
+
+    Install({"Tebrix_WireB2", "Tebrix_LibEdit", "wireshow"});
+    tests::HandOverSample(m_folder);
+    for (const std::string& name :
+         {display + ".1", display + ".abc", display + ".", display + ".0.0"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ask(name, authority), EXAnswer::Silent);
+        const CDisplayRun runs[] = {
+            {.program = "Tebrix_WireB2",
+             .unattended = false,
+             .errors = kNetlistDone,
+             .output = m_folder / "OUT/abc.nxt",
+             .content = Golden("sample-native.nxt")},
+            {.program = "Tebrix_LibEdit",
+             .unattended = false,
+             .exitCode = 1,
+             .errors = "message: Tebrix_LibEdit: 画面に接続できないため、起動しません（DISPLAY=" +
+                       name + "）。\n"},
+        };
+        for (const CDisplayRun& r : runs) {
+            SCOPED_TRACE(r.program);
+            if (!r.output.empty()) ::unlink(r.output.c_str());
+            tests::CProgramRun run = Script(r.program, r.args, r.unattended);
+            run.set.emplace_back("XAUTHORITY", authority);
+            run.set.emplace_back("DISPLAY", name);
+            const tests::CProgramResult result = tests::RunProgram(run, 30);
+            EXPECT_EQ(result.exitCode, r.exitCode);
+            EXPECT_EQ(result.errors, r.errors);
+            EXPECT_EQ(result.leftovers, m_nothing);
+            if (!r.output.empty()) {
+                EXPECT_EQ(platform::fs::ReadFile(r.output).value_or("<missing>"), r.content);
+            }
         }
     }
 }

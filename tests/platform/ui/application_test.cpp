@@ -3,13 +3,17 @@
 // window that only shows something (ShowUntilClosed), with and without the unattended switch.
 #include "platform/ui/application.h"
 
+#include <X11/Xauth.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -27,9 +31,11 @@
 #include "platform/fs/files.h"
 #include "platform/ui/headlessplatform.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/xauthority.h"
 #include "tests/common/fakedisplay.h"
 #include "tests/common/tempfolder.h"
 #include "tests/common/unsetvariables.h"
+#include "tests/common/xserver.h"
 
 namespace ui = platform::ui;
 using tests::CFakeDisplay;
@@ -81,8 +87,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // Which platform the choice takes, and why: a display counts only when it answers the question
-// of its protocol (the X connection setup, a Wayland round trip) within the budget; a server
-// that takes the connection and says nothing, or one that refuses us, is no screen.
+// of its protocol (the X connection setup, a Wayland round trip) within the budget, an X display
+// with the whole of its success and the screen asked for; a server that takes the connection
+// and says nothing or stops halfway, one that refuses us, or a screen it does not have is no
+// screen.
 TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     using EAnswer = CFakeDisplay::EAnswer;
     using ui::EDisplay;
@@ -101,6 +109,13 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     const tests::CUnservedDisplay unservedLocal(CFakeDisplay::CLocalX{refusing.Display() + 1});
     ASSERT_GE(unservedLocal.Display(), 0);
     const std::string unserved = ":" + std::to_string(unservedLocal.Display());
+    // Servers that stop halfway through their success: after its first byte, and one byte short.
+    CFakeDisplay halfway(CFakeDisplay::CLocalX{unservedLocal.Display() + 1}, EAnswer::XSuccess);
+    ASSERT_GE(halfway.Display(), 0);
+    halfway.SendOnly(1);
+    CFakeDisplay almost(CFakeDisplay::CLocalX{halfway.Display() + 1}, EAnswer::XSuccess);
+    ASSERT_GE(almost.Display(), 0);
+    almost.SendOnly(39);
 
     CFakeDisplay tcp("127.0.0.1", base, EAnswer::XSuccess);
     ASSERT_GE(tcp.Display(), 0);
@@ -113,6 +128,9 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     const tests::CUnservedDisplay goneForwarding("127.0.0.1", tcpRefusing.Display() + 1);
     ASSERT_GE(goneForwarding.Display(), 0);
     const std::string gone = "localhost:" + std::to_string(goneForwarding.Display());
+    CFakeDisplay tcpHalfway("127.0.0.1", goneForwarding.Display() + 1, EAnswer::XSuccess);
+    ASSERT_GE(tcpHalfway.Display(), 0);
+    tcpHalfway.SendOnly(1);
 
     CFakeDisplay wayland(runtime + "/wayland-test", false, EAnswer::Wayland);
     ASSERT_TRUE(wayland.Listening());
@@ -133,6 +151,23 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         {"a local display that answers", {"", served, "", ""}, "", EDisplay::Usable},
         {"with a screen number", {"", served + ".0", "", ""}, "", EDisplay::Usable},
         {"named unix:", {"", "unix" + served, "", ""}, "", EDisplay::Usable},
+        {"named unix/", {"", "unix/" + served, "", ""}, "", EDisplay::Usable},
+        {"with a screen it does not have",
+         {"", served + ".1", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"with a screen number the X library does not take",
+         {"", served + ".abc", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a local display that stops after the first byte of its success",
+         {"", halfway.LocalName(), "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a local display that stops one byte short of its success",
+         {"", almost.LocalName(), "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
         {"a local display that nobody serves",
          {"", unserved, "", ""},
          "offscreen",
@@ -153,6 +188,18 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
          {"", byAddress, "", ""},
          "xcb;offscreen",
          EDisplay::Usable},
+        {"a display of a host named inet/",
+         {"", "inet/" + forwarded, "", ""},
+         "xcb;offscreen",
+         EDisplay::Usable},
+        {"a forwarded display with a screen it does not have",
+         {"", forwarded + ".1", "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
+        {"a display of a host that stops after the first byte of its success",
+         {"", "localhost:" + std::to_string(tcpHalfway.Display()), "", ""},
+         "offscreen",
+         EDisplay::Unreachable},
         {"a forwarded display that has gone away",
          {"", gone + ".0", "", ""},
          "offscreen",
@@ -272,6 +319,109 @@ TEST(HeadlessPlatform, HoldsTheConnectionOfTheDisplayItTakes) {
     EXPECT_TRUE(Eventually([&] { return refusing.OpenClients() == 0; }));
 }
 
+// Whether the X library itself (libxcb, under the X library of Qt and of every X client)
+// connects to `display` and finds there the screen asked for.
+bool XLibraryConnects(const std::string& display) {
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
+}
+
+// A display is asked where the X library asks it, under every name the X library takes
+// ("[protocol/][host]:N[.screen]"), and a name it does not take is no display: the protocol
+// "unix" and the host "unix" or none mean the local socket, and ":N" alone falls back on this
+// host's TCP port; another host is asked over TCP (the protocol none, "tcp", "inet" or "inet6"),
+// in brackets only by an IPv6 address; the screen must be one the server has. Each answer is held
+// against libxcb's own connection to the same display, which must agree.
+TEST(AskXDisplay, GoesWhereTheXLibraryGoes) {
+    using EAnswer = CFakeDisplay::EAnswer;
+    using ui::EXAnswer;
+    CTempFolder folder("tebrix-xnames");
+    tests::CUnsetVariables unset({"DISPLAY", "XAUTHORITY"});
+    // No cookie for the X library either: the servers ask for none.
+    ::setenv("XAUTHORITY", (folder.Path() + "none").c_str(), 1);
+
+    const int base = 8100 + ::getpid() % 400;
+    // A display at this host's TCP port alone: nobody serves its local socket.
+    CFakeDisplay tcp("127.0.0.1", base, EAnswer::XSuccess);
+    ASSERT_GE(tcp.Display(), 0);
+    const tests::CUnservedDisplay noLocal(CFakeDisplay::CLocalX{tcp.Display(), false});
+    ASSERT_EQ(noLocal.Display(), tcp.Display()) << "the local socket of the TCP display is taken";
+    CFakeDisplay one(CFakeDisplay::CLocalX{tcp.Display() + 1}, EAnswer::XSuccess);
+    ASSERT_GE(one.Display(), 0);
+    CFakeDisplay two(CFakeDisplay::CLocalX{one.Display() + 1}, EAnswer::XSuccess);
+    ASSERT_GE(two.Display(), 0);
+    two.SetScreens(2);
+    const std::string n1 = std::to_string(one.Display());
+    const std::string n2 = std::to_string(two.Display());
+    const std::string t = std::to_string(tcp.Display());
+
+    const EXAnswer yes = EXAnswer::Accepted, no = EXAnswer::Silent;
+    struct Case {
+        std::string display;
+        EXAnswer answer;
+        bool xLibrary;  // the X library connects
+    };
+    std::vector<Case> cases = {
+        {":" + n1, yes, true},
+        {":" + n1 + ".0", yes, true},
+        {":0" + n1, yes, true},
+        {":+" + n1, yes, true},
+        {":" + n1 + ".1", no, false},
+        {":" + n2 + ".1", yes, true},
+        {":" + n2 + ".2", no, false},
+        {":" + n1 + ".abc", no, false},
+        {":" + n1 + ".", no, false},
+        {":" + n1 + ".0.0", no, false},
+        {":" + n1 + "x", no, false},
+        // The X library connects and takes -1 as its screen, which Qt cannot use.
+        {":" + n1 + ".-1", no, true},
+        {"unix:" + n1, yes, true},
+        {"unix:" + n1 + ".1", no, false},
+        {"unix/:" + n1, yes, true},
+        {"unix/unix:" + n1, yes, true},
+        {"unix/localhost:" + n1, yes, true},
+        {"tcp/:" + n1, no, false},
+        {"inet/:" + n1, no, false},
+        {"other/:" + n1, no, false},
+        {"/tmp/.X11-unix/X" + n1, no, false},
+        {":" + t, yes, true},
+        {"unix:" + t, no, false},
+        {"unix/:" + t, no, false},
+        {"unix/localhost:" + t, no, false},
+        {"localhost:" + t, yes, true},
+        {"localhost:" + t + ".0", yes, true},
+        {"localhost:" + t + ".1", no, false},
+        {"127.0.0.1:" + t, yes, true},
+        {"tcp/localhost:" + t, yes, true},
+        {"inet/localhost:" + t, yes, true},
+        {"inet6/127.0.0.1:" + t, yes, true},
+        {"other/localhost:" + t, no, false},
+        {"[127.0.0.1]:" + t, no, false},
+        {"[localhost]:" + t, no, false},
+        // The port is 16 bits.
+        {"localhost:" + std::to_string(tcp.Display() + 65536), yes, true},
+        {"nonsense", no, false},
+    };
+    // IPv6, where this host has its loopback address.
+    CFakeDisplay v6("::1", base, EAnswer::XSuccess);
+    if (v6.Display() >= 0) {
+        const std::string v = std::to_string(v6.Display());
+        cases.push_back({"inet6/[::1]:" + v, yes, true});
+        cases.push_back({"[::1]:" + v, yes, true});
+        cases.push_back({"::1:" + v, yes, true});
+        cases.push_back({"tcp/[::1]:" + v + ".1", no, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        EXPECT_EQ(ui::AskXDisplay(c.display, "", ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
+                  c.answer);
+        EXPECT_EQ(XLibraryConnects(c.display), c.xLibrary) << "the X library";
+    }
+}
+
 // The X display is asked with the cookie the X library would present: the entry of the
 // authority file for the connection's family, address and display number. A server that wants
 // a cookie serves a client that presents it and refuses one that does not, so a cookie missing
@@ -334,6 +484,15 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         {"an entry of another protocol is not presented as a cookie", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, "OTHER-PROTOCOL-1", cookie),
          EXAnswer::Refused},
+        {"an authority file over 1 MiB whose first entry is the display's",
+         socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie) +
+             tests::XAuthorityEntriesOfOtherHosts(unixNumber),
+         EXAnswer::Accepted},
+        {"the display's entry after more than 1 MiB of others", socketDisplay.LocalName(),
+         tests::XAuthorityEntriesOfOtherHosts(unixNumber) +
+             tests::XAuthorityEntry(local, host, unixNumber, mit, cookie),
+         EXAnswer::Accepted},
         {"an entry cut off ends the file", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, mit, cookie).substr(0, 30),
          EXAnswer::Refused},
@@ -363,6 +522,143 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         }
         EXPECT_EQ(ui::AskXDisplay(c.display, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
                   c.answer);
+    }
+}
+
+// The authority file is read as the X library reads it, from any kind of file, within the
+// budget: a pipe or a FIFO that gives the cookie is as good as a file, and the entry read from it
+// is kept for the program's own X library (the pipe has it no longer); a FIFO nobody writes, or
+// a device that never ends, is given up at the end of the budget without asking the display
+// (the X library would still be reading); an empty device holds no cookie.
+TEST(AskXDisplay, ReadsTheAuthorityFileAsTheXLibraryDoes) {
+    const std::string cookie = std::string("\x10\x32\x54\x76\x98\xba\xdc\xfe", 8) + "76543210";
+    CFakeDisplay display(CFakeDisplay::CLocalX{8500 + ::getpid() % 300},
+                         CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(display.Display(), 0);
+    display.RequireCookie(cookie);
+    const std::string entry =
+        tests::XAuthorityEntry(256, tests::ThisHostName(), std::to_string(display.Display()),
+                               "MIT-MAGIC-COOKIE-1", cookie);
+    CTempFolder folder("tebrix-xauth-source");
+    const std::string file = folder.Path() + "Xauthority";
+    ASSERT_TRUE(platform::fs::WriteFile(file, entry));
+    const std::string fifo = folder.Path() + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    const tests::CWrittenPipe pipe(entry);
+    ASSERT_NE(pipe.Name(), "");
+
+    using ui::EXAnswer;
+    struct Case {
+        const char* what;
+        std::string file;
+        bool writer;  // the entry is written into the FIFO once it is opened
+        EXAnswer answer;
+        int questions;  // how often the display is asked
+        bool copy;      // the entry is kept for the program's X library
+    } cases[] = {
+        {"a file", file, false, EXAnswer::Accepted, 1, false},
+        {"a pipe", pipe.Name(), false, EXAnswer::Accepted, 1, true},
+        {"a FIFO whose writer comes", fifo, true, EXAnswer::Accepted, 1, true},
+        {"a FIFO nobody writes", fifo, false, EXAnswer::Silent, 0, false},
+        {"a device that never ends", "/dev/zero", false, EXAnswer::Silent, 0, false},
+        {"an empty device", "/dev/null", false, EXAnswer::Refused, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The writer of the FIFO waits for its reader, a few seconds at the most.
+        std::thread writer;
+        if (c.writer) {
+            writer = std::thread([&] {
+                for (int i = 0; i < 100; ++i) {
+                    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) {
+                        (void)!::write(fd, entry.data(), entry.size());
+                        ::close(fd);
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            });
+        }
+        const int before = display.Clients();
+        const auto start = std::chrono::steady_clock::now();
+        ui::CDisplayConnection kept;
+        EXPECT_EQ(
+            ui::AskXDisplay(display.LocalName(), c.file,
+                            ui::DeadlineIn(ui::kDisplayCheckMilliseconds), &::getaddrinfo, &kept),
+            c.answer);
+        EXPECT_LT(SecondsSince(start), kNoLongerThanTheBudget);
+        if (writer.joinable()) writer.join();
+        EXPECT_EQ(display.Clients() - before, c.questions);
+        if (c.copy) {
+            EXPECT_EQ(platform::fs::ReadFile(kept.AuthorityFile()), entry);
+        } else {
+            EXPECT_EQ(kept.AuthorityFile(), "");
+        }
+    }
+}
+
+// The entry found is the one libXau itself finds (XauGetBestAuthByAddr, as libxcb asks it: the
+// XDM-AUTHORIZATION-1 protocol before MIT-MAGIC-COOKIE-1) for the same connection, whatever the
+// file holds.
+TEST(FindXCookie, FindsTheEntryTheXLibraryFinds) {
+    const std::string host = tests::ThisHostName();
+    const std::string mit = "MIT-MAGIC-COOKIE-1", xdm = "XDM-AUTHORIZATION-1";
+    const std::uint16_t local = 256, internet = 0, internet6 = 6, wild = 65535;
+    const std::string v4("\xc0\x00\x02\x07", 4);
+    const std::string v6 = std::string(15, '\x20') + "\x01";
+    auto entry = [](std::uint16_t family, const std::string& address, const std::string& number,
+                    const std::string& name, char mark) {
+        return tests::XAuthorityEntry(family, address, number, name, std::string(16, mark));
+    };
+    const std::string files[] = {
+        "",
+        entry(local, host, "5", mit, 'a'),
+        entry(local, host, "5", mit, 'a') + entry(local, host, "5", mit, 'b'),
+        entry(local, host, "6", mit, 'a') + entry(local, host, "", mit, 'b'),
+        entry(local, host + "x", "5", mit, 'a') + entry(wild, "", "5", mit, 'b'),
+        entry(local, host, "5", mit, 'a') + entry(local, host, "5", xdm, 'b') +
+            entry(local, host, "5", xdm, 'c'),
+        entry(local, host, "5", "OTHER-1", 'a') + entry(local, host, "50", mit, 'b'),
+        entry(internet, v4, "5", mit, 'a') + entry(internet6, v6, "5", mit, 'b') +
+            entry(local, host, "5", mit, 'c'),
+        entry(local, host, "5", mit, 'a').substr(0, 20),
+        tests::XAuthorityEntriesOfOtherHosts("5") + entry(local, host, "5", mit, 'z'),
+    };
+    struct Connection {
+        std::uint16_t family;
+        std::string address;
+        std::string number;
+    } connections[] = {
+        {local, host, "5"},  {local, host, "6"},   {local, host, "50"},
+        {internet, v4, "5"}, {internet6, v6, "5"}, {local, host + "x", "5"},
+    };
+    CTempFolder folder("tebrix-xauth-libxau");
+    const std::string path = folder.Path() + "Xauthority";
+    tests::CUnsetVariables unset({"XAUTHORITY"});
+    ::setenv("XAUTHORITY", path.c_str(), 1);
+    char* types[] = {const_cast<char*>(xdm.c_str()), const_cast<char*>(mit.c_str())};
+    const int lengths[] = {static_cast<int>(xdm.size()), static_cast<int>(mit.size())};
+    for (std::size_t f = 0; f < std::size(files); ++f) {
+        ASSERT_TRUE(platform::fs::WriteFile(path, files[f]));
+        for (const Connection& c : connections) {
+            SCOPED_TRACE("file " + std::to_string(f) + ", family " + std::to_string(c.family) +
+                         ", display " + c.number);
+            const ui::CXCookieSearch found = ui::FindXCookie(
+                path, c.family, c.address, c.number, ui::DeadlineIn(ui::kDisplayCheckMilliseconds));
+            EXPECT_TRUE(found.ended);
+            EXPECT_FALSE(found.once);
+            Xauth* best = XauGetBestAuthByAddr(
+                c.family, static_cast<unsigned short>(c.address.size()), c.address.data(),
+                static_cast<unsigned short>(c.number.size()), c.number.data(), 2, types, lengths);
+            ASSERT_EQ(found.cookie.has_value(), best != nullptr);
+            if (best) {
+                EXPECT_EQ(found.cookie->name, std::string(best->name, best->name_length));
+                EXPECT_EQ(found.cookie->data, std::string(best->data, best->data_length));
+                XauDisposeAuth(best);
+            }
+        }
     }
 }
 
@@ -547,7 +843,8 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
 // A program for a person never runs where nobody sees it: with no display to use (none to
 // reach, one that never answers, one that refuses us) and no platform chosen by the caller it
 // says so in one line, naming why, and makes no application, unattended or not. Told by the
-// program that started it that its displays cannot be used, it says so without asking them.
+// program that started it that its displays cannot be used, it says so without asking them, and
+// names the variable that told it.
 TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     const tests::CUnservedDisplay goneForwarding("127.0.0.1", 6000 + ::getpid() % 1000);
     ASSERT_GE(goneForwarding.Display(), 0);
@@ -559,12 +856,16 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     ASSERT_GE(hung.Display(), 0);
     CFakeDisplay served(CFakeDisplay::CLocalX{hung.Display() + 1}, CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(served.Display(), 0);
-    auto unreachable = [](const std::string& tried) {
-        return "message: tebrix_test: 画面に接続できないため、起動しません（" + tried + "）。\n";
+    // The lines, and those of a verdict that the program was told.
+    auto unreachable = [](const std::string& tried, const std::string& told = "") {
+        return "message: tebrix_test: " + told + "画面に接続できないため、起動しません（" + tried +
+               "）。\n";
     };
-    auto refused = [](const std::string& tried) {
-        return "message: tebrix_test: 画面が接続を拒否したため、起動しません（" + tried + "）。\n";
+    auto refused = [](const std::string& tried, const std::string& told = "") {
+        return "message: tebrix_test: " + told + "画面が接続を拒否したため、起動しません（" +
+               tried + "）。\n";
     };
+    const std::string told = "TEBRIX_NO_DISPLAY によると";
     struct Case {
         const char* what;
         bool unattended;
@@ -588,10 +889,13 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
          refused("DISPLAY=" + refusing.LocalName())},
         {"told that the display cannot be reached", false, served.LocalName(), "",
          "unreachable DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
-         unreachable("DISPLAY=" + served.LocalName())},
+         unreachable("DISPLAY=" + served.LocalName(), told)},
         {"told that the display refused", true, served.LocalName(), "",
          "refused DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
-         refused("DISPLAY=" + served.LocalName())},
+         refused("DISPLAY=" + served.LocalName(), told)},
+        {"told that no display at all can be reached", false, "", "",
+         "unreachable DISPLAY= WAYLAND_DISPLAY=",
+         unreachable("DISPLAY も WAYLAND_DISPLAY もありません", told)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.display.empty() ? "" : " " + c.display));
@@ -609,6 +913,41 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         EXPECT_EQ(::getenv("QT_QPA_PLATFORM"), nullptr);
     }
     EXPECT_EQ(served.Clients(), 0) << "a display the program was told of was asked";
+}
+
+// A program for a person takes the X display that the X library would take, with the cookie the
+// X library finds: at the head of an authority file over 1 MiB, and in a pipe, whose entry the
+// check has read and the program's own X library then reads from the check's copy. The
+// authority variable is the caller's again once the application is made.
+TEST(MakeApplication, AProgramForAPersonTakesTheDisplayWithTheCookieOfAnyFile) {
+    CTempFolder folder("tebrix-xserver");
+    const std::string cookie = "\x0f\x1e\x2d\x3c\x4b\x5a\x69\x78\x87\x96\xa5\xb4\xc3\xd2\xe1\xf0";
+    // The cookie is for every display number: the server chooses its own.
+    const std::string entry =
+        tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1", cookie);
+    const std::string authority = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(authority, entry));
+    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string big = folder.Path() + "big.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(big, entry + tests::XAuthorityEntriesOfOtherHosts("")));
+    const tests::CWrittenPipe pipe(entry);
+    ASSERT_NE(pipe.Name(), "");
+
+    for (const std::string& file : {big, pipe.Name()}) {
+        SCOPED_TRACE(file);
+        CEnvironment environment;
+        tests::CUnsetVariables unset({"XAUTHORITY"});
+        ::setenv("DISPLAY", server.Display().c_str(), 1);
+        ::setenv("XAUTHORITY", file.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        auto app = MakeTestApplication(ui::EScreen::Needed);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(app);
+        EXPECT_EQ(QApplication::platformName().toStdString(), "xcb");
+        const char* left = ::getenv("XAUTHORITY");
+        EXPECT_EQ(left ? std::string(left) : "<unset>", file);
+    }
 }
 
 // A window that only shows something: with someone to see it, it is shown before its load and

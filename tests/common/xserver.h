@@ -1,0 +1,102 @@
+// A real X server for the tests that need one.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tests {
+
+// An X server of this machine that wants the cookie of its authority file (Xvfb with -auth),
+// while it lives; it is ended when the object goes, or with the test's process. It chooses a
+// display number nobody serves and tells it, once it takes clients, on a pipe (-displayfd). It does
+// not start anew each time its last client has gone (-noreset), which would keep the next client
+// waiting.
+class CCookieXServer {
+public:
+    CCookieXServer(const std::string& authorityFile, const std::string& log) {
+        const std::string program = Find("Xvfb");
+        if (program.empty()) return;
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        // The pipe's end is the server's descriptor 3.
+        std::vector<std::string> args = {program,       "-displayfd", "3",   "-auth",
+                                         authorityFile, "-nolisten",  "tcp", "-noreset"};
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (out >= 0) m_pid = ::fork();
+        if (m_pid == 0) {
+            // A test that dies (an abort, a crash) takes its server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            if (ready[1] == 3)
+                ::fcntl(3, F_SETFD, 0);
+            else
+                ::dup2(ready[1], 3);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        if (out >= 0) ::close(out);
+        ::close(ready[1]);
+        // The number, then a line end; nothing when the server cannot start (it ends).
+        std::string said;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             m_pid > 0 && said.find('\n') == std::string::npos &&
+             std::chrono::steady_clock::now() < end;) {
+            pollfd wait{ready[0], POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) continue;
+            char buffer[32];
+            const ssize_t n = ::read(ready[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            said.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(ready[0]);
+        if (said.find('\n') != std::string::npos) m_display = ":" + said.substr(0, said.find('\n'));
+    }
+    ~CCookieXServer() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    CCookieXServer(const CCookieXServer&) = delete;
+    CCookieXServer& operator=(const CCookieXServer&) = delete;
+
+    // ":N", or "" when the server did not start.
+    const std::string& Display() const { return m_display; }
+
+private:
+    static std::string Find(const std::string& name) {
+        const char* path = std::getenv("PATH");
+        std::string folders = path ? path : "/usr/bin:/bin";
+        for (std::size_t start = 0; start <= folders.size();) {
+            std::size_t colon = folders.find(':', start);
+            if (colon == std::string::npos) colon = folders.size();
+            const std::string candidate = folders.substr(start, colon - start) + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+            start = colon + 1;
+        }
+        return "";
+    }
+
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+}  // namespace tests
