@@ -209,13 +209,10 @@ int RemoveMatching(const std::string& folder, std::string_view pattern,
     if (base.back() != '/') base += '/';
     for (const std::string& n : ListFolder(base)) {
         if (!MatchesWildcard(n, pattern)) continue;
-        const std::string full = base + n;
-        struct stat st;
-        // A folder of that name is no stray file; a link to one is a name like any other.
-        if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        if (RemoveName(full)) {
+        if (RemoveName(base + n)) {
             ++count;
-        } else if (failed && errno != ENOENT) {
+        } else if (failed && errno != ENOENT && errno != EISDIR) {
+            // A folder of that name is no stray file (a link to one is a name like any other).
             failed->push_back(n);
         }
     }
