@@ -28,8 +28,6 @@ namespace {
 
 // One ASCII digit: how many drawings are open (only the first digit of the count is kept).
 constexpr char kOpenCounterFile[] = "openf.opn";
-// Left in the drawing folder by unpacking; stale once a drawing has been opened.
-constexpr char kUnpackedDrawing[] = "DRW/tmp.drw";
 
 int DigitValue(const std::optional<std::string>& bytes) {
     if (!bytes || bytes->empty()) return 0;

@@ -41,6 +41,10 @@ inline constexpr char kNamedPinTableFile[] = "temp.lst";
 // The folder that `compress` packs whole and `uncompress` unpacks into, and the drawing in it.
 inline constexpr char kPackingFolder[] = "POST";
 inline constexpr char kPackingDrawing[] = "POST/tmp.drw";
+// Where an archive that holds "POST/tmp.drw" (made with the folder kept) leaves its drawing.
+inline constexpr char kNestedPackingDrawing[] = "POST/POST/tmp.drw";
+// The drawing that unpacking may leave in the drawing folder; stale once a drawing is opened.
+inline constexpr char kUnpackedDrawing[] = "DRW/tmp.drw";
 // The archive that `compress` packs and `uncompress` unpacks, the work copy of the ".cmp" file.
 inline constexpr char kArchiveWorkCopy[] = "SSS.ZIP";
 // The antenna-wire report of the editor, which `danglist` shows.
@@ -70,10 +74,15 @@ inline constexpr char kWorkFolder[] = "work";
 inline constexpr char kLibraryBackupFolder[] = "Back/LIB";
 inline constexpr char kBackupPrefix[] = "back_";
 
-// The suite's own files that a program reads or hands over, by file name: a link under another
-// own name never carries a write or a removal onto one of them (platform/fs/wholefile.h).
+// The suite's own files that a program reads or hands over, each at its fixed place in the
+// program folder. A link under an own name never carries a write or a removal onto one of them
+// (platform/fs/wholefile.h): not onto a file of one of their names anywhere, unless it is the
+// link's own name, and never onto the file where one of them lies (after its links), whatever
+// the name. Several share a name ("tmp.drw" beside the programs, in "POST" and in "DRW"), so a
+// link of one onto another is judged by where it leads.
 inline constexpr const char* kSuiteFileNames[] = {
-    kHandOverDrawing,     kHandOverName,    kBusyMarker,        kResultHandOver,
-    kPinTableFile,        kListReport,      kVectorPatternFile, kEditorSettingsFile,
-    kNetToolSettingsFile, kBoardKindFile,   kNamedPinTableFile, kArchiveWorkCopy,
-    kAntennaReport,       kBackAnnoChanges, kBackupIntervalFile};
+    kHandOverDrawing,     kHandOverName,        kBusyMarker,         kResultHandOver,
+    kPinTableFile,        kListReport,          kVectorPatternFile,  kEditorSettingsFile,
+    kNetToolSettingsFile, kBoardKindFile,       kNamedPinTableFile,  kArchiveWorkCopy,
+    kAntennaReport,       kBackAnnoChanges,     kBackupIntervalFile, kPackingDrawing,
+    kUnpackedDrawing,     kNestedPackingDrawing};

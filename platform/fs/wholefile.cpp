@@ -45,9 +45,42 @@ bool IsTempName(std::string_view name) {
 // The links a write follows before it gives up, as the kernel's own limit.
 constexpr int kMostLinks = 40;
 
-// Where a link under an own name must not lead: a library, a drawing, or a suite's file of
-// another name than the link's own.
+// Where a name lies: the folder that holds it (whatever path leads there) and its name in that
+// folder. A rename onto the one replaces the other.
+struct CPlace {
+    dev_t device;
+    ino_t folder;
+    std::string name;
+    bool operator==(const CPlace&) const = default;
+};
+
+std::optional<CPlace> PlaceOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
+    return CPlace{st.st_dev, st.st_ino, FileName(path)};
+}
+
+// True when `target`, where the link `name` leads, is where another of the suite's fixed files
+// lies, after that file's own links: "DRW/tmp.drw" -> "../tmp.drw" would remove the hand-over
+// when a drawing is opened. The fixed file that `name` itself is does not count.
+bool IsAnotherSuiteFile(const std::string& name, const std::string& target) {
+    const std::optional<CPlace> lands = PlaceOf(target);
+    if (!lands) return false;
+    const std::optional<CPlace> own = PlaceOf(name);
+    for (const char* fixed : kSuiteFileNames) {
+        const std::string path = InProgramFolder(fixed);
+        if (own && PlaceOf(path) == own) continue;
+        const std::optional<std::string> there = WriteTarget(path);
+        if (there && PlaceOf(*there) == lands) return true;
+    }
+    return false;
+}
+
+// Where a link under an own name must not lead: where another of the suite's fixed files lies,
+// a library, a drawing, or a suite's file of another name than the link's own.
 bool LandsOnProtected(const std::string& name, const std::string& target) {
+    if (IsAnotherSuiteFile(name, target)) return true;
     const std::string file = FileName(target);
     // A file of the link's own name is that file kept elsewhere ("tmp.drw" -> "../else/tmp.drw",
     // a backup "back_x.LB3" -> a folder of backups), whatever its extension.

@@ -19,8 +19,10 @@
 // a FIFO or a socket is refused before anything is written, and so is a chain of links that
 // does not end. A name of the suite's own (EWriteName::Own: the hand-over files, the reports,
 // the netlists under their fixed names, the backups, the settings) is written where its link
-// leads too (to a file of its own name anywhere), but never onto a library, a drawing or another
-// of the suite's own files of another name: a link that would carry it there is refused.
+// leads too, onto any regular file but a library or a drawing (unless it bears the link's own
+// name: the file kept elsewhere) and another of the suite's own files: one of another name, or
+// the file where another of the suite's fixed files lies after its links, whatever its name
+// ("DRW/tmp.drw" -> "../tmp.drw", the hand-over). A link that would carry it there is refused.
 // `FindWriteTarget` says where a write lands and whether it may, so that a job can find every
 // refusal before it writes or removes anything; the writer asks it again when it opens.
 //
@@ -43,9 +45,10 @@ enum class EWriteName {
     Given,
     // A name of the suite's own: a hand-over file, a report, a netlist or parts file under its
     // fixed name or one made from a given name, a backup, a settings file. Written where its
-    // links lead as well: to a file of the same name anywhere, but never onto a library (".LB3",
-    // ".LIB"), a drawing (".drw", ".cmp") or one of the suite's own files (kSuiteFileNames) of
-    // another name: refused.
+    // links lead as well, onto any regular file but these, which are refused: a library (".LB3",
+    // ".LIB") or a drawing (".drw", ".cmp") of another name than the link's own, one of the
+    // suite's own files (kSuiteFileNames) of another name, and the file where another of them
+    // lies after its links, whatever it is called.
     Own,
 };
 

@@ -20,9 +20,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-// Where an archive that holds "POST/tmp.drw" (made with the folder kept) leaves its drawing.
-const std::string kNestedDrawing = std::string(kPackingFolder) + "/" + kPackingDrawing;
-
 bool IsExecutable(const std::string& path) {
     return !path.empty() && !fs::IsFolder(path) && ::access(path.c_str(), X_OK) == 0;
 }
@@ -43,8 +40,15 @@ std::string ArchivePath(std::string& message) {
     return *path;
 }
 
-bool RemoveIfThere(const std::string& path) {
-    return !fs::Exists(path) || fs::RemoveFile(path);
+// Removes an earlier file of the job under its fixed name, where its links lead. "" when it is
+// gone (or was never there); else why it stays: a name whose link leads onto what the suite keeps
+// (the hand-over "tmp.drw" for "POST/tmp.drw" -> "../tmp.drw"), or that is no regular file, is
+// named with where it leads, and nothing is removed.
+std::string RemoveEarlier(const std::string& path) {
+    if (const std::optional<std::string> refusal = fs::WriteRefusal(path, fs::EWriteName::Own))
+        return *refusal;
+    if (!fs::Exists(path) || fs::RemoveFile(path)) return {};
+    return fs::CannotRemoveFileMessage(path);
 }
 
 std::string RunArchiver(const std::vector<std::string>& args, int& exitCode) {
@@ -109,7 +113,8 @@ std::string PackDrawing() {
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     if (!fs::Exists(drawing)) return "圧縮する回路図 " + drawing + " がありません。";
     const std::string work = fs::InProgramFolder(kArchiveWorkCopy);
-    if (!RemoveIfThere(work)) return fs::CannotRemoveFileMessage(work);
+    message = RemoveEarlier(work);
+    if (!message.empty()) return message;
     int exitCode = -1;
     message = RunArchiver(PackArguments(), exitCode);
     if (!message.empty()) return message;
@@ -128,13 +133,19 @@ std::string UnpackDrawing() {
     std::string message;
     const std::string source = ArchivePath(message);
     if (source.empty()) return message;
+    // Nothing is removed before every file the job removes may be removed: a link of one onto
+    // what the suite keeps stops the job with all of them as they were.
     const std::string work = fs::InProgramFolder(kArchiveWorkCopy);
-    if (!RemoveIfThere(work)) return fs::CannotRemoveFileMessage(work);
-    // A drawing left from an earlier run must never pass for this archive's.
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
-    const std::string nested = fs::InProgramFolder(kNestedDrawing);
-    if (!RemoveIfThere(drawing) || !RemoveIfThere(nested))
-        return fs::CannotRemoveFileMessage(drawing);
+    const std::string nested = fs::InProgramFolder(kNestedPackingDrawing);
+    for (const std::string& path : {work, drawing, nested})
+        if (const std::optional<std::string> refusal = fs::WriteRefusal(path, fs::EWriteName::Own))
+            return *refusal;
+    // A drawing left from an earlier run must never pass for this archive's.
+    for (const std::string& path : {work, drawing, nested}) {
+        message = RemoveEarlier(path);
+        if (!message.empty()) return message;
+    }
     const std::optional<std::string> archive = fs::ReadFile(source, kMaxArchiveBytes);
     if (!archive) return "圧縮ファイル " + source + " を読めません。";
     const std::string cannotUnpack = "圧縮ファイル " + source + " を展開できませんでした。";

@@ -637,13 +637,17 @@ TEST_F(KeptFiles, ASweepRemovesTheNamesItFindsNeverWhatALinkLeadsTo) {
 // A name of the suite's own (a report, a hand-over, a netlist under its fixed name) is written
 // where its link leads, and removed there, unless the link leads onto a library, a drawing or
 // another of the suite's files: then nothing is written, appended or removed, and the file the
-// link leads to keeps its bytes. A name a person gave follows its link anywhere.
+// link leads to keeps its bytes. A name a person gave follows its link anywhere. The folder is
+// the program folder, which holds the suite's fixed files.
 TEST_F(KeptFiles, AnOwnNameIsNeverCarriedOntoWhatTheSuiteKeeps) {
     struct Case {
         const char* name;  // the own name, a link
         const char* link;  // what the link says
         const char* real;  // the file it leads to, from the folder
         bool refused;
+        // A further link made first: another fixed file kept elsewhere.
+        const char* otherName = nullptr;
+        const char* otherLink = nullptr;
     } cases[] = {
         {"work/list.txt", "../LIB/Userlib.LB3", "LIB/Userlib.LB3", true},
         {"work/list.txt", "../LIB/new.lib", "LIB/new.lib", true},  // a library not there yet
@@ -665,24 +669,45 @@ TEST_F(KeptFiles, AnOwnNameIsNeverCarriedOntoWhatTheSuiteKeeps) {
         // But not onto a drawing, a library or a suite's file of another name.
         {"Back/DRW/back_plan.drw", "../../DRW/sample.drw", "DRW/sample.drw", true},
         {"tmp.drw", "shared/tmp.pto99", "shared/tmp.pto99", true},
+        // Nor onto another of the suite's fixed files that bears the same name: the hand-over
+        // "tmp.drw", the drawing of the packing folder, the one unpacking leaves in "DRW",
+        // wherever the link's path goes, also where that file is not there yet.
+        {"DRW/tmp.drw", "../tmp.drw", "tmp.drw", true},
+        {"POST/tmp.drw", "../tmp.drw", "tmp.drw", true},
+        {"DRW/tmp.drw", "../shared/../tmp.drw", "tmp.drw", true},
+        {"tmp.drw", "POST/tmp.drw", "POST/tmp.drw", true},
+        {"POST/POST/tmp.drw", "../../DRW/tmp.drw", "DRW/tmp.drw", true},
+        // Nor onto the file where another of them is kept through its own link.
+        {"DRW/tmp.drw", "../shared/tmp.drw", "shared/tmp.drw", true, "tmp.drw", "shared/tmp.drw"},
+        // A file of the same name that no other fixed file is stays open to it.
+        {"DRW/tmp.drw", "../shared/tmp.drw", "shared/tmp.drw", false},
+        {"POST/tmp.drw", "../shared/tmp.drw", "shared/tmp.drw", false, "tmp.drw",
+         "shared/other/tmp.drw"},
     };
+    struct CProgramFolderBack {
+        ~CProgramFolderBack() { SetProgramFolderForTesting(""); }
+    } back;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " -> " + c.link);
         CTempFolder temp("tebrix-kept");
         const std::string& d = temp.Path();
-        for (const char* folder :
-             {"work", "LIB", "DRW", "OUT", "CMP", "dotfiles", "shared", "Back/LIB", "Back/DRW"})
+        SetProgramFolderForTesting(d);
+        for (const char* folder : {"work", "LIB", "DRW", "OUT", "CMP", "dotfiles", "shared",
+                                   "shared/other", "Back/LIB", "Back/DRW", "POST/POST"})
             ASSERT_TRUE(MakeFolders(d + folder));
         for (const char* kept :
              {"LIB/Userlib.LB3", "DRW/sample.drw", "CMP/old.CMP", "work/list.txt", "TMP.PTO99",
               "dotfiles/Tebrix_PartNet.INI", "shared/board.net", "shared/tmp.drw",
               "shared/CMPNAME.TXT", "shared/back_Userlib.LB3", "shared/back_plan.drw",
-              "shared/tmp.pto99"}) {
-            if (std::string(kept) != c.name) {
+              "shared/tmp.pto99", "tmp.drw", "shared/other/tmp.drw"}) {
+            if (std::string(kept) != c.name && (!c.otherName || std::string(kept) != c.otherName)) {
                 ASSERT_TRUE(WriteFile(d + kept, "kept"));
             }
         }
         ASSERT_TRUE(Link("../LIB/Userlib.LB3", d + "OUT/chain.net"));
+        if (c.otherName) {
+            ASSERT_TRUE(Link(c.otherLink, d + c.otherName));
+        }
         ASSERT_TRUE(Link(c.link, d + c.name));
         const std::string name = d + c.name;
         const std::string real = d + c.real;

@@ -147,6 +147,27 @@ TEST_F(DrafterProgram, TheSweepsRemoveWorkFilesByTheirNamesNeverWhatALinkLeadsTo
     EXPECT_EQ(platform::fs::ReadFile(mine).value_or("<gone>"), "mine");
 }
 
+// Opening a drawing removes the drawing that unpacking leaves in "DRW", where its link leads,
+// but never another of the suite's fixed files of that name: with "DRW/tmp.drw" a link to the
+// hand-over "tmp.drw", the print of a drawing keeps the hand-over and the link. A plain
+// "DRW/tmp.drw" still goes.
+TEST_F(DrafterProgram, AnOpeningNeverRemovesTheHandOverThroughTheUnpackedDrawingsLink) {
+    CFakeDocServices services;
+    CQarnDoc drawing(services);
+    ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
+    m_folder.Write("tmp.drw", "the hand-over");
+    std::filesystem::create_symlink("../tmp.drw", m_folder / "DRW/tmp.drw");
+    EXPECT_EQ(Run({"--print-to", m_scratch.Path() + "x.pdf", m_folder / "DRW/x.drw"}), 0);
+    EXPECT_EQ(platform::fs::ReadFile(m_folder / "tmp.drw").value_or("<gone>"), "the hand-over");
+    EXPECT_TRUE(std::filesystem::is_symlink(m_folder / "DRW/tmp.drw"));
+
+    std::filesystem::remove(m_folder / "DRW/tmp.drw");
+    m_folder.Write("DRW/tmp.drw", "an earlier unpacking");
+    EXPECT_EQ(Run({"--print-to", m_scratch.Path() + "x.pdf", m_folder / "DRW/x.drw"}), 0);
+    EXPECT_FALSE(m_folder.Has("DRW/tmp.drw"));
+    EXPECT_EQ(platform::fs::ReadFile(m_folder / "tmp.drw").value_or("<gone>"), "the hand-over");
+}
+
 // The print forms of the command line print without a dialog or a window and end; they do
 // not hand their drawing to a running editor.
 TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {

@@ -1,12 +1,15 @@
 #include "smalltools/archive/archive.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "../testfolder.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process.h"
@@ -470,6 +473,52 @@ TEST_F(ArchiveJobs, AnArchiveWithOrdinaryNamesStillUnpacks) {
     ASSERT_EQ(UnpackDrawing(), "");
     EXPECT_EQ(m_folder.Read("DRW/plan.drw"), other);
     EXPECT_EQ(m_folder.Read("POST/POST/図面.txt"), "a note");
+}
+
+// The drawing of the packing folder, or the nested one, linked onto the hand-over "tmp.drw" (a
+// fixed file of the same name): the unpacking removes nothing before it unpacks, says which link
+// leads where, and leaves the hand-over, the links and the drawings as they were. A link to a
+// "tmp.drw" that is no file of the suite is followed as before.
+TEST_F(ArchiveJobs, ALinkOfTheUnpackedDrawingOntoTheHandOverIsRefused) {
+    Pack(m_drawing);
+    const std::string prog = m_folder.Path();
+    struct Case {
+        const char* name;  // the link in the packing folder
+        const char* link;  // what it says
+        bool handOverThere;
+    } cases[] = {
+        {"POST/tmp.drw", "../tmp.drw", true},
+        {"POST/tmp.drw", "../tmp.drw", false},
+        {"POST/POST/tmp.drw", "../../tmp.drw", true},
+        {"POST/tmp.drw", "../DRW/tmp.drw", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " -> " + c.link + (c.handOverThere ? "" : ", none"));
+        for (const char* name : {"tmp.drw", "POST/tmp.drw", "POST/POST/tmp.drw", "DRW/tmp.drw"})
+            ::unlink((m_folder / name).c_str());
+        if (c.handOverThere) m_folder.Write("tmp.drw", "the hand-over");
+        m_folder.Write("SSS.ZIP", "left from an earlier run");
+        m_folder.Write("DRW/plan.drw", "an older drawing");
+        ASSERT_TRUE(platform::fs::MakeFolders(prog + "POST/POST"));
+        ASSERT_EQ(::symlink(c.link, (m_folder / c.name).c_str()), 0);
+        const std::string there = platform::fs::FolderOf(m_folder / c.name) + c.link;
+        EXPECT_EQ(UnpackDrawing(), platform::fs::ProtectedLinkMessage(m_folder / c.name, there));
+        EXPECT_EQ(platform::fs::ReadFile(prog + "tmp.drw").value_or("<none>"),
+                  c.handOverThere ? "the hand-over" : "<none>");
+        EXPECT_EQ(m_folder.Read("SSS.ZIP"), "left from an earlier run");
+        EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(m_folder / c.name, error).string(), c.link);
+    }
+    // A "tmp.drw" elsewhere that no fixed file of the suite is: the earlier drawing there goes,
+    // and the archive's drawing is unpacked.
+    for (const char* name : {"tmp.drw", "POST/tmp.drw", "POST/POST/tmp.drw"})
+        ::unlink((m_folder / name).c_str());
+    m_folder.Write("elsewhere/tmp.drw", "an earlier unpacking");
+    ASSERT_EQ(::symlink("../elsewhere/tmp.drw", (m_folder / "POST/tmp.drw").c_str()), 0);
+    EXPECT_EQ(UnpackDrawing(), "");
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
+    EXPECT_FALSE(m_folder.Has("elsewhere/tmp.drw"));
 }
 
 // A full disk or a read-only folder: each job says which file it could not write, and no part
