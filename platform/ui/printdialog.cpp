@@ -1,10 +1,14 @@
 #include "platform/ui/printdialog.h"
 
+#include <sys/stat.h>
+
 #include <QChildEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <optional>
 #include <string>
 
 #include "platform/fs/wholefile.h"
@@ -49,14 +53,39 @@ void RefuseWhatCannotBePrintedInto(QPrintDialog& dialog) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field] {
         // The field counts only while the file printer is chosen; Qt opens the name as it
         // stands, relative to the current folder.
-        const std::string path = field->text().toStdString();
-        if (field->isEnabled() && !path.empty()) {
-            if (const auto refusal = fs::WriteRefusal(path, fs::EWriteName::Given)) {
-                MessageBox(*refusal, Buttons::Ok, Icon::Exclamation, 0, &dialog);
-                return;
-            }
+        const QString name = field->text();
+        const std::string path = name.toStdString();
+        if (!field->isEnabled() || path.empty()) {
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            return;
         }
+        if (const auto refusal = fs::WriteRefusal(path, fs::EWriteName::Given)) {
+            MessageBox(*refusal, Buttons::Ok, Icon::Exclamation, 0, &dialog);
+            return;
+        }
+        // Qt's check opens the name to see that it can be written and, when the name was not
+        // there, removes it again: a link to a file not there yet would make an empty file where
+        // it leads and lose the link itself. So Qt checks the file the links lead to, and the
+        // printer gets the name back once the dialog has taken it: the PDF is written where the
+        // link leads, as from the command line, and the link stays.
+        struct stat st;
+        const std::optional<std::string> target =
+            ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? fs::WriteTarget(path)
+                                                                   : std::nullopt;
+        if (!target) {
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            return;
+        }
+        const QMetaObject::Connection giveBack =
+            QObject::connect(&dialog, &QDialog::accepted, &dialog, [&dialog, field, name] {
+                field->setText(name);
+                dialog.printer()->setOutputFileName(name);
+            });
+        field->setText(QString::fromStdString(*target));
         QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        QObject::disconnect(giveBack);
+        // Not accepted: the dialog stays open with the name the user gave.
+        field->setText(name);
     });
 }
 

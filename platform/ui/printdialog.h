@@ -6,7 +6,9 @@
 // in front of Qt's: a name that is no regular file after its links (a FIFO, a device, a socket, a
 // folder) or a chain of links without end is refused with the suite's message naming it (and
 // where its links lead), and the dialog stays open for another name; every other name goes on to
-// Qt's check and its questions as before.
+// Qt's check and its questions as before. A name that is a symbolic link keeps its link: Qt's
+// check, which removes a name it found missing after opening it, is given the file the link
+// leads to, and the printer the name itself, so that the PDF is written where the link leads.
 #pragma once
 
 class QPrintDialog;

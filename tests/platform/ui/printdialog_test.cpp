@@ -14,17 +14,20 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/fs/filemessages.h"
+#include "platform/fs/files.h"
 #include "tests/common/tempfolder.h"
 
 namespace ui = platform::ui;
@@ -45,6 +48,11 @@ void PrintInto(QPrintDialog& dialog, const std::string& name) {
     QTimer answerQt;
     QObject::connect(&answerQt, &QTimer::timeout, [&dialog] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (auto* question = qobject_cast<QMessageBox*>(modal);
+            question && question->button(QMessageBox::No)) {
+            question->button(QMessageBox::No)->click();
+            return;
+        }
         if (auto* box = qobject_cast<QDialog*>(modal); box && box != &dialog) box->reject();
     });
     answerQt.start(50);
@@ -119,6 +127,55 @@ TEST(PrintDialogTest, ANameThatIsNoRegularFileIsRefusedBeforeQtOpensIt) {
     }
     // Qt's own check made the new file and removed it again; nothing else was made.
     EXPECT_NE(::access((d + "new.pdf").c_str(), F_OK), 0);
+}
+
+// A name that is a link: Qt's check opens the file the link leads to, not the name, so a link to a
+// file not there yet is neither lost nor followed by an empty file left where it leads; the
+// printer gets the name as given, which the print then writes through the link, and the link
+// stays. Where Qt's check refuses (a file there that is not to be overwritten, a folder that is
+// not there), the dialog stays open with the name as given.
+TEST(PrintDialogTest, ALinkStaysALinkAndNothingIsLeftWhereItLeads) {
+    CTempFolder temp("tebrix-printdialog");
+    const std::string d = temp.Path();
+    ASSERT_EQ(::mkdir((d + "archive").c_str(), 0755), 0);
+    ASSERT_TRUE(fs::WriteFile(d + "archive/kept.pdf", "an earlier print"));
+    const struct {
+        const char* name;
+        const char* link;
+        bool accepted;
+    } links[] = {
+        {"latest.pdf", "archive/out.pdf", true},
+        {"chain.pdf", "latest.pdf", true},       // a link to the link
+        {"old.pdf", "archive/kept.pdf", false},  // Qt asks before it overwrites: answered No
+        {"nowhere.pdf", "gone/out.pdf", false},  // Qt finds no folder to write in
+    };
+    for (const auto& l : links) ASSERT_EQ(::symlink(l.link, (d + l.name).c_str()), 0);
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.name);
+        const std::string name = d + l.name;
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        ui::RefuseWhatCannotBePrintedInto(dialog);
+        dialog.show();
+        PrintInto(dialog, name);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, l.accepted);
+        if (l.accepted) {
+            EXPECT_EQ(printer.outputFileName().toStdString(), name);
+        } else {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(
+                dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->text().toStdString(),
+                name);
+        }
+        dialog.hide();
+    }
+    for (const auto& l : links) {
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(d + l.name, error).string(), l.link) << l.name;
+    }
+    EXPECT_EQ(fs::ListFolder(d + "archive"), std::vector<std::string>{"kept.pdf"});
+    EXPECT_EQ(fs::ReadFile(d + "archive/kept.pdf").value_or(""), "an earlier print");
+    EXPECT_NE(::access((d + "gone").c_str(), F_OK), 0);
 }
 
 // The print button of a preview opens a print dialog of its own; it gets the same check.
