@@ -6,6 +6,7 @@
 // rename), empties the document and reads the written bytes back, so that what the user sees
 // after a save is exactly what the file holds.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "drawing/docservices.h"
@@ -19,6 +20,7 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
+#include "platform/fs/wholefile.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
 
@@ -119,7 +121,12 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
         g_bUseRememberedPage = true;
         // The old file is replaced only by a complete stream; until then nothing is lost.
         if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
-            m_services.Messages().ShowMessage("図面ファイル " + Quoted(path) +
+            // A name refused before anything was written (a FIFO, a folder, a loop of links, a
+            // link onto what the suite keeps) says why, and where its links lead, first.
+            std::optional<std::string> refusal;
+            if (!path.empty()) refusal = fs::WriteRefusal(path, file.GetWriteName());
+            m_services.Messages().ShowMessage((refusal ? *refusal + "\n" : std::string()) +
+                                              "図面ファイル " + Quoted(path) +
                                               " に保存できませんでした。\n図面はそのまま残り、元の"
                                               "ファイルは変更されていません。");
             return false;

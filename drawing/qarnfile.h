@@ -82,6 +82,7 @@ public:
     // the suite's own under a fixed name, a backup or a hand-over (Own, the start value), which
     // a link never carries onto a drawing or a library (platform/fs/wholefile.h).
     void SetWriteName(platform::fs::EWriteName name) { m_writeName = name; }
+    platform::fs::EWriteName GetWriteName() const { return m_writeName; }
 
     // Layout of the records being read: true for the new layout (the default).
     bool IsNewLayout() const { return m_bNewLayout; }

@@ -151,7 +151,7 @@ void CFileCommands::OnCompressSave(int) {
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) ||
         !doc.WriteCopy(drawing, CQarnDoc::ECopyForm::Drawing)) {
-        m_host.Message(fs::CannotWriteFileMessage(drawing) + kPackingStopped,
+        m_host.Message(fs::WriteFailureMessage(drawing) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
@@ -160,7 +160,7 @@ void CFileCommands::OnCompressSave(int) {
     // once the packer has ended.
     const CLentHandOverName lent;
     if (!fs::WriteFile(lent.Path(), *handOver)) {
-        m_host.Message(fs::CannotWriteFileMessage(lent.Path()) + kPackingStopped,
+        m_host.Message(fs::WriteFailureMessage(lent.Path()) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
@@ -169,7 +169,7 @@ void CFileCommands::OnCompressSave(int) {
     const int exitCode = m_host.RunProgram(kCompressProgram);
     m_host.EndWaitCursor();
     if (!lent.PutBack())
-        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
+        m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
     if (exitCode < 0)
         m_host.Message(ProgramStartFailedMessage(kCompressProgram));

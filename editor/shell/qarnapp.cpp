@@ -194,7 +194,7 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     // last hand-over, which gets it back once the unpacker has ended.
     const CLentHandOverName lent;
     if (!fs::WriteFile(lent.Path(), *stored)) {
-        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
+        m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
@@ -210,7 +210,7 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
         m_host.EndWaitCursor();
     }
     if (!lent.PutBack())
-        m_host.Message(fs::CannotWriteFileMessage(lent.Path()), platform::interaction::Buttons::Ok,
+        m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
     if (!unpack) {
         m_host.Message(kUnpackCancelled, platform::interaction::Buttons::Ok,

@@ -178,7 +178,7 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     // be written, the check is not started on the earlier one.
     if (const std::optional<std::string> failed =
             WriteHandOver(*copy, CQarnDoc::ECopyForm::HandOverPages, std::nullopt)) {
-        m_host.Ask(platform::fs::CannotWriteFileMessage(*failed), Buttons::Ok, Icon::Exclamation);
+        m_host.Ask(platform::fs::WriteFailureMessage(*failed), Buttons::Ok, Icon::Exclamation);
         return;
     }
     if (!m_host.StartProgram(kVerifyProgram))
@@ -268,8 +268,7 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
 
     const std::string changePath = fs::InProgramFolder(kBackAnnoChanges);
     if (!fs::WriteFile(changePath, changes.Text())) {
-        m_host.Ask(platform::fs::CannotWriteFileMessage(changePath), Buttons::Ok,
-                   Icon::Exclamation);
+        m_host.Ask(platform::fs::WriteFailureMessage(changePath), Buttons::Ok, Icon::Exclamation);
         return;
     }
     // The renames and swaps take effect while the copy is written: the drawing of the window,

@@ -15,7 +15,7 @@
 #include "editor/ui/printoptform.h"
 #include "editor/ui/settingsforms.h"
 #include "editor/view/printopt.h"
-#include "platform/fs/filemessages.h"
+#include "platform/fs/wholefile.h"
 #include "platform/raster/qtimage.h"
 #include "platform/ui/dialoganswers.h"
 #include "platform/ui/messagebox.h"
@@ -28,9 +28,13 @@ namespace {
 constexpr char kNoPrinter[] = "印刷できるﾌﾟﾘﾝﾀがありません。";
 constexpr char kPrintFailed[] = "印刷に失敗しました。";
 
-// A PDF file that cannot be written whole: "ファイル <path> に書き込めません。印刷に失敗しました。"
+// A PDF file that cannot be written whole: "ファイル <path>
+// に書き込めません。印刷に失敗しました。", or, where the name was refused before anything was
+// written, why and where its links lead
+// ("ファイル <path>（リンク先 <target>） は通常のファイルではない（…）ため、書き込めません。
+// 印刷に失敗しました。").
 std::string CannotWritePdfMessage(const std::string& path) {
-    return platform::fs::CannotWriteFileMessage(path) + kPrintFailed;
+    return platform::fs::WriteFailureMessage(path, platform::fs::EWriteName::Given) + kPrintFailed;
 }
 
 // A print into a PDF file that broke off: "印刷に失敗しました。ファイル <path> は元のままです。"

@@ -211,8 +211,8 @@ std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name
     return std::nullopt;
 }
 
-std::string WriteFailureMessage(const std::string& path) {
-    return WriteRefusal(path, EWriteName::Own).value_or(CannotWriteFileMessage(path));
+std::string WriteFailureMessage(const std::string& path, EWriteName name) {
+    return WriteRefusal(path, name).value_or(CannotWriteFileMessage(path));
 }
 
 int RemoveStaleTemporaries(const std::string& folder) {

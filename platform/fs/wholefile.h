@@ -70,9 +70,9 @@ CWriteTarget FindWriteTarget(const std::string& path, EWriteName name);
 // The message that names the refusal of a write of `path` (filemessages.h); none when it may be
 // written.
 std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name);
-// The message after a write of `path` (a file of the suite's own) failed: why it was refused, or
-// "ファイル <path> に書き込めません。".
-std::string WriteFailureMessage(const std::string& path);
+// The message after a write of `path` under `name` failed: why it was refused (the file, where
+// its links lead, why), or "ファイル <path> に書き込めません。".
+std::string WriteFailureMessage(const std::string& path, EWriteName name = EWriteName::Own);
 
 class CWholeFileWrite {
 public:

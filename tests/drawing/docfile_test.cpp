@@ -11,6 +11,8 @@
 
 #include "drawing/missingparts.h"
 #include "drawing/objfactory.h"
+#include "platform/fs/filemessages.h"
+#include "platform/fs/files.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "streamtest.h"
@@ -226,6 +228,40 @@ TEST_F(DocFileTest, AFailedSaveKeepsTheDocumentAndTheOldFile) {
     EXPECT_FALSE(doc.OnSaveDocument(handOverBackup));
     ASSERT_TRUE(doc.OnSaveDocument(Path("A.drw")));
     EXPECT_EQ(FileBytes(Path("A.drw")).at(0), 'h');
+}
+
+// A save onto a name that is no regular file (a FIFO, a folder, a link to one) or a loop of links
+// is refused before anything is written, and the message says why and where the links lead
+// before it says that the drawing was not saved; the name stays what it was.
+TEST_F(DocFileTest, ARefusedSaveSaysWhyAndWhereItsLinkLeads) {
+    ASSERT_EQ(::mkfifo(Path("pipe.drw").c_str(), 0600), 0);
+    ASSERT_TRUE(platform::fs::MakeFolders(Path("folder.drw")));
+    ASSERT_EQ(::symlink("pipe.drw", Path("link.drw").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.drw", Path("loop.drw").c_str()), 0);
+    const std::string notSaved =
+        " に保存できませんでした。\n図面はそのまま残り、元のファイルは変更されていません。";
+    struct Case {
+        const char* name;
+        std::string says;
+    } cases[] = {
+        {"pipe.drw", platform::fs::NotRegularFileMessage(Path("pipe.drw"), Path("pipe.drw"))},
+        {"link.drw", platform::fs::NotRegularFileMessage(Path("link.drw"), Path("pipe.drw"))},
+        {"folder.drw", platform::fs::NotRegularFileMessage(Path("folder.drw"), Path("folder.drw"))},
+        {"loop.drw", platform::fs::LinkLoopMessage(Path("loop.drw"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_services.messages.clear();
+        CQarnDoc doc(m_services);
+        doc.GetDataList(0)->push_back(Line<CQarnWire>({20, 30}, {120, 30}, 0));
+        EXPECT_FALSE(doc.OnSaveDocument(Path(c.name)));
+        EXPECT_EQ(m_services.messages, std::vector<std::string>{c.says + "\n図面ファイル \"" +
+                                                                c.name + "\"" + notSaved});
+    }
+    struct stat st {};
+    EXPECT_TRUE(::lstat(Path("pipe.drw").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(::lstat(Path("link.drw").c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    EXPECT_TRUE(::lstat(Path("folder.drw").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 // A save stopped between writing its temporary and renaming it leaves ".tebrix-save-XXXXXX"

@@ -150,6 +150,8 @@ TEST_F(DrafterPrint, PdfIsWrittenWholeOrNotAtAll) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string directory = m_out + "folder.pdf";
     ASSERT_EQ(::mkdir(directory.c_str(), 0755), 0);
+    const std::string link = m_out + "l.pdf";
+    ASSERT_EQ(::symlink("fifo.pdf", link.c_str()), 0);
 
     // The program's own argument vector, for a run that starts it itself.
     std::vector<std::string> stoppedArgs = {*folder / "Tebrix_Drafter", "--print-to", earlier,
@@ -173,10 +175,14 @@ TEST_F(DrafterPrint, PdfIsWrittenWholeOrNotAtAll) {
          platform::fs::CannotWriteFileMessage(m_out + "new.pdf") + kPrintFailed},
         {"damaged drawing", earlier, *folder / "DRW/cut.drw", std::nullopt, false, 1,
          "は壊れています。"},
+        // A name refused before anything is written says why, and where its link leads.
         {"a FIFO", fifo, sample, std::nullopt, false, 1,
-         platform::fs::CannotWriteFileMessage(fifo) + kPrintFailed},
+         "message: " + platform::fs::NotRegularFileMessage(fifo, fifo) + kPrintFailed + "\n"},
+        {"a link to a FIFO", link, sample, std::nullopt, false, 1,
+         "message: " + platform::fs::NotRegularFileMessage(link, fifo) + kPrintFailed + "\n"},
         {"a folder", directory, sample, std::nullopt, false, 1,
-         platform::fs::CannotWriteFileMessage(directory) + kPrintFailed},
+         "message: " + platform::fs::NotRegularFileMessage(directory, directory) + kPrintFailed +
+             "\n"},
         // Last: its temporary stays until the next print into the folder.
         {"stopped while writing", earlier, sample, 4096, true, -1, ""},
     };
@@ -203,6 +209,7 @@ TEST_F(DrafterPrint, PdfIsWrittenWholeOrNotAtAll) {
     }
     struct stat st {};
     EXPECT_TRUE(::stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
     EXPECT_TRUE(::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 
     // The next print into the folder replaces the PDF and clears the stopped one's temporary.

@@ -204,7 +204,7 @@ TEST_F(PdfPrintTest, DialogsPdfFileIsWrittenWholeOrNotAtAll) {
         {"the job breaks off", pdf, SIZE_MAX, &refusing,
          "印刷に失敗しました。ファイル " + pdf + " は元のままです。"},
         {"a FIFO", fifo, SIZE_MAX, &job,
-         platform::fs::CannotWriteFileMessage(fifo) + "印刷に失敗しました。"},
+         platform::fs::NotRegularFileMessage(fifo, fifo) + "印刷に失敗しました。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
