@@ -3,7 +3,10 @@
 // window that only shows something (ShowUntilClosed), with and without the unattended switch.
 #include "platform/ui/application.h"
 
+// libXdmcp declares its unwrapping of XDM-AUTHORIZATION-1 data only where it is asked for.
+#define HASXDMAUTH
 #include <X11/Xauth.h>
+#include <X11/Xdmcp.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,12 +21,15 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -496,12 +502,12 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         {"an entry cut off ends the file", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, mit, cookie).substr(0, 30),
          EXAnswer::Refused},
-        // The X library would compute an authenticator from this entry, which is not made
-        // here: the refusal of a request without it cannot be held against the display.
-        {"an XDM-AUTHORIZATION-1 entry", socketDisplay.LocalName(),
-         tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
+        // The X library presents this entry, not the cookie, and a server that takes only the
+        // cookie refuses it.
+        {"an XDM-AUTHORIZATION-1 entry ends the search", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie) +
              tests::XAuthorityEntry(local, host, unixNumber, "XDM-AUTHORIZATION-1", cookie),
-         EXAnswer::Accepted},
+         EXAnswer::Refused},
         {"a display of 127.0.0.1 takes the local entry", "127.0.0.1:" + loopbackNumber,
          tests::XAuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
         {"and so does localhost", "localhost:" + loopbackNumber + ".0",
@@ -522,6 +528,194 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         }
         EXPECT_EQ(ui::AskXDisplay(c.display, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
                   c.answer);
+    }
+}
+
+// What an XDM-AUTHORIZATION-1 presentation holds, unwrapped with the key it was wrapped with.
+struct CXdmPresentation {
+    std::string compared;  // the entry's first 8 bytes
+    std::string address;   // 4 bytes, as they lie in the socket address
+    std::string port;      // 2 bytes, the same
+    std::uint32_t time = 0;
+    std::string rest;  // 6 bytes
+};
+
+CXdmPresentation UnwrapXdm(const std::string& data, const std::string& key) {
+    unsigned char wrapped[24] = {};
+    unsigned char wrapper[8] = {};
+    unsigned char plain[24] = {};
+    std::memcpy(wrapped, data.data(), std::min<std::size_t>(data.size(), 24));
+    std::memcpy(wrapper, key.data(), std::min<std::size_t>(key.size(), 8));
+    XdmcpUnwrap(wrapped, wrapper, plain, 24);
+    const std::string bytes(reinterpret_cast<const char*>(plain), 24);
+    CXdmPresentation presented{bytes.substr(0, 8), bytes.substr(8, 4), bytes.substr(12, 2), 0,
+                               bytes.substr(18, 6)};
+    for (int i = 14; i < 18; ++i) presented.time = presented.time << 8 | plain[i];
+    return presented;
+}
+
+// An XDM-AUTHORIZATION-1 entry (16 bytes: 8 that the server compares, then the key) is presented
+// as the X library computes it for each connection: 24 bytes that, unwrapped with the key, hold
+// the compared bytes, the connection's own address and port (over IPv4 as they lie in the socket
+// address, over IPv6 6 zero bytes, at a local socket a number and this process's id in its low 16
+// bits, in network byte order), the time in seconds (32 bits, network byte order) and 6 zero
+// bytes. Each presentation is held against the X library's own to the same display, field by
+// field: at a local socket the two differ in their number, so that a server, which refuses a
+// presentation it has seen before, takes the program's own connection after the check's. An
+// entry shorter than 16 bytes lacks what the server would need: the missing bytes are zeros.
+TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
+    using EAnswer = CFakeDisplay::EAnswer;
+    const std::string xdm = "XDM-AUTHORIZATION-1";
+    const std::string compared("\x11\x22\x33\x44\x55\x66\x77\x88", 8);
+    const std::string key("\x00\x9a\xbc\xde\xf0\x12\x34\x56", 8);
+    CTempFolder folder("tebrix-xdm");
+    tests::CUnsetVariables unset({"XAUTHORITY"});
+
+    const int base = 8300 + ::getpid() % 400;
+    CFakeDisplay local(CFakeDisplay::CLocalX{base}, EAnswer::XSuccess);
+    ASSERT_GE(local.Display(), 0);
+    CFakeDisplay v4("127.0.0.1", base, EAnswer::XSuccess);
+    ASSERT_GE(v4.Display(), 0);
+    CFakeDisplay v6("::1", base, EAnswer::XSuccess);
+    enum class EKind { Local, V4, V6 };
+    struct Case {
+        const char* what;
+        CFakeDisplay* display;
+        std::string name;
+        EKind kind;
+        std::string data;      // the entry's data
+        bool xLibrary = true;  // the X library's presentation is held against ours
+    };
+    std::vector<Case> cases = {
+        {"a local socket", &local, local.LocalName(), EKind::Local, compared + key},
+        {"a local socket, again", &local, local.LocalName(), EKind::Local, compared + key},
+        {"IPv4", &v4, "127.0.0.1:" + std::to_string(v4.Display()), EKind::V4, compared + key},
+        // The X library would read past these entries.
+        {"an entry without its key", &local, local.LocalName(), EKind::Local,
+         compared + key.substr(0, 3), false},
+        {"an entry shorter than its compared bytes", &local, local.LocalName(), EKind::Local,
+         compared.substr(0, 5), false},
+    };
+    if (v6.Display() >= 0)
+        cases.push_back(
+            {"IPv6", &v6, "[::1]:" + std::to_string(v6.Display()), EKind::V6, compared + key});
+    const std::string file = folder.Path() + "Xauthority";
+    ::setenv("XAUTHORITY", file.c_str(), 1);
+    std::vector<std::string> numbers;  // of the presentations at a local socket
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(platform::fs::WriteFile(
+            file, tests::XAuthorityEntry(256, tests::ThisHostName(), "", xdm, c.data)));
+        const std::size_t before = c.display->Requests().size();
+        const auto since = static_cast<std::uint32_t>(std::time(nullptr));
+        EXPECT_EQ(ui::AskXDisplay(c.name, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
+                  ui::EXAnswer::Accepted);
+        if (c.xLibrary) XLibraryConnects(c.name);
+        const auto until = static_cast<std::uint32_t>(std::time(nullptr));
+        const std::vector<CFakeDisplay::CRequest> requests = c.display->Requests();
+        ASSERT_EQ(requests.size(), before + (c.xLibrary ? 2 : 1));
+
+        std::string padded = c.data;
+        padded.resize(16, '\0');
+        std::vector<CXdmPresentation> presented;
+        for (std::size_t r = before; r < requests.size(); ++r) {
+            SCOPED_TRACE(r == before ? "ours" : "the X library's");
+            const CFakeDisplay::CRequest& request = requests[r];
+            EXPECT_EQ(request.name, xdm);
+            ASSERT_EQ(request.data.size(), 24u);
+            const CXdmPresentation p = UnwrapXdm(request.data, padded.substr(8));
+            EXPECT_EQ(p.compared, padded.substr(0, 8));
+            EXPECT_EQ(p.rest, std::string(6, '\0'));
+            EXPECT_GE(p.time, since);
+            EXPECT_LE(p.time, until);
+            switch (c.kind) {
+                case EKind::Local: {
+                    const std::uint16_t pid = htons(static_cast<std::uint16_t>(::getpid()));
+                    EXPECT_EQ(p.port, std::string(reinterpret_cast<const char*>(&pid), 2));
+                    break;
+                }
+                case EKind::V4: {
+                    // The server sees the client at the address and port it presents.
+                    const auto& client = reinterpret_cast<const sockaddr_in&>(request.client);
+                    EXPECT_EQ(p.address,
+                              std::string(reinterpret_cast<const char*>(&client.sin_addr), 4));
+                    EXPECT_EQ(p.port,
+                              std::string(reinterpret_cast<const char*>(&client.sin_port), 2));
+                    break;
+                }
+                case EKind::V6:
+                    EXPECT_EQ(p.address + p.port, std::string(6, '\0'));
+                    break;
+            }
+            presented.push_back(p);
+        }
+        if (c.kind == EKind::Local)
+            for (const CXdmPresentation& p : presented) numbers.push_back(p.address);
+    }
+    // Each presentation at a local socket, ours or the X library's, has a number of its own.
+    EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+}
+
+// A real X server judges an XDM-AUTHORIZATION-1 entry as it judges the X library's: one that
+// knows the entry's key (its authority file holds the entry) serves us at its local socket and
+// over TCP, also when the X library then connects within the same second; one that does not
+// know it (a wrong key; a server that takes only the cookie, where the X library presents the
+// entry that ends its search and not the cookie before it) refuses us, there and over TCP. Each
+// answer is held against libxcb's own connection with the same authority file.
+TEST(AskXDisplay, AnXdmEntryIsJudgedByTheXServerAsTheXLibraryIs) {
+    using ETcp = tests::CCookieXServer::ETcp;
+    const std::string host = tests::ThisHostName();
+    const std::string mit = "MIT-MAGIC-COOKIE-1", xdm = "XDM-AUTHORIZATION-1";
+    const std::string cookie = "\x21\x43\x65\x87\xa9\xcb\xed\x0f\x10\x32\x54\x76\x98\xba\xdc\xfe";
+    // 8 bytes the server compares, then the key, whose first byte a server wants 0.
+    const std::string entry("\x5a\x4b\x3c\x2d\x1e\x0f\x01\x02\x00\x13\x57\x9b\xdf\x24\x68\xac", 16);
+    const std::string otherKey =
+        entry.substr(0, 8) + std::string("\x00\x31\x75\xb9\xfd\x42\x86\xca", 8);
+    // For every display number: the servers choose their own.
+    const std::string mitEntry = tests::XAuthorityEntry(256, host, "", mit, cookie);
+    const std::string xdmEntry = tests::XAuthorityEntry(256, host, "", xdm, entry);
+    CTempFolder folder("tebrix-xdm-server");
+    auto written = [&folder](const std::string& name, const std::string& bytes) {
+        const std::string path = folder.Path() + name;
+        EXPECT_TRUE(platform::fs::WriteFile(path, bytes));
+        return path;
+    };
+    const std::string keyed = written("keyed.xauth", mitEntry + xdmEntry);
+    const std::string cookieOnly = written("cookie.xauth", mitEntry);
+    tests::CCookieXServer knowsKey(keyed, folder.Path() + "keyed.log", ETcp::Listen);
+    if (knowsKey.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CCookieXServer takesCookie(cookieOnly, folder.Path() + "cookie.log", ETcp::Listen);
+    ASSERT_NE(takesCookie.Display(), "");
+    const std::string theEntry = written("entry.xauth", xdmEntry);
+    const std::string wrongKey =
+        written("wrong.xauth", tests::XAuthorityEntry(256, host, "", xdm, otherKey));
+    const std::string cookieThenEntry = written("both.xauth", mitEntry + xdmEntry);
+
+    using ui::EXAnswer;
+    struct Case {
+        std::string display;
+        std::string file;
+        EXAnswer answer;
+    } cases[] = {
+        {knowsKey.Display(), theEntry, EXAnswer::Accepted},
+        {"localhost" + knowsKey.Display(), theEntry, EXAnswer::Accepted},
+        {"127.0.0.1" + knowsKey.Display(), theEntry, EXAnswer::Accepted},
+        {knowsKey.Display(), wrongKey, EXAnswer::Refused},
+        {"127.0.0.1" + knowsKey.Display(), wrongKey, EXAnswer::Refused},
+        {takesCookie.Display(), cookieOnly, EXAnswer::Accepted},
+        {takesCookie.Display(), cookieThenEntry, EXAnswer::Refused},
+        {"localhost" + takesCookie.Display(), cookieThenEntry, EXAnswer::Refused},
+        {"127.0.0.1" + takesCookie.Display(), cookieThenEntry, EXAnswer::Refused},
+    };
+    tests::CUnsetVariables unset({"XAUTHORITY"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display + " with " + c.file);
+        ::setenv("XAUTHORITY", c.file.c_str(), 1);
+        EXPECT_EQ(ui::AskXDisplay(c.display, c.file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
+                  c.answer);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(XLibraryConnects(c.display), c.answer == EXAnswer::Accepted) << "the X library";
+        ::testing::internal::GetCapturedStderr();
     }
 }
 
