@@ -19,6 +19,8 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -96,7 +98,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // of its protocol (the X connection setup, a Wayland round trip) within the budget, an X display
 // with the whole of its success and the screen asked for; a server that takes the connection
 // and says nothing or stops halfway, one that refuses us, or a screen it does not have is no
-// screen.
+// screen. A display that answers is tried, a local X display in Qt's own order of platforms,
+// with the offscreen platform after it.
 TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     using EAnswer = CFakeDisplay::EAnswer;
     using ui::EDisplay;
@@ -144,6 +147,13 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     stale.Stop();
     CFakeDisplay waylandHung(runtime + "/wayland-hung", false, EAnswer::Silent);
     ASSERT_TRUE(waylandHung.Listening());
+    // The display with WAYLAND_DISPLAY set (even empty) or not and the session type.
+    auto inSession = [](const std::string& display, bool waylandSet, const std::string& type) {
+        ui::CDisplayEnvironment environment{"", display, "", ""};
+        environment.waylandDisplaySet = waylandSet;
+        environment.sessionType = type;
+        return environment;
+    };
 
     struct Case {
         const char* what;
@@ -154,10 +164,21 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         {"the caller's platform", {"xcb", "", "", ""}, "", EDisplay::Chosen},
         {"the caller's platform over a display", {"minimal", served, "", ""}, "", EDisplay::Chosen},
         {"nothing to reach", {"", "", "", runtime}, "offscreen", EDisplay::Unreachable},
-        {"a local display that answers", {"", served, "", ""}, "", EDisplay::Usable},
-        {"with a screen number", {"", served + ".0", "", ""}, "", EDisplay::Usable},
-        {"named unix:", {"", "unix" + served, "", ""}, "", EDisplay::Usable},
-        {"named unix/", {"", "unix/" + served, "", ""}, "", EDisplay::Usable},
+        {"a local display that answers", {"", served, "", ""}, "xcb;offscreen", EDisplay::Usable},
+        {"with a screen number", {"", served + ".0", "", ""}, "xcb;offscreen", EDisplay::Usable},
+        {"named unix:", {"", "unix" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
+        {"named unix/", {"", "unix/" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
+        // Qt by itself tries Wayland first where the environment names it.
+        {"a local display that answers, WAYLAND_DISPLAY set and empty", inSession(served, true, ""),
+         "wayland;xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in a Wayland session", inSession(served, false, "wayland"),
+         "wayland;xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in an X session", inSession(served, false, "x11"),
+         "xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in a session of no type Qt knows",
+         inSession(served, false, "Wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"a forwarded display that answers in a Wayland session",
+         inSession(forwarded, true, "wayland"), "xcb;offscreen", EDisplay::Usable},
         {"with a screen it does not have",
          {"", served + ".1", "", ""},
          "offscreen",
@@ -260,7 +281,7 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
          EDisplay::Usable},
         {"an X display that answers and a Wayland socket",
          {"", served, "wayland-test", runtime},
-         "",
+         "wayland;xcb;offscreen",
          EDisplay::Usable},
         {"an X display that refuses us and a Wayland socket",
          {"", refusing.LocalName(), "wayland-test", runtime},
@@ -291,6 +312,72 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     tcp.Stop();
     EXPECT_EQ(ui::HeadlessPlatform({"", forwarded, "", ""}), "offscreen")
         << "the forwarding has ended";
+}
+
+// The platforms Qt tried by itself when it last started, as it says then.
+std::string g_qtTried;
+void CatchTheTried(QtMsgType, const QMessageLogContext&, const QString& text) {
+    const std::string said = text.toStdString();
+    const std::string head = "init_platform called with pluginNamesWithArguments \"";
+    if (said.starts_with(head))
+        g_qtTried = said.substr(head.size(), said.find('"', head.size()) - head.size());
+}
+
+// The platforms Qt tries by itself in this process's environment.
+std::string QtsOwnOrder() {
+    g_qtTried = "<nothing said>";
+    QLoggingCategory::setFilterRules("qt.qpa.plugin.debug=true");
+    const QtMessageHandler previous = qInstallMessageHandler(&CatchTheTried);
+    {
+        static int argc = 1;
+        static char name[] = "tebrix_test";
+        static char* argv[] = {name, nullptr};
+        const QGuiApplication app(argc, argv);
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("");
+    return g_qtTried;
+}
+
+// A local X display that answers is tried in the order of platforms that Qt takes by itself
+// without QT_QPA_PLATFORM, and then offscreen: held against the platforms Qt itself tries, in
+// the environments that change them (WAYLAND_DISPLAY set, even empty, or XDG_SESSION_TYPE).
+TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
+    CTempFolder folder("tebrix-qt-order");
+    const std::string authority = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
+                                          std::string(16, '\x5c'))));
+    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CUnsetVariables unset({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                  "XDG_SESSION_TYPE", "XAUTHORITY", "TEBRIX_NO_DISPLAY"});
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    ::setenv("XAUTHORITY", authority.c_str(), 1);
+    struct Case {
+        const char* wayland;  // WAYLAND_DISPLAY; nullptr: unset
+        const char* session;  // XDG_SESSION_TYPE; nullptr: unset
+        const char* platform;
+    } cases[] = {
+        {nullptr, nullptr, "xcb;offscreen"},
+        {"", nullptr, "wayland;xcb;offscreen"},
+        {"wayland-none", nullptr, "wayland;xcb;offscreen"},
+        {nullptr, "wayland", "wayland;xcb;offscreen"},
+        {nullptr, "x11", "xcb;offscreen"},
+        {nullptr, "Wayland", "xcb;offscreen"},
+        {nullptr, "tty", "xcb;offscreen"},
+        {"wayland-none", "x11", "wayland;xcb;offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("WAYLAND_DISPLAY ") + (c.wayland ? c.wayland : "<unset>") +
+                     ", XDG_SESSION_TYPE " + (c.session ? c.session : "<unset>"));
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("XDG_SESSION_TYPE");
+        if (c.wayland) ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
+        if (c.session) ::setenv("XDG_SESSION_TYPE", c.session, 1);
+        EXPECT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, c.platform);
+        EXPECT_EQ(QtsOwnOrder() + ";offscreen", c.platform) << "Qt's own order";
+    }
 }
 
 // True once `condition` holds, within a few seconds.
@@ -937,17 +1024,18 @@ TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
         EDisplay display;
         int connections;  // how often the display is asked
     } cases[] = {
-        {"no mark", "", "", EDisplay::Usable, 1},
+        {"no mark", "", "xcb;offscreen", EDisplay::Usable, 1},
         {"unreachable", "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=", "offscreen",
          EDisplay::Unreachable, 0},
         {"refused", "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", "offscreen",
          EDisplay::Refused, 0},
-        {"the mark of another display", "unreachable DISPLAY=:0" + served + " WAYLAND_DISPLAY=", "",
-         EDisplay::Usable, 1},
+        {"the mark of another display", "unreachable DISPLAY=:0" + served + " WAYLAND_DISPLAY=",
+         "xcb;offscreen", EDisplay::Usable, 1},
         {"the mark of another compositor",
-         "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=wayland-0", "", EDisplay::Usable, 1},
-        {"a mark of no known verdict", "gone DISPLAY=" + served + " WAYLAND_DISPLAY=", "",
+         "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=wayland-0", "xcb;offscreen",
          EDisplay::Usable, 1},
+        {"a mark of no known verdict",
+         "gone DISPLAY=" + served + " WAYLAND_DISPLAY=", "xcb;offscreen", EDisplay::Usable, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
