@@ -1081,6 +1081,12 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
     ASSERT_GE(refusing.Display(), 0);
     CFakeDisplay hung(CFakeDisplay::CLocalX{refusing.Display() + 1}, CFakeDisplay::EAnswer::Silent);
     ASSERT_GE(hung.Display(), 0);
+    // It serves the check, which holds its connection, and refuses the application's own with a
+    // reason that the X library writes on standard error.
+    CFakeDisplay checkOnly(CFakeDisplay::CLocalX{hung.Display() + 1},
+                           CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
     struct Case {
         const char* what;
         bool unattended;
@@ -1098,6 +1104,9 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
          "offscreen", "unreachable DISPLAY=" + hung.LocalName() + " WAYLAND_DISPLAY="},
         {"a display that refuses us", false, EScreen::NotNeeded, nullptr, refusing.LocalName(),
          "offscreen", "refused DISPLAY=" + refusing.LocalName() + " WAYLAND_DISPLAY="},
+        {"a display that serves the check and refuses Qt", false, EScreen::NotNeeded, nullptr,
+         checkOnly.LocalName(), "offscreen",
+         "unreachable DISPLAY=" + checkOnly.LocalName() + " WAYLAND_DISPLAY="},
         {"the caller's platform", true, EScreen::NotNeeded, "minimal", "", "minimal", "<unset>"},
         {"an editor on the caller's offscreen platform", false, EScreen::Needed, "offscreen",
          refusing.LocalName(), "offscreen", "<unset>"},
@@ -1123,8 +1132,9 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
 }
 
 // A program for a person never runs where nobody sees it: with no display to use (none to
-// reach, one that never answers, one that refuses us) and no platform chosen by the caller it
-// says so in one line, naming why, and makes no application, unattended or not. Told by the
+// reach, one that never answers, one that refuses us, one that Qt cannot use after the check
+// took it) and no platform chosen by the caller it says so in one line, naming why, and makes
+// no application, unattended or not. Told by the
 // program that started it that its displays cannot be used, it says so without asking them, and
 // names the variable that told it.
 TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
@@ -1138,6 +1148,10 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     ASSERT_GE(hung.Display(), 0);
     CFakeDisplay served(CFakeDisplay::CLocalX{hung.Display() + 1}, CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(served.Display(), 0);
+    CFakeDisplay checkOnly(CFakeDisplay::CLocalX{served.Display() + 1},
+                           CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
     // The lines, and those of a verdict that the program was told.
     auto unreachable = [](const std::string& tried, const std::string& told = "") {
         return "message: tebrix_test: " + told + "画面に接続できないため、起動しません（" + tried +
@@ -1169,6 +1183,9 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
          refused("DISPLAY=" + refusing.LocalName())},
         {"and no compositor", true, refusing.LocalName(), "wayland-none", "",
          refused("DISPLAY=" + refusing.LocalName())},
+        // Qt cannot use the display after all.
+        {"a display that serves the check and refuses Qt", false, checkOnly.LocalName(), "", "",
+         unreachable("DISPLAY=" + checkOnly.LocalName())},
         {"told that the display cannot be reached", false, served.LocalName(), "",
          "unreachable DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
          unreachable("DISPLAY=" + served.LocalName(), told)},
@@ -1195,6 +1212,29 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         EXPECT_EQ(::getenv("QT_QPA_PLATFORM"), nullptr);
     }
     EXPECT_EQ(served.Clients(), 0) << "a display the program was told of was asked";
+}
+
+// While a display is tried that Qt cannot use after all, what Qt and the X library say about it
+// is no line of the program's, but Qt's other lines are still written on standard error.
+TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
+    CFakeDisplay checkOnly(CFakeDisplay::CLocalX{8050 + ::getpid() % 100},
+                           CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
+    CEnvironment environment;
+    tests::CUnsetVariables unset({"QT_STYLE_OVERRIDE"});
+    ::setenv("DISPLAY", checkOnly.LocalName().c_str(), 1);
+    ::setenv("QT_STYLE_OVERRIDE", "nonexistent", 1);
+    ::testing::internal::CaptureStderr();
+    auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(app);
+    EXPECT_EQ(QApplication::platformName().toStdString(), "offscreen");
+    EXPECT_EQ(checkOnly.Clients(), 2) << "the check and Qt";
+    EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+              "QApplication: invalid style override 'nonexistent' passed, ignoring it.\n");
+    EXPECT_EQ(errors.find(CFakeDisplay::kNoAuthorization), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("qt.qpa"), std::string::npos) << errors;
 }
 
 // A program for a person takes the X display that the X library would take, with the cookie the
