@@ -98,7 +98,7 @@ void ProvideRuntimeFolder() {
     ::setenv(kRuntimeVariable, folder.c_str(), 1);
 }
 
-// While it lives, standard error hears nothing of a display that Qt tries and cannot use: the
+// While it lives, standard error gets nothing of a display that Qt tries and cannot use: the
 // messages of Qt's platform plugins ("qt.qpa.*": a display that cannot be reached, a plugin that
 // cannot be loaded) are dropped, and the descriptor itself goes nowhere, for the X library
 // writes there directly (libxcb the reason a display gives for refusing us). Every other message
