@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/headlessplatform.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/waiting.h"
 
 namespace platform::ui {
 
@@ -96,16 +98,30 @@ void ProvideRuntimeFolder() {
     ::setenv(kRuntimeVariable, folder.c_str(), 1);
 }
 
-// While it lives, the messages of Qt's platform plugins ("qt.qpa.*": a display that cannot be
-// reached, a plugin that cannot be loaded) are dropped; every other message is written as Qt
-// writes it.
+// While it lives, standard error gets nothing of a display that Qt tries and cannot use: the
+// messages of Qt's platform plugins ("qt.qpa.*": a display that cannot be reached, a plugin that
+// cannot be loaded) are dropped, and the descriptor itself goes nowhere, for the X library
+// writes there directly (libxcb the reason a display gives for refusing us). Every other message
+// of Qt is written as Qt writes it, on the real standard error, which is put back when the
+// object goes.
 class CQuietPlatformTrial {
 public:
     explicit CQuietPlatformTrial(bool quiet) : m_quiet(quiet) {
-        if (m_quiet) m_previous = qInstallMessageHandler(&CQuietPlatformTrial::Handle);
+        if (!m_quiet) return;
+        std::fflush(stderr);
+        s_errors = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const CDescriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        if (s_errors >= 0 && nowhere) ::dup2(nowhere.Fd(), STDERR_FILENO);
+        m_previous = qInstallMessageHandler(&CQuietPlatformTrial::Handle);
     }
     ~CQuietPlatformTrial() {
-        if (m_quiet) qInstallMessageHandler(m_previous);
+        if (!m_quiet) return;
+        qInstallMessageHandler(m_previous);
+        std::fflush(stderr);
+        if (s_errors < 0) return;
+        ::dup2(s_errors, STDERR_FILENO);
+        ::close(s_errors);
+        s_errors = -1;
     }
     CQuietPlatformTrial(const CQuietPlatformTrial&) = delete;
     CQuietPlatformTrial& operator=(const CQuietPlatformTrial&) = delete;
@@ -114,9 +130,18 @@ private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (context.category && std::string_view(context.category).starts_with("qt.qpa.")) return;
         const QByteArray line = (qFormatLogMessage(type, context, text) + '\n').toLocal8Bit();
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+        const int fd = s_errors >= 0 ? s_errors : STDERR_FILENO;
+        for (qsizetype written = 0; written < line.size();) {
+            const ssize_t n = ::write(fd, line.constData() + written,
+                                      static_cast<std::size_t>(line.size() - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            written += n;
+        }
     }
 
+    // The real standard error while an object lives; -1 when none is saved.
+    static inline int s_errors = -1;
     bool m_quiet;
     QtMessageHandler m_previous = nullptr;
 };
@@ -166,8 +191,8 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
         // The entry of an authority file that the check has read and that has it no longer.
         const CVariableWhileMaking authority(kAuthorityVariable, choice.connection.AuthorityFile());
         ProvideRuntimeFolder();
-        // A list of platforms ("xcb;offscreen") tries a display that may still fail: what Qt
-        // says about that failure is no line of ours.
+        // A list of platforms ("xcb;offscreen") tries a display that may still fail: what Qt and
+        // the X library say about that failure is no line of ours.
         CQuietPlatformTrial quiet(choice.platform.find(';') != std::string::npos);
         app = std::make_unique<CSuiteApplication>(argc, argv);
     }

@@ -1,17 +1,24 @@
 #include "platform/ui/displayprobe.h"
 
+// libXdmcp declares its wrapping of XDM-AUTHORIZATION-1 data only where it is asked for, as the X
+// library asks for it when it is built with it.
+#define HASXDMAUTH
+#include <X11/Xdmcp.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -27,9 +34,19 @@ namespace {
 constexpr int kXTcpPortBase = 6000;
 // The folder of the local X sockets.
 constexpr const char* kXSocketBase = "/tmp/.X11-unix/X";
-// The authorization protocol whose refusal we can judge: we present its cookie as the X library
-// does.
-constexpr const char* kMitMagicCookie = "MIT-MAGIC-COOKIE-1";
+// The authorization protocol whose data the X library computes for each connection.
+constexpr const char* kXdmAuthorization = "XDM-AUTHORIZATION-1";
+// Its entry's data: 8 bytes the server compares, then the 8 bytes of the key; and what is
+// presented, 24 bytes in 8-byte blocks.
+constexpr std::size_t kXdmCompared = 8;
+constexpr std::size_t kXdmEntrySize = 16;
+constexpr std::size_t kXdmPresentedSize = 24;
+// The number that stands for the address of a local socket in the first presentation of this
+// process. The X library counts its own from 0 and presents 0xffffffff less that count; a server
+// refuses a presentation it has seen before (for some 25 minutes), so ours count from halfway,
+// where the X library of this process, whose connection follows ours within the same second,
+// never comes.
+constexpr std::uint32_t kFirstLocalNonce = 0x80000000u;
 // The answer to the connection setup: its first 8 bytes, and where a success holds the number of
 // screens.
 constexpr std::size_t kSetupHeaderSize = 8;
@@ -136,10 +153,9 @@ void PutLittle16(std::string& bytes, std::size_t value) {
     bytes += static_cast<char>((value >> 8) & 0xFF);
 }
 
-// The X connection setup request, little-endian, with `cookie` or no authorization.
-std::string SetupRequest(const std::optional<CXCookie>& cookie) {
-    const std::string name = cookie ? cookie->name : "";
-    const std::string data = cookie ? cookie->data : "";
+// The X connection setup request, little-endian, with the authorization `name` and its `data`
+// ("" and "": none).
+std::string SetupRequest(const std::string& name, const std::string& data) {
     std::string request = "l";
     request += '\0';
     PutLittle16(request, 11);  // protocol major version
@@ -153,6 +169,72 @@ std::string SetupRequest(const std::optional<CXCookie>& cookie) {
     request += data;
     request.append((4 - request.size() % 4) % 4, '\0');
     return request;
+}
+
+// The XDM-AUTHORIZATION-1 data the X library presents with the entry's data `entry` on the
+// connection `fd` (libxcb's compute_auth): the entry's first 8 bytes; then the connection's own
+// address (getsockname) as it lies in the socket address: IPv4 its 4 bytes and its 2-byte port,
+// IPv6 the same of a v4-mapped address and else 6 zero bytes, a local socket a number of this
+// process (0xffffffff less a count that goes up with each presentation) and the low 16 bits of
+// its process id, each in network byte order; then the time in seconds, 32 bits in network byte
+// order; zeros up to 24 bytes. All of it wrapped (XdmcpWrap, DES in chained blocks) with the
+// entry's next 8 bytes as the key. None for a connection of another kind, where the X library
+// presents no authorization.
+std::optional<std::string> XdmAuthorization(std::string entry, int fd) {
+    // The X library reads 16 bytes of any entry, past the end of a shorter one; here the bytes it
+    // lacks are zeros (a server takes no such entry as its own and refuses it either way).
+    entry.resize(kXdmEntrySize, '\0');
+    sockaddr_storage own{};
+    socklen_t length = sizeof own;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) != 0) return std::nullopt;
+    unsigned char plain[kXdmPresentedSize] = {};
+    std::memcpy(plain, entry.data(), kXdmCompared);
+    std::size_t at = kXdmCompared;
+    auto append = [&plain, &at](const void* bytes, std::size_t size) {
+        std::memcpy(plain + at, bytes, size);
+        at += size;
+    };
+    switch (own.ss_family) {
+        case AF_INET: {
+            const auto& in = reinterpret_cast<const sockaddr_in&>(own);
+            append(&in.sin_addr.s_addr, 4);
+            append(&in.sin_port, 2);
+            break;
+        }
+        case AF_INET6: {
+            const auto& in6 = reinterpret_cast<const sockaddr_in6&>(own);
+            if (IN6_IS_ADDR_V4MAPPED(&in6.sin6_addr)) {
+                append(in6.sin6_addr.s6_addr + 12, 4);
+                append(&in6.sin6_port, 2);
+            } else {
+                at += 6;
+            }
+            break;
+        }
+        case AF_UNIX: {
+            static std::atomic<std::uint32_t> nonce{kFirstLocalNonce};
+            const std::uint32_t address = htonl(0xffffffffu - nonce++);
+            const std::uint16_t port = htons(static_cast<std::uint16_t>(::getpid()));
+            append(&address, 4);
+            append(&port, 2);
+            break;
+        }
+        default:
+            return std::nullopt;
+    }
+    const std::uint32_t now = htonl(static_cast<std::uint32_t>(std::time(nullptr)));
+    append(&now, 4);
+    auto* key = reinterpret_cast<unsigned char*>(entry.data() + kXdmCompared);
+    XdmcpWrap(plain, key, plain, static_cast<int>(kXdmPresentedSize));
+    return std::string(reinterpret_cast<const char*>(plain), kXdmPresentedSize);
+}
+
+// The authorization data the X library presents with `cookie` on the connection `fd`: a
+// MIT-MAGIC-COOKIE-1 entry's own bytes, for XDM-AUTHORIZATION-1 what it computes; none where it
+// presents no authorization.
+std::optional<std::string> AuthorizationData(const CXCookie& cookie, int fd) {
+    if (cookie.name == kXdmAuthorization) return XdmAuthorization(cookie.data, fd);
+    return cookie.data;
 }
 
 // This host's name, the address of the local authority family; none when it cannot be had.
@@ -204,12 +286,10 @@ EXAnswer Converse(int fd, const CSocketAddress& peer, const CXDisplayName& name,
             if (!authority.Held()) cookie.reset();
         }
     }
-    // The X library would answer an XDM-AUTHORIZATION-1 entry with a computed
-    // authenticator that we do not make: a refusal of the request without it says nothing of
-    // what the library would be told, so then any answer counts as the display's.
-    const bool judged = !cookie || cookie->name == kMitMagicCookie;
-    if (!judged) cookie.reset();
-    if (!SendWithin(fd, SetupRequest(cookie), deadline)) return EXAnswer::Silent;
+    std::optional<std::string> data;
+    if (cookie) data = AuthorizationData(*cookie, fd);
+    const std::string request = data ? SetupRequest(cookie->name, *data) : SetupRequest("", "");
+    if (!SendWithin(fd, request, deadline)) return EXAnswer::Silent;
     const std::optional<std::string> answer = SetupAnswerWithin(fd, deadline);
     if (!answer) return EXAnswer::Silent;
     switch ((*answer)[0]) {
@@ -222,7 +302,7 @@ EXAnswer Converse(int fd, const CSocketAddress& peer, const CXDisplayName& name,
         }
         case 0:  // failed
         case 2:  // authenticate: the X client library gives up there too
-            return judged ? EXAnswer::Refused : EXAnswer::Accepted;
+            return EXAnswer::Refused;
         default:
             return EXAnswer::Silent;
     }

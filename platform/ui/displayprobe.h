@@ -14,12 +14,16 @@
 //   bytes of padding; then the name and the data, each padded to 4 bytes). The server's answer:
 //   8 bytes, the first 1 success, 0 failed, 2 authenticate, bytes 6-7 the length of the rest in
 //   4-byte units (in the byte order asked for); the rest of a success holds at byte 28 of the
-//   whole answer the number of screens. The request carries the cookie that the X library
-//   presents for the connection (xauthority.h): the family and address of the connection's peer
-//   are those of a local socket and of the loopback address 127.0.0.1 or ::1 "local" (family
-//   256) with this host's name as address, another IPv4 address family 0 with its 4 bytes,
-//   another IPv6 address family 6 with its 16 bytes (a v4-mapped one as IPv4); the display
-//   number is written in decimal.
+//   whole answer the number of screens. The request carries the authorization that the X library
+//   presents for the connection, from the entry it finds (xauthority.h): the family and address
+//   of the connection's peer are those of a local socket and of the loopback address 127.0.0.1
+//   or ::1 "local" (family 256) with this host's name as address, another IPv4 address family 0
+//   with its 4 bytes, another IPv6 address family 6 with its 16 bytes (a v4-mapped one as IPv4);
+//   the display number is written in decimal. An entry "MIT-MAGIC-COOKIE-1" is presented with
+//   its bytes; an entry "XDM-AUTHORIZATION-1" with the 24 bytes the X library computes from it
+//   for each connection (the connection's own address, or a number of this process at a local
+//   socket, and the time, wrapped with the entry's key: libxcb's compute_auth), so that the
+//   display judges us as it judges the X library.
 //
 //   Wayland: the request wl_display.sync (object 1, opcode 0, size 12, new object 2, in this
 //   host's byte order), to which a compositor answers at once.
@@ -46,7 +50,8 @@ namespace platform::ui {
 enum class EXAnswer {
     // Success, whole, with the screen asked for: the display serves us.
     Accepted,
-    // It answered "failed" or "authenticate": it does not serve us (no cookie, a wrong one).
+    // It answered "failed" or "authenticate": it does not serve us (no cookie, a wrong one, a
+    // protocol it does not take).
     Refused,
     // Nothing that serves us: a name the X library does not take, no such display, no
     // connection, no whole answer before the deadline (nor the authority file read by then), no

@@ -42,6 +42,14 @@ std::optional<EDisplay> MarkedVerdict(const CDisplayEnvironment& environment) {
     return std::nullopt;
 }
 
+// The platforms Qt tries by itself, without QT_QPA_PLATFORM, where DISPLAY is set: X, and
+// Wayland before it where the environment names Wayland (Qt 6.4).
+std::string QtOwnOrder(const CDisplayEnvironment& environment) {
+    const bool wayland = environment.waylandDisplaySet || !environment.waylandDisplay.empty() ||
+                         environment.sessionType == "wayland";
+    return wayland ? "wayland;xcb" : "xcb";
+}
+
 bool CompositorAnswers(const CDisplayEnvironment& environment, CDeadline deadline) {
     const std::string& name = environment.waylandDisplay;
     if (name.empty()) return false;
@@ -55,8 +63,14 @@ bool CompositorAnswers(const CDisplayEnvironment& environment, CDeadline deadlin
 }  // namespace
 
 CDisplayEnvironment CurrentDisplayEnvironment() {
-    return {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
-            Variable("XDG_RUNTIME_DIR"), AuthorityFile(),     Variable(kNoDisplayVariable)};
+    return {Variable("QT_QPA_PLATFORM"),
+            Variable("DISPLAY"),
+            Variable("WAYLAND_DISPLAY"),
+            Variable("XDG_RUNTIME_DIR"),
+            AuthorityFile(),
+            Variable(kNoDisplayVariable),
+            std::getenv("WAYLAND_DISPLAY") != nullptr,
+            Variable("XDG_SESSION_TYPE")};
 }
 
 CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
@@ -71,8 +85,10 @@ CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
                             &::getaddrinfo, &connection)) {
             case EXAnswer::Accepted: {
                 const std::optional<CXDisplayName> name = ParseXDisplay(environment.display);
-                return {name && name->Local() ? "" : "xcb;offscreen", EDisplay::Usable,
-                        std::move(connection)};
+                // A local display is tried as Qt tries it by itself; Qt falls back on the
+                // offscreen platform where it still fails to use either.
+                const std::string tried = name && name->Local() ? QtOwnOrder(environment) : "xcb";
+                return {tried + ";" + kOffscreen, EDisplay::Usable, std::move(connection)};
             }
             case EXAnswer::Refused:
                 refused = true;

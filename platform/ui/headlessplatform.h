@@ -15,7 +15,12 @@
 //   with success, whole, holding the screen asked for (displayprobe.h: asked where the X library
 //   asks, with the cookie it would present):
 //     local (":N", "unix:N", "unix/host:N", with or without ".screen")
-//                                       -> left to Qt: the run is the same as with a screen.
+//                                       -> Qt's own order of platforms, and then "offscreen":
+//                                          "xcb;offscreen", "wayland;xcb;offscreen" where Qt
+//                                          tries Wayland first (WAYLAND_DISPLAY set, even empty,
+//                                          or XDG_SESSION_TYPE "wayland"): the run is the same
+//                                          as with a screen, and should Qt still fail to use the
+//                                          display, it runs on the offscreen platform.
 //     of a host ("host:N", "localhost:10.0" as a remote shell forwards it, "inet6/[::1]:N")
 //                                       -> "xcb;offscreen": the screen, or the offscreen
 //                                          platform should Qt still fail to use it.
@@ -45,6 +50,10 @@ struct CDisplayEnvironment {
     // neither.
     std::string authorityFile{};
     std::string noDisplayMark{};  // TEBRIX_NO_DISPLAY
+    // What makes Qt's own order of platforms try Wayland first: WAYLAND_DISPLAY set, even empty
+    // (as waylandDisplay not empty is), or the session type (XDG_SESSION_TYPE) "wayland".
+    bool waylandDisplaySet = false;
+    std::string sessionType{};
 };
 
 // The variables of this process.

@@ -31,8 +31,8 @@ constexpr std::uint16_t kXFamilyLocal = 256;
 
 // An entry of an authority file.
 struct CXCookie {
-    std::string name;   // "MIT-MAGIC-COOKIE-1"
-    std::string data;   // the cookie's bytes
+    std::string name;   // "MIT-MAGIC-COOKIE-1", "XDM-AUTHORIZATION-1"
+    std::string data;   // the entry's bytes: the cookie, or XDM-AUTHORIZATION-1's 8 bytes and key
     std::string entry;  // the whole entry as the file holds it
 };
 

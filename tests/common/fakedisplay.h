@@ -12,7 +12,8 @@
 //   0, the reason's length, the protocol 11.0, the length of the padded reason in 4-byte units,
 //   then the reason). With a cookie required it succeeds only for a request that carries
 //   "MIT-MAGIC-COOKIE-1" with those bytes, and fails for any other. Told to, it sends only the
-//   first bytes of its answer and then nothing (a server that stops halfway).
+//   first bytes of its answer and then nothing (a server that stops halfway), or refuses a client
+//   while another that it served is still connected. It keeps what each request presented.
 //   Wayland: it reads 12 bytes (one request without arguments beyond a new object) and answers
 //   with 12 bytes (an event of the callback object 2).
 //   Silent: it takes the connection, reads, and never answers (a hung server).
@@ -118,6 +119,14 @@ public:
     // The reason an X server gives for a client without the cookie it wants.
     static constexpr const char* kNoAuthorization =
         "Authorization required, but no authorization protocol specified\n";
+
+    // What an X connection setup request presented: the authorization's name and data, and the
+    // client's address as the server sees it (for TCP its address and port).
+    struct CRequest {
+        std::string name;
+        std::string data;
+        sockaddr_storage client{};
+    };
 
     // At a Unix socket.
     CFakeDisplay(const std::string& path, bool abstract, EAnswer answer)
@@ -242,6 +251,18 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_sendOnly = bytes;
     }
+    // From now on the X server refuses a client (as one without the cookie it wants) while
+    // another that it served is still connected: a display that serves the check of a program,
+    // which holds its connection, and refuses the program's own.
+    void ServeOneAtATime() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_oneAtATime = true;
+    }
+    // The X requests said so far, in order.
+    std::vector<CRequest> Requests() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
+    }
 
     // The server goes: its connections close and nobody listens any more (a socket file stays
     // behind, as a server that died leaves it).
@@ -288,17 +309,24 @@ private:
         std::map<int, std::string> clients;  // what each client has said so far
         std::map<int, bool> answered;
         std::map<int, bool> asked;
+        std::map<int, sockaddr_storage> addresses;
+        std::map<int, bool> served;  // the clients that were answered with success
         for (;;) {
             std::vector<pollfd> waits = {{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
             for (const auto& [fd, said] : clients) waits.push_back({fd, POLLIN, 0});
             if (::poll(waits.data(), waits.size(), -1) < 0) continue;
             if (waits[0].revents) break;
             if (waits[1].revents & POLLIN) {
-                const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                sockaddr_storage address{};
+                socklen_t length = sizeof address;
+                const int fd = ::accept4(m_listener, reinterpret_cast<sockaddr*>(&address), &length,
+                                         SOCK_CLOEXEC);
                 if (fd >= 0) {
                     clients[fd];
                     answered[fd] = false;
                     asked[fd] = false;
+                    addresses[fd] = address;
+                    served[fd] = false;
                 }
             }
             for (std::size_t i = 2; i < waits.size(); ++i) {
@@ -312,6 +340,8 @@ private:
                     clients.erase(fd);
                     answered.erase(fd);
                     asked.erase(fd);
+                    addresses.erase(fd);
+                    served.erase(fd);
                     continue;
                 }
                 clients[fd].append(buffer, static_cast<std::size_t>(n));
@@ -321,8 +351,12 @@ private:
                     ++m_openClients;
                 }
                 if (answered[fd]) continue;
-                if (std::optional<std::string> answer = Answer(clients[fd])) {
+                const bool another = std::any_of(served.begin(), served.end(),
+                                                 [](const auto& client) { return client.second; });
+                if (std::optional<std::string> answer =
+                        Answer(clients[fd], addresses[fd], another)) {
                     answered[fd] = true;
+                    served[fd] = (*answer)[0] == '\x01';
                     {
                         const std::lock_guard<std::mutex> lock(m_mutex);
                         if (m_sendOnly) answer->resize(std::min(*m_sendOnly, answer->size()));
@@ -334,9 +368,11 @@ private:
         for (const auto& [fd, said] : clients) ::close(fd);
     }
 
-    // The answer to what a client has said so far; none while it has not said all of its
-    // request, or for a server that does not answer.
-    std::optional<std::string> Answer(const std::string& said) {
+    // The answer to what a client at `client` has said so far, while another client that was
+    // served is connected or not; none while it has not said all of its request, or for a server
+    // that does not answer.
+    std::optional<std::string> Answer(const std::string& said, const sockaddr_storage& client,
+                                      bool anotherServed) {
         switch (m_answer) {
             case EAnswer::Silent:
                 return std::nullopt;
@@ -364,7 +400,9 @@ private:
         int screens = 1;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.push_back({name, data, client});
             if (m_cookie) serves = serves && name == "MIT-MAGIC-COOKIE-1" && data == *m_cookie;
+            if (m_oneAtATime && anotherServed) serves = false;
             screens = m_screens;
         }
         // A 16-bit number in the byte order the client asked for.
@@ -409,6 +447,8 @@ private:
     std::optional<std::string> m_cookie;
     int m_screens = 1;
     std::optional<std::size_t> m_sendOnly;
+    bool m_oneAtATime = false;
+    std::vector<CRequest> m_requests;
     std::vector<int> m_held;  // the TCP ports of a local display, held
     std::thread m_thread;
 };

@@ -20,17 +20,21 @@ namespace tests {
 // while it lives; it is ended when the object goes, or with the test's process. It chooses a
 // display number nobody serves and tells it, once it takes clients, on a pipe (-displayfd). It does
 // not start anew each time its last client has gone (-noreset), which would keep the next client
-// waiting.
+// waiting. It listens at its local socket, and, when told, at its TCP port too.
 class CCookieXServer {
 public:
-    CCookieXServer(const std::string& authorityFile, const std::string& log) {
+    enum class ETcp { No, Listen };
+
+    CCookieXServer(const std::string& authorityFile, const std::string& log, ETcp tcp = ETcp::No) {
         const std::string program = Find("Xvfb");
         if (program.empty()) return;
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0) return;
         // The pipe's end is the server's descriptor 3.
-        std::vector<std::string> args = {program,       "-displayfd", "3",   "-auth",
-                                         authorityFile, "-nolisten",  "tcp", "-noreset"};
+        std::vector<std::string> args = {
+            program, "-displayfd",  "3",
+            "-auth", authorityFile, tcp == ETcp::Listen ? "-listen" : "-nolisten",
+            "tcp",   "-noreset"};
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

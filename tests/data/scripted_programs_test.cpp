@@ -327,10 +327,11 @@ struct CDisplayRun {
 // A display that cannot be used is no screen, whatever the reason: one that takes the connection
 // and never answers or stops halfway through its answer (a hung X server, a forwarding whose far
 // end has stopped), one that refuses us, a screen it does not have, a name the X library does
-// not take. Each program ends as it does with no display at all (the same files, exit code and
-// standard error), after one question to the display however many programs it starts (the
-// net programs start their viewers, which start `report`; `Tebrix_Assign` starts `pickerc`),
-// and the editors say in their one line why they do not start. A program told by the one that
+// not take, one that serves the check and refuses Qt. Each program ends as it does with no
+// display at all (the same files, exit code and standard error), after one question to the
+// display however many programs it starts (the net programs start their viewers, which start
+// `report`; `Tebrix_Assign` starts `pickerc`), and Qt's attempt where the check took it, and the
+// editors say in their one line why they do not start. A program told by the one that
 // started it that its display cannot be used does not ask it at all, and an editor names the
 // variable that told it.
 TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
@@ -362,6 +363,12 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
                                           EAnswer::XSuccess);
     ASSERT_GE(halfwayForwarding.Display(), 0);
     halfwayForwarding.SendOnly(1);
+    // It serves the check of a program, which holds its connection, and refuses Qt's own with a
+    // reason: a display that Qt cannot use after all.
+    tests::CFakeDisplay checkOnly(tests::CFakeDisplay::CLocalX{halfwayLocal.Display() + 1},
+                                  EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
 
     const std::string pdf = m_scratch.Path() + "print.pdf";
     auto refusal = [](const char* program, const std::string& why, const std::string& tried) {
@@ -413,6 +420,7 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     const std::string halfwayOfAHost = "localhost:" + std::to_string(halfwayForwarding.Display());
     const std::vector<CDisplayRun> onStopped = runs(stopped, unreachable);
     const std::vector<CDisplayRun> onHalfway = runs(halfway, unreachable);
+    const std::vector<CDisplayRun> onCheckOnly = runs(checkOnly.LocalName(), unreachable);
     struct Case {
         const char* what;
         std::string display;
@@ -462,6 +470,13 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
          halfwayForwarding,
          {runs(halfwayOfAHost, unreachable)[0]},
          1},
+        // The check and Qt ask it.
+        {"a local X server that serves the check and refuses Qt",
+         checkOnly.LocalName(),
+         "",
+         checkOnly,
+         {onCheckOnly[1], onCheckOnly[4], onCheckOnly[5]},
+         2},
     };
     for (const Case& c : cases) {
         for (const CDisplayRun& r : c.runs) {
@@ -550,6 +565,63 @@ TEST_F(ScriptedPrograms, AnXServerThatRefusesUsIsNoScreen) {
         if (!r.output.empty()) {
             const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
             EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
+        }
+    }
+}
+
+// A real X server that takes only its cookie, and an authority file that holds the cookie and
+// then an XDM-AUTHORIZATION-1 entry for the same display: the X library presents the entry,
+// which ends its search, and the server refuses it, at its local socket and over TCP. That is a
+// display that refuses us: the programs that need none run offscreen with their own lines only,
+// the editors say that the display refused them and end with 1; no line of the server's or Qt's
+// reaches standard error.
+TEST_F(ScriptedPrograms, AnXdmEntryTheXServerDoesNotTakeIsARefusal) {
+    const std::string cookie = "\x6b\x11\x03\xa9\x77\x42\x10\xfe\x01\x02\x03\x04\x05\x06\x07\x0a";
+    const std::string entry("\x01\x02\x03\x04\x05\x06\x07\x08\x00\x11\x22\x33\x44\x55\x66\x7f", 16);
+    const std::string mit =
+        tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1", cookie);
+    const std::string authority = m_scratch.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(authority, mit));
+    const std::string both = m_scratch.Path() + "both.xauth";
+    ASSERT_TRUE(
+        platform::fs::WriteFile(both, mit + tests::XAuthorityEntry(256, tests::ThisHostName(), "",
+                                                                   "XDM-AUTHORIZATION-1", entry)));
+    tests::CCookieXServer server(authority, m_scratch.Path() + "xvfb.log",
+                                 tests::CCookieXServer::ETcp::Listen);
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+
+    Install({"Tebrix_WireB2", "Tebrix_Drafter", "Tebrix_LibEdit", "tmpsweep", "wireshow"});
+    tests::HandOverSample(m_folder);
+    for (const std::string& display : {server.Display(), "localhost" + server.Display()}) {
+        auto refusal = [&display](const char* program) {
+            return "message: " + std::string(program) +
+                   ": 画面が接続を拒否したため、起動しません（DISPLAY=" + display + "）。\n";
+        };
+        const CDisplayRun runs[] = {
+            {.program = "Tebrix_WireB2",
+             .errors = kNetlistDone,
+             .output = m_folder / "OUT/abc.nxt",
+             .content = Golden("sample-native.nxt")},
+            {.program = "Tebrix_Drafter",
+             .args = {"DRW/sample.drw"},
+             .unattended = false,
+             .exitCode = 1,
+             .errors = refusal("Tebrix_Drafter")},
+            {.program = "Tebrix_LibEdit", .exitCode = 1, .errors = refusal("Tebrix_LibEdit")},
+        };
+        for (const CDisplayRun& r : runs) {
+            SCOPED_TRACE(display + ": " + r.program);
+            if (!r.output.empty()) ::unlink(r.output.c_str());
+            tests::CProgramRun run = Script(r.program, r.args, r.unattended);
+            run.set.emplace_back("XAUTHORITY", both);
+            run.set.emplace_back("DISPLAY", display);
+            const tests::CProgramResult result = tests::RunProgram(run, 30);
+            EXPECT_EQ(result.exitCode, r.exitCode);
+            EXPECT_EQ(result.errors, r.errors);
+            EXPECT_EQ(result.leftovers, m_nothing);
+            if (!r.output.empty()) {
+                EXPECT_EQ(platform::fs::ReadFile(r.output).value_or("<missing>"), r.content);
+            }
         }
     }
 }

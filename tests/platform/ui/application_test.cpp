@@ -3,7 +3,10 @@
 // window that only shows something (ShowUntilClosed), with and without the unattended switch.
 #include "platform/ui/application.h"
 
+// libXdmcp declares its unwrapping of XDM-AUTHORIZATION-1 data only where it is asked for.
+#define HASXDMAUTH
 #include <X11/Xauth.h>
+#include <X11/Xdmcp.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,14 +19,19 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,7 +98,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // of its protocol (the X connection setup, a Wayland round trip) within the budget, an X display
 // with the whole of its success and the screen asked for; a server that takes the connection
 // and says nothing or stops halfway, one that refuses us, or a screen it does not have is no
-// screen.
+// screen. A display that answers is tried, a local X display in Qt's own order of platforms,
+// with the offscreen platform after it.
 TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     using EAnswer = CFakeDisplay::EAnswer;
     using ui::EDisplay;
@@ -138,6 +147,13 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     stale.Stop();
     CFakeDisplay waylandHung(runtime + "/wayland-hung", false, EAnswer::Silent);
     ASSERT_TRUE(waylandHung.Listening());
+    // The display with WAYLAND_DISPLAY set (even empty) or not and the session type.
+    auto inSession = [](const std::string& display, bool waylandSet, const std::string& type) {
+        ui::CDisplayEnvironment environment{"", display, "", ""};
+        environment.waylandDisplaySet = waylandSet;
+        environment.sessionType = type;
+        return environment;
+    };
 
     struct Case {
         const char* what;
@@ -148,10 +164,21 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         {"the caller's platform", {"xcb", "", "", ""}, "", EDisplay::Chosen},
         {"the caller's platform over a display", {"minimal", served, "", ""}, "", EDisplay::Chosen},
         {"nothing to reach", {"", "", "", runtime}, "offscreen", EDisplay::Unreachable},
-        {"a local display that answers", {"", served, "", ""}, "", EDisplay::Usable},
-        {"with a screen number", {"", served + ".0", "", ""}, "", EDisplay::Usable},
-        {"named unix:", {"", "unix" + served, "", ""}, "", EDisplay::Usable},
-        {"named unix/", {"", "unix/" + served, "", ""}, "", EDisplay::Usable},
+        {"a local display that answers", {"", served, "", ""}, "xcb;offscreen", EDisplay::Usable},
+        {"with a screen number", {"", served + ".0", "", ""}, "xcb;offscreen", EDisplay::Usable},
+        {"named unix:", {"", "unix" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
+        {"named unix/", {"", "unix/" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
+        // Qt by itself tries Wayland first where the environment names it.
+        {"a local display that answers, WAYLAND_DISPLAY set and empty", inSession(served, true, ""),
+         "wayland;xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in a Wayland session", inSession(served, false, "wayland"),
+         "wayland;xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in an X session", inSession(served, false, "x11"),
+         "xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in a session of no type Qt knows",
+         inSession(served, false, "Wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"a forwarded display that answers in a Wayland session",
+         inSession(forwarded, true, "wayland"), "xcb;offscreen", EDisplay::Usable},
         {"with a screen it does not have",
          {"", served + ".1", "", ""},
          "offscreen",
@@ -254,7 +281,7 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
          EDisplay::Usable},
         {"an X display that answers and a Wayland socket",
          {"", served, "wayland-test", runtime},
-         "",
+         "wayland;xcb;offscreen",
          EDisplay::Usable},
         {"an X display that refuses us and a Wayland socket",
          {"", refusing.LocalName(), "wayland-test", runtime},
@@ -285,6 +312,72 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     tcp.Stop();
     EXPECT_EQ(ui::HeadlessPlatform({"", forwarded, "", ""}), "offscreen")
         << "the forwarding has ended";
+}
+
+// The platforms Qt tried by itself when it last started, as it says then.
+std::string g_qtTried;
+void CatchTheTried(QtMsgType, const QMessageLogContext&, const QString& text) {
+    const std::string said = text.toStdString();
+    const std::string head = "init_platform called with pluginNamesWithArguments \"";
+    if (said.starts_with(head))
+        g_qtTried = said.substr(head.size(), said.find('"', head.size()) - head.size());
+}
+
+// The platforms Qt tries by itself in this process's environment.
+std::string QtsOwnOrder() {
+    g_qtTried = "<nothing said>";
+    QLoggingCategory::setFilterRules("qt.qpa.plugin.debug=true");
+    const QtMessageHandler previous = qInstallMessageHandler(&CatchTheTried);
+    {
+        static int argc = 1;
+        static char name[] = "tebrix_test";
+        static char* argv[] = {name, nullptr};
+        const QGuiApplication app(argc, argv);
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("");
+    return g_qtTried;
+}
+
+// A local X display that answers is tried in the order of platforms that Qt takes by itself
+// without QT_QPA_PLATFORM, and then offscreen: held against the platforms Qt itself tries, in
+// the environments that change them (WAYLAND_DISPLAY set, even empty, or XDG_SESSION_TYPE).
+TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
+    CTempFolder folder("tebrix-qt-order");
+    const std::string authority = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
+                                          std::string(16, '\x5c'))));
+    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CUnsetVariables unset({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                  "XDG_SESSION_TYPE", "XAUTHORITY", "TEBRIX_NO_DISPLAY"});
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    ::setenv("XAUTHORITY", authority.c_str(), 1);
+    struct Case {
+        const char* wayland;  // WAYLAND_DISPLAY; nullptr: unset
+        const char* session;  // XDG_SESSION_TYPE; nullptr: unset
+        const char* platform;
+    } cases[] = {
+        {nullptr, nullptr, "xcb;offscreen"},
+        {"", nullptr, "wayland;xcb;offscreen"},
+        {"wayland-none", nullptr, "wayland;xcb;offscreen"},
+        {nullptr, "wayland", "wayland;xcb;offscreen"},
+        {nullptr, "x11", "xcb;offscreen"},
+        {nullptr, "Wayland", "xcb;offscreen"},
+        {nullptr, "tty", "xcb;offscreen"},
+        {"wayland-none", "x11", "wayland;xcb;offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("WAYLAND_DISPLAY ") + (c.wayland ? c.wayland : "<unset>") +
+                     ", XDG_SESSION_TYPE " + (c.session ? c.session : "<unset>"));
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("XDG_SESSION_TYPE");
+        if (c.wayland) ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
+        if (c.session) ::setenv("XDG_SESSION_TYPE", c.session, 1);
+        EXPECT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, c.platform);
+        EXPECT_EQ(QtsOwnOrder() + ";offscreen", c.platform) << "Qt's own order";
+    }
 }
 
 // True once `condition` holds, within a few seconds.
@@ -496,12 +589,12 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         {"an entry cut off ends the file", socketDisplay.LocalName(),
          tests::XAuthorityEntry(local, host, unixNumber, mit, cookie).substr(0, 30),
          EXAnswer::Refused},
-        // The X library would compute an authenticator from this entry, which is not made
-        // here: the refusal of a request without it cannot be held against the display.
-        {"an XDM-AUTHORIZATION-1 entry", socketDisplay.LocalName(),
-         tests::XAuthorityEntry(local, host, unixNumber, mit, wrong) +
+        // The X library presents this entry, not the cookie, and a server that takes only the
+        // cookie refuses it.
+        {"an XDM-AUTHORIZATION-1 entry ends the search", socketDisplay.LocalName(),
+         tests::XAuthorityEntry(local, host, unixNumber, mit, cookie) +
              tests::XAuthorityEntry(local, host, unixNumber, "XDM-AUTHORIZATION-1", cookie),
-         EXAnswer::Accepted},
+         EXAnswer::Refused},
         {"a display of 127.0.0.1 takes the local entry", "127.0.0.1:" + loopbackNumber,
          tests::XAuthorityEntry(local, host, loopbackNumber, mit, cookie), EXAnswer::Accepted},
         {"and so does localhost", "localhost:" + loopbackNumber + ".0",
@@ -522,6 +615,194 @@ TEST(AskXDisplay, PresentsTheCookieOfTheAuthorityFile) {
         }
         EXPECT_EQ(ui::AskXDisplay(c.display, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
                   c.answer);
+    }
+}
+
+// What an XDM-AUTHORIZATION-1 presentation holds, unwrapped with the key it was wrapped with.
+struct CXdmPresentation {
+    std::string compared;  // the entry's first 8 bytes
+    std::string address;   // 4 bytes, as they lie in the socket address
+    std::string port;      // 2 bytes, the same
+    std::uint32_t time = 0;
+    std::string rest;  // 6 bytes
+};
+
+CXdmPresentation UnwrapXdm(const std::string& data, const std::string& key) {
+    unsigned char wrapped[24] = {};
+    unsigned char wrapper[8] = {};
+    unsigned char plain[24] = {};
+    std::memcpy(wrapped, data.data(), std::min<std::size_t>(data.size(), 24));
+    std::memcpy(wrapper, key.data(), std::min<std::size_t>(key.size(), 8));
+    XdmcpUnwrap(wrapped, wrapper, plain, 24);
+    const std::string bytes(reinterpret_cast<const char*>(plain), 24);
+    CXdmPresentation presented{bytes.substr(0, 8), bytes.substr(8, 4), bytes.substr(12, 2), 0,
+                               bytes.substr(18, 6)};
+    for (int i = 14; i < 18; ++i) presented.time = presented.time << 8 | plain[i];
+    return presented;
+}
+
+// An XDM-AUTHORIZATION-1 entry (16 bytes: 8 that the server compares, then the key) is presented
+// as the X library computes it for each connection: 24 bytes that, unwrapped with the key, hold
+// the compared bytes, the connection's own address and port (over IPv4 as they lie in the socket
+// address, over IPv6 6 zero bytes, at a local socket a number and this process's id in its low 16
+// bits, in network byte order), the time in seconds (32 bits, network byte order) and 6 zero
+// bytes. Each presentation is held against the X library's own to the same display, field by
+// field: at a local socket the two differ in their number, so that a server, which refuses a
+// presentation it has seen before, takes the program's own connection after the check's. An
+// entry shorter than 16 bytes lacks what the server would need: the missing bytes are zeros.
+TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
+    using EAnswer = CFakeDisplay::EAnswer;
+    const std::string xdm = "XDM-AUTHORIZATION-1";
+    const std::string compared("\x11\x22\x33\x44\x55\x66\x77\x88", 8);
+    const std::string key("\x00\x9a\xbc\xde\xf0\x12\x34\x56", 8);
+    CTempFolder folder("tebrix-xdm");
+    tests::CUnsetVariables unset({"XAUTHORITY"});
+
+    const int base = 8300 + ::getpid() % 400;
+    CFakeDisplay local(CFakeDisplay::CLocalX{base}, EAnswer::XSuccess);
+    ASSERT_GE(local.Display(), 0);
+    CFakeDisplay v4("127.0.0.1", base, EAnswer::XSuccess);
+    ASSERT_GE(v4.Display(), 0);
+    CFakeDisplay v6("::1", base, EAnswer::XSuccess);
+    enum class EKind { Local, V4, V6 };
+    struct Case {
+        const char* what;
+        CFakeDisplay* display;
+        std::string name;
+        EKind kind;
+        std::string data;      // the entry's data
+        bool xLibrary = true;  // the X library's presentation is held against ours
+    };
+    std::vector<Case> cases = {
+        {"a local socket", &local, local.LocalName(), EKind::Local, compared + key},
+        {"a local socket, again", &local, local.LocalName(), EKind::Local, compared + key},
+        {"IPv4", &v4, "127.0.0.1:" + std::to_string(v4.Display()), EKind::V4, compared + key},
+        // The X library would read past these entries.
+        {"an entry without its key", &local, local.LocalName(), EKind::Local,
+         compared + key.substr(0, 3), false},
+        {"an entry shorter than its compared bytes", &local, local.LocalName(), EKind::Local,
+         compared.substr(0, 5), false},
+    };
+    if (v6.Display() >= 0)
+        cases.push_back(
+            {"IPv6", &v6, "[::1]:" + std::to_string(v6.Display()), EKind::V6, compared + key});
+    const std::string file = folder.Path() + "Xauthority";
+    ::setenv("XAUTHORITY", file.c_str(), 1);
+    std::vector<std::string> numbers;  // of the presentations at a local socket
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(platform::fs::WriteFile(
+            file, tests::XAuthorityEntry(256, tests::ThisHostName(), "", xdm, c.data)));
+        const std::size_t before = c.display->Requests().size();
+        const auto since = static_cast<std::uint32_t>(std::time(nullptr));
+        EXPECT_EQ(ui::AskXDisplay(c.name, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
+                  ui::EXAnswer::Accepted);
+        if (c.xLibrary) XLibraryConnects(c.name);
+        const auto until = static_cast<std::uint32_t>(std::time(nullptr));
+        const std::vector<CFakeDisplay::CRequest> requests = c.display->Requests();
+        ASSERT_EQ(requests.size(), before + (c.xLibrary ? 2 : 1));
+
+        std::string padded = c.data;
+        padded.resize(16, '\0');
+        std::vector<CXdmPresentation> presented;
+        for (std::size_t r = before; r < requests.size(); ++r) {
+            SCOPED_TRACE(r == before ? "ours" : "the X library's");
+            const CFakeDisplay::CRequest& request = requests[r];
+            EXPECT_EQ(request.name, xdm);
+            ASSERT_EQ(request.data.size(), 24u);
+            const CXdmPresentation p = UnwrapXdm(request.data, padded.substr(8));
+            EXPECT_EQ(p.compared, padded.substr(0, 8));
+            EXPECT_EQ(p.rest, std::string(6, '\0'));
+            EXPECT_GE(p.time, since);
+            EXPECT_LE(p.time, until);
+            switch (c.kind) {
+                case EKind::Local: {
+                    const std::uint16_t pid = htons(static_cast<std::uint16_t>(::getpid()));
+                    EXPECT_EQ(p.port, std::string(reinterpret_cast<const char*>(&pid), 2));
+                    break;
+                }
+                case EKind::V4: {
+                    // The server sees the client at the address and port it presents.
+                    const auto& client = reinterpret_cast<const sockaddr_in&>(request.client);
+                    EXPECT_EQ(p.address,
+                              std::string(reinterpret_cast<const char*>(&client.sin_addr), 4));
+                    EXPECT_EQ(p.port,
+                              std::string(reinterpret_cast<const char*>(&client.sin_port), 2));
+                    break;
+                }
+                case EKind::V6:
+                    EXPECT_EQ(p.address + p.port, std::string(6, '\0'));
+                    break;
+            }
+            presented.push_back(p);
+        }
+        if (c.kind == EKind::Local)
+            for (const CXdmPresentation& p : presented) numbers.push_back(p.address);
+    }
+    // Each presentation at a local socket, ours or the X library's, has a number of its own.
+    EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+}
+
+// A real X server judges an XDM-AUTHORIZATION-1 entry as it judges the X library's: one that
+// knows the entry's key (its authority file holds the entry) serves us at its local socket and
+// over TCP, also when the X library then connects within the same second; one that does not
+// know it (a wrong key; a server that takes only the cookie, where the X library presents the
+// entry that ends its search and not the cookie before it) refuses us, there and over TCP. Each
+// answer is held against libxcb's own connection with the same authority file.
+TEST(AskXDisplay, AnXdmEntryIsJudgedByTheXServerAsTheXLibraryIs) {
+    using ETcp = tests::CCookieXServer::ETcp;
+    const std::string host = tests::ThisHostName();
+    const std::string mit = "MIT-MAGIC-COOKIE-1", xdm = "XDM-AUTHORIZATION-1";
+    const std::string cookie = "\x21\x43\x65\x87\xa9\xcb\xed\x0f\x10\x32\x54\x76\x98\xba\xdc\xfe";
+    // 8 bytes the server compares, then the key, whose first byte a server wants 0.
+    const std::string entry("\x5a\x4b\x3c\x2d\x1e\x0f\x01\x02\x00\x13\x57\x9b\xdf\x24\x68\xac", 16);
+    const std::string otherKey =
+        entry.substr(0, 8) + std::string("\x00\x31\x75\xb9\xfd\x42\x86\xca", 8);
+    // For every display number: the servers choose their own.
+    const std::string mitEntry = tests::XAuthorityEntry(256, host, "", mit, cookie);
+    const std::string xdmEntry = tests::XAuthorityEntry(256, host, "", xdm, entry);
+    CTempFolder folder("tebrix-xdm-server");
+    auto written = [&folder](const std::string& name, const std::string& bytes) {
+        const std::string path = folder.Path() + name;
+        EXPECT_TRUE(platform::fs::WriteFile(path, bytes));
+        return path;
+    };
+    const std::string keyed = written("keyed.xauth", mitEntry + xdmEntry);
+    const std::string cookieOnly = written("cookie.xauth", mitEntry);
+    tests::CCookieXServer knowsKey(keyed, folder.Path() + "keyed.log", ETcp::Listen);
+    if (knowsKey.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CCookieXServer takesCookie(cookieOnly, folder.Path() + "cookie.log", ETcp::Listen);
+    ASSERT_NE(takesCookie.Display(), "");
+    const std::string theEntry = written("entry.xauth", xdmEntry);
+    const std::string wrongKey =
+        written("wrong.xauth", tests::XAuthorityEntry(256, host, "", xdm, otherKey));
+    const std::string cookieThenEntry = written("both.xauth", mitEntry + xdmEntry);
+
+    using ui::EXAnswer;
+    struct Case {
+        std::string display;
+        std::string file;
+        EXAnswer answer;
+    } cases[] = {
+        {knowsKey.Display(), theEntry, EXAnswer::Accepted},
+        {"localhost" + knowsKey.Display(), theEntry, EXAnswer::Accepted},
+        {"127.0.0.1" + knowsKey.Display(), theEntry, EXAnswer::Accepted},
+        {knowsKey.Display(), wrongKey, EXAnswer::Refused},
+        {"127.0.0.1" + knowsKey.Display(), wrongKey, EXAnswer::Refused},
+        {takesCookie.Display(), cookieOnly, EXAnswer::Accepted},
+        {takesCookie.Display(), cookieThenEntry, EXAnswer::Refused},
+        {"localhost" + takesCookie.Display(), cookieThenEntry, EXAnswer::Refused},
+        {"127.0.0.1" + takesCookie.Display(), cookieThenEntry, EXAnswer::Refused},
+    };
+    tests::CUnsetVariables unset({"XAUTHORITY"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display + " with " + c.file);
+        ::setenv("XAUTHORITY", c.file.c_str(), 1);
+        EXPECT_EQ(ui::AskXDisplay(c.display, c.file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
+                  c.answer);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(XLibraryConnects(c.display), c.answer == EXAnswer::Accepted) << "the X library";
+        ::testing::internal::GetCapturedStderr();
     }
 }
 
@@ -743,17 +1024,18 @@ TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
         EDisplay display;
         int connections;  // how often the display is asked
     } cases[] = {
-        {"no mark", "", "", EDisplay::Usable, 1},
+        {"no mark", "", "xcb;offscreen", EDisplay::Usable, 1},
         {"unreachable", "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=", "offscreen",
          EDisplay::Unreachable, 0},
         {"refused", "refused DISPLAY=" + served + " WAYLAND_DISPLAY=", "offscreen",
          EDisplay::Refused, 0},
-        {"the mark of another display", "unreachable DISPLAY=:0" + served + " WAYLAND_DISPLAY=", "",
-         EDisplay::Usable, 1},
+        {"the mark of another display", "unreachable DISPLAY=:0" + served + " WAYLAND_DISPLAY=",
+         "xcb;offscreen", EDisplay::Usable, 1},
         {"the mark of another compositor",
-         "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=wayland-0", "", EDisplay::Usable, 1},
-        {"a mark of no known verdict", "gone DISPLAY=" + served + " WAYLAND_DISPLAY=", "",
+         "unreachable DISPLAY=" + served + " WAYLAND_DISPLAY=wayland-0", "xcb;offscreen",
          EDisplay::Usable, 1},
+        {"a mark of no known verdict",
+         "gone DISPLAY=" + served + " WAYLAND_DISPLAY=", "xcb;offscreen", EDisplay::Usable, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -799,6 +1081,12 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
     ASSERT_GE(refusing.Display(), 0);
     CFakeDisplay hung(CFakeDisplay::CLocalX{refusing.Display() + 1}, CFakeDisplay::EAnswer::Silent);
     ASSERT_GE(hung.Display(), 0);
+    // It serves the check, which holds its connection, and refuses the application's own with a
+    // reason that the X library writes on standard error.
+    CFakeDisplay checkOnly(CFakeDisplay::CLocalX{hung.Display() + 1},
+                           CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
     struct Case {
         const char* what;
         bool unattended;
@@ -816,6 +1104,9 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
          "offscreen", "unreachable DISPLAY=" + hung.LocalName() + " WAYLAND_DISPLAY="},
         {"a display that refuses us", false, EScreen::NotNeeded, nullptr, refusing.LocalName(),
          "offscreen", "refused DISPLAY=" + refusing.LocalName() + " WAYLAND_DISPLAY="},
+        {"a display that serves the check and refuses Qt", false, EScreen::NotNeeded, nullptr,
+         checkOnly.LocalName(), "offscreen",
+         "unreachable DISPLAY=" + checkOnly.LocalName() + " WAYLAND_DISPLAY="},
         {"the caller's platform", true, EScreen::NotNeeded, "minimal", "", "minimal", "<unset>"},
         {"an editor on the caller's offscreen platform", false, EScreen::Needed, "offscreen",
          refusing.LocalName(), "offscreen", "<unset>"},
@@ -841,8 +1132,9 @@ TEST(MakeApplication, RunsWithoutAScreenAndThenAsksNobody) {
 }
 
 // A program for a person never runs where nobody sees it: with no display to use (none to
-// reach, one that never answers, one that refuses us) and no platform chosen by the caller it
-// says so in one line, naming why, and makes no application, unattended or not. Told by the
+// reach, one that never answers, one that refuses us, one that Qt cannot use after the check
+// took it) and no platform chosen by the caller it says so in one line, naming why, and makes
+// no application, unattended or not. Told by the
 // program that started it that its displays cannot be used, it says so without asking them, and
 // names the variable that told it.
 TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
@@ -856,6 +1148,10 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     ASSERT_GE(hung.Display(), 0);
     CFakeDisplay served(CFakeDisplay::CLocalX{hung.Display() + 1}, CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(served.Display(), 0);
+    CFakeDisplay checkOnly(CFakeDisplay::CLocalX{served.Display() + 1},
+                           CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
     // The lines, and those of a verdict that the program was told.
     auto unreachable = [](const std::string& tried, const std::string& told = "") {
         return "message: tebrix_test: " + told + "画面に接続できないため、起動しません（" + tried +
@@ -887,6 +1183,9 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
          refused("DISPLAY=" + refusing.LocalName())},
         {"and no compositor", true, refusing.LocalName(), "wayland-none", "",
          refused("DISPLAY=" + refusing.LocalName())},
+        // Qt cannot use the display after all.
+        {"a display that serves the check and refuses Qt", false, checkOnly.LocalName(), "", "",
+         unreachable("DISPLAY=" + checkOnly.LocalName())},
         {"told that the display cannot be reached", false, served.LocalName(), "",
          "unreachable DISPLAY=" + served.LocalName() + " WAYLAND_DISPLAY=",
          unreachable("DISPLAY=" + served.LocalName(), told)},
@@ -913,6 +1212,29 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
         EXPECT_EQ(::getenv("QT_QPA_PLATFORM"), nullptr);
     }
     EXPECT_EQ(served.Clients(), 0) << "a display the program was told of was asked";
+}
+
+// While a display is tried that Qt cannot use after all, what Qt and the X library say about it
+// is no line of the program's, but Qt's other lines are still written on standard error.
+TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
+    CFakeDisplay checkOnly(CFakeDisplay::CLocalX{8050 + ::getpid() % 100},
+                           CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
+    CEnvironment environment;
+    tests::CUnsetVariables unset({"QT_STYLE_OVERRIDE"});
+    ::setenv("DISPLAY", checkOnly.LocalName().c_str(), 1);
+    ::setenv("QT_STYLE_OVERRIDE", "nonexistent", 1);
+    ::testing::internal::CaptureStderr();
+    auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(app);
+    EXPECT_EQ(QApplication::platformName().toStdString(), "offscreen");
+    EXPECT_EQ(checkOnly.Clients(), 2) << "the check and Qt";
+    EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+              "QApplication: invalid style override 'nonexistent' passed, ignoring it.\n");
+    EXPECT_EQ(errors.find(CFakeDisplay::kNoAuthorization), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("qt.qpa"), std::string::npos) << errors;
 }
 
 // A program for a person takes the X display that the X library would take, with the cookie the
