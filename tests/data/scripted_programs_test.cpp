@@ -324,6 +324,45 @@ struct CDisplayRun {
     bool begins = false;
 };
 
+// What a display that refuses us gives, after the hand-over of the sample in `folder`: the native
+// netlist runs offscreen with its own line only, the editors for a person say that the display
+// refused them and end with 1.
+std::vector<CDisplayRun> RefusedByTheDisplay(const CTempProgramFolder& folder,
+                                             const std::string& display) {
+    auto refusal = [&display](const char* program) {
+        return "message: " + std::string(program) +
+               ": 画面が接続を拒否したため、起動しません（DISPLAY=" + display + "）。\n";
+    };
+    return {
+        {.program = "Tebrix_WireB2",
+         .errors = kNetlistDone,
+         .output = folder / "OUT/abc.nxt",
+         .content = Golden("sample-native.nxt")},
+        {.program = "Tebrix_Drafter",
+         .args = {"DRW/sample.drw"},
+         .unattended = false,
+         .exitCode = 1,
+         .errors = refusal("Tebrix_Drafter")},
+        {.program = "Tebrix_LibEdit", .exitCode = 1, .errors = refusal("Tebrix_LibEdit")},
+    };
+}
+
+// Runs `r` as `run`, made for it by ScriptedPrograms::Script with the display's variables added,
+// and checks what it gives: its exit code, its standard error, nothing left running, the file it
+// writes.
+void ExpectDisplayRun(const CDisplayRun& r, const tests::CProgramRun& run) {
+    if (!r.output.empty()) ::unlink(r.output.c_str());
+    const tests::CProgramResult result = tests::RunProgram(run, 30);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, r.exitCode);
+    EXPECT_EQ(result.errors, r.errors);
+    EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+    if (!r.output.empty()) {
+        const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
+        EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
+    }
+}
+
 // A display that cannot be used is no screen, whatever the reason: one that takes the connection
 // and never answers or stops halfway through its answer (a hung X server, a forwarding whose far
 // end has stopped), one that refuses us, a screen it does not have, a name the X library does
@@ -483,20 +522,11 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
             SCOPED_TRACE(std::string(c.what) + ": " + r.program + (r.args.empty() ? "" : " ") +
                          (r.args.empty() ? "" : r.args[0]));
             ASSERT_TRUE(m_folder.Write("cmpname.txt", "sample.drw"));
-            if (!r.output.empty()) ::unlink(r.output.c_str());
             tests::CProgramRun run = Script(r.program, r.args, r.unattended, r.answers);
             run.set.emplace_back("DISPLAY", c.display);
             if (!c.mark.empty()) run.set.emplace_back("TEBRIX_NO_DISPLAY", c.mark);
             const int before = c.server.Clients();
-            const tests::CProgramResult result = tests::RunProgram(run, 30);
-            EXPECT_FALSE(result.timedOut);
-            EXPECT_EQ(result.exitCode, r.exitCode);
-            EXPECT_EQ(result.errors, r.errors);
-            EXPECT_EQ(result.leftovers, m_nothing);
-            if (!r.output.empty()) {
-                const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
-                EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
-            }
+            ExpectDisplayRun(r, run);
             EXPECT_EQ(c.server.Clients() - before, c.questions);
         }
     }
@@ -529,43 +559,21 @@ TEST_F(ScriptedPrograms, AnXServerThatRefusesUsIsNoScreen) {
     Install({"Tebrix_WireB2", "Tebrix_Drafter", "Tebrix_LibEdit", "tmpsweep", "wireshow"});
     tests::HandOverSample(m_folder);
     const std::string pdf = m_scratch.Path() + "print.pdf";
-    auto refusal = [&display](const char* program) {
-        return "message: " + std::string(program) +
-               ": 画面が接続を拒否したため、起動しません（DISPLAY=" + display + "）。\n";
-    };
-    const CDisplayRun runs[] = {
-        {.program = "Tebrix_WireB2",
-         .errors = kNetlistDone,
-         .output = m_folder / "OUT/abc.nxt",
-         .content = Golden("sample-native.nxt")},
-        {.program = "Tebrix_Drafter",
-         .args = {"--print-to", pdf, m_folder / "DRW/sample.drw"},
-         .unattended = false,
-         .output = pdf,
-         .content = "%PDF-",
-         .begins = true},
-        {.program = "Tebrix_Drafter",
-         .args = {"DRW/sample.drw"},
-         .unattended = false,
-         .exitCode = 1,
-         .errors = refusal("Tebrix_Drafter")},
-        {.program = "Tebrix_LibEdit", .exitCode = 1, .errors = refusal("Tebrix_LibEdit")},
-    };
+    std::vector<CDisplayRun> runs = RefusedByTheDisplay(m_folder, display);
+    // A print needs no display.
+    runs.insert(runs.begin() + 1, {.program = "Tebrix_Drafter",
+                                   .args = {"--print-to", pdf, m_folder / "DRW/sample.drw"},
+                                   .unattended = false,
+                                   .output = pdf,
+                                   .content = "%PDF-",
+                                   .begins = true});
     for (const CDisplayRun& r : runs) {
         SCOPED_TRACE(std::string(r.program) + (r.args.empty() ? "" : " " + r.args[0]));
-        if (!r.output.empty()) ::unlink(r.output.c_str());
         tests::CProgramRun run = Script(r.program, r.args, r.unattended);
         // A home without an authority file, as root's after sudo.
         run.set.emplace_back("HOME", m_scratch.Path());
         run.set.emplace_back("DISPLAY", display);
-        const tests::CProgramResult result = tests::RunProgram(run, 30);
-        EXPECT_EQ(result.exitCode, r.exitCode);
-        EXPECT_EQ(result.errors, r.errors);
-        EXPECT_EQ(result.leftovers, m_nothing);
-        if (!r.output.empty()) {
-            const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
-            EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
-        }
+        ExpectDisplayRun(r, run);
     }
 }
 
@@ -593,35 +601,12 @@ TEST_F(ScriptedPrograms, AnXdmEntryTheXServerDoesNotTakeIsARefusal) {
     Install({"Tebrix_WireB2", "Tebrix_Drafter", "Tebrix_LibEdit", "tmpsweep", "wireshow"});
     tests::HandOverSample(m_folder);
     for (const std::string& display : {server.Display(), "localhost" + server.Display()}) {
-        auto refusal = [&display](const char* program) {
-            return "message: " + std::string(program) +
-                   ": 画面が接続を拒否したため、起動しません（DISPLAY=" + display + "）。\n";
-        };
-        const CDisplayRun runs[] = {
-            {.program = "Tebrix_WireB2",
-             .errors = kNetlistDone,
-             .output = m_folder / "OUT/abc.nxt",
-             .content = Golden("sample-native.nxt")},
-            {.program = "Tebrix_Drafter",
-             .args = {"DRW/sample.drw"},
-             .unattended = false,
-             .exitCode = 1,
-             .errors = refusal("Tebrix_Drafter")},
-            {.program = "Tebrix_LibEdit", .exitCode = 1, .errors = refusal("Tebrix_LibEdit")},
-        };
-        for (const CDisplayRun& r : runs) {
+        for (const CDisplayRun& r : RefusedByTheDisplay(m_folder, display)) {
             SCOPED_TRACE(display + ": " + r.program);
-            if (!r.output.empty()) ::unlink(r.output.c_str());
             tests::CProgramRun run = Script(r.program, r.args, r.unattended);
             run.set.emplace_back("XAUTHORITY", both);
             run.set.emplace_back("DISPLAY", display);
-            const tests::CProgramResult result = tests::RunProgram(run, 30);
-            EXPECT_EQ(result.exitCode, r.exitCode);
-            EXPECT_EQ(result.errors, r.errors);
-            EXPECT_EQ(result.leftovers, m_nothing);
-            if (!r.output.empty()) {
-                EXPECT_EQ(platform::fs::ReadFile(r.output).value_or("<missing>"), r.content);
-            }
+            ExpectDisplayRun(r, run);
         }
     }
 }
@@ -676,17 +661,10 @@ TEST_F(ScriptedPrograms, AnXServerIsTakenWhereTheXLibraryTakesIt) {
         };
         for (const CDisplayRun& r : runs) {
             SCOPED_TRACE(r.program);
-            if (!r.output.empty()) ::unlink(r.output.c_str());
             tests::CProgramRun run = Script(r.program, r.args, r.unattended);
             run.set.emplace_back("XAUTHORITY", authority);
             run.set.emplace_back("DISPLAY", name);
-            const tests::CProgramResult result = tests::RunProgram(run, 30);
-            EXPECT_EQ(result.exitCode, r.exitCode);
-            EXPECT_EQ(result.errors, r.errors);
-            EXPECT_EQ(result.leftovers, m_nothing);
-            if (!r.output.empty()) {
-                EXPECT_EQ(platform::fs::ReadFile(r.output).value_or("<missing>"), r.content);
-            }
+            ExpectDisplayRun(r, run);
         }
     }
 }
