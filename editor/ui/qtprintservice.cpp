@@ -28,11 +28,9 @@ namespace {
 constexpr char kNoPrinter[] = "印刷できるﾌﾟﾘﾝﾀがありません。";
 constexpr char kPrintFailed[] = "印刷に失敗しました。";
 
-// A PDF file that cannot be written whole: "ファイル <path>
-// に書き込めません。印刷に失敗しました。", or, where the name was refused before anything was
-// written, why and where its links lead
-// ("ファイル <path>（リンク先 <target>） は通常のファイルではない（…）ため、書き込めません。
-// 印刷に失敗しました。").
+// A PDF file that cannot be written whole: "ファイル <path> に書き込めません。" and
+// "印刷に失敗しました。"; where the name was refused before anything was written, the refusal
+// (the file, where its links lead, why: platform/fs/wholefile.h) in place of the first sentence.
 std::string CannotWritePdfMessage(const std::string& path) {
     return platform::fs::WriteFailureMessage(path, platform::fs::EWriteName::Given) + kPrintFailed;
 }

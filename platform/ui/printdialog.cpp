@@ -1,7 +1,5 @@
 #include "platform/ui/printdialog.h"
 
-#include <sys/stat.h>
-
 #include <QChildEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -68,11 +66,8 @@ void RefuseWhatCannotBePrintedInto(QPrintDialog& dialog) {
         // it leads and lose the link itself. So Qt checks the file the links lead to, and the
         // printer gets the name back once the dialog has taken it: the PDF is written where the
         // link leads, as from the command line, and the link stays.
-        struct stat st;
-        const std::optional<std::string> target =
-            ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? fs::WriteTarget(path)
-                                                                   : std::nullopt;
-        if (!target) {
+        const std::optional<std::string> target = fs::WriteTarget(path);
+        if (!target || *target == path) {
             QMetaObject::invokeMethod(&dialog, "_q_checkFields");
             return;
         }
