@@ -75,14 +75,18 @@ inline constexpr char kLibraryBackupFolder[] = "Back/LIB";
 inline constexpr char kBackupPrefix[] = "back_";
 
 // The suite's own files that a program reads or hands over, each at its fixed place in the
-// program folder. A link under an own name never carries a write or a removal onto one of them
-// (platform/fs/wholefile.h): not onto a file of one of their names anywhere, unless it is the
-// link's own name, and never onto the file where one of them lies (after its links), whatever
-// the name. Several share a name ("tmp.drw" beside the programs, in "POST" and in "DRW"), so a
-// link of one onto another is judged by where it leads.
+// program folder. A link under an own name, or a folder link on its way, never carries a write or
+// a removal onto one of them (platform/fs/wholefile.h): not onto a file of one of their names
+// anywhere, unless it is the link's own name, and never onto the file where one of another kind
+// lies (after its links), whatever the name. Several share a name ("tmp.drw" beside the programs,
+// in "POST" and in "DRW"), so a link of one onto another is judged by where it leads.
 inline constexpr const char* kSuiteFileNames[] = {
     kHandOverDrawing,     kHandOverName,        kBusyMarker,         kResultHandOver,
     kPinTableFile,        kListReport,          kVectorPatternFile,  kEditorSettingsFile,
     kNetToolSettingsFile, kBoardKindFile,       kNamedPinTableFile,  kArchiveWorkCopy,
     kAntennaReport,       kBackAnnoChanges,     kBackupIntervalFile, kPackingDrawing,
     kUnpackedDrawing,     kNestedPackingDrawing};
+// The settings files, each taken from the current folder when one is there, else from the
+// program folder: the two of one name are one kind, and may rightly be one file (both linked to
+// a file kept elsewhere, or one linked to the other).
+inline constexpr const char* kSettingsFileNames[] = {kEditorSettingsFile, kNetToolSettingsFile};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -61,17 +62,86 @@ std::optional<CPlace> PlaceOf(const std::string& path) {
     return CPlace{st.st_dev, st.st_ino, FileName(path)};
 }
 
-// True when `target`, where the link `name` leads, is where another of the suite's fixed files
-// lies, after that file's own links: "DRW/tmp.drw" -> "../tmp.drw" would remove the hand-over
-// when a drawing is opened. The fixed file that `name` itself is does not count.
+// The current folder with its closing "/", or "" when it cannot be had.
+std::string CurrentFolder() {
+    std::vector<char> buffer(4096);
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
+    std::string folder(buffer.data());
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+// How a path is written, as one string for every way of writing it: made absolute from the current
+// folder, with "//" and "/./" taken out. Nothing is looked up: a folder link stays a part of it,
+// so "DRW/tmp.drw" is never written as "tmp.drw", whatever "DRW" leads to.
+std::string Spelling(const std::string& path) {
+    const std::string whole = !path.empty() && path[0] == '/' ? path : CurrentFolder() + path;
+    std::string spelled;
+    std::size_t start = 0;
+    while (start <= whole.size()) {
+        std::size_t end = whole.find('/', start);
+        if (end == std::string::npos) end = whole.size();
+        const std::string_view part(whole.data() + start, end - start);
+        if (!part.empty() && part != ".") {
+            spelled += '/';
+            spelled += part;
+        }
+        start = end + 1;
+    }
+    return spelled.empty() ? "/" : spelled;
+}
+
+// True when a folder that holds `path` is a symbolic link: one below the program folder for a
+// name in it ("DRW" -> "." makes "DRW/tmp.drw" the hand-over "tmp.drw"), else any on its way.
+bool ReachedThroughFolderLink(const std::string& path) {
+    const std::string folder = Spelling(FolderOf(path));
+    const std::string base = Spelling(ProgramFolder());
+    if (folder == base) return false;
+    std::size_t start = 1;
+    if (folder.compare(0, base.size() + 1, base + "/") == 0) start = base.size() + 1;
+    while (start < folder.size()) {
+        std::size_t end = folder.find('/', start);
+        if (end == std::string::npos) end = folder.size();
+        struct stat st;
+        if (::lstat(folder.substr(0, end).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Where `path` lies after the links of its folders: the folder as the file system resolves it
+// and the name; `path` itself when the folder cannot be resolved.
+std::string ThroughFolders(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    std::free(real);
+    return (resolved == "/" ? resolved : resolved + "/") + FileName(path);
+}
+
+// True when `name` is the suite's fixed file `fixed` itself, as it is written: at its place in the
+// program folder; or, for a settings file, which is taken from the current folder when one is
+// there (letter case aside), at either place. So the settings of both folders are one kind and
+// may rightly be one file; "DRW/tmp.drw" is never the hand-over "tmp.drw".
+bool IsFixedFile(const std::string& name, std::string_view fixed) {
+    if (Spelling(name) == Spelling(InProgramFolder(fixed))) return true;
+    for (const char* settings : kSettingsFileNames) {
+        if (fixed != settings || !EqualsNoCase(FileName(name), settings)) continue;
+        const std::string folder = Spelling(FolderOf(name));
+        return folder == Spelling(ProgramFolder()) || folder == Spelling(CurrentFolder());
+    }
+    return false;
+}
+
+// True when `target`, where the name `name` leads, is where a fixed file of the suite of another
+// kind than `name` lies, after that file's own links: "DRW/tmp.drw" -> "../tmp.drw" would remove
+// the hand-over when a drawing is opened. The fixed file that `name` itself is does not count.
 bool IsAnotherSuiteFile(const std::string& name, const std::string& target) {
     const std::optional<CPlace> lands = PlaceOf(target);
     if (!lands) return false;
-    const std::optional<CPlace> own = PlaceOf(name);
     for (const char* fixed : kSuiteFileNames) {
-        const std::string path = InProgramFolder(fixed);
-        if (own && PlaceOf(path) == own) continue;
-        const std::optional<std::string> there = WriteTarget(path);
+        if (IsFixedFile(name, fixed)) continue;
+        const std::optional<std::string> there = WriteTarget(InProgramFolder(fixed));
         if (there && PlaceOf(*there) == lands) return true;
     }
     return false;
@@ -189,7 +259,7 @@ CWriteTarget FindWriteTarget(const std::string& path, EWriteName name) {
     struct stat st;
     if (::lstat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         target.fault = ETargetFault::NotRegular;
-    } else if (name == EWriteName::Own && target.path != path &&
+    } else if (name == EWriteName::Own && (target.path != path || ReachedThroughFolderLink(path)) &&
                LandsOnProtected(path, target.path)) {
         target.fault = ETargetFault::Protected;
     }
@@ -206,7 +276,9 @@ std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name
         case ETargetFault::NotRegular:
             return NotRegularFileMessage(path, target.path);
         case ETargetFault::Protected:
-            return ProtectedLinkMessage(path, target.path);
+            // Carried by a folder link alone, the name is named with where its folders lead.
+            return ProtectedLinkMessage(path,
+                                        target.path == path ? ThroughFolders(path) : target.path);
     }
     return std::nullopt;
 }

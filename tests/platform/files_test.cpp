@@ -744,6 +744,175 @@ TEST_F(KeptFiles, AnOwnNameIsNeverCarriedOntoWhatTheSuiteKeeps) {
     EXPECT_TRUE(RemoveFile(temp.Path() + "Back/LIB/back_Userlib.LB3"));
 }
 
+// Puts back, when it goes, the program folder and the current folder of the test.
+class CFoldersBack {
+public:
+    CFoldersBack() : m_current(std::filesystem::current_path()) {}
+    ~CFoldersBack() {
+        SetProgramFolderForTesting("");
+        std::error_code error;
+        std::filesystem::current_path(m_current, error);
+    }
+    CFoldersBack(const CFoldersBack&) = delete;
+    CFoldersBack& operator=(const CFoldersBack&) = delete;
+    // The test's current folder.
+    const std::filesystem::path& Current() const { return m_current; }
+
+private:
+    std::filesystem::path m_current;
+};
+
+// The settings files are taken from the current folder when one is there, else from the program
+// folder: the two of one name are one kind, and may be one file (a dotfile manager links both to
+// one file; a project's file may be a link to the program folder's). A link still never carries
+// a settings file onto a fixed file of another kind, nor is a settings file of another folder one
+// of them. The current folder is "proj", the program folder "prog", "dot" holds the kept files.
+TEST_F(KeptFiles, TheSettingsOfBothFoldersMayBeOneFile) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // name -> what the link says
+        const char* written;                                     // the settings file written
+        const char* real;                                        // the file it leads to
+        bool refused;
+    } cases[] = {
+        {"both net settings linked to one dotfile",
+         {{"prog/Tebrix_PartNet.INI", "../dot/Tebrix_PartNet.INI"},
+          {"proj/Tebrix_PartNet.INI", "../dot/Tebrix_PartNet.INI"}},
+         "proj/Tebrix_PartNet.INI",
+         "dot/Tebrix_PartNet.INI",
+         false},
+        {"the project's linked to the program folder's",
+         {{"proj/Tebrix_PartNet.INI", "../prog/Tebrix_PartNet.INI"}},
+         "proj/Tebrix_PartNet.INI",
+         "prog/Tebrix_PartNet.INI",
+         false},
+        {"the program folder's linked to the project's",
+         {{"prog/Tebrix_PartNet.INI", "../proj/Tebrix_PartNet.INI"}},
+         "prog/Tebrix_PartNet.INI",
+         "proj/Tebrix_PartNet.INI",
+         false},
+        {"both editor settings, another letter case, linked to one file of another name",
+         {{"prog/Tebrix_Drafter.INI", "../dot/drafter.ini"},
+          {"proj/tebrix_drafter.ini", "../dot/drafter.ini"}},
+         "proj/tebrix_drafter.ini",
+         "dot/drafter.ini",
+         false},
+        {"the editor's settings onto the file of the net settings",
+         {{"prog/Tebrix_PartNet.INI", "../dot/shared.ini"},
+          {"proj/Tebrix_Drafter.INI", "../dot/shared.ini"}},
+         "proj/Tebrix_Drafter.INI",
+         "dot/shared.ini",
+         true},
+        {"the net settings onto the file of the hand-over name",
+         {{"prog/cmpname.txt", "../dot/shared.ini"},
+          {"proj/Tebrix_PartNet.INI", "../dot/shared.ini"}},
+         "proj/Tebrix_PartNet.INI",
+         "dot/shared.ini",
+         true},
+        {"a settings file of a third folder",
+         {{"prog/Tebrix_PartNet.INI", "../dot/Tebrix_PartNet.INI"},
+          {"other/Tebrix_PartNet.INI", "../dot/Tebrix_PartNet.INI"}},
+         "other/Tebrix_PartNet.INI",
+         "dot/Tebrix_PartNet.INI",
+         true},
+    };
+    const CFoldersBack back;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempFolder temp("tebrix-kept");
+        const std::string& d = temp.Path();
+        for (const char* folder : {"prog", "proj", "dot", "other"})
+            ASSERT_TRUE(MakeFolders(d + folder));
+        for (const auto& [name, link] : c.links) ASSERT_TRUE(Link(link, d + name));
+        ASSERT_TRUE(WriteFile(d + c.real, "kept"));
+        SetProgramFolderForTesting(d + "prog/");
+        std::filesystem::current_path(d + "proj");
+        const std::string name = d + c.written;
+        const std::string real = d + c.real;
+
+        const CWriteTarget found = FindWriteTarget(name, EWriteName::Own);
+        EXPECT_EQ(found.fault, c.refused ? ETargetFault::Protected : ETargetFault::None);
+        if (c.refused) {
+            EXPECT_EQ(WriteRefusal(name, EWriteName::Own), ProtectedLinkMessage(name, found.path));
+            EXPECT_FALSE(ReplaceFile(name, "new"));
+            EXPECT_FALSE(RemoveFile(name));
+            EXPECT_EQ(ReadFile(real).value_or("<missing>"), "kept");
+        } else {
+            ASSERT_TRUE(ReplaceFile(name, "new"));
+            EXPECT_EQ(ReadFile(real).value_or("<missing>"), "new");
+        }
+        for (const auto& [linkName, link] : c.links) EXPECT_EQ(LinkOf(d + linkName), link);
+        std::filesystem::current_path(back.Current());
+    }
+}
+
+// A folder link can make one fixed file of the suite another: with "DRW" a link to the program
+// folder, "DRW/tmp.drw", which every opening of a drawing removes, is the hand-over "tmp.drw". A
+// fixed name that a link of one of its folders carries where another fixed file lies is refused
+// as a link of the name itself is: nothing is written or removed, and the refusal says where the
+// name leads. The hand-over itself, reached through no link, is written as before; a folder link
+// to where no other fixed file lies is followed.
+TEST_F(KeptFiles, AFolderLinkNeverMakesOneFixedFileAnother) {
+    struct Case {
+        const char* folder;  // the folder that is a link
+        const char* link;    // what it says
+        const char* name;    // the fixed name written
+        const char* lands;   // where it lands, from the program folder
+        bool refused;
+        bool handOverThere = true;
+    } cases[] = {
+        {"DRW", ".", "DRW/tmp.drw", "tmp.drw", true},
+        {"DRW", ".", "DRW/tmp.drw", "tmp.drw", true, false},
+        {"DRW", ".", "tmp.drw", "tmp.drw", false},
+        {"POST", ".", "POST/tmp.drw", "tmp.drw", true},
+        {"POST", ".", "POST/POST/tmp.drw", "tmp.drw", true},
+        {"POST", "DRW", "POST/tmp.drw", "DRW/tmp.drw", true},
+        {"POST/POST", "..", "POST/POST/tmp.drw", "tmp.drw", true},
+        {"DRW", "../elsewhere", "DRW/tmp.drw", "../elsewhere/tmp.drw", false},
+        {"work", ".", "work/list.txt", "list.txt", false},
+    };
+    const CFoldersBack back;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " -> " + c.link + ", " + c.name +
+                     (c.handOverThere ? "" : ", no hand-over"));
+        CTempFolder temp("tebrix-kept");
+        const std::string prog = temp.Path() + "prog/";
+        for (const char* folder : {"prog/DRW", "prog/POST", "prog/work", "elsewhere"})
+            ASSERT_TRUE(MakeFolders(temp.Path() + folder));
+        std::filesystem::remove_all(prog + c.folder);
+        ASSERT_TRUE(Link(c.link, prog + c.folder));
+        if (c.handOverThere) {
+            ASSERT_TRUE(WriteFile(prog + "tmp.drw", "the hand-over"));
+        }
+        SetProgramFolderForTesting(prog);
+        const std::string name = prog + c.name;
+        const std::string lands = prog + c.lands;
+        const std::string before = ReadFile(lands).value_or("<missing>");
+
+        const CWriteTarget found = FindWriteTarget(name, EWriteName::Own);
+        EXPECT_EQ(found.fault, c.refused ? ETargetFault::Protected : ETargetFault::None);
+        if (c.refused) {
+            char* real = ::realpath(FolderOf(lands).c_str(), nullptr);
+            ASSERT_TRUE(real);
+            const std::string where = std::string(real) + "/" + FileName(lands);
+            std::free(real);
+            EXPECT_EQ(WriteRefusal(name, EWriteName::Own), ProtectedLinkMessage(name, where));
+            EXPECT_FALSE(WriteFile(name, "new"));
+            EXPECT_FALSE(ReplaceFile(name, "new"));
+            EXPECT_FALSE(RemoveFile(name));
+            EXPECT_EQ(ReadFile(lands).value_or("<missing>"), before);
+        } else {
+            ASSERT_TRUE(WriteFile(name, "new"));
+            EXPECT_EQ(ReadFile(lands).value_or("<missing>"), "new");
+            EXPECT_TRUE(RemoveFile(name));
+            EXPECT_FALSE(Exists(lands));
+        }
+        EXPECT_EQ(LinkOf(prog + c.folder), c.link);
+        // A name a person gives follows every link.
+        EXPECT_EQ(FindWriteTarget(name, EWriteName::Given).fault, ETargetFault::None);
+    }
+}
+
 // A user who is not in the file's group saves it: the new file has the user's group, which gets
 // only what everybody had, never what the old group had.
 TEST_F(KeptFiles, AGroupThatCannotBeKeptGetsNoMoreThanEverybody) {
