@@ -46,6 +46,8 @@ struct CRunOptions {
     std::vector<std::pair<std::string, std::string>> environment{};  // set last (name, value)
     // How long what the program started may run on after it has ended (CProgramRun).
     int graceSeconds = 30;
+    // The current folder of the run ("": the program folder).
+    std::string current{};
 };
 
 // Runs the program in its folder with TEBRIX_UNATTENDED=1 and waits for it and all it
@@ -55,7 +57,7 @@ inline tests::CProgramResult RunProgramWith(const CTempProgramFolder& folder,
     tests::CProgramRun run;
     run.program = folder / name;
     run.args = options.args;
-    run.folder = folder.Path();
+    run.folder = options.current.empty() ? folder.Path() : options.current;
     run.errorsFile = folder / "stderr.txt";
     run.set = tests::kUnattendedHeadless;
     run.set.insert(run.set.end(), options.environment.begin(), options.environment.end());

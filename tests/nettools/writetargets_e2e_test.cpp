@@ -169,6 +169,70 @@ TEST(WriteTargetsE2eTest, AFileThatCannotBeReplacedEndsTheJobBeforeAnything) {
     }
 }
 
+// The settings are taken from the current folder when one is there, else from the program
+// folder; people keep them in one place and link them. Run from a project folder, a run saves its
+// options where the project's settings lead, also where the program folder's lead to the same
+// file, or where the project's lead to the program folder's (exit code 0, the links kept). A link
+// onto the file where a fixed file of another kind lies (the editor's settings) still ends the job
+// with exit code 2 and the line that names it, before anything is written.
+TEST(WriteTargetsE2eTest, TheSettingsOfBothFoldersMayBeOneFile) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // name -> what the link says
+        const char* real;  // the file the project's settings lead to
+        bool refused;
+    } cases[] = {
+        {"both linked to one dotfile",
+         {{"Tebrix_PartNet.INI", "dot/Tebrix_PartNet.INI"},
+          {"proj/Tebrix_PartNet.INI", "../dot/Tebrix_PartNet.INI"}},
+         "dot/Tebrix_PartNet.INI",
+         false},
+        {"the project's linked to the program folder's",
+         {{"proj/Tebrix_PartNet.INI", "../Tebrix_PartNet.INI"}},
+         "Tebrix_PartNet.INI",
+         false},
+        {"the project's linked onto the editor's settings",
+         {{"Tebrix_Drafter.INI", "dot/shared.ini"},
+          {"proj/Tebrix_PartNet.INI", "../dot/shared.ini"}},
+         "dot/shared.ini",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAtOnceFolder run(AtOnceProgram("Tebrix_WireA2"));
+        const CTempProgramFolder& folder = run.folder;
+        for (const char* sub : {"proj", "dot"}) ASSERT_TRUE(fs::MakeFolders(folder / sub));
+        // The file the links lead to: the editor's settings where they are linked there, else net
+        // settings.
+        const bool editors = std::string(c.real) == "dot/shared.ini";
+        folder.Write(c.real, editors ? folder.Read("Tebrix_Drafter.INI") : "[Option]\r\n");
+        for (const auto& [name, link] : c.links) {
+            std::filesystem::remove(folder / name);
+            ASSERT_TRUE(Link(link, folder / name));
+        }
+        const std::string before = folder.Read(c.real);
+
+        const tests::CProgramResult result = RunProgramWith(
+            folder, "Tebrix_WireA2", {.args = {"x.net"}, .current = folder / "proj"});
+        if (c.refused) {
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_EQ(ShownMessages(folder),
+                      "message: " +
+                          fs::ProtectedLinkMessage(folder / "proj/Tebrix_PartNet.INI",
+                                                   folder / "proj/../dot/shared.ini") +
+                          "\n");
+            EXPECT_EQ(folder.Read(c.real), before);
+            EXPECT_EQ(Of(folder / "OUT/abc.net").st_mode, 0u);
+        } else {
+            EXPECT_EQ(result.exitCode, 0) << result.errors;
+            EXPECT_EQ(ShownMessages(folder).find("書き込めません"), std::string::npos);
+            EXPECT_NE(folder.Read(c.real).find("UsePWRSYM="), std::string::npos);
+            EXPECT_TRUE(S_ISREG(Of(folder / "OUT/abc.net").st_mode));
+        }
+        for (const auto& [name, link] : c.links) EXPECT_EQ(LinkOf(folder / name), link);
+    }
+}
+
 // "OUT/abc.net" and "OUT/abc.nxt" links to the files a board tool reads elsewhere: a good run
 // writes there; a run that must remove the earlier pair (a net name the format cannot hold,
 // exit code 2; a data error, exit code 3) removes the files the links lead to, so that the tool

@@ -149,19 +149,40 @@ TEST_F(DrafterProgram, TheSweepsRemoveWorkFilesByTheirNamesNeverWhatALinkLeadsTo
 
 // Opening a drawing removes the drawing that unpacking leaves in "DRW", where its link leads,
 // but never another of the suite's fixed files of that name: with "DRW/tmp.drw" a link to the
-// hand-over "tmp.drw", the print of a drawing keeps the hand-over and the link. A plain
+// hand-over "tmp.drw", or with "DRW" itself a link to the program folder (the drawings kept
+// beside the programs), the print of a drawing keeps the hand-over and the link. A plain
 // "DRW/tmp.drw" still goes.
 TEST_F(DrafterProgram, AnOpeningNeverRemovesTheHandOverThroughTheUnpackedDrawingsLink) {
+    struct Case {
+        const char* what;
+        const char* drawing;  // where the drawing printed lies, named through "DRW"
+        const char* name;     // the link
+        const char* link;     // what it says
+    } cases[] = {
+        {"the unpacked drawing's name linked to the hand-over", "DRW/x.drw", "DRW/tmp.drw",
+         "../tmp.drw"},
+        {"the drawings' folder linked to the program folder", "x.drw", "DRW", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_folder / "DRW");
+        std::filesystem::create_directory(m_folder / "DRW");
+        CFakeDocServices services;
+        CQarnDoc drawing(services);
+        ASSERT_TRUE(drawing.OnSaveDocument(m_folder / c.drawing));
+        m_folder.Write("tmp.drw", "the hand-over");
+        if (std::string(c.name) == "DRW") std::filesystem::remove(m_folder / "DRW");
+        std::filesystem::create_symlink(c.link, m_folder / c.name);
+        EXPECT_EQ(Run({"--print-to", m_scratch.Path() + "x.pdf", m_folder / "DRW/x.drw"}), 0);
+        EXPECT_EQ(platform::fs::ReadFile(m_folder / "tmp.drw").value_or("<gone>"), "the hand-over");
+        EXPECT_TRUE(std::filesystem::is_symlink(m_folder / c.name));
+        std::filesystem::remove(m_folder / c.name);
+    }
+
+    std::filesystem::create_directory(m_folder / "DRW");
     CFakeDocServices services;
     CQarnDoc drawing(services);
     ASSERT_TRUE(drawing.OnSaveDocument(m_folder / "DRW/x.drw"));
-    m_folder.Write("tmp.drw", "the hand-over");
-    std::filesystem::create_symlink("../tmp.drw", m_folder / "DRW/tmp.drw");
-    EXPECT_EQ(Run({"--print-to", m_scratch.Path() + "x.pdf", m_folder / "DRW/x.drw"}), 0);
-    EXPECT_EQ(platform::fs::ReadFile(m_folder / "tmp.drw").value_or("<gone>"), "the hand-over");
-    EXPECT_TRUE(std::filesystem::is_symlink(m_folder / "DRW/tmp.drw"));
-
-    std::filesystem::remove(m_folder / "DRW/tmp.drw");
     m_folder.Write("DRW/tmp.drw", "an earlier unpacking");
     EXPECT_EQ(Run({"--print-to", m_scratch.Path() + "x.pdf", m_folder / "DRW/x.drw"}), 0);
     EXPECT_FALSE(m_folder.Has("DRW/tmp.drw"));
