@@ -197,6 +197,8 @@ std::string PlaceUnpacked(const std::string& from, const std::string& to) {
         if (const std::optional<std::string> refusal =
                 fs::WriteRefusal(to + file, fs::EWriteName::Own))
             return *refusal;
+    // "POST" itself too, as the archiver made it where it was missing.
+    if (!fs::MakeFolders(to)) return fs::CannotMakeFolderMessage(to);
     for (const std::string& folder : unpacked.folders)
         if (!fs::MakeFolders(to + folder)) return fs::CannotMakeFolderMessage(to + folder);
     for (const std::string& file : unpacked.files) {

@@ -354,6 +354,12 @@ TEST_F(ArchiveJobs, AnArchiveOfTheArchiverListsTheDrawingsSize) {
     m_folder.Write("POST/tmp.drw", "another drawing");
     ASSERT_EQ(UnpackDrawing(), "");
     EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
+    // A program folder without "POST" gets one, as the archiver made it.
+    std::filesystem::remove_all(m_folder / "POST");
+    ::unlink((m_folder / "DRW/plan.drw").c_str());
+    ASSERT_EQ(UnpackDrawing(), "");
+    EXPECT_EQ(m_folder.Read("POST/tmp.drw"), m_drawing);
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
 }
 
 // An archive whose directory lists more than the drawing reader takes, or that has no readable
