@@ -48,17 +48,25 @@ ssize_t WriteRetry(int fd, const void* data, std::size_t size) {
     return n;
 }
 
-// In the child after fork: working folder, standard input, exec. On failure the errno goes up
+// Points the descriptors `first` to `last` at /dev/null, opened with `flags`; 0 or the errno.
+int ToDevNull(int first, int last, int flags) {
+    const int null = ::open("/dev/null", flags);
+    if (null < 0) return errno;
+    int err = 0;
+    for (int fd = first; fd <= last && !err; ++fd)
+        if (fd != null && ::dup2(null, fd) < 0) err = errno;
+    if (null > last) ::close(null);
+    return err;
+}
+
+// In the child after fork: working folder, standard streams, exec. On failure the errno goes up
 // the close-on-exec pipe; a successful exec closes the pipe and the parent reads end of file.
 [[noreturn]] void ExecChild(const char* path, char* const* argv, const char* folder,
-                            bool stdinFromDevNull, int reportFd) {
+                            const StartOptions& options, int reportFd) {
     int err = 0;
     if (folder && ::chdir(folder) != 0) err = errno;
-    if (!err && stdinFromDevNull) {
-        int null = ::open("/dev/null", O_RDONLY);
-        if (null < 0 || ::dup2(null, STDIN_FILENO) < 0) err = errno;
-        if (null > STDIN_FILENO) ::close(null);
-    }
+    if (!err && options.stdinFromDevNull) err = ToDevNull(STDIN_FILENO, STDIN_FILENO, O_RDONLY);
+    if (!err && options.outputsToDevNull) err = ToDevNull(STDOUT_FILENO, STDERR_FILENO, O_WRONLY);
     if (!err) {
         ::execv(path, argv);
         err = errno;
@@ -128,7 +136,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
             }
             if (grandchild > 0) ::_exit(0);
         }
-        ExecChild(path.c_str(), argv.pointers.data(), folder, options.stdinFromDevNull, pipeFds[1]);
+        ExecChild(path.c_str(), argv.pointers.data(), folder, options, pipeFds[1]);
     }
     ::close(pipeFds[1]);
     if (detach) WaitFor(pid);

@@ -10,6 +10,10 @@ namespace platform::process {
 struct StartOptions {
     std::string workingFolder;     // empty: the current folder
     bool stdinFromDevNull = true;  // the started program reads nothing from us
+    // Its standard output and standard error go to /dev/null, not to ours: for an outside program
+    // whose lines nobody reads (the archiver's banner and progress), so that a script running us
+    // gets our own lines only.
+    bool outputsToDevNull = false;
 };
 
 // Starts `program` with `args` (not including the program itself) and does not wait. A program

@@ -1,9 +1,20 @@
 // `compress` and `uncompress`: compressed drawings (".cmp", a ZIP archive holding the files of
 // the packing folder "POST" at its top level) made and opened with the archiver "7z".
 //
-// Both find their input in "cmpname.txt" of the program folder (the archive's full path),
-// work through the work copy "SSS.ZIP" there, run "7z" in the program folder with standard
-// input from /dev/null and wait for it.
+// Both find their input in "cmpname.txt" of the program folder (the archive's full path) and
+// work through the work copy "SSS.ZIP" there. "7z" never works in the program folder: each job
+// makes a folder of its own below the temporary folder (platform/fs/scratchfolder.h, removed
+// whole when the job ends), runs "7z" there with standard input, output and error on /dev/null
+// and waits for it; what goes into the program folder is written by the suite's writer, so a
+// link of a fixed name ("SSS.ZIP", "POST/tmp.drw") stays a link and is written where it leads,
+// or refused with its line where it leads onto what the suite keeps.
+//
+// Packing copies what "POST" holds into the job's folder ("POST" there), lets 7z make
+// "SSS.ZIP" beside it, and writes those bytes to the program folder's "SSS.ZIP" and then to the
+// ".cmp" of "cmpname.txt". Unpacking writes the ".cmp" to "SSS.ZIP" and copies it into the
+// job's folder, lets 7z unpack it into "POST" there, and writes every file unpacked to the same
+// place below the program folder's "POST" (each write asked before the first is made); the
+// drawing of "POST" then goes into "DRW".
 #pragma once
 
 #include <optional>
@@ -28,7 +39,10 @@ std::vector<std::string> PackArguments();
 std::vector<std::string> UnpackArguments();
 
 // The jobs. "" on success, else the message for the user. Every file they write is written
-// whole or not at all. `UnpackDrawing` refuses, before the archiver runs, an archive without a
+// whole or not at all. `PackDrawing` packs regular files (through their links) and folders of
+// "POST"; anything else there (a FIFO, a device, a link that leads nowhere, a folder link back
+// into what is being packed) is left out unopened, and more than an archive may unpack to is
+// refused. `UnpackDrawing` refuses, before the archiver runs, an archive without a
 // readable ZIP directory, one with an entry that would land outside "POST" (an absolute name, a
 // ".." component, a symbolic link; the message names the entry) or whose directory lists more
 // bytes than the drawing reader takes.

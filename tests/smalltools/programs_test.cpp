@@ -15,6 +15,7 @@
 #include "platform/text/cp932.h"
 #include "testfolder.h"
 #include "tests/common/partsreport.h"
+#include "tests/common/programrunner.h"
 
 namespace smalltools {
 namespace {
@@ -333,6 +334,64 @@ TEST_F(Programs, UncompressStopsWithoutExtensionOrDrawing) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "message: ファイル " + m_folder / "cmpname.txt"))
         << run.errors;
+}
+
+// As a script runs them, `compress` and `uncompress` say nothing but their own lines: with the
+// archiver of the search path nothing at all on standard output or error, exit 0; with an
+// archiver that fails (after its banner on standard output and its complaint on standard
+// error), the program's one line with the archiver's exit code, exit 1. The archiver's own
+// folder below TMPDIR is gone after each run.
+TEST_F(Programs, CompressAndUncompressSpeakOnlyTheirOwnLines) {
+    m_folder.AddProgram("compress");
+    m_folder.AddProgram("uncompress");
+    const std::string drawing =
+        std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, '\x03');
+    const std::string archive = m_folder / "CMP/plan.cmp";
+    m_folder.Write("cmpname.txt", archive);
+    CTempFolder output("tebrix-output");
+    CTempFolder temp("tebrix-tmpdir");
+    const struct {
+        const char* program;
+        int code;  // of the stand-in archiver; -1: the archiver of the search path
+        int exitCode;
+        std::string errors;
+    } cases[] = {
+        {"compress", -1, 0, ""},
+        {"uncompress", -1, 0, ""},
+        {"compress", 2, 1, "message: 回路図を圧縮できませんでした。(7z 終了コード 2)\n"},
+        {"uncompress", 8, 1,
+         "message: 圧縮ファイル " + archive + " を展開できませんでした。(7z 終了コード 8)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " with 7z " + std::to_string(c.code));
+        std::filesystem::remove(m_folder / "7z");
+        if (c.code >= 0) {
+            m_folder.Write("7z",
+                           "#!/bin/sh\necho '7-Zip [64] stand-in'\necho 'System ERROR:' >&2\n"
+                           "exit " +
+                               std::to_string(c.code) + "\n");
+            ASSERT_EQ(::chmod((m_folder / "7z").c_str(), 0755), 0);
+        }
+        m_folder.Write("POST/tmp.drw", drawing);
+        // Standard output goes into a file of the test's through a shell that becomes the program.
+        tests::CProgramRun run = m_folder.Prepare(c.program, {{"TMPDIR", temp.Path()}});
+        run.args = {"-c", "exec \"$0\" > \"$1\"", run.program, output.Path() + "stdout"};
+        run.program = "/bin/sh";
+        const tests::CProgramResult result = tests::RunProgram(run);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(platform::fs::ReadFile(output.Path() + "stdout").value_or("<none>"), "");
+        // Only the runtime folder of a Qt program started without XDG_RUNTIME_DIR stays there.
+        std::vector<std::string> left = platform::fs::ListFolder(temp.Path());
+        std::erase_if(
+            left, [](const std::string& name) { return name.rfind("tebrix-runtime-", 0) == 0; });
+        EXPECT_EQ(left, std::vector<std::string>{});
+        if (c.exitCode == 0 && std::string(c.program) == "compress") {
+            EXPECT_EQ(ZipNames(m_folder.Read("CMP/plan.cmp")), std::vector<std::string>{"tmp.drw"});
+        } else if (c.exitCode == 0) {
+            EXPECT_EQ(m_folder.Read("DRW/plan.drw"), drawing);
+        }
+    }
 }
 
 // ---- tmpsweep ------------------------------------------------------------------------------

@@ -108,6 +108,38 @@ TEST_F(Process, ArgumentsAndWorkingFolderArriveIntact) {
     EXPECT_EQ(SplitNul(*out), kTrickyArgs);
 }
 
+// Standard input comes from /dev/null unless told otherwise; standard output and error are ours
+// unless they are asked to go to /dev/null (the archiver's banner, which nobody reads).
+TEST_F(Process, StandardStreamsGoWhereTheOptionsSay) {
+    const std::string script = dir_ + "streams";
+    ASSERT_TRUE(fs::WriteFile(script,
+                              "#!/bin/sh\n"
+                              "fds=\"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\"\n"
+                              "echo \"$fds\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n"));
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    auto ours = [](int fd) {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error).string();
+    };
+    const struct {
+        bool stdinFromDevNull, outputsToDevNull;
+        std::string in, out, err;
+    } cases[] = {
+        {true, false, "/dev/null", ours(1), ours(2)},
+        {true, true, "/dev/null", "/dev/null", "/dev/null"},
+        {false, true, ours(0), "/dev/null", "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stdinFromDevNull) + std::to_string(c.outputsToDevNull));
+        process::StartOptions options;
+        options.stdinFromDevNull = c.stdinFromDevNull;
+        options.outputsToDevNull = c.outputsToDevNull;
+        ASSERT_EQ(process::RunAndWait(script, {}, options), 0);
+        EXPECT_EQ(fs::ReadFile(script + ".out").value_or(""),
+                  c.in + "\n" + c.out + "\n" + c.err + "\n");
+    }
+}
+
 TEST_F(Process, DetachedChildRunsInItsOwnSessionAndLeavesNoZombie) {
     fs::SetProgramFolderForTesting(dir_);
     MakeRecorder("netlist");

@@ -1,9 +1,12 @@
 #include "smalltools/archive/archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -351,6 +354,12 @@ TEST_F(ArchiveJobs, AnArchiveOfTheArchiverListsTheDrawingsSize) {
     m_folder.Write("POST/tmp.drw", "another drawing");
     ASSERT_EQ(UnpackDrawing(), "");
     EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
+    // A program folder without "POST" gets one, as the archiver made it.
+    std::filesystem::remove_all(m_folder / "POST");
+    ::unlink((m_folder / "DRW/plan.drw").c_str());
+    ASSERT_EQ(UnpackDrawing(), "");
+    EXPECT_EQ(m_folder.Read("POST/tmp.drw"), m_drawing);
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
 }
 
 // An archive whose directory lists more than the drawing reader takes, or that has no readable
@@ -477,8 +486,7 @@ TEST_F(ArchiveJobs, AnArchiveWithOrdinaryNamesStillUnpacks) {
 
 // The drawing of the packing folder, or the nested one, linked onto the hand-over "tmp.drw" (a
 // fixed file of the same name): the unpacking removes nothing before it unpacks, says which link
-// leads where, and leaves the hand-over, the links and the drawings as they were. A link to a
-// "tmp.drw" that is no file of the suite is followed as before.
+// leads where, and leaves the hand-over, the links and the drawings as they were.
 TEST_F(ArchiveJobs, ALinkOfTheUnpackedDrawingOntoTheHandOverIsRefused) {
     Pack(m_drawing);
     const std::string prog = m_folder.Path();
@@ -510,15 +518,214 @@ TEST_F(ArchiveJobs, ALinkOfTheUnpackedDrawingOntoTheHandOverIsRefused) {
         std::error_code error;
         EXPECT_EQ(std::filesystem::read_symlink(m_folder / c.name, error).string(), c.link);
     }
-    // A "tmp.drw" elsewhere that no fixed file of the suite is: the earlier drawing there goes,
-    // and the archive's drawing is unpacked.
-    for (const char* name : {"tmp.drw", "POST/tmp.drw", "POST/POST/tmp.drw"})
-        ::unlink((m_folder / name).c_str());
-    m_folder.Write("elsewhere/tmp.drw", "an earlier unpacking");
+}
+
+// A fixed name of the jobs linked to a file elsewhere that no fixed file of the suite is: the job
+// writes what it makes or unpacks there and the link stays ("SSS.ZIP" when packing and
+// unpacking, "POST/tmp.drw" when unpacking), also where the file is not there yet. The archiver
+// never replaces the link with a file of its own, nor finds it leading nowhere.
+TEST_F(ArchiveJobs, ALinkOfAFixedNameStaysALinkAndIsWrittenWhereItLeads) {
+    Pack(m_drawing);
+    const std::string archive = m_folder.Read("CMP/plan.cmp");
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "elsewhere"));
+    const struct {
+        const char* what;
+        std::function<std::string()> job;
+        const char* name;  // the link
+        const char* link;  // what it says
+        bool there;        // a file is there before the job
+    } cases[] = {
+        {"compress, SSS.ZIP", PackDrawing, "SSS.ZIP", "elsewhere/work.zip", true},
+        {"compress, SSS.ZIP to no file yet", PackDrawing, "SSS.ZIP", "elsewhere/new.zip", false},
+        {"uncompress, SSS.ZIP", UnpackDrawing, "SSS.ZIP", "elsewhere/work.zip", true},
+        {"uncompress, POST/tmp.drw", UnpackDrawing, "POST/tmp.drw", "../elsewhere/tmp.drw", true},
+        {"uncompress, POST/tmp.drw to no file yet", UnpackDrawing, "POST/tmp.drw",
+         "../elsewhere/tmp.drw", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"SSS.ZIP", "POST/tmp.drw", "elsewhere/work.zip",
+                                 "elsewhere/new.zip", "elsewhere/tmp.drw", "DRW/plan.drw"})
+            ::unlink((m_folder / name).c_str());
+        const bool packing = std::string(c.what).rfind("compress", 0) == 0;
+        const std::string leadsTo = platform::fs::FolderOf(m_folder / c.name) + c.link;
+        if (c.there) {
+            ASSERT_TRUE(platform::fs::WriteFile(leadsTo, "from an earlier run"));
+        }
+        ASSERT_EQ(::symlink(c.link, (m_folder / c.name).c_str()), 0);
+        if (packing || std::string(c.name) != "POST/tmp.drw") {
+            ASSERT_TRUE(platform::fs::WriteFile(m_folder / "POST/tmp.drw", m_drawing));
+        }
+        m_folder.Write("CMP/plan.cmp", packing ? "an older archive" : archive);
+
+        EXPECT_EQ(c.job(), "");
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(m_folder / c.name, error).string(), c.link);
+        const std::string written = platform::fs::ReadFile(leadsTo).value_or("<none>");
+        if (std::string(c.name) == "SSS.ZIP") {
+            EXPECT_EQ(written, m_folder.Read("CMP/plan.cmp"));
+            EXPECT_EQ(ListedUnpackedSize(written), m_drawing.size());
+        } else {
+            EXPECT_EQ(written, m_drawing);
+        }
+        if (!packing) {
+            EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
+        }
+    }
+}
+
+// The archive's files go into "POST" through the suite's writer, each asked before the first is
+// written: a link of one of them onto a library stops the job with its line, and nothing of the
+// archive lands anywhere, not even the files before it.
+TEST_F(ArchiveJobs, AnUnpackedFileLinkedOntoALibraryStopsTheJobBeforeAnyWrite) {
+    m_folder.Write("POST/z.txt", "a note beside the drawing");
+    Pack(m_drawing);
+    ::unlink((m_folder / "POST/tmp.drw").c_str());
+    ::unlink((m_folder / "POST/z.txt").c_str());
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "LIB"));
+    m_folder.Write("LIB/x.LB3", "a library");
+    m_folder.Write("DRW/plan.drw", "an older drawing");
+    ASSERT_EQ(::symlink("../LIB/x.LB3", (m_folder / "POST/z.txt").c_str()), 0);
+
+    EXPECT_EQ(UnpackDrawing(), platform::fs::ProtectedLinkMessage(m_folder / "POST/z.txt",
+                                                                  m_folder / "POST/../LIB/x.LB3"));
+    EXPECT_EQ(m_folder.Read("LIB/x.LB3"), "a library");
+    EXPECT_FALSE(m_folder.Has("POST/tmp.drw"));
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(m_folder / "POST/z.txt", error).string(),
+              "../LIB/x.LB3");
+}
+
+// Packing takes what "POST" holds as files and folders: a linked drawing as the drawing it leads
+// to (a link entry would be refused by the unpacking), a folder link as a folder unless it leads
+// back into what is being packed; a FIFO and a link that leads nowhere are left out, never
+// opened. The archive then unpacks to exactly those files.
+TEST_F(ArchiveJobs, PackingTakesFilesThroughLinksAndLeavesOutWhatIsNoFile) {
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "elsewhere"));
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/sub"));
+    m_folder.Write("elsewhere/tmp.drw", m_drawing);
+    m_folder.Write("POST/sub/a.txt", "in a folder");
     ASSERT_EQ(::symlink("../elsewhere/tmp.drw", (m_folder / "POST/tmp.drw").c_str()), 0);
-    EXPECT_EQ(UnpackDrawing(), "");
+    ASSERT_EQ(::symlink("sub", (m_folder / "POST/linked").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (m_folder / "POST/loop").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (m_folder / "POST/gone").c_str()), 0);
+    ASSERT_EQ(::mkfifo((m_folder / "POST/pipe").c_str(), 0600), 0);
+
+    ASSERT_EQ(PackDrawing(), "");
+    const std::optional<ZipDirectorySummary> summary =
+        ReadZipDirectory(m_folder.Read("CMP/plan.cmp"));
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->unsafe) << summary->unsafe->name;
+
+    std::filesystem::remove_all(m_folder / "POST");
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST"));
+    ASSERT_EQ(UnpackDrawing(), "");
     EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
-    EXPECT_FALSE(m_folder.Has("elsewhere/tmp.drw"));
+    std::vector<std::string> unpacked;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder / "POST"))
+        unpacked.push_back(entry.path().string().substr((m_folder / "POST/").size()) +
+                           (entry.is_directory() ? "/" : ""));
+    std::sort(unpacked.begin(), unpacked.end());
+    EXPECT_EQ(unpacked, (std::vector<std::string>{"linked/", "linked/a.txt", "sub/", "sub/a.txt",
+                                                  "tmp.drw"}));
+    EXPECT_EQ(m_folder.Read("POST/linked/a.txt"), "in a folder");
+}
+
+// Folders without end, nested deeply or reached through folder links many times over, are
+// refused before the archiver runs; the earlier archive stays.
+TEST_F(ArchiveJobs, PackingRefusesFoldersBeyondItsBounds) {
+    const std::string tooMuch = "回路図を圧縮できませんでした。(フォルダ " + m_folder / "POST" +
+                                " の中身が多すぎるか、大きすぎます)";
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+    } cases[] = {
+        {"33 folders deep",
+         [&] {
+             std::string deep = m_folder / "POST/d";
+             for (int i = 1; i < 33; ++i) deep += "/d";
+             ASSERT_TRUE(platform::fs::MakeFolders(deep));
+         }},
+        // "a" holds ten links to "b", each of those ten to "c", and so on: 11,110 folders.
+        {"folder links many times over",
+         [&] {
+             const char* levels[] = {"a", "b", "c", "d", "e"};
+             for (int i = 0; i < 5; ++i) {
+                 ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/" + levels[i]));
+                 for (int n = 0; i < 4 && n < 10; ++n)
+                     ASSERT_EQ(
+                         ::symlink(
+                             (std::string("../") + levels[i + 1]).c_str(),
+                             (m_folder / "POST/" + levels[i] + "/" + std::to_string(n)).c_str()),
+                         0);
+             }
+         }},
+    };
+    m_folder.AddRecorder("7z");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_folder / "POST");
+        ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST"));
+        m_folder.Write("POST/tmp.drw", m_drawing);
+        m_folder.Write("CMP/plan.cmp", "an older archive");
+        c.setUp();
+        EXPECT_EQ(PackDrawing(), tooMuch);
+        EXPECT_FALSE(m_folder.Has("7z.args"));
+        EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), "an older archive");
+        EXPECT_FALSE(m_folder.Has("SSS.ZIP"));
+    }
+}
+
+// The archiver works in a folder of the job's own below the temporary folder, never in the
+// program folder, with its standard streams on /dev/null; the folder is gone when the job ends,
+// whether it succeeded or the archiver failed.
+TEST_F(ArchiveJobs, TheArchiverWorksInAFolderOfTheJobsOwn) {
+    Pack(m_drawing);
+    // A stand-in that says where it ran and what its streams are, and ends with the code of
+    // "7z.code".
+    m_folder.Write("7z",
+                   "#!/bin/sh\n"
+                   "dir=\"$(dirname \"$0\")\"\n"
+                   "fds=\"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\"\n"
+                   "{ pwd; echo \"$fds\"; ls; } > \"$dir/7z.part\"\n"
+                   "mv \"$dir/7z.part\" \"$dir/7z.where\"\n"
+                   "exit $(cat \"$dir/7z.code\")\n");
+    ASSERT_EQ(::chmod((m_folder / "7z").c_str(), 0755), 0);
+    const char* temp = std::getenv("TMPDIR");
+    const std::string base = std::string(temp && *temp ? temp : "/tmp") + "/tebrix-archive-";
+    const struct {
+        const char* what;
+        std::function<std::string()> job;
+        const char* code;
+        std::string message;
+        std::string holds;  // what the folder holds when the archiver starts
+    } cases[] = {
+        {"compress", PackDrawing, "0", "回路図を圧縮できませんでした。(7z 終了コード 0)", "POST"},
+        {"compress, failing", PackDrawing, "2", "回路図を圧縮できませんでした。(7z 終了コード 2)",
+         "POST"},
+        {"uncompress", UnpackDrawing, "0",
+         "圧縮ファイル " + m_folder / "CMP/plan.cmp" + " に回路図 tmp.drw がありません。",
+         "SSS.ZIP"},
+        {"uncompress, failing", UnpackDrawing, "7",
+         "圧縮ファイル " + m_folder / "CMP/plan.cmp" + " を展開できませんでした。(7z 終了コード 7)",
+         "SSS.ZIP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink((m_folder / "7z.where").c_str());
+        m_folder.Write("7z.code", c.code);
+        m_folder.Write("POST/tmp.drw", m_drawing);
+        EXPECT_EQ(c.job(), c.message);
+        const std::vector<std::string> where = platform::fs::SplitLines(m_folder.Read("7z.where"));
+        ASSERT_EQ(where.size(), 5u);
+        EXPECT_EQ(where[0].rfind(base, 0), 0u) << where[0];
+        EXPECT_EQ(where[0].size(), base.size() + 6) << where[0];
+        EXPECT_EQ(std::vector<std::string>(where.begin() + 1, where.begin() + 4),
+                  std::vector<std::string>(3, "/dev/null"));
+        EXPECT_EQ(where[4], c.holds);
+        EXPECT_FALSE(std::filesystem::exists(where[0]));
+    }
 }
 
 // A full disk or a read-only folder: each job says which file it could not write, and no part

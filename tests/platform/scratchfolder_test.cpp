@@ -1,0 +1,124 @@
+#include "platform/fs/scratchfolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/fs/files.h"
+#include "tests/common/tempfolder.h"
+
+using platform::fs::CScratchFolder;
+
+namespace {
+
+// Sets TMPDIR for one test and puts back what was there.
+class CTemporaryFolderVariable {
+public:
+    explicit CTemporaryFolderVariable(const std::string& value) {
+        if (const char* before = std::getenv("TMPDIR")) m_before = before;
+        ::setenv("TMPDIR", value.c_str(), 1);
+    }
+    ~CTemporaryFolderVariable() {
+        if (m_before)
+            ::setenv("TMPDIR", m_before->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    CTemporaryFolderVariable(const CTemporaryFolderVariable&) = delete;
+    CTemporaryFolderVariable& operator=(const CTemporaryFolderVariable&) = delete;
+
+private:
+    std::optional<std::string> m_before;
+};
+
+// Lowers the number of descriptors the process may hold open for one scope.
+class CFewDescriptors {
+public:
+    explicit CFewDescriptors(rlim_t most) {
+        EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &m_before), 0);
+        rlimit fewer = m_before;
+        fewer.rlim_cur = std::min(most, m_before.rlim_cur);
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &fewer), 0);
+    }
+    ~CFewDescriptors() { ::setrlimit(RLIMIT_NOFILE, &m_before); }
+    CFewDescriptors(const CFewDescriptors&) = delete;
+    CFewDescriptors& operator=(const CFewDescriptors&) = delete;
+
+private:
+    rlimit m_before{};
+};
+
+class ScratchFolder : public ::testing::Test {
+protected:
+    CTempFolder m_temp{"tebrix-scratch"};
+    CTemporaryFolderVariable m_variable{m_temp.Path()};
+};
+
+// A fresh folder of the prefix below TMPDIR, closed to others, each time another.
+TEST_F(ScratchFolder, IsAFreshPrivateFolderBelowTheTemporaryFolder) {
+    std::optional<CScratchFolder> one = CScratchFolder::Make("tebrix-job");
+    std::optional<CScratchFolder> two = CScratchFolder::Make("tebrix-job");
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->Path(), two->Path());
+    const std::string base = m_temp.Path() + "tebrix-job-";
+    EXPECT_EQ(one->Path().rfind(base, 0), 0u) << one->Path();
+    EXPECT_EQ(one->Path().size(), base.size() + 7) << one->Path();  // "XXXXXX/"
+    struct stat st;
+    ASSERT_EQ(::lstat(one->Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(*one / "x", one->Path() + "x");
+}
+
+// TMPDIR naming no folder: nothing is made, and the pattern tried is told for the message.
+TEST_F(ScratchFolder, IsNoneWhereTheTemporaryFolderIsMissing) {
+    CTemporaryFolderVariable missing(m_temp.Path() + "missing/");
+    std::string pattern;
+    EXPECT_FALSE(CScratchFolder::Make("tebrix-job", &pattern));
+    EXPECT_EQ(pattern, m_temp.Path() + "missing/tebrix-job-XXXXXX");
+}
+
+// Everything in it goes with it: files, FIFOs, folders nested deeper than the descriptors the
+// process may hold open; a link goes as a link, and the files and folders links lead to stay. An
+// object moved from removes nothing.
+TEST_F(ScratchFolder, GoesWholeWithoutFollowingALink) {
+    const std::string outside = m_temp.Path() + "outside/";
+    ASSERT_TRUE(platform::fs::MakeFolders(outside + "folder"));
+    ASSERT_TRUE(platform::fs::WriteFile(outside + "folder/kept", "kept"));
+    ASSERT_TRUE(platform::fs::WriteFile(outside + "file", "kept too"));
+    std::string scratchPath;
+    {
+        // Destroyed after the folder: the folder goes with no more than 256 descriptors, far fewer
+        // than its depth.
+        const CFewDescriptors fewer(256);
+        std::optional<CScratchFolder> made = CScratchFolder::Make("tebrix-job");
+        ASSERT_TRUE(made);
+        const CScratchFolder scratch(std::move(*made));
+        EXPECT_EQ(made->Path(), "");  // moved from: removes nothing
+        scratchPath = scratch.Path();
+        ASSERT_TRUE(platform::fs::WriteFile(scratch / "a.txt", "a"));
+        ASSERT_TRUE(platform::fs::MakeFolders(scratch / "sub/inner"));
+        ASSERT_TRUE(platform::fs::WriteFile(scratch / "sub/inner/b.txt", "b"));
+        ASSERT_EQ(::symlink((outside + "folder").c_str(), (scratch / "sub/to-folder").c_str()), 0);
+        ASSERT_EQ(::symlink((outside + "file").c_str(), (scratch / "to-file").c_str()), 0);
+        ASSERT_EQ(::symlink("../../outside/folder", (scratch / "relative").c_str()), 0);
+        ASSERT_EQ(::mkfifo((scratch / "sub/pipe").c_str(), 0600), 0);
+        std::string deep = scratch / "deep";
+        while (deep.size() < 3500) deep += "/d";  // some 1,700 folders deep
+        ASSERT_TRUE(platform::fs::MakeFolders(deep));
+        ASSERT_TRUE(platform::fs::WriteFile(deep + "/c.txt", "c"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(scratchPath)));
+    EXPECT_EQ(platform::fs::ReadFile(outside + "folder/kept").value_or("<gone>"), "kept");
+    EXPECT_EQ(platform::fs::ReadFile(outside + "file").value_or("<gone>"), "kept too");
+    EXPECT_EQ(platform::fs::ListFolder(m_temp.Path()), std::vector<std::string>{"outside"});
+}
+
+}  // namespace
