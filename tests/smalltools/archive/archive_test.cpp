@@ -518,6 +518,36 @@ TEST_F(ArchiveJobs, ALinkOfTheUnpackedDrawingOntoTheHandOverIsRefused) {
         std::error_code error;
         EXPECT_EQ(std::filesystem::read_symlink(m_folder / c.name, error).string(), c.link);
     }
+    // A folder link does the same ("POST" -> "." makes "POST/tmp.drw" the hand-over): the refusal
+    // names the drawing and where it lies, and nothing is removed.
+    const struct {
+        const char* folder;  // the folder that is a link
+        const char* link;    // what it says
+        const char* named;   // the fixed name refused
+    } folders[] = {
+        {"POST", ".", "POST/tmp.drw"},
+        {"POST/POST", "..", "POST/POST/tmp.drw"},
+    };
+    char* real = ::realpath(prog.c_str(), nullptr);
+    ASSERT_TRUE(real);
+    const std::string lies = std::string(real) + "/tmp.drw";
+    std::free(real);
+    for (const auto& f : folders) {
+        SCOPED_TRACE(std::string(f.folder) + " -> " + f.link);
+        std::filesystem::remove_all(m_folder / "POST");
+        ASSERT_TRUE(platform::fs::MakeFolders(prog + "POST"));
+        std::filesystem::remove(m_folder / f.folder);  // the empty folder the link replaces
+        m_folder.Write("tmp.drw", "the hand-over");
+        m_folder.Write("SSS.ZIP", "left from an earlier run");
+        m_folder.Write("DRW/plan.drw", "an older drawing");
+        ASSERT_EQ(::symlink(f.link, (m_folder / f.folder).c_str()), 0);
+        EXPECT_EQ(UnpackDrawing(), platform::fs::ProtectedLinkMessage(m_folder / f.named, lies));
+        EXPECT_EQ(m_folder.Read("tmp.drw"), "the hand-over");
+        EXPECT_EQ(m_folder.Read("SSS.ZIP"), "left from an earlier run");
+        EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+        EXPECT_TRUE(std::filesystem::is_symlink(m_folder / f.folder));
+        std::filesystem::remove(m_folder / f.folder);
+    }
 }
 
 // A fixed name of the jobs linked to a file elsewhere that no fixed file of the suite is: the job
