@@ -2,6 +2,8 @@
 #pragma once
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +29,12 @@ public:
 
 private:
     void Feed() {
+        // A reader that only looks at the FIFO may close it between our open and our write: the
+        // write then fails with EPIPE in this thread, and never ends the test by SIGPIPE.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         while (!m_done) {
             // Succeeds only while a reader has the FIFO open.
             const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
