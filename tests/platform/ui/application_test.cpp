@@ -1053,12 +1053,25 @@ TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
     EXPECT_EQ(ui::ChooseDisplay(chosen).display, EDisplay::Chosen);
 }
 
-// The variables that choose the platform, cleared for one test and put back afterwards.
+// The variables that choose the platform, cleared for one test and put back afterwards, and a
+// runtime folder of the test's own (mode 0700): the application would otherwise name one of the
+// user's for the rest of the process where none is set.
 class CEnvironment : public tests::CUnsetVariables {
 public:
     CEnvironment()
         : CUnsetVariables({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TEBRIX_UNATTENDED",
-                           "TEBRIX_NO_DISPLAY"}) {}
+                           "TEBRIX_NO_DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"}) {
+        ::setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
+    }
+
+    // XDG_RUNTIME_DIR as the test set it, without the last "/".
+    std::string RuntimeFolder() const {
+        const std::string& path = m_runtime.Path();
+        return path.substr(0, path.size() - 1);
+    }
+
+private:
+    CTempFolder m_runtime{"tebrix-runtime"};
 };
 
 std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
@@ -1215,26 +1228,31 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
 }
 
 // While a display is tried that Qt cannot use after all, what Qt and the X library say about it
-// is no line of the program's, but Qt's other lines are still written on standard error.
+// is no line of the program's, but Qt's other lines are still written on standard error: one Qt
+// writes before it tries a platform (a rounding policy of scale factors it does not know) and one
+// after it has taken one (a runtime folder that others may read). Neither leaves anything in Qt
+// for the applications made after it.
 TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
     CFakeDisplay checkOnly(CFakeDisplay::CLocalX{8050 + ::getpid() % 100},
                            CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(checkOnly.Display(), 0);
     checkOnly.ServeOneAtATime();
     CEnvironment environment;
-    tests::CUnsetVariables unset({"QT_STYLE_OVERRIDE"});
+    tests::CUnsetVariables unset({"QT_SCALE_FACTOR_ROUNDING_POLICY"});
     ::setenv("DISPLAY", checkOnly.LocalName().c_str(), 1);
-    ::setenv("QT_STYLE_OVERRIDE", "nonexistent", 1);
+    ::setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "bogus", 1);
+    ASSERT_EQ(::chmod(environment.RuntimeFolder().c_str(), 0755), 0);
     ::testing::internal::CaptureStderr();
     auto app = MakeTestApplication(ui::EScreen::NotNeeded);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(app);
     EXPECT_EQ(QApplication::platformName().toStdString(), "offscreen");
     EXPECT_EQ(checkOnly.Clients(), 2) << "the check and Qt";
-    EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
-              "QApplication: invalid style override 'nonexistent' passed, ignoring it.\n");
-    EXPECT_EQ(errors.find(CFakeDisplay::kNoAuthorization), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("qt.qpa"), std::string::npos) << errors;
+    EXPECT_EQ(errors,
+              "Unknown scale factor rounding policy: bogus. Supported values are: Round, Ceil, "
+              "Floor, RoundPreferFloor, PassThrough.\n"
+              "QStandardPaths: wrong permissions on runtime directory " +
+                  environment.RuntimeFolder() + ", 0755 instead of 0700\n");
 }
 
 // A program for a person takes the X display that the X library would take, with the cookie the
