@@ -643,13 +643,16 @@ CXdmPresentation UnwrapXdm(const std::string& data, const std::string& key) {
 
 // An XDM-AUTHORIZATION-1 entry (16 bytes: 8 that the server compares, then the key) is presented
 // as the X library computes it for each connection: 24 bytes that, unwrapped with the key, hold
-// the compared bytes, the connection's own address and port (over IPv4 as they lie in the socket
-// address, over IPv6 6 zero bytes, at a local socket a number and this process's id in its low 16
-// bits, in network byte order), the time in seconds (32 bits, network byte order) and 6 zero
-// bytes. Each presentation is held against the X library's own to the same display, field by
-// field: at a local socket the two differ in their number, so that a server, which refuses a
-// presentation it has seen before, takes the program's own connection after the check's. An
-// entry shorter than 16 bytes lacks what the server would need: the missing bytes are zeros.
+// the compared bytes, the connection's own address and port (over IPv4, also through a v4-mapped
+// IPv6 address, as they lie in the socket address; at a local socket a number and this process's
+// id in its low 16 bits, in network byte order), the time in seconds (32 bits, network byte order)
+// and 6 zero bytes. Each presentation is held against the X library's own to the same display,
+// made while the check's connection is still open as the program makes it, field by field, and
+// never equals it: a server refuses a presentation it has seen before. Over TCP the two differ in
+// their port; at a local socket in their number; over IPv6, where the X library presents 6 zero
+// bytes and the server compares nothing, ours holds a number and the process id there as at a
+// local socket. The numbers are all different. An entry shorter than 16 bytes lacks what the
+// server would need: the missing bytes are zeros.
 TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
     using EAnswer = CFakeDisplay::EAnswer;
     const std::string xdm = "XDM-AUTHORIZATION-1";
@@ -673,31 +676,42 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
         std::string data;      // the entry's data
         bool xLibrary = true;  // the X library's presentation is held against ours
     };
+    const std::string v4Number = std::to_string(v4.Display());
     std::vector<Case> cases = {
         {"a local socket", &local, local.LocalName(), EKind::Local, compared + key},
         {"a local socket, again", &local, local.LocalName(), EKind::Local, compared + key},
-        {"IPv4", &v4, "127.0.0.1:" + std::to_string(v4.Display()), EKind::V4, compared + key},
+        {"IPv4", &v4, "127.0.0.1:" + v4Number, EKind::V4, compared + key},
+        {"a v4-mapped IPv6 address", &v4, "[::ffff:127.0.0.1]:" + v4Number, EKind::V4,
+         compared + key},
         // The X library would read past these entries.
         {"an entry without its key", &local, local.LocalName(), EKind::Local,
          compared + key.substr(0, 3), false},
         {"an entry shorter than its compared bytes", &local, local.LocalName(), EKind::Local,
          compared.substr(0, 5), false},
     };
-    if (v6.Display() >= 0)
-        cases.push_back(
-            {"IPv6", &v6, "[::1]:" + std::to_string(v6.Display()), EKind::V6, compared + key});
+    if (v6.Display() >= 0) {
+        const std::string v6Number = std::to_string(v6.Display());
+        cases.push_back({"IPv6", &v6, "[::1]:" + v6Number, EKind::V6, compared + key});
+        cases.push_back({"IPv6, again", &v6, "inet6/[::1]:" + v6Number, EKind::V6, compared + key});
+    }
     const std::string file = folder.Path() + "Xauthority";
     ::setenv("XAUTHORITY", file.c_str(), 1);
-    std::vector<std::string> numbers;  // of the presentations at a local socket
+    const std::uint16_t pid = htons(static_cast<std::uint16_t>(::getpid()));
+    const std::string ourId(reinterpret_cast<const char*>(&pid), 2);
+    std::vector<std::string> numbers;  // of the presentations at a local socket and ours over IPv6
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(platform::fs::WriteFile(
             file, tests::XAuthorityEntry(256, tests::ThisHostName(), "", xdm, c.data)));
         const std::size_t before = c.display->Requests().size();
         const auto since = static_cast<std::uint32_t>(std::time(nullptr));
-        EXPECT_EQ(ui::AskXDisplay(c.name, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
-                  ui::EXAnswer::Accepted);
-        if (c.xLibrary) XLibraryConnects(c.name);
+        {
+            ui::CDisplayConnection kept;
+            EXPECT_EQ(ui::AskXDisplay(c.name, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds),
+                                      &::getaddrinfo, &kept),
+                      ui::EXAnswer::Accepted);
+            if (c.xLibrary) XLibraryConnects(c.name);
+        }
         const auto until = static_cast<std::uint32_t>(std::time(nullptr));
         const std::vector<CFakeDisplay::CRequest> requests = c.display->Requests();
         ASSERT_EQ(requests.size(), before + (c.xLibrary ? 2 : 1));
@@ -706,7 +720,8 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
         padded.resize(16, '\0');
         std::vector<CXdmPresentation> presented;
         for (std::size_t r = before; r < requests.size(); ++r) {
-            SCOPED_TRACE(r == before ? "ours" : "the X library's");
+            const bool ours = r == before;
+            SCOPED_TRACE(ours ? "ours" : "the X library's");
             const CFakeDisplay::CRequest& request = requests[r];
             EXPECT_EQ(request.name, xdm);
             ASSERT_EQ(request.data.size(), 24u);
@@ -716,11 +731,10 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
             EXPECT_GE(p.time, since);
             EXPECT_LE(p.time, until);
             switch (c.kind) {
-                case EKind::Local: {
-                    const std::uint16_t pid = htons(static_cast<std::uint16_t>(::getpid()));
-                    EXPECT_EQ(p.port, std::string(reinterpret_cast<const char*>(&pid), 2));
+                case EKind::Local:
+                    EXPECT_EQ(p.port, ourId);
+                    numbers.push_back(p.address);
                     break;
-                }
                 case EKind::V4: {
                     // The server sees the client at the address and port it presents.
                     const auto& client = reinterpret_cast<const sockaddr_in&>(request.client);
@@ -731,16 +745,25 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
                     break;
                 }
                 case EKind::V6:
-                    EXPECT_EQ(p.address + p.port, std::string(6, '\0'));
+                    if (ours) {
+                        EXPECT_EQ(p.port, ourId);
+                        numbers.push_back(p.address);
+                    } else {
+                        EXPECT_EQ(p.address + p.port, std::string(6, '\0'));
+                    }
                     break;
             }
             presented.push_back(p);
         }
-        if (c.kind == EKind::Local)
-            for (const CXdmPresentation& p : presented) numbers.push_back(p.address);
+        if (presented.size() == 2) {
+            EXPECT_NE(presented[0].address + presented[0].port,
+                      presented[1].address + presented[1].port)
+                << "ours is the X library's";
+        }
     }
-    // Each presentation at a local socket, ours or the X library's, has a number of its own.
+    // No number is presented twice, nor zeros.
     EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), std::string(4, '\0')), 0);
 }
 
 // A real X server judges an XDM-AUTHORIZATION-1 entry as it judges the X library's: one that
@@ -803,6 +826,70 @@ TEST(AskXDisplay, AnXdmEntryIsJudgedByTheXServerAsTheXLibraryIs) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(XLibraryConnects(c.display), c.answer == EXAnswer::Accepted) << "the X library";
         ::testing::internal::GetCapturedStderr();
+    }
+}
+
+// True where this host has the IPv6 loopback address.
+bool HasIpv6Loopback() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// Over IPv6 the X library presents 6 zero bytes of an XDM-AUTHORIZATION-1 entry where its address
+// would be, and a real X server compares nothing there but refuses a presentation it has seen
+// before: the check's presentation followed within the same second by the X library's own (the
+// program's connection after the check's, which is still open) must still leave the X library's
+// one the server has not seen. Both are taken, for the names of the display at the IPv6 loopback
+// address; where the two do not fall in one second, they are tried again in the next.
+TEST(AskXDisplay, AnXdmDisplayOverIpv6TakesTheXLibraryRightAfterTheCheck) {
+    if (!HasIpv6Loopback()) GTEST_SKIP() << "this host has no IPv6 loopback address";
+    const std::string xdm = "XDM-AUTHORIZATION-1";
+    // 8 bytes the server compares, then the key, whose first byte a server wants 0.
+    const std::string entry("\x6a\x5b\x4c\x3d\x2e\x1f\x03\x04\x00\x24\x68\xac\xf0\x35\x79\xbd", 16);
+    CTempFolder folder("tebrix-xdm-ipv6");
+    const std::string serverFile = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        serverFile, tests::XAuthorityEntry(256, tests::ThisHostName(), "", xdm, entry)));
+    // The client's entry is for every address, as a display manager's file often holds it.
+    const std::string clientFile = folder.Path() + "client.xauth";
+    ASSERT_TRUE(
+        platform::fs::WriteFile(clientFile, tests::XAuthorityEntry(65535, "", "", xdm, entry)));
+    tests::CCookieXServer server(serverFile, folder.Path() + "xvfb.log",
+                                 tests::CCookieXServer::ETcp::Listen);
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CUnsetVariables unset({"XAUTHORITY"});
+    ::setenv("XAUTHORITY", clientFile.c_str(), 1);
+    for (const std::string& display :
+         {"inet6/[::1]" + server.Display(), "[::1]" + server.Display()}) {
+        SCOPED_TRACE(display);
+        std::time_t last = std::time(nullptr);
+        bool inOneSecond = false;
+        for (int attempt = 0; attempt < 5 && !inOneSecond; ++attempt) {
+            // A second of its own: the X library's presentations of two attempts differ in time.
+            while (std::time(nullptr) == last)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::time_t start = std::time(nullptr);
+            ui::CDisplayConnection kept;
+            const ui::EXAnswer answer =
+                ui::AskXDisplay(display, clientFile, ui::DeadlineIn(ui::kDisplayCheckMilliseconds),
+                                &::getaddrinfo, &kept);
+            // The X library writes the reason of a refusal on standard error.
+            ::testing::internal::CaptureStderr();
+            const bool connects = XLibraryConnects(display);
+            ::testing::internal::GetCapturedStderr();
+            last = std::time(nullptr);
+            inOneSecond = last == start;
+            if (!inOneSecond) continue;
+            EXPECT_EQ(answer, ui::EXAnswer::Accepted);
+            EXPECT_TRUE(connects) << "the X library after the check";
+        }
+        EXPECT_TRUE(inOneSecond) << "the check and the X library never fell in one second";
     }
 }
 
