@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -98,8 +99,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // of its protocol (the X connection setup, a Wayland round trip) within the budget, an X display
 // with the whole of its success and the screen asked for; a server that takes the connection
 // and says nothing or stops halfway, one that refuses us, or a screen it does not have is no
-// screen. A display that answers is tried, a local X display in Qt's own order of platforms,
-// with the offscreen platform after it.
+// screen. A display that answers is tried, a local X display in Qt's own order of platforms
+// (Wayland first only where the compositor Qt would connect to answers too), with the offscreen
+// platform after it.
 TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     using EAnswer = CFakeDisplay::EAnswer;
     using ui::EDisplay;
@@ -147,13 +149,24 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     stale.Stop();
     CFakeDisplay waylandHung(runtime + "/wayland-hung", false, EAnswer::Silent);
     ASSERT_TRUE(waylandHung.Listening());
-    // The display with WAYLAND_DISPLAY set (even empty) or not and the session type.
-    auto inSession = [](const std::string& display, bool waylandSet, const std::string& type) {
-        ui::CDisplayEnvironment environment{"", display, "", ""};
-        environment.waylandDisplaySet = waylandSet;
+    // A runtime folder where "wayland-0" answers, and the same named from the current folder, as
+    // libwayland takes no runtime folder.
+    CTempFolder sessionFolder("tebrix-session");
+    std::string session = sessionFolder.Path();
+    session.pop_back();
+    CFakeDisplay waylandZero(session + "/wayland-0", false, EAnswer::Wayland);
+    ASSERT_TRUE(waylandZero.Listening());
+    const std::string relativeSession = std::filesystem::relative(session).string();
+    ASSERT_NE(relativeSession.substr(0, 1), "/");
+    // The display with WAYLAND_DISPLAY (none: unset), XDG_RUNTIME_DIR and XDG_SESSION_TYPE.
+    auto named = [](const std::string& display, const std::optional<std::string>& wayland,
+                    const std::string& runtimeFolder, const std::string& type) {
+        ui::CDisplayEnvironment environment{"", display, wayland.value_or(""), runtimeFolder};
+        environment.waylandDisplaySet = wayland.has_value();
         environment.sessionType = type;
         return environment;
     };
+    const std::nullopt_t unset = std::nullopt;
 
     struct Case {
         const char* what;
@@ -168,17 +181,38 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         {"with a screen number", {"", served + ".0", "", ""}, "xcb;offscreen", EDisplay::Usable},
         {"named unix:", {"", "unix" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
         {"named unix/", {"", "unix/" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
-        // Qt by itself tries Wayland first where the environment names it.
-        {"a local display that answers, WAYLAND_DISPLAY set and empty", inSession(served, true, ""),
+        // Qt by itself tries Wayland first where the environment names it, and its Wayland plugin
+        // waits for the answer of the compositor of WAYLAND_DISPLAY when set, else "wayland-0",
+        // in an absolute runtime folder unless named by its path: Wayland goes first only where
+        // that compositor answers.
+        {"a local display that answers, WAYLAND_DISPLAY a compositor that answers",
+         named(served, "wayland-test", runtime, ""), "wayland;xcb;offscreen", EDisplay::Usable},
+        {"the same named by its path", named(served, runtime + "/wayland-test", "", ""),
          "wayland;xcb;offscreen", EDisplay::Usable},
-        {"a local display that answers in a Wayland session", inSession(served, false, "wayland"),
-         "wayland;xcb;offscreen", EDisplay::Usable},
-        {"a local display that answers in an X session", inSession(served, false, "x11"),
+        {"a local display that answers in a Wayland session, wayland-0 answers",
+         named(served, unset, session, "wayland"), "wayland;xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in a Wayland session, nothing at wayland-0",
+         named(served, unset, runtime, "wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY set and empty, wayland-0 answers", named(served, "", session, ""),
          "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY a socket whose server is gone",
+         named(served, "wayland-stale", runtime, ""), "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY no socket", named(served, "wayland-none", runtime, ""), "xcb;offscreen",
+         EDisplay::Usable},
+        {"WAYLAND_DISPLAY a compositor that never answers",
+         named(served, "wayland-hung", runtime, ""), "xcb;offscreen", EDisplay::Usable},
+        {"the same named by its path", named(served, runtime + "/wayland-hung", "", ""),
+         "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY a name without a runtime folder", named(served, "wayland-test", "", ""),
+         "xcb;offscreen", EDisplay::Usable},
+        {"a runtime folder that is no absolute path, wayland-0 answers there",
+         named(served, unset, relativeSession, "wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in an X session, wayland-0 answers",
+         named(served, unset, session, "x11"), "xcb;offscreen", EDisplay::Usable},
         {"a local display that answers in a session of no type Qt knows",
-         inSession(served, false, "Wayland"), "xcb;offscreen", EDisplay::Usable},
-        {"a forwarded display that answers in a Wayland session",
-         inSession(forwarded, true, "wayland"), "xcb;offscreen", EDisplay::Usable},
+         named(served, unset, session, "Wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"a forwarded display that answers in a Wayland session, a compositor that answers",
+         named(forwarded, "wayland-test", runtime, "wayland"), "xcb;offscreen", EDisplay::Usable},
         {"with a screen it does not have",
          {"", served + ".1", "", ""},
          "offscreen",
@@ -340,9 +374,12 @@ std::string QtsOwnOrder() {
 }
 
 // A local X display that answers is tried in the order of platforms that Qt takes by itself
-// without QT_QPA_PLATFORM, and then offscreen: held against the platforms Qt itself tries, in
-// the environments that change them (WAYLAND_DISPLAY set, even empty, or XDG_SESSION_TYPE).
-TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
+// without QT_QPA_PLATFORM, and then offscreen, held against the platforms Qt itself tries in the
+// environments that change them (WAYLAND_DISPLAY set, even empty, or XDG_SESSION_TYPE), except
+// that Wayland, which Qt tries first where they name it, is left out where its compositor is not
+// there to answer. (A compositor that answers is in the table above: Qt itself would go on to
+// speak to it, and the fake one speaks only the round trip.)
+TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrderWithoutACompositorThatIsNotThere) {
     CTempFolder folder("tebrix-qt-order");
     const std::string authority = folder.Path() + "server.xauth";
     ASSERT_TRUE(platform::fs::WriteFile(
@@ -351,22 +388,26 @@ TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
     tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
     if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
     tests::CUnsetVariables unset({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
-                                  "XDG_SESSION_TYPE", "XAUTHORITY", "TEBRIX_NO_DISPLAY"});
+                                  "XDG_SESSION_TYPE", "XAUTHORITY", "TEBRIX_NO_DISPLAY",
+                                  "XDG_RUNTIME_DIR"});
     ::setenv("DISPLAY", server.Display().c_str(), 1);
     ::setenv("XAUTHORITY", authority.c_str(), 1);
+    // A runtime folder without a compositor.
+    CTempFolder runtime("tebrix-runtime");
+    ::setenv("XDG_RUNTIME_DIR", runtime.Path().substr(0, runtime.Path().size() - 1).c_str(), 1);
     struct Case {
         const char* wayland;  // WAYLAND_DISPLAY; nullptr: unset
         const char* session;  // XDG_SESSION_TYPE; nullptr: unset
-        const char* platform;
+        const char* qtsOrder;
     } cases[] = {
-        {nullptr, nullptr, "xcb;offscreen"},
-        {"", nullptr, "wayland;xcb;offscreen"},
-        {"wayland-none", nullptr, "wayland;xcb;offscreen"},
-        {nullptr, "wayland", "wayland;xcb;offscreen"},
-        {nullptr, "x11", "xcb;offscreen"},
-        {nullptr, "Wayland", "xcb;offscreen"},
-        {nullptr, "tty", "xcb;offscreen"},
-        {"wayland-none", "x11", "wayland;xcb;offscreen"},
+        {nullptr, nullptr, "xcb"},
+        {"", nullptr, "wayland;xcb"},
+        {"wayland-none", nullptr, "wayland;xcb"},
+        {nullptr, "wayland", "wayland;xcb"},
+        {nullptr, "x11", "xcb"},
+        {nullptr, "Wayland", "xcb"},
+        {nullptr, "tty", "xcb"},
+        {"wayland-none", "x11", "wayland;xcb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("WAYLAND_DISPLAY ") + (c.wayland ? c.wayland : "<unset>") +
@@ -375,8 +416,8 @@ TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
         ::unsetenv("XDG_SESSION_TYPE");
         if (c.wayland) ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
         if (c.session) ::setenv("XDG_SESSION_TYPE", c.session, 1);
-        EXPECT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, c.platform);
-        EXPECT_EQ(QtsOwnOrder() + ";offscreen", c.platform) << "Qt's own order";
+        EXPECT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, "xcb;offscreen");
+        EXPECT_EQ(QtsOwnOrder(), c.qtsOrder) << "Qt's own order";
     }
 }
 
