@@ -1355,19 +1355,27 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     EXPECT_EQ(served.Clients(), 0) << "a display the program was told of was asked";
 }
 
-// While a display is tried that Qt cannot use after all, what Qt and the X library say about it
-// is no line of the program's, but Qt's other lines are still written on standard error: one Qt
-// writes before it tries a platform (a rounding policy of scale factors it does not know) and one
-// after it has taken one (a runtime folder that others may read). Neither leaves anything in Qt
-// for the applications made after it.
+// While Qt tries platforms that it then gives up (a compositor that answered the check and is gone
+// when Qt connects, an X display that serves the check and refuses Qt), what Qt, the X library and
+// libwayland say about them is no line of the program's, whatever its category or level, but
+// Qt's other lines are still written on standard error: one Qt writes before it tries a platform
+// (a rounding policy of scale factors it does not know) and one after it has taken one (a runtime
+// folder that others may read). Neither leaves anything in Qt for the applications made after it.
 TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
     CFakeDisplay checkOnly(CFakeDisplay::CLocalX{8050 + ::getpid() % 100},
                            CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(checkOnly.Display(), 0);
     checkOnly.ServeOneAtATime();
     CEnvironment environment;
+    CFakeDisplay compositor(environment.RuntimeFolder() + "/wayland-once", false,
+                            CFakeDisplay::EAnswer::Wayland);
+    ASSERT_TRUE(compositor.Listening());
     tests::CUnsetVariables unset({"QT_SCALE_FACTOR_ROUNDING_POLICY"});
     ::setenv("DISPLAY", checkOnly.LocalName().c_str(), 1);
+    ::setenv("WAYLAND_DISPLAY", "wayland-once", 1);
+    ASSERT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, "wayland;xcb;offscreen");
+    ASSERT_TRUE(Eventually([&] { return checkOnly.OpenClients() == 0; }));
+    compositor.TakeOneMore();
     ::setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "bogus", 1);
     ASSERT_EQ(::chmod(environment.RuntimeFolder().c_str(), 0755), 0);
     ::testing::internal::CaptureStderr();
@@ -1375,12 +1383,67 @@ TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
     const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(app);
     EXPECT_EQ(QApplication::platformName().toStdString(), "offscreen");
-    EXPECT_EQ(checkOnly.Clients(), 2) << "the check and Qt";
+    EXPECT_EQ(compositor.Clients(), 2) << "the two checks";
+    EXPECT_EQ(checkOnly.Clients(), 3) << "the two checks and Qt";
     EXPECT_EQ(errors,
               "Unknown scale factor rounding policy: bogus. Supported values are: Round, Ceil, "
               "Floor, RoundPreferFloor, PassThrough.\n"
               "QStandardPaths: wrong permissions on runtime directory " +
                   environment.RuntimeFolder() + ", 0755 instead of 0700\n");
+}
+
+// Beside an X display that serves us, a compositor that is not there (a name without a socket or
+// whose server is gone, WAYLAND_DISPLAY set and empty, the session type alone with nothing at
+// "wayland-0") is never tried, and one that answered the check and is gone when Qt connects is
+// given up without a word: the program takes the X display, and standard error holds nothing of
+// Qt's, libwayland's or the X library's.
+TEST(MakeApplication, TakesTheXDisplayQuietlyBesideACompositorThatIsNotThere) {
+    CTempFolder folder("tebrix-xserver");
+    const std::string authority = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
+                                          std::string(16, '\x3a'))));
+    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    CEnvironment environment;
+    const std::string runtime = environment.RuntimeFolder();
+    CListener gone(runtime + "/wayland-gone", false);
+    gone.Stop();
+    struct Case {
+        const char* what;
+        const char* wayland;  // WAYLAND_DISPLAY; nullptr: unset
+        const char* session;  // XDG_SESSION_TYPE; nullptr: unset
+        bool once;            // a compositor at "wayland-once" answers the check only
+    } cases[] = {
+        {"a name without a socket", "wayland-none", nullptr, false},
+        {"a socket whose server is gone", "wayland-gone", nullptr, false},
+        {"a path without a socket", "/nonexistent/wayland-0", nullptr, false},
+        {"set and empty", "", nullptr, false},
+        {"a Wayland session without a compositor", nullptr, "wayland", false},
+        {"a compositor that answered the check only", "wayland-once", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::CUnsetVariables unset({"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XAUTHORITY"});
+        ::setenv("DISPLAY", server.Display().c_str(), 1);
+        ::setenv("XAUTHORITY", authority.c_str(), 1);
+        if (c.wayland) ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
+        if (c.session) ::setenv("XDG_SESSION_TYPE", c.session, 1);
+        std::optional<CFakeDisplay> compositor;
+        if (c.once) {
+            compositor.emplace(runtime + "/wayland-once", false, CFakeDisplay::EAnswer::Wayland);
+            ASSERT_TRUE(compositor->Listening());
+            compositor->TakeOneMore();
+        }
+        ::testing::internal::CaptureStderr();
+        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(app);
+        EXPECT_EQ(QApplication::platformName().toStdString(), "xcb");
+        if (compositor) {
+            EXPECT_EQ(compositor->Clients(), 1) << "the check";
+        }
+    }
 }
 
 // A program for a person takes the X display that the X library would take, with the cookie the
