@@ -41,12 +41,12 @@ constexpr const char* kXdmAuthorization = "XDM-AUTHORIZATION-1";
 constexpr std::size_t kXdmCompared = 8;
 constexpr std::size_t kXdmEntrySize = 16;
 constexpr std::size_t kXdmPresentedSize = 24;
-// The number that stands for the address of a local socket in the first presentation of this
-// process. The X library counts its own from 0 and presents 0xffffffff less that count; a server
-// refuses a presentation it has seen before (for some 25 minutes), so ours count from halfway,
-// where the X library of this process, whose connection follows ours within the same second,
-// never comes.
-constexpr std::uint32_t kFirstLocalNonce = 0x80000000u;
+// The number that stands for the connection's address in the first presentation of this process
+// at a local socket or over IPv6. The X library counts its own local ones from 0 and presents
+// 0xffffffff less that count; a server refuses a presentation it has seen before (for some 25
+// minutes), so ours count from halfway, where neither the X library of this process, whose
+// connection follows ours within the same second, nor its zeros over IPv6 ever come.
+constexpr std::uint32_t kFirstOwnNonce = 0x80000000u;
 // The answer to the connection setup: its first 8 bytes, and where a success holds the number of
 // screens.
 constexpr std::size_t kSetupHeaderSize = 8;
@@ -172,14 +172,23 @@ std::string SetupRequest(const std::string& name, const std::string& data) {
 }
 
 // The XDM-AUTHORIZATION-1 data the X library presents with the entry's data `entry` on the
-// connection `fd` (libxcb's compute_auth): the entry's first 8 bytes; then the connection's own
-// address (getsockname) as it lies in the socket address: IPv4 its 4 bytes and its 2-byte port,
-// IPv6 the same of a v4-mapped address and else 6 zero bytes, a local socket a number of this
-// process (0xffffffff less a count that goes up with each presentation) and the low 16 bits of
-// its process id, each in network byte order; then the time in seconds, 32 bits in network byte
+// connection `fd` (libxcb's compute_auth), but where its presentation would be the program's
+// own: the entry's first 8 bytes; then 6 bytes for the connection: over IPv4 (also through a
+// v4-mapped IPv6 address) its own address (getsockname) and port as they lie in the socket
+// address; at a local socket, and over any other IPv6 address, a number of this process
+// (0xffffffff less a count that goes up with each presentation) and the low 16 bits of its
+// process id, each in network byte order; then the time in seconds, 32 bits in network byte
 // order; zeros up to 24 bytes. All of it wrapped (XdmcpWrap, DES in chained blocks) with the
 // entry's next 8 bytes as the key. None for a connection of another kind, where the X library
 // presents no authorization.
+//
+// The server (XdmAuthorizationValidate) holds the first 4 of the 6 bytes against the peer's
+// address over IPv4 only (a v4-mapped peer it takes as IPv4), and refuses a presentation whose
+// compared bytes, 6 bytes and time equal those of one it has taken before. The program's own X
+// library connects right after the check, within the same second, so the two must differ in the
+// 6 bytes: over IPv4 they do by the port, for the check's connection is still open
+// (CDisplayConnection) when the program connects; at a local socket the X library presents a
+// count of its own, and over IPv6 six zero bytes, neither of which our number ever meets.
 std::optional<std::string> XdmAuthorization(std::string entry, int fd) {
     // The X library reads 16 bytes of any entry, past the end of a shorter one; here the bytes it
     // lacks are zeros (a server takes no such entry as its own and refuses it either way).
@@ -194,6 +203,13 @@ std::optional<std::string> XdmAuthorization(std::string entry, int fd) {
         std::memcpy(plain + at, bytes, size);
         at += size;
     };
+    static std::atomic<std::uint32_t> nonce{kFirstOwnNonce};
+    auto appendOwnNumber = [&append] {
+        const std::uint32_t address = htonl(0xffffffffu - nonce++);
+        const std::uint16_t port = htons(static_cast<std::uint16_t>(::getpid()));
+        append(&address, 4);
+        append(&port, 2);
+    };
     switch (own.ss_family) {
         case AF_INET: {
             const auto& in = reinterpret_cast<const sockaddr_in&>(own);
@@ -207,18 +223,13 @@ std::optional<std::string> XdmAuthorization(std::string entry, int fd) {
                 append(in6.sin6_addr.s6_addr + 12, 4);
                 append(&in6.sin6_port, 2);
             } else {
-                at += 6;
+                appendOwnNumber();
             }
             break;
         }
-        case AF_UNIX: {
-            static std::atomic<std::uint32_t> nonce{kFirstLocalNonce};
-            const std::uint32_t address = htonl(0xffffffffu - nonce++);
-            const std::uint16_t port = htons(static_cast<std::uint16_t>(::getpid()));
-            append(&address, 4);
-            append(&port, 2);
+        case AF_UNIX:
+            appendOwnNumber();
             break;
-        }
         default:
             return std::nullopt;
     }

@@ -21,9 +21,13 @@
 //   with its 4 bytes, another IPv6 address family 6 with its 16 bytes (a v4-mapped one as IPv4);
 //   the display number is written in decimal. An entry "MIT-MAGIC-COOKIE-1" is presented with
 //   its bytes; an entry "XDM-AUTHORIZATION-1" with the 24 bytes the X library computes from it
-//   for each connection (the connection's own address, or a number of this process at a local
-//   socket, and the time, wrapped with the entry's key: libxcb's compute_auth), so that the
-//   display judges us as it judges the X library.
+//   for each connection (the connection's own IPv4 address and port, and the time, wrapped with
+//   the entry's key: libxcb's compute_auth), so that the display judges us as it judges the X
+//   library. Where the X library's bytes for the connection would be those the program's own
+//   connection presents right after ours (at a local socket, where it presents a count of its
+//   own, and over IPv6 other than v4-mapped, where it presents zeros), bytes the server does not
+//   hold against the connection, a number of this process stands in their place: a server
+//   refuses a presentation it has seen before.
 //
 //   Wayland: the request wl_display.sync (object 1, opcode 0, size 12, new object 2, in this
 //   host's byte order), to which a compositor answers at once.

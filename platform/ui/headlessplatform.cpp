@@ -42,22 +42,52 @@ std::optional<EDisplay> MarkedVerdict(const CDisplayEnvironment& environment) {
     return std::nullopt;
 }
 
-// The platforms Qt tries by itself, without QT_QPA_PLATFORM, where DISPLAY is set: X, and
-// Wayland before it where the environment names Wayland (Qt 6.4).
-std::string QtOwnOrder(const CDisplayEnvironment& environment) {
-    const bool wayland = environment.waylandDisplaySet || !environment.waylandDisplay.empty() ||
-                         environment.sessionType == "wayland";
-    return wayland ? "wayland;xcb" : "xcb";
+// Whether Qt by itself, without QT_QPA_PLATFORM, tries Wayland before X where DISPLAY is set: where
+// the environment names Wayland (Qt 6.4).
+bool QtTriesWaylandFirst(const CDisplayEnvironment& environment) {
+    return environment.waylandDisplaySet || !environment.waylandDisplay.empty() ||
+           environment.sessionType == "wayland";
 }
 
+// Whether the compositor at the socket `path` answers a round trip before `deadline`, or within
+// the least time a compositor is given where the deadline is nearer.
+bool AnswersWithin(const std::string& path, CDeadline deadline) {
+    const CDeadline least = DeadlineIn(kWaylandLeastMilliseconds);
+    if (deadline < least) deadline = least;
+    return WaylandAnswers(path, deadline);
+}
+
+// The compositor named by WAYLAND_DISPLAY, a path or a name in the runtime folder.
 bool CompositorAnswers(const CDisplayEnvironment& environment, CDeadline deadline) {
     const std::string& name = environment.waylandDisplay;
     if (name.empty()) return false;
-    const CDeadline least = DeadlineIn(kWaylandLeastMilliseconds);
-    if (deadline < least) deadline = least;
-    if (name[0] == '/') return WaylandAnswers(name, deadline);
+    if (name[0] == '/') return AnswersWithin(name, deadline);
     if (environment.runtimeFolder.empty()) return false;
-    return WaylandAnswers(environment.runtimeFolder + "/" + name, deadline);
+    return AnswersWithin(environment.runtimeFolder + "/" + name, deadline);
+}
+
+// The socket of the compositor that Qt's Wayland plugin connects to: Qt 6.4 names none and
+// libwayland's wl_display_connect takes WAYLAND_DISPLAY when it is set, even empty, else
+// "wayland-0"; a name that starts with "/" as it stands, else in XDG_RUNTIME_DIR, which it takes
+// only as an absolute path. None without one.
+std::optional<std::string> QtsCompositor(const CDisplayEnvironment& environment) {
+    const bool named = environment.waylandDisplaySet || !environment.waylandDisplay.empty();
+    const std::string name = named ? environment.waylandDisplay : "wayland-0";
+    if (name.starts_with('/')) return name;
+    if (!environment.runtimeFolder.starts_with('/')) return std::nullopt;
+    return environment.runtimeFolder + "/" + name;
+}
+
+// The platforms a local X display that answers is tried on: Qt's own order, where it tries
+// Wayland first only when the compositor Qt would connect to answers (Qt's Wayland plugin waits
+// for its compositor's round trip for ever), and then the offscreen platform, where Qt falls back
+// should it still fail to use either.
+std::string LocalXPlatforms(const CDisplayEnvironment& environment, CDeadline deadline) {
+    if (QtTriesWaylandFirst(environment)) {
+        const std::optional<std::string> compositor = QtsCompositor(environment);
+        if (compositor && AnswersWithin(*compositor, deadline)) return "wayland;xcb;offscreen";
+    }
+    return "xcb;offscreen";
 }
 
 }  // namespace
@@ -85,10 +115,10 @@ CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
                             &::getaddrinfo, &connection)) {
             case EXAnswer::Accepted: {
                 const std::optional<CXDisplayName> name = ParseXDisplay(environment.display);
-                // A local display is tried as Qt tries it by itself; Qt falls back on the
-                // offscreen platform where it still fails to use either.
-                const std::string tried = name && name->Local() ? QtOwnOrder(environment) : "xcb";
-                return {tried + ";" + kOffscreen, EDisplay::Usable, std::move(connection)};
+                // A display of a host is X's alone.
+                std::string tried = name && name->Local() ? LocalXPlatforms(environment, deadline)
+                                                          : "xcb;offscreen";
+                return {std::move(tried), EDisplay::Usable, std::move(connection)};
             }
             case EXAnswer::Refused:
                 refused = true;

@@ -16,11 +16,16 @@
 //   asks, with the cookie it would present):
 //     local (":N", "unix:N", "unix/host:N", with or without ".screen")
 //                                       -> Qt's own order of platforms, and then "offscreen":
-//                                          "xcb;offscreen", "wayland;xcb;offscreen" where Qt
+//                                          "xcb;offscreen"; "wayland;xcb;offscreen" where Qt
 //                                          tries Wayland first (WAYLAND_DISPLAY set, even empty,
-//                                          or XDG_SESSION_TYPE "wayland"): the run is the same
-//                                          as with a screen, and should Qt still fail to use the
-//                                          display, it runs on the offscreen platform.
+//                                          or XDG_SESSION_TYPE "wayland") and the compositor its
+//                                          Wayland plugin connects to answers a round trip
+//                                          (libwayland's rule: WAYLAND_DISPLAY when set, else
+//                                          "wayland-0", a path or a name in an absolute
+//                                          XDG_RUNTIME_DIR), for that plugin waits for its
+//                                          compositor without end: the run is the same as with a
+//                                          screen, and should Qt still fail to use the display,
+//                                          it runs on the offscreen platform.
 //     of a host ("host:N", "localhost:10.0" as a remote shell forwards it, "inet6/[::1]:N")
 //                                       -> "xcb;offscreen": the screen, or the offscreen
 //                                          platform should Qt still fail to use it.
@@ -30,7 +35,7 @@
 //                                          but refused us, else unreachable.
 // A display that accepts a connection and does not answer in time (or whose authority file is not
 // read in time) is one that cannot be reached, and so is a name the X library does not take or
-// a screen the display does not have. The compositor is asked within what is left of the budget,
+// a screen the display does not have. A compositor is asked within what is left of the budget,
 // and never less than a quarter of a second.
 #pragma once
 
@@ -51,7 +56,8 @@ struct CDisplayEnvironment {
     std::string authorityFile{};
     std::string noDisplayMark{};  // TEBRIX_NO_DISPLAY
     // What makes Qt's own order of platforms try Wayland first: WAYLAND_DISPLAY set, even empty
-    // (as waylandDisplay not empty is), or the session type (XDG_SESSION_TYPE) "wayland".
+    // (as waylandDisplay not empty is), or the session type (XDG_SESSION_TYPE) "wayland". Set, it
+    // also names the compositor Qt's Wayland plugin connects to, which is else "wayland-0".
     bool waylandDisplaySet = false;
     std::string sessionType{};
 };

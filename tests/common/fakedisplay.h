@@ -17,6 +17,8 @@
 //   Wayland: it reads 12 bytes (one request without arguments beyond a new object) and answers
 //   with 12 bytes (an event of the callback object 2).
 //   Silent: it takes the connection, reads, and never answers (a hung server).
+// Told to, a server at a Unix socket takes one more connection and then refuses every other (a
+// server that went away after it answered one client).
 //
 // Connections stay open until the client closes them or the server goes. Clients() counts the
 // connections that said a request (12 bytes at least), so that a test sees how often the display
@@ -258,6 +260,13 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_oneAtATime = true;
     }
+    // From now on the server takes one more connection and then refuses every other, its socket
+    // still there: a display (a compositor) that answers the check of a program and is gone when
+    // Qt connects. For a Unix socket only.
+    void TakeOneMore() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_oneMore = true;
+    }
     // The X requests said so far, in order.
     std::vector<CRequest> Requests() {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -311,8 +320,10 @@ private:
         std::map<int, bool> asked;
         std::map<int, sockaddr_storage> addresses;
         std::map<int, bool> served;  // the clients that were answered with success
+        bool listening = true;
         for (;;) {
-            std::vector<pollfd> waits = {{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            std::vector<pollfd> waits = {{m_stop[0], POLLIN, 0},
+                                         {listening ? m_listener : -1, POLLIN, 0}};
             for (const auto& [fd, said] : clients) waits.push_back({fd, POLLIN, 0});
             if (::poll(waits.data(), waits.size(), -1) < 0) continue;
             if (waits[0].revents) break;
@@ -327,6 +338,12 @@ private:
                     asked[fd] = false;
                     addresses[fd] = address;
                     served[fd] = false;
+                    // A Unix socket shut for reading refuses connections and stays listed.
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    if (m_oneMore) {
+                        ::shutdown(m_listener, SHUT_RD);
+                        listening = false;
+                    }
                 }
             }
             for (std::size_t i = 2; i < waits.size(); ++i) {
@@ -448,6 +465,7 @@ private:
     int m_screens = 1;
     std::optional<std::size_t> m_sendOnly;
     bool m_oneAtATime = false;
+    bool m_oneMore = false;
     std::vector<CRequest> m_requests;
     std::vector<int> m_held;  // the TCP ports of a local display, held
     std::thread m_thread;

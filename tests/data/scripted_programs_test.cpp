@@ -611,6 +611,63 @@ TEST_F(ScriptedPrograms, AnXdmEntryTheXServerDoesNotTakeIsARefusal) {
     }
 }
 
+// A compositor that cannot serve us beside a local X display that answers, as WAYLAND_DISPLAY or
+// the session type leaves it in a script's environment: one that is not there (a name without a
+// socket, set and empty, the session type alone), one that takes the connection and never answers
+// (a stopped or hung compositor, by name and by path), one that answered the check and is gone
+// when Qt connects. The X display serves the check and refuses Qt, so that the net program goes
+// on to the offscreen platform (and tells the viewer it starts). Each run ends as it does without
+// a display, with its own lines only on standard error: a compositor that never answers is waited
+// for no longer than the check's budget, and Qt's lines about one it tried are no line of ours.
+TEST_F(ScriptedPrograms, ACompositorThatCannotServeUsNeitherHoldsNorSpeaks) {
+    using EAnswer = tests::CFakeDisplay::EAnswer;
+    tests::CFakeDisplay checkOnly(tests::CFakeDisplay::CLocalX{7400 + ::getpid() % 1000},
+                                  EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
+    tests::CFakeDisplay hung(m_runtime + "/wayland-hung", false, EAnswer::Silent);
+    ASSERT_TRUE(hung.Listening());
+    tests::CFakeDisplay once(m_runtime + "/wayland-once", false, EAnswer::Wayland);
+    ASSERT_TRUE(once.Listening());
+    once.TakeOneMore();
+
+    Install({"Tebrix_WireB2", "wireshow"});
+    tests::HandOverSample(m_folder);
+    const CDisplayRun netlist = {.program = "Tebrix_WireB2",
+                                 .errors = kNetlistDone,
+                                 .output = m_folder / "OUT/abc.nxt",
+                                 .content = Golden("sample-native.nxt")};
+    struct Case {
+        const char* what;
+        std::optional<std::string> wayland;  // WAYLAND_DISPLAY; none: unset
+        const char* session;                 // XDG_SESSION_TYPE; nullptr: unset
+        const tests::CFakeDisplay* compositor;
+    } cases[] = {
+        {"a name without a socket", "wayland-none", nullptr, nullptr},
+        {"set and empty", "", nullptr, nullptr},
+        {"a Wayland session without a compositor", std::nullopt, "wayland", nullptr},
+        {"a compositor that never answers", "wayland-hung", nullptr, &hung},
+        {"the same by its path", m_runtime + "/wayland-hung", nullptr, &hung},
+        // Qt finds it gone.
+        {"a compositor that answered the check only", "wayland-once", nullptr, &once},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::CProgramRun run = Script(netlist.program);
+        run.unset.push_back("XDG_SESSION_TYPE");
+        run.set.emplace_back("DISPLAY", checkOnly.LocalName());
+        if (c.wayland) run.set.emplace_back("WAYLAND_DISPLAY", *c.wayland);
+        if (c.session) run.set.emplace_back("XDG_SESSION_TYPE", c.session);
+        const int x = checkOnly.Clients();
+        const int compositor = c.compositor ? c.compositor->Clients() : 0;
+        ExpectDisplayRun(netlist, run);
+        EXPECT_EQ(checkOnly.Clients() - x, 2) << "the check and Qt";
+        if (c.compositor) {
+            EXPECT_EQ(c.compositor->Clients() - compositor, 1) << "the check";
+        }
+    }
+}
+
 // A real X server of one screen that wants its cookie is taken exactly where the X library
 // takes it: with the cookie at the head of an authority file over 1 MiB, or in a pipe, and
 // under the names that carry a protocol, it serves us; a screen it does not have, or a screen

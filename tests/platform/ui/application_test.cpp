@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -98,8 +99,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // of its protocol (the X connection setup, a Wayland round trip) within the budget, an X display
 // with the whole of its success and the screen asked for; a server that takes the connection
 // and says nothing or stops halfway, one that refuses us, or a screen it does not have is no
-// screen. A display that answers is tried, a local X display in Qt's own order of platforms,
-// with the offscreen platform after it.
+// screen. A display that answers is tried, a local X display in Qt's own order of platforms
+// (Wayland first only where the compositor Qt would connect to answers too), with the offscreen
+// platform after it.
 TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     using EAnswer = CFakeDisplay::EAnswer;
     using ui::EDisplay;
@@ -147,13 +149,24 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
     stale.Stop();
     CFakeDisplay waylandHung(runtime + "/wayland-hung", false, EAnswer::Silent);
     ASSERT_TRUE(waylandHung.Listening());
-    // The display with WAYLAND_DISPLAY set (even empty) or not and the session type.
-    auto inSession = [](const std::string& display, bool waylandSet, const std::string& type) {
-        ui::CDisplayEnvironment environment{"", display, "", ""};
-        environment.waylandDisplaySet = waylandSet;
+    // A runtime folder where "wayland-0" answers, and the same named from the current folder, as
+    // libwayland takes no runtime folder.
+    CTempFolder sessionFolder("tebrix-session");
+    std::string session = sessionFolder.Path();
+    session.pop_back();
+    CFakeDisplay waylandZero(session + "/wayland-0", false, EAnswer::Wayland);
+    ASSERT_TRUE(waylandZero.Listening());
+    const std::string relativeSession = std::filesystem::relative(session).string();
+    ASSERT_NE(relativeSession.substr(0, 1), "/");
+    // The display with WAYLAND_DISPLAY (none: unset), XDG_RUNTIME_DIR and XDG_SESSION_TYPE.
+    auto named = [](const std::string& display, const std::optional<std::string>& wayland,
+                    const std::string& runtimeFolder, const std::string& type) {
+        ui::CDisplayEnvironment environment{"", display, wayland.value_or(""), runtimeFolder};
+        environment.waylandDisplaySet = wayland.has_value();
         environment.sessionType = type;
         return environment;
     };
+    const std::nullopt_t unset = std::nullopt;
 
     struct Case {
         const char* what;
@@ -168,17 +181,38 @@ TEST(HeadlessPlatform, TakesTheScreenOnlyWhereADisplayAnswers) {
         {"with a screen number", {"", served + ".0", "", ""}, "xcb;offscreen", EDisplay::Usable},
         {"named unix:", {"", "unix" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
         {"named unix/", {"", "unix/" + served, "", ""}, "xcb;offscreen", EDisplay::Usable},
-        // Qt by itself tries Wayland first where the environment names it.
-        {"a local display that answers, WAYLAND_DISPLAY set and empty", inSession(served, true, ""),
+        // Qt by itself tries Wayland first where the environment names it, and its Wayland plugin
+        // waits for the answer of the compositor of WAYLAND_DISPLAY when set, else "wayland-0",
+        // in an absolute runtime folder unless named by its path: Wayland goes first only where
+        // that compositor answers.
+        {"a local display that answers, WAYLAND_DISPLAY a compositor that answers",
+         named(served, "wayland-test", runtime, ""), "wayland;xcb;offscreen", EDisplay::Usable},
+        {"the same named by its path", named(served, runtime + "/wayland-test", "", ""),
          "wayland;xcb;offscreen", EDisplay::Usable},
-        {"a local display that answers in a Wayland session", inSession(served, false, "wayland"),
-         "wayland;xcb;offscreen", EDisplay::Usable},
-        {"a local display that answers in an X session", inSession(served, false, "x11"),
+        {"a local display that answers in a Wayland session, wayland-0 answers",
+         named(served, unset, session, "wayland"), "wayland;xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in a Wayland session, nothing at wayland-0",
+         named(served, unset, runtime, "wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY set and empty, wayland-0 answers", named(served, "", session, ""),
          "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY a socket whose server is gone",
+         named(served, "wayland-stale", runtime, ""), "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY no socket", named(served, "wayland-none", runtime, ""), "xcb;offscreen",
+         EDisplay::Usable},
+        {"WAYLAND_DISPLAY a compositor that never answers",
+         named(served, "wayland-hung", runtime, ""), "xcb;offscreen", EDisplay::Usable},
+        {"the same named by its path", named(served, runtime + "/wayland-hung", "", ""),
+         "xcb;offscreen", EDisplay::Usable},
+        {"WAYLAND_DISPLAY a name without a runtime folder", named(served, "wayland-test", "", ""),
+         "xcb;offscreen", EDisplay::Usable},
+        {"a runtime folder that is no absolute path, wayland-0 answers there",
+         named(served, unset, relativeSession, "wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"a local display that answers in an X session, wayland-0 answers",
+         named(served, unset, session, "x11"), "xcb;offscreen", EDisplay::Usable},
         {"a local display that answers in a session of no type Qt knows",
-         inSession(served, false, "Wayland"), "xcb;offscreen", EDisplay::Usable},
-        {"a forwarded display that answers in a Wayland session",
-         inSession(forwarded, true, "wayland"), "xcb;offscreen", EDisplay::Usable},
+         named(served, unset, session, "Wayland"), "xcb;offscreen", EDisplay::Usable},
+        {"a forwarded display that answers in a Wayland session, a compositor that answers",
+         named(forwarded, "wayland-test", runtime, "wayland"), "xcb;offscreen", EDisplay::Usable},
         {"with a screen it does not have",
          {"", served + ".1", "", ""},
          "offscreen",
@@ -340,9 +374,12 @@ std::string QtsOwnOrder() {
 }
 
 // A local X display that answers is tried in the order of platforms that Qt takes by itself
-// without QT_QPA_PLATFORM, and then offscreen: held against the platforms Qt itself tries, in
-// the environments that change them (WAYLAND_DISPLAY set, even empty, or XDG_SESSION_TYPE).
-TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
+// without QT_QPA_PLATFORM, and then offscreen, held against the platforms Qt itself tries in the
+// environments that change them (WAYLAND_DISPLAY set, even empty, or XDG_SESSION_TYPE), except
+// that Wayland, which Qt tries first where they name it, is left out where its compositor is not
+// there to answer. (A compositor that answers is in the table above: Qt itself would go on to
+// speak to it, and the fake one speaks only the round trip.)
+TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrderWithoutACompositorThatIsNotThere) {
     CTempFolder folder("tebrix-qt-order");
     const std::string authority = folder.Path() + "server.xauth";
     ASSERT_TRUE(platform::fs::WriteFile(
@@ -351,22 +388,26 @@ TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
     tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
     if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
     tests::CUnsetVariables unset({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
-                                  "XDG_SESSION_TYPE", "XAUTHORITY", "TEBRIX_NO_DISPLAY"});
+                                  "XDG_SESSION_TYPE", "XAUTHORITY", "TEBRIX_NO_DISPLAY",
+                                  "XDG_RUNTIME_DIR"});
     ::setenv("DISPLAY", server.Display().c_str(), 1);
     ::setenv("XAUTHORITY", authority.c_str(), 1);
+    // A runtime folder without a compositor.
+    CTempFolder runtime("tebrix-runtime");
+    ::setenv("XDG_RUNTIME_DIR", runtime.Path().substr(0, runtime.Path().size() - 1).c_str(), 1);
     struct Case {
         const char* wayland;  // WAYLAND_DISPLAY; nullptr: unset
         const char* session;  // XDG_SESSION_TYPE; nullptr: unset
-        const char* platform;
+        const char* qtsOrder;
     } cases[] = {
-        {nullptr, nullptr, "xcb;offscreen"},
-        {"", nullptr, "wayland;xcb;offscreen"},
-        {"wayland-none", nullptr, "wayland;xcb;offscreen"},
-        {nullptr, "wayland", "wayland;xcb;offscreen"},
-        {nullptr, "x11", "xcb;offscreen"},
-        {nullptr, "Wayland", "xcb;offscreen"},
-        {nullptr, "tty", "xcb;offscreen"},
-        {"wayland-none", "x11", "wayland;xcb;offscreen"},
+        {nullptr, nullptr, "xcb"},
+        {"", nullptr, "wayland;xcb"},
+        {"wayland-none", nullptr, "wayland;xcb"},
+        {nullptr, "wayland", "wayland;xcb"},
+        {nullptr, "x11", "xcb"},
+        {nullptr, "Wayland", "xcb"},
+        {nullptr, "tty", "xcb"},
+        {"wayland-none", "x11", "wayland;xcb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("WAYLAND_DISPLAY ") + (c.wayland ? c.wayland : "<unset>") +
@@ -375,8 +416,8 @@ TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrder) {
         ::unsetenv("XDG_SESSION_TYPE");
         if (c.wayland) ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
         if (c.session) ::setenv("XDG_SESSION_TYPE", c.session, 1);
-        EXPECT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, c.platform);
-        EXPECT_EQ(QtsOwnOrder() + ";offscreen", c.platform) << "Qt's own order";
+        EXPECT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, "xcb;offscreen");
+        EXPECT_EQ(QtsOwnOrder(), c.qtsOrder) << "Qt's own order";
     }
 }
 
@@ -643,13 +684,16 @@ CXdmPresentation UnwrapXdm(const std::string& data, const std::string& key) {
 
 // An XDM-AUTHORIZATION-1 entry (16 bytes: 8 that the server compares, then the key) is presented
 // as the X library computes it for each connection: 24 bytes that, unwrapped with the key, hold
-// the compared bytes, the connection's own address and port (over IPv4 as they lie in the socket
-// address, over IPv6 6 zero bytes, at a local socket a number and this process's id in its low 16
-// bits, in network byte order), the time in seconds (32 bits, network byte order) and 6 zero
-// bytes. Each presentation is held against the X library's own to the same display, field by
-// field: at a local socket the two differ in their number, so that a server, which refuses a
-// presentation it has seen before, takes the program's own connection after the check's. An
-// entry shorter than 16 bytes lacks what the server would need: the missing bytes are zeros.
+// the compared bytes, the connection's own address and port (over IPv4, also through a v4-mapped
+// IPv6 address, as they lie in the socket address; at a local socket a number and this process's
+// id in its low 16 bits, in network byte order), the time in seconds (32 bits, network byte order)
+// and 6 zero bytes. Each presentation is held against the X library's own to the same display,
+// made while the check's connection is still open as the program makes it, field by field, and
+// never equals it: a server refuses a presentation it has seen before. Over TCP the two differ in
+// their port; at a local socket in their number; over IPv6, where the X library presents 6 zero
+// bytes and the server compares nothing, ours holds a number and the process id there as at a
+// local socket. The numbers are all different. An entry shorter than 16 bytes lacks what the
+// server would need: the missing bytes are zeros.
 TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
     using EAnswer = CFakeDisplay::EAnswer;
     const std::string xdm = "XDM-AUTHORIZATION-1";
@@ -673,31 +717,42 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
         std::string data;      // the entry's data
         bool xLibrary = true;  // the X library's presentation is held against ours
     };
+    const std::string v4Number = std::to_string(v4.Display());
     std::vector<Case> cases = {
         {"a local socket", &local, local.LocalName(), EKind::Local, compared + key},
         {"a local socket, again", &local, local.LocalName(), EKind::Local, compared + key},
-        {"IPv4", &v4, "127.0.0.1:" + std::to_string(v4.Display()), EKind::V4, compared + key},
+        {"IPv4", &v4, "127.0.0.1:" + v4Number, EKind::V4, compared + key},
+        {"a v4-mapped IPv6 address", &v4, "[::ffff:127.0.0.1]:" + v4Number, EKind::V4,
+         compared + key},
         // The X library would read past these entries.
         {"an entry without its key", &local, local.LocalName(), EKind::Local,
          compared + key.substr(0, 3), false},
         {"an entry shorter than its compared bytes", &local, local.LocalName(), EKind::Local,
          compared.substr(0, 5), false},
     };
-    if (v6.Display() >= 0)
-        cases.push_back(
-            {"IPv6", &v6, "[::1]:" + std::to_string(v6.Display()), EKind::V6, compared + key});
+    if (v6.Display() >= 0) {
+        const std::string v6Number = std::to_string(v6.Display());
+        cases.push_back({"IPv6", &v6, "[::1]:" + v6Number, EKind::V6, compared + key});
+        cases.push_back({"IPv6, again", &v6, "inet6/[::1]:" + v6Number, EKind::V6, compared + key});
+    }
     const std::string file = folder.Path() + "Xauthority";
     ::setenv("XAUTHORITY", file.c_str(), 1);
-    std::vector<std::string> numbers;  // of the presentations at a local socket
+    const std::uint16_t pid = htons(static_cast<std::uint16_t>(::getpid()));
+    const std::string ourId(reinterpret_cast<const char*>(&pid), 2);
+    std::vector<std::string> numbers;  // of the presentations at a local socket and ours over IPv6
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(platform::fs::WriteFile(
             file, tests::XAuthorityEntry(256, tests::ThisHostName(), "", xdm, c.data)));
         const std::size_t before = c.display->Requests().size();
         const auto since = static_cast<std::uint32_t>(std::time(nullptr));
-        EXPECT_EQ(ui::AskXDisplay(c.name, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds)),
-                  ui::EXAnswer::Accepted);
-        if (c.xLibrary) XLibraryConnects(c.name);
+        {
+            ui::CDisplayConnection kept;
+            EXPECT_EQ(ui::AskXDisplay(c.name, file, ui::DeadlineIn(ui::kDisplayCheckMilliseconds),
+                                      &::getaddrinfo, &kept),
+                      ui::EXAnswer::Accepted);
+            if (c.xLibrary) XLibraryConnects(c.name);
+        }
         const auto until = static_cast<std::uint32_t>(std::time(nullptr));
         const std::vector<CFakeDisplay::CRequest> requests = c.display->Requests();
         ASSERT_EQ(requests.size(), before + (c.xLibrary ? 2 : 1));
@@ -706,7 +761,8 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
         padded.resize(16, '\0');
         std::vector<CXdmPresentation> presented;
         for (std::size_t r = before; r < requests.size(); ++r) {
-            SCOPED_TRACE(r == before ? "ours" : "the X library's");
+            const bool ours = r == before;
+            SCOPED_TRACE(ours ? "ours" : "the X library's");
             const CFakeDisplay::CRequest& request = requests[r];
             EXPECT_EQ(request.name, xdm);
             ASSERT_EQ(request.data.size(), 24u);
@@ -716,11 +772,10 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
             EXPECT_GE(p.time, since);
             EXPECT_LE(p.time, until);
             switch (c.kind) {
-                case EKind::Local: {
-                    const std::uint16_t pid = htons(static_cast<std::uint16_t>(::getpid()));
-                    EXPECT_EQ(p.port, std::string(reinterpret_cast<const char*>(&pid), 2));
+                case EKind::Local:
+                    EXPECT_EQ(p.port, ourId);
+                    numbers.push_back(p.address);
                     break;
-                }
                 case EKind::V4: {
                     // The server sees the client at the address and port it presents.
                     const auto& client = reinterpret_cast<const sockaddr_in&>(request.client);
@@ -731,16 +786,25 @@ TEST(AskXDisplay, PresentsAnXdmEntryAsTheXLibraryComputesIt) {
                     break;
                 }
                 case EKind::V6:
-                    EXPECT_EQ(p.address + p.port, std::string(6, '\0'));
+                    if (ours) {
+                        EXPECT_EQ(p.port, ourId);
+                        numbers.push_back(p.address);
+                    } else {
+                        EXPECT_EQ(p.address + p.port, std::string(6, '\0'));
+                    }
                     break;
             }
             presented.push_back(p);
         }
-        if (c.kind == EKind::Local)
-            for (const CXdmPresentation& p : presented) numbers.push_back(p.address);
+        if (presented.size() == 2) {
+            EXPECT_NE(presented[0].address + presented[0].port,
+                      presented[1].address + presented[1].port)
+                << "ours is the X library's";
+        }
     }
-    // Each presentation at a local socket, ours or the X library's, has a number of its own.
+    // No number is presented twice, nor zeros.
     EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), std::string(4, '\0')), 0);
 }
 
 // A real X server judges an XDM-AUTHORIZATION-1 entry as it judges the X library's: one that
@@ -803,6 +867,70 @@ TEST(AskXDisplay, AnXdmEntryIsJudgedByTheXServerAsTheXLibraryIs) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(XLibraryConnects(c.display), c.answer == EXAnswer::Accepted) << "the X library";
         ::testing::internal::GetCapturedStderr();
+    }
+}
+
+// True where this host has the IPv6 loopback address.
+bool HasIpv6Loopback() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// Over IPv6 the X library presents 6 zero bytes of an XDM-AUTHORIZATION-1 entry where its address
+// would be, and a real X server compares nothing there but refuses a presentation it has seen
+// before: the check's presentation followed within the same second by the X library's own (the
+// program's connection after the check's, which is still open) must still leave the X library's
+// one the server has not seen. Both are taken, for the names of the display at the IPv6 loopback
+// address; where the two do not fall in one second, they are tried again in the next.
+TEST(AskXDisplay, AnXdmDisplayOverIpv6TakesTheXLibraryRightAfterTheCheck) {
+    if (!HasIpv6Loopback()) GTEST_SKIP() << "this host has no IPv6 loopback address";
+    const std::string xdm = "XDM-AUTHORIZATION-1";
+    // 8 bytes the server compares, then the key, whose first byte a server wants 0.
+    const std::string entry("\x6a\x5b\x4c\x3d\x2e\x1f\x03\x04\x00\x24\x68\xac\xf0\x35\x79\xbd", 16);
+    CTempFolder folder("tebrix-xdm-ipv6");
+    const std::string serverFile = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        serverFile, tests::XAuthorityEntry(256, tests::ThisHostName(), "", xdm, entry)));
+    // The client's entry is for every address, as a display manager's file often holds it.
+    const std::string clientFile = folder.Path() + "client.xauth";
+    ASSERT_TRUE(
+        platform::fs::WriteFile(clientFile, tests::XAuthorityEntry(65535, "", "", xdm, entry)));
+    tests::CCookieXServer server(serverFile, folder.Path() + "xvfb.log",
+                                 tests::CCookieXServer::ETcp::Listen);
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CUnsetVariables unset({"XAUTHORITY"});
+    ::setenv("XAUTHORITY", clientFile.c_str(), 1);
+    for (const std::string& display :
+         {"inet6/[::1]" + server.Display(), "[::1]" + server.Display()}) {
+        SCOPED_TRACE(display);
+        std::time_t last = std::time(nullptr);
+        bool inOneSecond = false;
+        for (int attempt = 0; attempt < 5 && !inOneSecond; ++attempt) {
+            // A second of its own: the X library's presentations of two attempts differ in time.
+            while (std::time(nullptr) == last)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::time_t start = std::time(nullptr);
+            ui::CDisplayConnection kept;
+            const ui::EXAnswer answer =
+                ui::AskXDisplay(display, clientFile, ui::DeadlineIn(ui::kDisplayCheckMilliseconds),
+                                &::getaddrinfo, &kept);
+            // The X library writes the reason of a refusal on standard error.
+            ::testing::internal::CaptureStderr();
+            const bool connects = XLibraryConnects(display);
+            ::testing::internal::GetCapturedStderr();
+            last = std::time(nullptr);
+            inOneSecond = last == start;
+            if (!inOneSecond) continue;
+            EXPECT_EQ(answer, ui::EXAnswer::Accepted);
+            EXPECT_TRUE(connects) << "the X library after the check";
+        }
+        EXPECT_TRUE(inOneSecond) << "the check and the X library never fell in one second";
     }
 }
 
@@ -1053,12 +1181,25 @@ TEST(HeadlessPlatform, TakesTheVerdictOfTheProgramThatStartedIt) {
     EXPECT_EQ(ui::ChooseDisplay(chosen).display, EDisplay::Chosen);
 }
 
-// The variables that choose the platform, cleared for one test and put back afterwards.
+// The variables that choose the platform, cleared for one test and put back afterwards, and a
+// runtime folder of the test's own (mode 0700): the application would otherwise name one of the
+// user's for the rest of the process where none is set.
 class CEnvironment : public tests::CUnsetVariables {
 public:
     CEnvironment()
         : CUnsetVariables({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TEBRIX_UNATTENDED",
-                           "TEBRIX_NO_DISPLAY"}) {}
+                           "TEBRIX_NO_DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"}) {
+        ::setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
+    }
+
+    // XDG_RUNTIME_DIR as the test set it, without the last "/".
+    std::string RuntimeFolder() const {
+        const std::string& path = m_runtime.Path();
+        return path.substr(0, path.size() - 1);
+    }
+
+private:
+    CTempFolder m_runtime{"tebrix-runtime"};
 };
 
 std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
@@ -1214,27 +1355,95 @@ TEST(MakeApplication, AProgramForAPersonDoesNotStartWithoutAScreen) {
     EXPECT_EQ(served.Clients(), 0) << "a display the program was told of was asked";
 }
 
-// While a display is tried that Qt cannot use after all, what Qt and the X library say about it
-// is no line of the program's, but Qt's other lines are still written on standard error.
+// While Qt tries platforms that it then gives up (a compositor that answered the check and is gone
+// when Qt connects, an X display that serves the check and refuses Qt), what Qt, the X library and
+// libwayland say about them is no line of the program's, whatever its category or level, but
+// Qt's other lines are still written on standard error: one Qt writes before it tries a platform
+// (a rounding policy of scale factors it does not know) and one after it has taken one (a runtime
+// folder that others may read). Neither leaves anything in Qt for the applications made after it.
 TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
     CFakeDisplay checkOnly(CFakeDisplay::CLocalX{8050 + ::getpid() % 100},
                            CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(checkOnly.Display(), 0);
     checkOnly.ServeOneAtATime();
     CEnvironment environment;
-    tests::CUnsetVariables unset({"QT_STYLE_OVERRIDE"});
+    CFakeDisplay compositor(environment.RuntimeFolder() + "/wayland-once", false,
+                            CFakeDisplay::EAnswer::Wayland);
+    ASSERT_TRUE(compositor.Listening());
+    tests::CUnsetVariables unset({"QT_SCALE_FACTOR_ROUNDING_POLICY"});
     ::setenv("DISPLAY", checkOnly.LocalName().c_str(), 1);
-    ::setenv("QT_STYLE_OVERRIDE", "nonexistent", 1);
+    ::setenv("WAYLAND_DISPLAY", "wayland-once", 1);
+    ASSERT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, "wayland;xcb;offscreen");
+    ASSERT_TRUE(Eventually([&] { return checkOnly.OpenClients() == 0; }));
+    compositor.TakeOneMore();
+    ::setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "bogus", 1);
+    ASSERT_EQ(::chmod(environment.RuntimeFolder().c_str(), 0755), 0);
     ::testing::internal::CaptureStderr();
     auto app = MakeTestApplication(ui::EScreen::NotNeeded);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(app);
     EXPECT_EQ(QApplication::platformName().toStdString(), "offscreen");
-    EXPECT_EQ(checkOnly.Clients(), 2) << "the check and Qt";
-    EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
-              "QApplication: invalid style override 'nonexistent' passed, ignoring it.\n");
-    EXPECT_EQ(errors.find(CFakeDisplay::kNoAuthorization), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("qt.qpa"), std::string::npos) << errors;
+    EXPECT_EQ(compositor.Clients(), 2) << "the two checks";
+    EXPECT_EQ(checkOnly.Clients(), 3) << "the two checks and Qt";
+    EXPECT_EQ(errors,
+              "Unknown scale factor rounding policy: bogus. Supported values are: Round, Ceil, "
+              "Floor, RoundPreferFloor, PassThrough.\n"
+              "QStandardPaths: wrong permissions on runtime directory " +
+                  environment.RuntimeFolder() + ", 0755 instead of 0700\n");
+}
+
+// Beside an X display that serves us, a compositor that is not there (a name without a socket or
+// whose server is gone, WAYLAND_DISPLAY set and empty, the session type alone with nothing at
+// "wayland-0") is never tried, and one that answered the check and is gone when Qt connects is
+// given up without a word: the program takes the X display, and standard error holds nothing of
+// Qt's, libwayland's or the X library's.
+TEST(MakeApplication, TakesTheXDisplayQuietlyBesideACompositorThatIsNotThere) {
+    CTempFolder folder("tebrix-xserver");
+    const std::string authority = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
+                                          std::string(16, '\x3a'))));
+    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    CEnvironment environment;
+    const std::string runtime = environment.RuntimeFolder();
+    CListener gone(runtime + "/wayland-gone", false);
+    gone.Stop();
+    struct Case {
+        const char* what;
+        const char* wayland;  // WAYLAND_DISPLAY; nullptr: unset
+        const char* session;  // XDG_SESSION_TYPE; nullptr: unset
+        bool once;            // a compositor at "wayland-once" answers the check only
+    } cases[] = {
+        {"a name without a socket", "wayland-none", nullptr, false},
+        {"a socket whose server is gone", "wayland-gone", nullptr, false},
+        {"a path without a socket", "/nonexistent/wayland-0", nullptr, false},
+        {"set and empty", "", nullptr, false},
+        {"a Wayland session without a compositor", nullptr, "wayland", false},
+        {"a compositor that answered the check only", "wayland-once", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::CUnsetVariables unset({"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XAUTHORITY"});
+        ::setenv("DISPLAY", server.Display().c_str(), 1);
+        ::setenv("XAUTHORITY", authority.c_str(), 1);
+        if (c.wayland) ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
+        if (c.session) ::setenv("XDG_SESSION_TYPE", c.session, 1);
+        std::optional<CFakeDisplay> compositor;
+        if (c.once) {
+            compositor.emplace(runtime + "/wayland-once", false, CFakeDisplay::EAnswer::Wayland);
+            ASSERT_TRUE(compositor->Listening());
+            compositor->TakeOneMore();
+        }
+        ::testing::internal::CaptureStderr();
+        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(app);
+        EXPECT_EQ(QApplication::platformName().toStdString(), "xcb");
+        if (compositor) {
+            EXPECT_EQ(compositor->Clients(), 1) << "the check";
+        }
+    }
 }
 
 // A program for a person takes the X display that the X library would take, with the cookie the
