@@ -46,6 +46,13 @@ std::string InProgramFolder(std::string_view name) {
     return ProgramFolder() + std::string(name);
 }
 
+std::string CurrentFolder() {
+    std::vector<char> buffer(4096);
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
+    std::string folder(buffer.data());
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
 std::optional<std::string> FromFilePath(std::string_view cp932Path) {
     auto utf8 = text::Cp932ToUtf8Strict(cp932Path);
     if (!utf8) return std::nullopt;

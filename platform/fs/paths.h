@@ -20,6 +20,9 @@ const std::string& ProgramFolder();
 void SetProgramFolderForTesting(const std::string& folder);
 // ProgramFolder() + name, name relative with "/" separators.
 std::string InProgramFolder(std::string_view name);
+// The current folder, ending in "/"; "" when it cannot be had. The settings files are looked
+// for here first.
+std::string CurrentFolder();
 
 // A path taken from a file (CP932, "\" or "/") as a file-system path: decoded, then "\" -> "/".
 // nullopt when the bytes are not CP932.

@@ -62,14 +62,6 @@ std::optional<CPlace> PlaceOf(const std::string& path) {
     return CPlace{st.st_dev, st.st_ino, FileName(path)};
 }
 
-// The current folder with its closing "/", or "" when it cannot be had.
-std::string CurrentFolder() {
-    std::vector<char> buffer(4096);
-    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
-    std::string folder(buffer.data());
-    return folder.back() == '/' ? folder : folder + "/";
-}
-
 // How a path is written, as one string for every way of writing it: made absolute from the current
 // folder, with "//" and "/./" taken out. Nothing is looked up: a folder link stays a part of it,
 // so "DRW/tmp.drw" is never written as "tmp.drw", whatever "DRW" leads to.

@@ -272,10 +272,7 @@ std::string Profile::WriteFailureMessage() const {
 
 std::string ChooseSettingsFile(std::string_view fileName) {
     std::string name(fileName);
-    std::vector<char> buf(4096);
-    if (::getcwd(buf.data(), buf.size()) != nullptr) {
-        std::string here(buf.data());
-        if (here.empty() || here.back() != '/') here += '/';
+    if (const std::string here = fs::CurrentFolder(); !here.empty()) {
         std::string candidate = fs::ResolveCase(here + name);
         if (fs::Exists(candidate) && !fs::IsFolder(candidate) &&
             ::access(candidate.c_str(), R_OK) == 0)

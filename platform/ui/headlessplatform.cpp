@@ -57,15 +57,6 @@ bool AnswersWithin(const std::string& path, CDeadline deadline) {
     return WaylandAnswers(path, deadline);
 }
 
-// The compositor named by WAYLAND_DISPLAY, a path or a name in the runtime folder.
-bool CompositorAnswers(const CDisplayEnvironment& environment, CDeadline deadline) {
-    const std::string& name = environment.waylandDisplay;
-    if (name.empty()) return false;
-    if (name[0] == '/') return AnswersWithin(name, deadline);
-    if (environment.runtimeFolder.empty()) return false;
-    return AnswersWithin(environment.runtimeFolder + "/" + name, deadline);
-}
-
 // The socket of the compositor that Qt's Wayland plugin connects to: Qt 6.4 names none and
 // libwayland's wl_display_connect takes WAYLAND_DISPLAY when it is set, even empty, else
 // "wayland-0"; a name that starts with "/" as it stands, else in XDG_RUNTIME_DIR, which it takes
@@ -76,6 +67,13 @@ std::optional<std::string> QtsCompositor(const CDisplayEnvironment& environment)
     if (name.starts_with('/')) return name;
     if (!environment.runtimeFolder.starts_with('/')) return std::nullopt;
     return environment.runtimeFolder + "/" + name;
+}
+
+// The compositor named by WAYLAND_DISPLAY, asked where Qt's Wayland plugin connects to it.
+bool CompositorAnswers(const CDisplayEnvironment& environment, CDeadline deadline) {
+    if (environment.waylandDisplay.empty()) return false;
+    const std::optional<std::string> compositor = QtsCompositor(environment);
+    return compositor && AnswersWithin(*compositor, deadline);
 }
 
 // The platforms a local X display that answers is tried on: Qt's own order, where it tries
