@@ -31,11 +31,11 @@ std::string LibFolder() {
     return platform::fs::InProgramFolder(kLibraryFolder);
 }
 
-// The file's path with an extension by the file type when it has none.
-std::string WithExtension(std::string path, int type) {
-    if (platform::fs::SplitPath(path).ext.empty())
-        path += type == libedit::kTypeLib ? ".LIB" : ".LB3";
-    return path;
+// The file's path with the extension of the chosen file type when it has none. The dialog has
+// already done so before it asked about the file (by the same rule); a path given otherwise
+// gets it here.
+std::string WithExtension(const std::string& path, int type) {
+    return platform::fs::WithDefaultExtension(path, type == libedit::kTypeLib ? ".LIB" : ".LB3");
 }
 
 }  // namespace

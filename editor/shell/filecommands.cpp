@@ -34,11 +34,6 @@ std::string TitleStem(const CEditorDoc& doc) {
     return fs::SplitPath(doc.GetTitle()).name;
 }
 
-// A name typed without the extension gets it, as the file dialog's default extension does.
-std::string WithExtension(const std::string& path, std::string_view ext) {
-    return fs::HasExtension(path, ext) ? path : path + std::string(ext);
-}
-
 }  // namespace
 
 const CCommandTable<CFileCommands>& CFileCommands::Table() {
@@ -102,11 +97,12 @@ void CFileCommands::OnSaveDrawingAs(int) {
 
 bool CFileCommands::SaveAs() {
     CEditorDoc& doc = m_host.Document();
+    // The dialog gives the name with its extension, as it asked about it.
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "回路図ファイルを保存する", ProgramSubfolder(kDrawingFolder) + TitleStem(doc) + ".drw",
-        kDrawingFileFilter);
+        kDrawingFileFilter, ".drw");
     if (!chosen) return false;
-    const std::string path = WithExtension(*chosen, ".drw");
+    const std::string& path = *chosen;
     if (!doc.OnSaveDocument(path)) return false;
     doc.SetPathName(path);
     m_host.SetBackupName(fs::FileName(path));
@@ -131,9 +127,9 @@ void CFileCommands::OnCompressSave(int) {
     CEditorDoc& doc = m_host.Document();
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "圧縮ファイルを保存", ProgramSubfolder(kPackedFolder) + TitleStem(doc) + ".cmp",
-        kPackedFilter);
+        kPackedFilter, ".cmp");
     if (!chosen) return;
-    const std::string target = WithExtension(*chosen, ".cmp");
+    const std::string& target = *chosen;
     // The unpacked drawing is named after the archive up to its first ".": a name with a
     // further "." would not come back under its own name.
     const std::string name = fs::FileName(target);

@@ -258,7 +258,7 @@ bool CQarnApp::DoFileSaveAs(CEditorDoc& doc) {
         initial = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder)) + "/" + title;
     }
     const std::optional<std::string> path =
-        m_host.SaveFileDialog("名前を付けて保存", initial, kDrawingFilter);
+        m_host.SaveFileDialog("名前を付けて保存", initial, kDrawingFilter, ".drw");
     if (!path) return false;
     if (!doc.OnSaveDocument(*path)) return false;
     doc.SetPathName(*path);

@@ -27,7 +27,9 @@ inline std::string UnusablePackedNameMessage(const std::string& path) {
     return "圧縮ファイル名 " + path + " は使えません。";
 }
 
-// The file dialogs: the chosen path (UTF-8), nullopt for Cancel. `filter` in Qt's form.
+// The file dialogs: the chosen path (UTF-8), nullopt for Cancel. `filter` in Qt's form. A save
+// dialog knows the extension of its file type (".drw") before it closes: a name typed without
+// any extension is asked about, and returned, with it (platform::fs::WithDefaultExtension).
 class CFileDialogHost {
 public:
     virtual ~CFileDialogHost() = default;
@@ -36,7 +38,8 @@ public:
                                                       std::string_view filter) = 0;
     virtual std::optional<std::string> SaveFileDialog(std::string_view title,
                                                       const std::string& initialPath,
-                                                      std::string_view filter) = 0;
+                                                      std::string_view filter,
+                                                      std::string_view defaultExtension) = 0;
 };
 
 // The filter of the dialogs that choose one drawing file.

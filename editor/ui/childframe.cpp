@@ -119,8 +119,9 @@ std::optional<std::string> CChildFrame::OpenFileDialog(std::string_view title,
 
 std::optional<std::string> CChildFrame::SaveFileDialog(std::string_view title,
                                                        const std::string& initialPath,
-                                                       std::string_view filter) {
-    return m_main.SaveFileDialog(title, initialPath, filter);
+                                                       std::string_view filter,
+                                                       std::string_view defaultExtension) {
+    return m_main.SaveFileDialog(title, initialPath, filter, defaultExtension);
 }
 
 CEditorDoc* CChildFrame::OpenDocumentFile(const std::string& path) {

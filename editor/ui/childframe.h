@@ -35,7 +35,8 @@ public:
                                                       std::string_view filter) = 0;
     virtual std::optional<std::string> SaveFileDialog(std::string_view title,
                                                       const std::string& initialPath,
-                                                      std::string_view filter) = 0;
+                                                      std::string_view filter,
+                                                      std::string_view defaultExtension) = 0;
     virtual int RunProgram(const std::string& name) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
@@ -102,7 +103,8 @@ private:
                                               std::string_view filter) override;
     std::optional<std::string> SaveFileDialog(std::string_view title,
                                               const std::string& initialPath,
-                                              std::string_view filter) override;
+                                              std::string_view filter,
+                                              std::string_view defaultExtension) override;
     CEditorDoc* OpenDocumentFile(const std::string& path) override;
     int RunProgram(const std::string& name) override;
     void SetBackupName(const std::string& fileName) override;

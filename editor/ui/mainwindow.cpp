@@ -518,8 +518,9 @@ std::optional<std::string> CMainWindow::OpenFileDialog(std::string_view title,
 
 std::optional<std::string> CMainWindow::SaveFileDialog(std::string_view title,
                                                        const std::string& initialPath,
-                                                       std::string_view filter) {
-    return ui::SaveFileDialog(title, initialPath, filter, this);
+                                                       std::string_view filter,
+                                                       std::string_view defaultExtension) {
+    return ui::SaveFileDialog(title, initialPath, filter, defaultExtension, this);
 }
 
 void CMainWindow::ShowAboutBox() {

@@ -76,7 +76,8 @@ public:
                                               std::string_view filter) override;
     std::optional<std::string> SaveFileDialog(std::string_view title,
                                               const std::string& initialPath,
-                                              std::string_view filter) override;
+                                              std::string_view filter,
+                                              std::string_view defaultExtension) override;
     void ShowAboutBox() override;
     bool RunPrinterSetupDialog(CPrinterSetup& setup) override;
     void Quit() override;

@@ -323,10 +323,8 @@ bool CQtPrintService::RunPrintOptions(CPrintOpt& dialog) {
 
 std::optional<std::string> CQtPrintService::AskBitmapPath(const std::string& title,
                                                           const std::string& defaultName) {
-    std::optional<std::string> path =
-        ui::SaveFileDialog(title, defaultName.empty() ? "" : defaultName + ".bmp",
-                           "Bitmap file(*.bmp) (*.BMP *.bmp)", m_pParent);
-    // The default extension: a name typed without one gets ".bmp".
-    if (path && QFileInfo(QString::fromStdString(*path)).suffix().isEmpty()) *path += ".bmp";
-    return path;
+    // The default extension: a name typed without one gets ".bmp" before the dialog asks
+    // about the file.
+    return ui::SaveFileDialog(title, defaultName.empty() ? "" : defaultName + ".bmp",
+                              "Bitmap file(*.bmp) (*.BMP *.bmp)", ".bmp", m_pParent);
 }

@@ -81,9 +81,10 @@ std::optional<libedit::SFileChoice> AnsweredChoice(const libedit::SFileDialog& d
                                                    const std::string& folder) {
     std::string base = folder;
     if (!base.empty() && base.back() != '/') base += '/';
-    const std::optional<std::string> path = d.save
-                                                ? platform::ui::SaveFileDialog(d.title, base, "")
-                                                : platform::ui::OpenFileDialog(d.title, base, "");
+    const std::optional<std::string> path =
+        d.save ? platform::ui::SaveFileDialog(d.title, base, "",
+                                              "." + TypeExtension(d.type).toStdString())
+               : platform::ui::OpenFileDialog(d.title, base, "");
     if (!path) return std::nullopt;
     libedit::SFileChoice choice;
     choice.path = *path;

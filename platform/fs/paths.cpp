@@ -112,6 +112,14 @@ bool HasExtension(std::string_view path, std::string_view ext) {
     return EqualsNoCase(SplitPath(path).ext, ext);
 }
 
+std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
+    const std::string name = FileName(path);
+    if (ext.empty() || name.empty() || name.find('.') != std::string::npos ||
+        IsFolder(std::string(path)))
+        return std::string(path);
+    return std::string(path) + std::string(ext);
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;

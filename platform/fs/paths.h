@@ -47,6 +47,10 @@ std::string FolderOf(std::string_view path);
 
 // True when the extension of `path` equals `ext` (".drw") without regard to letter case.
 bool HasExtension(std::string_view path, std::string_view ext);
+// The name a save dialog with the default extension `ext` (".drw") returns for `path`: a file
+// name without any "." gets `ext`; one with an extension, of any kind, keeps it, and so do a
+// folder and a path without a file name.
+std::string WithDefaultExtension(std::string_view path, std::string_view ext);
 // ASCII case-insensitive comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

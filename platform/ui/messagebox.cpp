@@ -189,13 +189,24 @@ std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_vie
 }
 
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
-                                          std::string_view filter, QWidget* parent) {
+                                          std::string_view filter,
+                                          std::string_view defaultExtension, QWidget* parent) {
     if (CannotShow()) {
         std::vector<std::string> paths = *AnsweredPaths(platform::fs::FolderOf(initialPath));
         if (paths.empty()) return std::nullopt;
-        return paths.front();
+        return platform::fs::WithDefaultExtension(paths.front(), defaultExtension);
     }
-    QString chosen = QFileDialog::getSaveFileName(parent, Q(title), Q(initialPath), Q(filter));
+    // Qt's own dialog adds the default extension to the typed name before it asks whether a
+    // file is to be replaced, so that the question is about the file written; a desktop's dialog
+    // may be asked about the name as typed and get the extension only afterwards.
+    QFileDialog dialog(parent, Q(title), Q(initialPath), Q(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (defaultExtension.size() > 1 && defaultExtension.front() == '.')
+        dialog.setDefaultSuffix(Q(defaultExtension.substr(1)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().first();
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }

@@ -39,7 +39,13 @@ std::optional<std::string> OpenFileDialog(std::string_view title, std::string_vi
 // Several existing files at once; empty for Cancel.
 std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_view folder,
                                          std::string_view filter, QWidget* parent = nullptr);
+// A save dialog. `defaultExtension` (".drw") is added to a name typed without any extension
+// before the dialog asks whether a file there is to be replaced, so that the question concerns
+// the file returned; a name typed with another extension keeps it (fs::WithDefaultExtension).
+// An answered path (dialoganswers.h) gets the extension by the same rule.
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
-                                          std::string_view filter, QWidget* parent = nullptr);
+                                          std::string_view filter,
+                                          std::string_view defaultExtension,
+                                          QWidget* parent = nullptr);
 
 }  // namespace platform::ui

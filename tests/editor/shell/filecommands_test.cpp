@@ -24,12 +24,13 @@ protected:
 };
 
 TEST_F(FileCommandsTest, SaveAsNamesTheDrawingOnlyWhenTheSaveSucceeds) {
-    // A name typed without extension gets ".drw".
-    m_host.fileAnswers = {m_prog + "DRW/x"};
+    // The dialog knows the extension ".drw": it has added it to a name typed without one
+    // before it asked about the file, and the drawing is written under the name it gives.
+    m_host.fileAnswers = {m_prog + "DRW/x.drw"};
     ASSERT_TRUE(Run(ids::ID_FILE_SAVE_DRAWING_AS));
     EXPECT_EQ(m_host.events, (std::vector<std::string>{"guard", "commit floating",
                                                        "save dialog \"回路図ファイルを保存する\" " +
-                                                           m_prog + "DRW/draw1.drw"}));
+                                                           m_prog + "DRW/draw1.drw .drw"}));
     EXPECT_TRUE(Has("DRW/x.drw"));
     EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/x.drw");
     EXPECT_EQ(m_doc.GetTitle(), "x.drw");
@@ -52,6 +53,14 @@ TEST_F(FileCommandsTest, SaveAsNamesTheDrawingOnlyWhenTheSaveSucceeds) {
     m_host.fileAnswers = {std::nullopt};
     Run(ids::ID_FILE_SAVE_DRAWING_AS);
     EXPECT_TRUE(m_doc.IsModified());
+
+    // A name given with another extension keeps it: the file the dialog asked about is the
+    // file written, not one with ".drw" added after the dialog closed.
+    m_host.fileAnswers = {m_prog + "DRW/rev.2"};
+    ASSERT_TRUE(Run(ids::ID_FILE_SAVE_DRAWING_AS));
+    EXPECT_TRUE(Has("DRW/rev.2"));
+    EXPECT_FALSE(Has("DRW/rev.2.drw"));
+    EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/rev.2");
 }
 
 TEST_F(FileCommandsTest, SaveOfAnUntitledDrawingAsksForAName) {
@@ -99,7 +108,9 @@ TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
         const char* handedOver;
         std::vector<std::string> messages;
     } cases[] = {
-        {"CMP/abc", 0, "CMP/abc.cmp", {"圧縮保存しました。         "}},
+        {"CMP/abc.cmp", 0, "CMP/abc.cmp", {"圧縮保存しました。         "}},
+        // Another extension is kept: the archive goes where the dialog asked about.
+        {"CMP/abc.zip", 0, "CMP/abc.zip", {"圧縮保存しました。         "}},
         {"CMP/abc.CMP", -1, "CMP/abc.CMP", {"ｼｪﾙ処理(compress)ができません。"}},
         // The packer has shown its own message.
         {"CMP/abc.cmp", 1, "CMP/abc.cmp", {}},
@@ -122,7 +133,7 @@ TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
         Run(ids::ID_FILE_COMPRESS_SAVE);
 
         EXPECT_EQ(m_host.events.at(2),
-                  "save dialog \"圧縮ファイルを保存\" " + m_prog + "CMP/draw1.cmp")
+                  "save dialog \"圧縮ファイルを保存\" " + m_prog + "CMP/draw1.cmp .cmp")
             << c.chosen;
         EXPECT_EQ(m_host.messages, c.messages) << c.chosen;
         if (c.handedOver) {

@@ -58,8 +58,9 @@ public:
         return Answer();
     }
     std::optional<std::string> SaveFileDialog(std::string_view, const std::string& initial,
-                                              std::string_view) override {
-        events.push_back("save dialog " + initial);
+                                              std::string_view,
+                                              std::string_view extension) override {
+        events.push_back("save dialog " + initial + " " + std::string(extension));
         return Answer();
     }
     void ShowAboutBox() override { events.push_back("about"); }
@@ -224,7 +225,7 @@ TEST_F(QarnAppTest, UnreadableSettingsAreNamed) {
                                                   std::string_view) override {
             return fs::InProgramFolder("図面枠/A3図面枠.drw");
         }
-        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&, std::string_view,
                                                   std::string_view) override {
             return std::nullopt;
         }
@@ -282,7 +283,7 @@ TEST_F(QarnAppTest, FrameTemplatesOpenAsUntitledCopies) {
     // Ctrl+S on it asks for a name.
     m_host.fileAnswers = {std::nullopt};
     EXPECT_FALSE(App().DoFileSave(*first));
-    EXPECT_EQ(m_host.events.back(), "save dialog " + m_prog + "DRW/draw1.drw");
+    EXPECT_EQ(m_host.events.back(), "save dialog " + m_prog + "DRW/draw1.drw .drw");
 }
 
 class CompressedOpen : public QarnAppTest {
@@ -368,7 +369,7 @@ public:
         return chosen;
     }
     std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
-                                              std::string_view) override {
+                                              std::string_view, std::string_view) override {
         return std::nullopt;
     }
     bool StartProgram(const std::string& name) override {

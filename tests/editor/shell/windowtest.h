@@ -51,10 +51,16 @@ public:
         events.push_back("open dialog \"" + std::string(title) + "\" in " + folder);
         return Answer();
     }
+    // A save dialog gives the answer as typed, with its extension added to a name typed
+    // without one, as the desktop's dialog does before it asks about the file.
     std::optional<std::string> SaveFileDialog(std::string_view title, const std::string& initial,
-                                              std::string_view) override {
-        events.push_back("save dialog \"" + std::string(title) + "\" " + initial);
-        return Answer();
+                                              std::string_view,
+                                              std::string_view extension) override {
+        events.push_back("save dialog \"" + std::string(title) + "\" " + initial + " " +
+                         std::string(extension));
+        const std::optional<std::string> typed = Answer();
+        if (!typed) return std::nullopt;
+        return platform::fs::WithDefaultExtension(*typed, extension);
     }
     CEditorDoc* OpenDocumentFile(const std::string& path) override {
         events.push_back("open " + path);

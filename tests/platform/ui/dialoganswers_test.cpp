@@ -52,7 +52,7 @@ TEST_F(DialogAnswersTest, DialogsTakeTheirLinesInOrder) {
     EXPECT_EQ(ui::MessageBox("上書きしますか", ui::Buttons::YesNo), ui::Answer::No);
     EXPECT_EQ(ui::MessageBox("完了", ui::Buttons::Ok), ui::Answer::Ok);  // takes no line
     EXPECT_EQ(ui::OpenFileDialog("開く", "/prog/", "*.drw"), "/prog/DRW/x.drw");
-    EXPECT_EQ(ui::SaveFileDialog("保存", "/prog/DRW/draw1.drw", "*.drw"), "/abs/y.drw");
+    EXPECT_EQ(ui::SaveFileDialog("保存", "/prog/DRW/draw1.drw", "*.drw", ".drw"), "/abs/y.drw");
     EXPECT_EQ(ui::OpenFileDialog("開く", "/prog/", "*.drw"), std::nullopt);  // empty line
     EXPECT_EQ(ui::MessageBox("続けますか", ui::Buttons::YesNoCancel, ui::Icon::Question, 0),
               ui::Answer::Cancel);
@@ -90,6 +90,29 @@ TEST_F(DialogAnswersTest, ALineIsGivenOnlyOnceItIsOffTheFile) {
         EXPECT_EQ(Left(), "yes\nno\n");
         EXPECT_EQ(ui::TakeDialogAnswer(), "yes");
         EXPECT_EQ(Left(), "no\n");
+    }
+}
+
+// An answered save dialog gives the name a shown one would: its extension added to a name
+// without any, another extension kept.
+TEST_F(DialogAnswersTest, AnAnsweredSaveDialogAddsItsExtensionAsTheDialogDoes) {
+    const std::string d = folder_.Path();
+    ASSERT_TRUE(platform::fs::MakeFolders(d + "DRW/sub"));
+    const struct {
+        const char* answer;
+        std::string given;
+    } cases[] = {
+        {"DRW/x", d + "DRW/x.drw"},
+        {"DRW/x.drw", d + "DRW/x.drw"},
+        {"DRW/x.DRW", d + "DRW/x.DRW"},
+        {"DRW/notes.txt", d + "DRW/notes.txt"},
+        {"/abs/y", "/abs/y.drw"},
+        {"DRW/sub", d + "DRW/sub"},  // a folder is no file name
+    };
+    for (const auto& c : cases) {
+        Answers(std::string(c.answer) + "\n");
+        EXPECT_EQ(ui::SaveFileDialog("保存", d + "draw1.drw", "*.drw", ".drw"), c.given)
+            << c.answer;
     }
 }
 

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/fs/files.h"
 #include "platform/ui/application.h"
+#include "tests/common/tempfolder.h"
 
 namespace ui = platform::ui;
 
@@ -69,7 +74,7 @@ TEST_F(MessageBoxTest, UnattendedFileDialogsCancel) {
     setenv("TEBRIX_UNATTENDED", "1", 1);
     testing::internal::CaptureStderr();
     EXPECT_EQ(ui::OpenFileDialog("開く", "/tmp", "Tebrix_d Files (*.drw)"), std::nullopt);
-    EXPECT_EQ(ui::SaveFileDialog("保存", "/tmp/a.cmp", "*.cmp"), std::nullopt);
+    EXPECT_EQ(ui::SaveFileDialog("保存", "/tmp/a.cmp", "*.cmp", ".cmp"), std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -137,6 +142,73 @@ TEST_F(MessageBoxTest, StandardButtonsReadInJapanese) {
     EXPECT_TRUE(yes.contains(QString::fromUtf8("はい"))) << yes.toStdString();
     EXPECT_TRUE(no.contains(QString::fromUtf8("いいえ"))) << no.toStdString();
     EXPECT_TRUE(cancel.contains(QString::fromUtf8("キャンセル"))) << cancel.toStdString();
+}
+
+// A save dialog knows its extension before it closes: a name typed without one is asked about,
+// and given back, with it, so that the question "replace it?" is about the file that will be
+// written; a name typed with an extension of its own keeps it. The extension used to be added
+// after the dialog had closed: "exists" replaced "exists.drw" without a question, and a FIFO
+// "fifo1" was asked about while "fifo1.drw" was written.
+TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
+    CTempFolder temp("tebrix-savedialog");
+    const std::string d = temp.Path();
+    ASSERT_TRUE(platform::fs::WriteFile(d + "exists.drw", "a drawing of 28 pages"));
+    ASSERT_TRUE(platform::fs::WriteFile(d + "notes.txt", "notes"));
+    ASSERT_EQ(::mkfifo((d + "fifo1").c_str(), 0600), 0);
+    struct Case {
+        const char* typed;
+        const char* askedAbout;  // the file of Qt's question "... replace it?"; none: no question
+        bool replace;            // the answer to it
+        const char* given;       // none: the dialog stays open (and is cancelled here)
+    } cases[] = {
+        {"exists", "exists.drw", false, nullptr},
+        {"exists", "exists.drw", true, "exists.drw"},
+        {"exists.drw", "exists.drw", true, "exists.drw"},
+        {"fifo1", nullptr, false, "fifo1.drw"},
+        {"notes.txt", "notes.txt", true, "notes.txt"},
+        {"new", nullptr, false, "new.drw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + std::string(c.replace ? " (replace)" : ""));
+        QStringList questions;
+        bool typed = false;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions << box->text();
+                box->button(c.replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                if (typed) {
+                    files->reject();  // still open after the question was answered No
+                    return;
+                }
+                typed = true;
+                auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(field, nullptr);
+                field->setText(QString::fromUtf8(c.typed));
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // "Save"
+            }
+        });
+        answer.start();
+        const std::optional<std::string> given = ui::SaveFileDialog(
+            "回路図ファイルを保存する", d + "draw1.drw", "回路図ファイル(*.drw) (*.drw *.DRW)",
+            ".drw");
+        answer.stop();
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(given, c.given ? std::optional<std::string>(d + c.given) : std::nullopt);
+        if (c.askedAbout) {
+            ASSERT_EQ(questions.size(), 1);
+            EXPECT_TRUE(questions.front().contains(QString::fromUtf8(c.askedAbout)))
+                << questions.front().toStdString();
+        } else {
+            EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
+        }
+    }
+    // The dialog only asks; nothing was written or made.
+    EXPECT_EQ(platform::fs::ListFolder(d),
+              (std::vector<std::string>{"exists.drw", "fifo1", "notes.txt"}));
 }
 
 }  // namespace
