@@ -251,7 +251,7 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
                     target.document.empty() && !jobs.empty() ? jobs.front().title : target.document;
                 printer->setDocName(Q(title));
                 QPrintDialog dialog(printer.get(), m_pParent);
-                ui::RefuseWhatCannotBePrintedInto(dialog);
+                ui::CheckTheFilePrintedInto(dialog);
                 ProposeOutputFile(dialog, PdfFileProposal(title));
                 dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
                 dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -293,7 +293,7 @@ void CQtPrintService::Preview(const CPrintJob& job) {
     // drawing, as the print dialog does.
     printer->setDocName(Q(job.title));
     QPrintPreviewDialog dialog(printer.get(), m_pParent);
-    ui::RefuseWhatCannotBePrintedInto(dialog);
+    ui::CheckTheFilePrintedInto(dialog);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this, &job](QPrinter* target) {
         // The preview's own print into a PDF file (not its drawing of the preview pages, which
         // goes to a picture engine): written whole or not at all, as from the print dialog.

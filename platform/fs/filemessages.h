@@ -44,6 +44,18 @@ inline std::string LinkTargetPart(std::string_view path, std::string_view target
     return target == path ? std::string() : "（リンク先 " + std::string(target) + "）";
 }
 
+// "ファイル <path>（リンク先 <target>） に書き込めません。"
+inline std::string CannotWriteFileMessage(std::string_view path, std::string_view target) {
+    return "ファイル " + std::string(path) + LinkTargetPart(path, target) + " に書き込めません。";
+}
+
+// "ファイル <path>（リンク先 <target>） は既に存在します。上書きしますか？": the question before a
+// file named in a dialog is replaced.
+inline std::string ReplaceFileQuestion(std::string_view path, std::string_view target) {
+    return "ファイル " + std::string(path) + LinkTargetPart(path, target) +
+           " は既に存在します。上書きしますか？";
+}
+
 // "ファイル <path>（リンク先 <target>） は通常のファイルではない（フォルダ、装置、FIFO、
 // ソケット）ため、書き込めません。"
 inline std::string NotRegularFileMessage(std::string_view path, std::string_view target) {

@@ -1,7 +1,11 @@
 #include "platform/ui/printdialog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QChildEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -9,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/fs/filemessages.h"
+#include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 #include "platform/ui/messagebox.h"
 
@@ -29,62 +35,82 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ChildPolished) {
             auto* dialog = qobject_cast<QPrintDialog*>(static_cast<QChildEvent*>(event)->child());
-            if (dialog && !dialog->property(kChecked).toBool())
-                RefuseWhatCannotBePrintedInto(*dialog);
+            if (dialog && !dialog->property(kChecked).toBool()) CheckTheFilePrintedInto(*dialog);
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
+// Whether `file` may be printed into, asking the user when it is there; a refusal is said
+// before false.
+bool MayPrintInto(QWidget& dialog, const std::string& file) {
+    if (const std::optional<std::string> refusal = fs::WriteRefusal(file, fs::EWriteName::Given)) {
+        MessageBox(*refusal, Buttons::Ok, Icon::Exclamation, 0, &dialog);
+        return false;
+    }
+    // The refusal has found where the links end.
+    const std::string target = fs::WriteTarget(file).value_or(file);
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (::access(target.c_str(), W_OK) != 0) {
+            MessageBox(fs::CannotWriteFileMessage(file, target), Buttons::Ok, Icon::Exclamation, 0,
+                       &dialog);
+            return false;
+        }
+        return MessageBox(fs::ReplaceFileQuestion(file, target), Buttons::YesNo, Icon::Question,
+                          1, &dialog) == Answer::Yes;
+    }
+    // A new file: its folder must be there and take it.
+    const std::string folder = fs::FolderOf(target);
+    if (folder.empty() || !fs::IsFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        MessageBox(fs::CannotWriteFileMessage(file, target), Buttons::Ok, Icon::Exclamation, 0,
+                   &dialog);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-void RefuseWhatCannotBePrintedInto(QPrintDialog& dialog) {
+QString FilePrintedInto(const QString& field) {
+    // Qt's dialog makes a relative name one of the home folder as it sets up the printer.
+    return QDir::isRelativePath(field) ? QDir::homePath() + QLatin1Char('/') + field : field;
+}
+
+void CheckTheFilePrintedInto(QPrintDialog& dialog) {
     const QList<QDialogButtonBox*> boxes =
         dialog.findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (boxes.size() != 1 || !field) return;
     QDialogButtonBox* buttons = boxes.front();
     dialog.setProperty(kChecked, true);
-    // Qt checks the output file when its buttons say "accepted"; that check now runs after ours.
-    // A dialog without it (another make of Qt) keeps its own handling untouched.
+    // Qt checks its fields when its buttons say "accepted"; that check now runs after ours. A
+    // dialog without it (another make of Qt) keeps its own handling untouched.
     if (!QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()))) return;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field] {
-        // The field counts only while the file printer is chosen; Qt opens the name as it
-        // stands, relative to the current folder.
-        const QString name = field->text();
-        const std::string path = name.toStdString();
-        if (!field->isEnabled() || path.empty()) {
+        // The field counts only while the file printer is chosen. Without a name, Qt's check says
+        // that nothing can be written.
+        if (!field->isEnabled() || field->text().isEmpty()) {
             QMetaObject::invokeMethod(&dialog, "_q_checkFields");
             return;
         }
-        if (const auto refusal = fs::WriteRefusal(path, fs::EWriteName::Given)) {
-            MessageBox(*refusal, Buttons::Ok, Icon::Exclamation, 0, &dialog);
-            return;
-        }
-        // Qt's check opens the name to see that it can be written and, when the name was not
-        // there, removes it again: a link to a file not there yet would make an empty file where
-        // it leads and lose the link itself. So Qt checks the file the links lead to, and the
-        // printer gets the name back once the dialog has taken it: the PDF is written where the
-        // link leads, as from the command line, and the link stays.
-        const std::optional<std::string> target = fs::WriteTarget(path);
-        if (!target || *target == path) {
-            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
-            return;
-        }
-        const QMetaObject::Connection giveBack =
-            QObject::connect(&dialog, &QDialog::accepted, &dialog, [&dialog, field, name] {
-                field->setText(name);
-                dialog.printer()->setOutputFileName(name);
-            });
-        field->setText(QString::fromStdString(*target));
+        const QString file = FilePrintedInto(field->text());
+        if (!MayPrintInto(dialog, file.toStdString())) return;
+        // Qt's check of its other fields, without its look at the file (it opened the name in
+        // the current folder, made it when it was not there and removed it again), which ours
+        // has taken: it skips a field that is not enabled. Once the dialog is accepted, the
+        // printer prints into the file checked.
+        const QMetaObject::Connection take =
+            QObject::connect(&dialog, &QDialog::accepted, &dialog,
+                             [&dialog, file] { dialog.printer()->setOutputFileName(file); });
+        field->setEnabled(false);
         QMetaObject::invokeMethod(&dialog, "_q_checkFields");
-        QObject::disconnect(giveBack);
-        // Not accepted: the dialog stays open with the name the user gave.
-        field->setText(name);
+        field->setEnabled(true);
+        QObject::disconnect(take);
     });
 }
 
-void RefuseWhatCannotBePrintedInto(QPrintPreviewDialog& preview) {
+void CheckTheFilePrintedInto(QPrintPreviewDialog& preview) {
     preview.installEventFilter(new CPreviewPrintWatch(&preview));
 }
 

@@ -1,15 +1,25 @@
-// Qt's print dialog, kept from waiting on the file it prints into.
+// Qt's print dialog, asking about the very file it prints into.
 //
-// Before it accepts "Print to File (PDF)", Qt's dialog opens the file named in its output field
-// to see whether it can be written, and an open of a FIFO waits until somebody reads it: the
-// program would hang with its dialog. `RefuseWhatCannotBePrintedInto` puts the suite's own check
-// in front of Qt's: a name that is no regular file after its links (a FIFO, a device, a socket, a
-// folder) or a chain of links without end is refused with the suite's message naming it (and
-// where its links lead), and the dialog stays open for another name; every other name goes on to
-// Qt's check and its questions as before. A name that is a symbolic link keeps its link: Qt's
-// check, which removes a name it found missing after opening it, is given the file the link
-// leads to, and the printer the name itself, so that the PDF is written where the link leads.
+// With "Print to File (PDF)" the dialog writes a relative name of its file field into the home
+// folder (the folder of the name it proposes), while its own check of the field opened the name
+// in the current folder: it asked about, or refused, another file than the one written, and
+// opened whatever was there, so that a FIFO held the program until somebody read it.
+// `CheckTheFilePrintedInto` puts one check of the suite's in place of that part of Qt's check.
+// The field's name is taken once as the file printed into (a relative name in the home folder),
+// and everything concerns that file:
+//   - a name that is no regular file after its links (a FIFO, a device, a socket, a folder) or a
+//     chain of links without end is refused with the suite's message naming it (and where its
+//     links lead); a file there that cannot be written, or a folder that is not there or cannot
+//     be written in, is refused the same way; the dialog stays open for another name;
+//   - a file that is there is asked about ("ファイル <path> は既に存在します。上書きしますか？",
+//     No by default); No keeps the dialog open;
+//   - the printer gets that file's name: a name that is a symbolic link is written where the
+//     link leads, and the link stays.
+// Nothing is opened, made or removed to find this out. Qt's checks of its other fields still
+// run, and the dialog is Qt's as before.
 #pragma once
+
+#include <QString>
 
 class QPrintDialog;
 class QPrintPreviewDialog;
@@ -17,8 +27,12 @@ class QPrintPreviewDialog;
 namespace platform::ui {
 
 // Call once on a dialog before it is shown.
-void RefuseWhatCannotBePrintedInto(QPrintDialog& dialog);
+void CheckTheFilePrintedInto(QPrintDialog& dialog);
 // The same for the print dialog that the preview's print button opens, whenever it opens.
-void RefuseWhatCannotBePrintedInto(QPrintPreviewDialog& preview);
+void CheckTheFilePrintedInto(QPrintPreviewDialog& preview);
+
+// The file the dialog prints into for the name in its file field: the name itself, or, for a
+// relative name, the name in the home folder.
+QString FilePrintedInto(const QString& field);
 
 }  // namespace platform::ui

@@ -122,7 +122,7 @@ void CReportView::OnPrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(m_doc.Title()));
     QPrintDialog dialog(&printer, this);
-    platform::ui::RefuseWhatCannotBePrintedInto(dialog);
+    platform::ui::CheckTheFilePrintedInto(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!PrintTo(printer))

@@ -49,7 +49,7 @@ void CWireShowForm::OnPrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("ネットリスト"));
     QPrintDialog dialog(&printer, this);
-    platform::ui::RefuseWhatCannotBePrintedInto(dialog);
+    platform::ui::CheckTheFilePrintedInto(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;
     // A failing printer ends the command quietly; the form stays.

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 
 #include "drawing/qarnwire.h"
@@ -21,6 +26,7 @@
 #include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
 #include "tests/editor/ui/formtest.h"
+#include "tests/common/unsetvariables.h"
 #include "tests/editor/ui/pdfinfo.h"
 
 namespace {
@@ -124,6 +130,151 @@ TEST_F(ChildFrameTest, AnUntitledDrawingPrintsAndExportsAsDraw1) {
         EXPECT_EQ(fs::ReadFile(m_temp.Path() + "cwd/draw1.bmp").value_or("").substr(0, 2), "BM");
     }
     EXPECT_EQ(fs::ListFolder(m_temp.Path() + "cwd"), std::vector<std::string>{"draw1.bmp"});
+}
+
+// Types `name` into the next file or print dialog (the print dialog with its PDF printer) and
+// presses its button; every question that follows is noted and answered No, and a dialog still
+// open afterwards is cancelled.
+class CTypeInto {
+public:
+    explicit CTypeInto(QString name) : m_name(std::move(name)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+    const QStringList& Questions() const { return m_questions; }
+    bool Typed() const { return m_typed; }
+
+private:
+    void Tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            m_questions << box->text();
+            if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                no->click();
+            } else {
+                box->accept();
+            }
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog) return;
+        if (m_typed) {
+            dialog->reject();  // still open after a No
+            return;
+        }
+        m_typed = true;
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            // Typed as a user types: into the field that has the keyboard, so that the file
+            // the dialog proposed is no longer the one chosen.
+            if (auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                QApplication::setActiveWindow(files);
+                field->setFocus(Qt::OtherFocusReason);
+                field->setText(m_name);
+            }
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // "Save"
+        } else if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+            auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* field = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons = print->findChild<QDialogButtonBox*>();
+            if (!printers || !field || !buttons) return;
+            printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+            field->setText(m_name);
+            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), "click",
+                                      Qt::QueuedConnection);
+        }
+    }
+
+    QString m_name;
+    QTimer m_timer;
+    QStringList m_questions;
+    bool m_typed = false;
+};
+
+// Saving a drawing under a new name and exporting it as a bitmap: a name typed without its
+// extension is asked about as the file it becomes. The extension used to be added after the
+// dialog had closed: "exists" replaced "exists.drw" and "old" replaced "old.bmp" without a
+// question.
+class ChildFrameFilesTest : public EditorWindowTest {
+protected:
+    void OpenADrawing() {
+        {
+            CQarnDoc drawing(m_window->DocServices());
+            auto wire = std::make_unique<CQarnWire>();
+            wire->SetP1({20, 30});
+            wire->SetP2({120, 30});
+            drawing.GetDataList(0)->push_back(std::move(wire));
+            ASSERT_TRUE(drawing.OnSaveDocument(m_prog + "DRW/a.drw"));
+        }
+        ASSERT_TRUE(m_app->InitInstance({m_prog + "DRW/a.drw"}));
+        QApplication::processEvents();
+        ASSERT_NE(m_window->ActiveFrame(), nullptr);
+    }
+};
+
+TEST_F(ChildFrameFilesTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileItBecomes) {
+    OpenADrawing();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string cwd = m_temp.Path() + "cwd/";
+    const struct {
+        const char* command;
+        int id;
+        std::string typed;
+        std::string written;
+    } cases[] = {
+        {"save as", ids::ID_FILE_SAVE_DRAWING_AS, m_prog + "DRW/exists", m_prog + "DRW/exists.drw"},
+        {"bitmap export", ID_EXPORT_BMP, cwd + "old", cwd + "old.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(fs::WriteFile(c.written, "an earlier file"));
+        const desktoptest::CAttended attended;
+        {
+            CTypeInto type(QString::fromStdString(c.typed));
+            m_window->RouteCommand(c.id);
+            EXPECT_TRUE(type.Typed());
+            ASSERT_EQ(type.Questions().size(), 1) << type.Questions().join('|').toStdString();
+            EXPECT_TRUE(type.Questions().front().contains(
+                QString::fromStdString(fs::FileName(c.written))))
+                << type.Questions().front().toStdString();
+        }
+        // Answered No: the file stays as it was, and nothing of the typed name was made.
+        EXPECT_EQ(fs::ReadFile(c.written).value_or(""), "an earlier file");
+        EXPECT_FALSE(fs::Exists(c.typed));
+    }
+    EXPECT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), m_prog + "DRW/a.drw");
+}
+
+// The print dialog's relative PDF name is the file of that name in the home folder, where the
+// PDF is written: a file of that name in the current folder is neither asked about nor touched.
+TEST_F(ChildFrameFilesTest, ARelativePdfNameIsPrintedIntoTheHomeFolder) {
+    OpenADrawing();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string home = m_temp.Path() + "home/";
+    const std::string cwd = m_temp.Path() + "cwd/";
+    ASSERT_TRUE(fs::MakeFolders(home));
+    ASSERT_TRUE(fs::WriteFile(cwd + "rel.pdf", "not this one"));
+    const tests::CUnsetVariables homeBack({"HOME"});
+    ::setenv("HOME", home.c_str(), 1);
+    const desktoptest::CAttended attended;
+    {
+        CTypeInto type(QStringLiteral("rel.pdf"));
+        m_window->RouteCommand(ID_FILE_PRINT);
+        EXPECT_TRUE(type.Typed());
+        EXPECT_TRUE(type.Questions().isEmpty()) << type.Questions().join('|').toStdString();
+    }
+    EXPECT_EQ(PdfField(PdfInfo(home + "rel.pdf"), "Pages"), "1");
+    EXPECT_EQ(fs::ReadFile(cwd + "rel.pdf").value_or(""), "not this one");
+
+    // Printed again: asked about the file in the home folder; answered No, it stays.
+    const std::string printed = fs::ReadFile(home + "rel.pdf").value_or("");
+    {
+        CTypeInto type(QStringLiteral("rel.pdf"));
+        m_window->RouteCommand(ID_FILE_PRINT);
+        ASSERT_EQ(type.Questions().size(), 1);
+        EXPECT_TRUE(type.Questions().front().contains(QString::fromStdString(home + "rel.pdf")));
+    }
+    EXPECT_EQ(fs::ReadFile(home + "rel.pdf").value_or(""), printed);
 }
 
 }  // namespace

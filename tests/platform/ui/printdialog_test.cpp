@@ -1,8 +1,9 @@
-// Qt's print dialog with "Print to File (PDF)": a name that is no regular file is refused before
-// Qt opens it (a FIFO would hold the program until somebody reads it), the dialog stays open for
-// another name, and every other name goes on to Qt's own check, as from the print button of a
-// preview too. Unattended (tests/common/qtenvironment.cpp), our message goes to standard error;
-// Qt's own boxes are answered here.
+// Qt's print dialog with "Print to File (PDF)": the name of its file field is taken once as the
+// file printed into (a relative name in the home folder, where Qt writes it), and the refusal of
+// what is no regular file (a FIFO would hold the program until somebody reads it), the question
+// before a file is replaced and the printer's file all concern that file, as from the print button
+// of a preview too. Unattended (tests/common/qtenvironment.cpp), our boxes go to standard error
+// and take their answers from the dialog answers; Qt's own boxes are answered here.
 #include "platform/ui/printdialog.h"
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "tests/common/homeandcurrent.h"
 #include "tests/common/tempfolder.h"
 
 namespace ui = platform::ui;
@@ -104,7 +106,7 @@ TEST(PrintDialogTest, ANameThatIsNoRegularFileIsRefusedBeforeQtOpensIt) {
         const CLateReader reader(d + "pipe.pdf", 5);
         QPrinter printer;
         QPrintDialog dialog(&printer);
-        ui::RefuseWhatCannotBePrintedInto(dialog);
+        ui::CheckTheFilePrintedInto(dialog);
         dialog.show();
         testing::internal::CaptureStderr();
         PrintInto(dialog, c.name);
@@ -125,15 +127,15 @@ TEST(PrintDialogTest, ANameThatIsNoRegularFileIsRefusedBeforeQtOpensIt) {
         }()));
         dialog.hide();
     }
-    // Qt's own check made the new file and removed it again; nothing else was made.
+    // Nothing was made to find out.
     EXPECT_NE(::access((d + "new.pdf").c_str(), F_OK), 0);
 }
 
-// A name that is a link: Qt's check opens the file the link leads to, not the name, so a link to a
-// file not there yet is neither lost nor followed by an empty file left where it leads; the
-// printer gets the name as given, which the print then writes through the link, and the link
-// stays. Where Qt's check refuses (a file there that is not to be overwritten, a folder that is
-// not there), the dialog stays open with the name as given.
+// A name that is a link: the check opens nothing, so a link to a file not there yet is neither
+// lost nor followed by an empty file left where it leads; the printer gets the name as given,
+// which the print then writes through the link, and the link stays. Where the check refuses (a
+// file there that is not to be overwritten, a folder that is not there), the dialog stays open
+// with the name as given.
 TEST(PrintDialogTest, ALinkStaysALinkAndNothingIsLeftWhereItLeads) {
     CTempFolder temp("tebrix-printdialog");
     const std::string d = temp.Path();
@@ -146,8 +148,8 @@ TEST(PrintDialogTest, ALinkStaysALinkAndNothingIsLeftWhereItLeads) {
     } links[] = {
         {"latest.pdf", "archive/out.pdf", true},
         {"chain.pdf", "latest.pdf", true},       // a link to the link
-        {"old.pdf", "archive/kept.pdf", false},  // Qt asks before it overwrites: answered No
-        {"nowhere.pdf", "gone/out.pdf", false},  // Qt finds no folder to write in
+        {"old.pdf", "archive/kept.pdf", false},  // asked before it is replaced: No by default
+        {"nowhere.pdf", "gone/out.pdf", false},  // no folder to write in
     };
     for (const auto& l : links) ASSERT_EQ(::symlink(l.link, (d + l.name).c_str()), 0);
     for (const auto& l : links) {
@@ -155,7 +157,7 @@ TEST(PrintDialogTest, ALinkStaysALinkAndNothingIsLeftWhereItLeads) {
         const std::string name = d + l.name;
         QPrinter printer;
         QPrintDialog dialog(&printer);
-        ui::RefuseWhatCannotBePrintedInto(dialog);
+        ui::CheckTheFilePrintedInto(dialog);
         dialog.show();
         PrintInto(dialog, name);
         EXPECT_EQ(dialog.result() == QDialog::Accepted, l.accepted);
@@ -186,7 +188,7 @@ TEST(PrintDialogTest, ThePrintDialogOfAPreviewRefusesAFifoToo) {
     const CLateReader reader(fifo, 5);
     QPrinter printer;
     QPrintPreviewDialog preview(&printer);
-    ui::RefuseWhatCannotBePrintedInto(preview);
+    ui::CheckTheFilePrintedInto(preview);
     bool refused = false;
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -203,6 +205,69 @@ TEST(PrintDialogTest, ThePrintDialogOfAPreviewRefusesAFifoToo) {
     QMetaObject::invokeMethod(&preview, "_q_print");  // the preview's print button
     EXPECT_TRUE(seen);
     EXPECT_TRUE(refused);
+}
+
+// A relative name is the file of that name in the home folder, where Qt's dialog writes it, and
+// all of the check concerns that file, none of the current folder (here the program folder, as
+// when the editor is started from there). The check used to look for the name in the current
+// folder: a PDF in the home folder was replaced without a question, a FIFO of the program folder
+// was refused, a FIFO in the home folder was accepted and then failed to print, and a link of the
+// program folder sent the PDF where it leads.
+TEST(PrintDialogTest, ARelativeNameIsAskedAboutWhereThePdfIsWritten) {
+    CTempFolder temp("tebrix-printdialog");
+    const std::string home = temp.Path() + "home/";
+    const std::string prog = temp.Path() + "prog/";
+    ASSERT_TRUE(fs::MakeFolders(home) && fs::MakeFolders(prog));
+    ASSERT_TRUE(fs::WriteFile(home + "plainrel.pdf", "an earlier print"));
+    ASSERT_TRUE(fs::WriteFile(prog + "onlyhere.pdf", "a print of the program folder"));
+    ASSERT_EQ(::mkfifo((prog + "bf.pdf").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((home + "hf.pdf").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("elsewhere.pdf", (prog + "rl.pdf").c_str()), 0);
+    const std::string answers = temp.Path() + "answers";
+    const tests::CHomeAndCurrentFolder folders(home, prog);
+    ASSERT_TRUE(folders.Changed());
+    const CLateReader reader(prog + "bf.pdf", 5);
+    const CLateReader homeReader(home + "hf.pdf", 5);
+    struct Case {
+        const char* typed;
+        const char* answer;    // the answer to a question of ours; "" none given (No)
+        bool accepted;
+        std::string message;   // the line our box wrote; "" none
+    } cases[] = {
+        {"plainrel.pdf", "", false, fs::ReplaceFileQuestion(home + "plainrel.pdf", home + "plainrel.pdf")},
+        {"plainrel.pdf", "yes", true, fs::ReplaceFileQuestion(home + "plainrel.pdf", home + "plainrel.pdf")},
+        {"onlyhere.pdf", "", true, ""},
+        {"bf.pdf", "", true, ""},
+        {"hf.pdf", "", false, fs::NotRegularFileMessage(home + "hf.pdf", home + "hf.pdf")},
+        {"rl.pdf", "", true, ""},
+        {"sub/new.pdf", "", false, fs::CannotWriteFileMessage(home + "sub/new.pdf", home + "sub/new.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + std::string(" ") + c.answer);
+        ASSERT_TRUE(fs::WriteFile(answers, std::string(c.answer) + "\n"));
+        ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        ui::CheckTheFilePrintedInto(dialog);
+        dialog.show();
+        testing::internal::CaptureStderr();
+        PrintInto(dialog, c.typed);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ::unsetenv("TEBRIX_DIALOG_ANSWERS");
+        EXPECT_EQ(errors, c.message.empty() ? "" : "message: " + c.message + "\n");
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(printer.outputFileName().toStdString(), home + c.typed);
+        } else {
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        dialog.hide();
+    }
+    // Only asked: nothing made, replaced or removed in either folder.
+    EXPECT_EQ(fs::ListFolder(home), (std::vector<std::string>{"hf.pdf", "plainrel.pdf"}));
+    EXPECT_EQ(fs::ReadFile(home + "plainrel.pdf").value_or(""), "an earlier print");
+    EXPECT_EQ(fs::ListFolder(prog), (std::vector<std::string>{"bf.pdf", "onlyhere.pdf", "rl.pdf"}));
+    EXPECT_EQ(ui::FilePrintedInto(QStringLiteral("/abs/x.pdf")).toStdString(), "/abs/x.pdf");
 }
 
 }  // namespace
