@@ -57,8 +57,8 @@ bool MayPrintInto(QWidget& dialog, const std::string& file) {
                        &dialog);
             return false;
         }
-        return MessageBox(fs::ReplaceFileQuestion(file, target), Buttons::YesNo, Icon::Question,
-                          1, &dialog) == Answer::Yes;
+        return MessageBox(fs::ReplaceFileQuestion(file, target), Buttons::YesNo, Icon::Question, 1,
+                          &dialog) == Answer::Yes;
     }
     // A new file: its folder must be there and take it.
     const std::string folder = fs::FolderOf(target);

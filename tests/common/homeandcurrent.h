@@ -13,8 +13,7 @@ namespace tests {
 
 class CHomeAndCurrentFolder {
 public:
-    CHomeAndCurrentFolder(const std::string& home, const std::string& current)
-        : m_home({"HOME"}) {
+    CHomeAndCurrentFolder(const std::string& home, const std::string& current) : m_home({"HOME"}) {
         char buffer[4096];
         if (::getcwd(buffer, sizeof buffer)) m_current = buffer;
         ::setenv("HOME", home.c_str(), 1);

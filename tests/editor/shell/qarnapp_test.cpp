@@ -225,8 +225,8 @@ TEST_F(QarnAppTest, UnreadableSettingsAreNamed) {
                                                   std::string_view) override {
             return fs::InProgramFolder("図面枠/A3図面枠.drw");
         }
-        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&, std::string_view,
-                                                  std::string_view) override {
+        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
+                                                  std::string_view, std::string_view) override {
             return std::nullopt;
         }
         bool StartProgram(const std::string&) override { return true; }

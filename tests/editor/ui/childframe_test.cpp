@@ -23,10 +23,10 @@
 #include "editor/view/viewcommandids.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/unsetvariables.h"
 #include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
 #include "tests/editor/ui/formtest.h"
-#include "tests/common/unsetvariables.h"
 #include "tests/editor/ui/pdfinfo.h"
 
 namespace {
@@ -234,8 +234,8 @@ TEST_F(ChildFrameFilesTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileIt
             m_window->RouteCommand(c.id);
             EXPECT_TRUE(type.Typed());
             ASSERT_EQ(type.Questions().size(), 1) << type.Questions().join('|').toStdString();
-            EXPECT_TRUE(type.Questions().front().contains(
-                QString::fromStdString(fs::FileName(c.written))))
+            EXPECT_TRUE(
+                type.Questions().front().contains(QString::fromStdString(fs::FileName(c.written))))
                 << type.Questions().front().toStdString();
         }
         // Answered No: the file stays as it was, and nothing of the typed name was made.

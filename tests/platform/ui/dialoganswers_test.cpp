@@ -102,12 +102,9 @@ TEST_F(DialogAnswersTest, AnAnsweredSaveDialogAddsItsExtensionAsTheDialogDoes) {
         const char* answer;
         std::string given;
     } cases[] = {
-        {"DRW/x", d + "DRW/x.drw"},
-        {"DRW/x.drw", d + "DRW/x.drw"},
-        {"DRW/x.DRW", d + "DRW/x.DRW"},
-        {"DRW/notes.txt", d + "DRW/notes.txt"},
-        {"/abs/y", "/abs/y.drw"},
-        {"DRW/sub", d + "DRW/sub"},  // a folder is no file name
+        {"DRW/x", d + "DRW/x.drw"},     {"DRW/x.drw", d + "DRW/x.drw"},
+        {"DRW/x.DRW", d + "DRW/x.DRW"}, {"DRW/notes.txt", d + "DRW/notes.txt"},
+        {"/abs/y", "/abs/y.drw"},       {"DRW/sub", d + "DRW/sub"},  // a folder is no file name
     };
     for (const auto& c : cases) {
         Answers(std::string(c.answer) + "\n");

@@ -192,9 +192,9 @@ TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
             }
         });
         answer.start();
-        const std::optional<std::string> given = ui::SaveFileDialog(
-            "回路図ファイルを保存する", d + "draw1.drw", "回路図ファイル(*.drw) (*.drw *.DRW)",
-            ".drw");
+        const std::optional<std::string> given =
+            ui::SaveFileDialog("回路図ファイルを保存する", d + "draw1.drw",
+                               "回路図ファイル(*.drw) (*.drw *.DRW)", ".drw");
         answer.stop();
         EXPECT_TRUE(typed);
         EXPECT_EQ(given, c.given ? std::optional<std::string>(d + c.given) : std::nullopt);

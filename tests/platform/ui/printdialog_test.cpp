@@ -230,17 +230,20 @@ TEST(PrintDialogTest, ARelativeNameIsAskedAboutWhereThePdfIsWritten) {
     const CLateReader homeReader(home + "hf.pdf", 5);
     struct Case {
         const char* typed;
-        const char* answer;    // the answer to a question of ours; "" none given (No)
+        const char* answer;  // the answer to a question of ours; "" none given (No)
         bool accepted;
-        std::string message;   // the line our box wrote; "" none
+        std::string message;  // the line our box wrote; "" none
     } cases[] = {
-        {"plainrel.pdf", "", false, fs::ReplaceFileQuestion(home + "plainrel.pdf", home + "plainrel.pdf")},
-        {"plainrel.pdf", "yes", true, fs::ReplaceFileQuestion(home + "plainrel.pdf", home + "plainrel.pdf")},
+        {"plainrel.pdf", "", false,
+         fs::ReplaceFileQuestion(home + "plainrel.pdf", home + "plainrel.pdf")},
+        {"plainrel.pdf", "yes", true,
+         fs::ReplaceFileQuestion(home + "plainrel.pdf", home + "plainrel.pdf")},
         {"onlyhere.pdf", "", true, ""},
         {"bf.pdf", "", true, ""},
         {"hf.pdf", "", false, fs::NotRegularFileMessage(home + "hf.pdf", home + "hf.pdf")},
         {"rl.pdf", "", true, ""},
-        {"sub/new.pdf", "", false, fs::CannotWriteFileMessage(home + "sub/new.pdf", home + "sub/new.pdf")},
+        {"sub/new.pdf", "", false,
+         fs::CannotWriteFileMessage(home + "sub/new.pdf", home + "sub/new.pdf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + std::string(" ") + c.answer);

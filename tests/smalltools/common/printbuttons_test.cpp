@@ -128,7 +128,8 @@ TEST(PrintButtons, ARelativePdfNameIsPrintedIntoTheHomeFolderAndAskedAboutThere)
             CPrintInto answer(QStringLiteral("rel.pdf"));
             b.print();
             ASSERT_EQ(answer.Questions().size(), 1);
-            EXPECT_TRUE(answer.Questions().front().contains(QString::fromStdString(home + "rel.pdf")));
+            EXPECT_TRUE(
+                answer.Questions().front().contains(QString::fromStdString(home + "rel.pdf")));
         }
         EXPECT_EQ(fs::ReadFile(home + "rel.pdf").value_or(""), printed);
     }
