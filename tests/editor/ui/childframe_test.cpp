@@ -150,6 +150,7 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             m_questions << box->text();
+            formtest::Grab(box, "typed-name-question");
             if (QAbstractButton* no = box->button(QMessageBox::No)) {
                 no->click();
             } else {
@@ -172,6 +173,7 @@ private:
                 field->setFocus(Qt::OtherFocusReason);
                 field->setText(m_name);
             }
+            formtest::Grab(files, "save-typed-name");
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // "Save"
         } else if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
             auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
@@ -180,6 +182,7 @@ private:
             if (!printers || !field || !buttons) return;
             printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
             field->setText(m_name);
+            formtest::Grab(print, "print-relative-name");
             QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), "click",
                                       Qt::QueuedConnection);
         }
