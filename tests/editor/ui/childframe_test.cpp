@@ -6,14 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <cstdlib>
 
 #include "drawing/qarnwire.h"
@@ -23,6 +18,7 @@
 #include "editor/view/viewcommandids.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "tests/common/typeintodialog.h"
 #include "tests/common/unsetvariables.h"
 #include "tests/editor/ui/desktoptest.h"
 #include "tests/editor/ui/editorwindowtest.h"
@@ -36,22 +32,29 @@ using tests::PdfInfo;
 
 namespace fs = platform::fs;
 
-using ChildFrameTest = EditorWindowTest;
+class ChildFrameTest : public EditorWindowTest {
+protected:
+    // "DRW/a.drw", a wire on its first page, opened in a drawing window.
+    void OpenADrawing() {
+        {
+            CQarnDoc drawing(m_window->DocServices());
+            auto wire = std::make_unique<CQarnWire>();
+            wire->SetP1({20, 30});
+            wire->SetP2({120, 30});
+            drawing.GetDataList(0)->push_back(std::move(wire));
+            ASSERT_TRUE(drawing.OnSaveDocument(m_prog + "DRW/a.drw"));
+        }
+        ASSERT_TRUE(m_app->InitInstance({m_prog + "DRW/a.drw"}));
+        QApplication::processEvents();
+        ASSERT_NE(m_window->ActiveFrame(), nullptr);
+    }
+};
 
 // The window's end of the floating operation used to fix what floats (a new undo step, the
 // selection gone) before the hand-over.
 TEST_F(ChildFrameTest, DataCheckLeavesTheMovedSelectionFloating) {
-    {
-        CQarnDoc drawing(m_window->DocServices());
-        auto wire = std::make_unique<CQarnWire>();
-        wire->SetP1({20, 30});
-        wire->SetP2({120, 30});
-        drawing.GetDataList(0)->push_back(std::move(wire));
-        ASSERT_TRUE(drawing.OnSaveDocument(m_prog + "DRW/a.drw"));
-    }
-    ASSERT_TRUE(m_app->InitInstance({m_prog + "DRW/a.drw"}));
-    QApplication::processEvents();
-    ASSERT_NE(m_window->ActiveFrame(), nullptr);
+    OpenADrawing();
+    ASSERT_FALSE(HasFatalFailure());
     CEditorDoc& doc = *m_window->ActiveFrame()->Doc();
     ASSERT_EQ(doc.SetSel(CRect{50, 28, 60, 32}), 1);
     doc.MoveTmpData(CSize{0, 100});
@@ -132,90 +135,11 @@ TEST_F(ChildFrameTest, AnUntitledDrawingPrintsAndExportsAsDraw1) {
     EXPECT_EQ(fs::ListFolder(m_temp.Path() + "cwd"), std::vector<std::string>{"draw1.bmp"});
 }
 
-// Types `name` into the next file or print dialog (the print dialog with its PDF printer) and
-// presses its button; every question that follows is noted and answered No, and a dialog still
-// open afterwards is cancelled.
-class CTypeInto {
-public:
-    explicit CTypeInto(QString name) : m_name(std::move(name)) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
-        m_timer.start();
-    }
-    const QStringList& Questions() const { return m_questions; }
-    bool Typed() const { return m_typed; }
-
-private:
-    void Tick() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            m_questions << box->text();
-            formtest::Grab(box, "typed-name-question");
-            if (QAbstractButton* no = box->button(QMessageBox::No)) {
-                no->click();
-            } else {
-                box->accept();
-            }
-            return;
-        }
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (!dialog) return;
-        if (m_typed) {
-            dialog->reject();  // still open after a No
-            return;
-        }
-        m_typed = true;
-        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            // Typed as a user types: into the field that has the keyboard, so that the file
-            // the dialog proposed is no longer the one chosen.
-            if (auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                QApplication::setActiveWindow(files);
-                field->setFocus(Qt::OtherFocusReason);
-                field->setText(m_name);
-            }
-            formtest::Grab(files, "save-typed-name");
-            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // "Save"
-        } else if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
-            auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
-            auto* field = print->findChild<QLineEdit*>(QStringLiteral("filename"));
-            auto* buttons = print->findChild<QDialogButtonBox*>();
-            if (!printers || !field || !buttons) return;
-            printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
-            field->setText(m_name);
-            formtest::Grab(print, "print-relative-name");
-            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), "click",
-                                      Qt::QueuedConnection);
-        }
-    }
-
-    QString m_name;
-    QTimer m_timer;
-    QStringList m_questions;
-    bool m_typed = false;
-};
-
 // Saving a drawing under a new name and exporting it as a bitmap: a name typed without its
 // extension is asked about as the file it becomes. The extension used to be added after the
 // dialog had closed: "exists" replaced "exists.drw" and "old" replaced "old.bmp" without a
 // question.
-class ChildFrameFilesTest : public EditorWindowTest {
-protected:
-    void OpenADrawing() {
-        {
-            CQarnDoc drawing(m_window->DocServices());
-            auto wire = std::make_unique<CQarnWire>();
-            wire->SetP1({20, 30});
-            wire->SetP2({120, 30});
-            drawing.GetDataList(0)->push_back(std::move(wire));
-            ASSERT_TRUE(drawing.OnSaveDocument(m_prog + "DRW/a.drw"));
-        }
-        ASSERT_TRUE(m_app->InitInstance({m_prog + "DRW/a.drw"}));
-        QApplication::processEvents();
-        ASSERT_NE(m_window->ActiveFrame(), nullptr);
-    }
-};
-
-TEST_F(ChildFrameFilesTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileItBecomes) {
+TEST_F(ChildFrameTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileItBecomes) {
     OpenADrawing();
     ASSERT_FALSE(HasFatalFailure());
     const std::string cwd = m_temp.Path() + "cwd/";
@@ -224,16 +148,18 @@ TEST_F(ChildFrameFilesTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileIt
         int id;
         std::string typed;
         std::string written;
+        const char* grab;
     } cases[] = {
-        {"save as", ids::ID_FILE_SAVE_DRAWING_AS, m_prog + "DRW/exists", m_prog + "DRW/exists.drw"},
-        {"bitmap export", ID_EXPORT_BMP, cwd + "old", cwd + "old.bmp"},
+        {"save as", ids::ID_FILE_SAVE_DRAWING_AS, m_prog + "DRW/exists", m_prog + "DRW/exists.drw",
+         "saveas-typed"},
+        {"bitmap export", ID_EXPORT_BMP, cwd + "old", cwd + "old.bmp", "bmp-typed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(fs::WriteFile(c.written, "an earlier file"));
         const desktoptest::CAttended attended;
         {
-            CTypeInto type(QString::fromStdString(c.typed));
+            tests::CTypeIntoDialog type(QString::fromStdString(c.typed), c.grab);
             m_window->RouteCommand(c.id);
             EXPECT_TRUE(type.Typed());
             ASSERT_EQ(type.Questions().size(), 1) << type.Questions().join('|').toStdString();
@@ -250,7 +176,7 @@ TEST_F(ChildFrameFilesTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileIt
 
 // The print dialog's relative PDF name is the file of that name in the home folder, where the
 // PDF is written: a file of that name in the current folder is neither asked about nor touched.
-TEST_F(ChildFrameFilesTest, ARelativePdfNameIsPrintedIntoTheHomeFolder) {
+TEST_F(ChildFrameTest, ARelativePdfNameIsPrintedIntoTheHomeFolder) {
     OpenADrawing();
     ASSERT_FALSE(HasFatalFailure());
     const std::string home = m_temp.Path() + "home/";
@@ -261,7 +187,7 @@ TEST_F(ChildFrameFilesTest, ARelativePdfNameIsPrintedIntoTheHomeFolder) {
     ::setenv("HOME", home.c_str(), 1);
     const desktoptest::CAttended attended;
     {
-        CTypeInto type(QStringLiteral("rel.pdf"));
+        tests::CTypeIntoDialog type(QStringLiteral("rel.pdf"), "print-relative");
         m_window->RouteCommand(ID_FILE_PRINT);
         EXPECT_TRUE(type.Typed());
         EXPECT_TRUE(type.Questions().isEmpty()) << type.Questions().join('|').toStdString();
@@ -272,7 +198,7 @@ TEST_F(ChildFrameFilesTest, ARelativePdfNameIsPrintedIntoTheHomeFolder) {
     // Printed again: asked about the file in the home folder; answered No, it stays.
     const std::string printed = fs::ReadFile(home + "rel.pdf").value_or("");
     {
-        CTypeInto type(QStringLiteral("rel.pdf"));
+        tests::CTypeIntoDialog type(QStringLiteral("rel.pdf"), "print-relative");
         m_window->RouteCommand(ID_FILE_PRINT);
         ASSERT_EQ(type.Questions().size(), 1);
         EXPECT_TRUE(type.Questions().front().contains(QString::fromStdString(home + "rel.pdf")));

@@ -5,16 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <functional>
-#include <memory>
 
 #include "../testfolder.h"
 #include "platform/fs/files.h"
@@ -23,60 +14,13 @@
 #include "smalltools/textviewer/reportview.h"
 #include "smalltools/wireshow/wireshowform.h"
 #include "tests/common/homeandcurrent.h"
+#include "tests/common/typeintodialog.h"
 #include "tests/common/unsetvariables.h"
 
 namespace smalltools {
 namespace {
 
 namespace fs = platform::fs;
-
-// Answers the print dialog of a print button: the PDF printer, `name` in its file field, the
-// print button; a question that follows is answered No and the dialog then cancelled. The
-// questions' texts are collected.
-class CPrintInto {
-public:
-    explicit CPrintInto(QString name) : m_name(std::move(name)) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
-        m_timer.start();
-    }
-    const QStringList& Questions() const { return m_questions; }
-    bool Seen() const { return m_seen; }
-
-private:
-    void Tick() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            m_questions << box->text();
-            if (QAbstractButton* no = box->button(QMessageBox::No)) {
-                no->click();
-            } else {
-                box->accept();
-            }
-            return;
-        }
-        auto* dialog = qobject_cast<QPrintDialog*>(modal);
-        if (!dialog) return;
-        if (m_seen) {
-            dialog->reject();  // still open after a refusal or a No
-            return;
-        }
-        m_seen = true;
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (!printers || !field || !buttons) return;
-        printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
-        field->setText(m_name);
-        if (QPushButton* print = buttons->button(QDialogButtonBox::Ok))
-            QMetaObject::invokeMethod(print, "click", Qt::QueuedConnection);
-    }
-
-    QString m_name;
-    QTimer m_timer;
-    QStringList m_questions;
-    bool m_seen = false;
-};
 
 TEST(PrintButtons, ARelativePdfNameIsPrintedIntoTheHomeFolderAndAskedAboutThere) {
     test::CTestFolder folder;
@@ -114,9 +58,9 @@ TEST(PrintButtons, ARelativePdfNameIsPrintedIntoTheHomeFolderAndAskedAboutThere)
         SCOPED_TRACE(b.program);
         fs::RemoveFile(home + "rel.pdf");
         {
-            CPrintInto answer(QStringLiteral("rel.pdf"));
+            tests::CTypeIntoDialog answer(QStringLiteral("rel.pdf"));
             b.print();
-            EXPECT_TRUE(answer.Seen());
+            EXPECT_TRUE(answer.Typed());
             EXPECT_TRUE(answer.Questions().isEmpty()) << answer.Questions().join('|').toStdString();
         }
         EXPECT_EQ(fs::ReadFile(home + "rel.pdf").value_or("").substr(0, 5), "%PDF-");
@@ -125,7 +69,7 @@ TEST(PrintButtons, ARelativePdfNameIsPrintedIntoTheHomeFolderAndAskedAboutThere)
         // Printed there once, the file is asked about; answered No, it stays as it is.
         const std::string printed = fs::ReadFile(home + "rel.pdf").value_or("");
         {
-            CPrintInto answer(QStringLiteral("rel.pdf"));
+            tests::CTypeIntoDialog answer(QStringLiteral("rel.pdf"));
             b.print();
             ASSERT_EQ(answer.Questions().size(), 1);
             EXPECT_TRUE(
