@@ -56,7 +56,9 @@ struct SFileDialog {
     std::string folder;    // initial folder (UTF-8 path)
     std::string fileName;  // initial file name or whole path; may be a pattern ("*.LB3")
     int type = kTypeLb3;   // file type shown first
-    // Save dialogs: the dialog itself asks before an existing file is chosen.
+    // Save dialogs: the dialog itself asks before an existing file is chosen. A name typed
+    // without any extension is asked about, and given back, with the extension of the chosen
+    // file type (platform::fs::WithDefaultExtension).
     bool confirmOverwrite = false;
     // Save dialogs: choosing the other file type rewrites the extension of the typed name.
     bool followType = false;
