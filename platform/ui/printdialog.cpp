@@ -44,12 +44,14 @@ protected:
 // Whether `file` may be printed into, asking the user when it is there; a refusal is said
 // before false.
 bool MayPrintInto(QWidget& dialog, const std::string& file) {
-    if (const std::optional<std::string> refusal = fs::WriteRefusal(file, fs::EWriteName::Given)) {
-        MessageBox(*refusal, Buttons::Ok, Icon::Exclamation, 0, &dialog);
+    // Where the print lands: the file itself, or where its links end.
+    const fs::CWriteTarget found = fs::FindWriteTarget(file, fs::EWriteName::Given);
+    if (found.fault != fs::ETargetFault::None) {
+        MessageBox(fs::WriteRefusal(file, fs::EWriteName::Given).value_or(""), Buttons::Ok,
+                   Icon::Exclamation, 0, &dialog);
         return false;
     }
-    // The refusal has found where the links end.
-    const std::string target = fs::WriteTarget(file).value_or(file);
+    const std::string& target = found.path;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
         if (::access(target.c_str(), W_OK) != 0) {
