@@ -1,26 +1,24 @@
 #include "platform/ui/application.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QLoggingCategory>
 #include <QTranslator>
 #include <QWidget>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/trace/trace.h"
 #include "platform/ui/headlessplatform.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/platformtrial.h"
 #include "platform/ui/waiting.h"
 
 namespace platform::ui {
@@ -101,110 +99,17 @@ void ProvideRuntimeFolder() {
     ::setenv(kRuntimeVariable, folder.c_str(), 1);
 }
 
-// While it lives, standard error gets nothing of a platform of a list that Qt tries and gives up:
-// the lines Qt writes while it tries that platform, whatever their category and level (Wayland's
-// plugin writes "Failed to create wl_display (…)" as a critical line of no category), and what
-// the X library and libwayland write on the descriptor themselves (libxcb the reason a display
-// gives for refusing us). The descriptor goes nowhere while the object lives; Qt's other lines
-// are written as Qt writes them, on the real standard error, which is put back when the object
-// goes. The messages of Qt's platform plugins ("qt.qpa.*") go nowhere at all.
-//
-// Which of Qt's lines belong to a platform given up rests on how Qt 6.4 goes through a list
-// (QGuiApplication's init_platform): it reports its way in the category "qt.qpa.plugin", at debug
-// level as it starts on the list ("init_platform called with …"), as it starts on each platform
-// ("Attempting to load Qt platform plugin …") and once it has taken one ("Successfully loaded
-// …"), and a platform it gives up after that platform's own lines, at another level ("Could not
-// load the Qt platform plugin … even though it was found" as information, "Could not find …" as a
-// warning). So while the object lives that category's debug lines are let through its filter,
-// and Qt's lines since the last line of that category are held: a debug line of it writes them,
-// a line of another level drops them. What is held when the object goes is written, and a fatal
-// line at once with what is held before it.
-class CQuietPlatformTrial {
-public:
-    explicit CQuietPlatformTrial(bool quiet) : m_quiet(quiet) {
-        if (!m_quiet) return;
-        std::fflush(stderr);
-        m_errors = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        const CDescriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-        if (m_errors >= 0 && nowhere) ::dup2(nowhere.Fd(), STDERR_FILENO);
-        s_trial = this;
-        m_previousHandler = qInstallMessageHandler(&CQuietPlatformTrial::Handle);
-        // Qt applies a filter to every category as it installs it, before it hands back the one
-        // it replaces: ours leaves the other categories as they are until it knows that one, and
-        // is installed once more for the categories made in between.
-        m_previousFilter = QLoggingCategory::installFilter(&CQuietPlatformTrial::Filter);
-        QLoggingCategory::installFilter(&CQuietPlatformTrial::Filter);
+// The platforms of a list ("wayland;xcb;offscreen"), in its order.
+std::vector<std::string> Platforms(const std::string& list) {
+    std::vector<std::string> platforms;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) platforms.push_back(list.substr(start, end - start));
+        start = end + 1;
     }
-    ~CQuietPlatformTrial() {
-        if (!m_quiet) return;
-        QLoggingCategory::installFilter(m_previousFilter);
-        qInstallMessageHandler(m_previousHandler);
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            WriteHeld();
-        }
-        s_trial = nullptr;
-        std::fflush(stderr);
-        if (m_errors < 0) return;
-        ::dup2(m_errors, STDERR_FILENO);
-        ::close(m_errors);
-    }
-    CQuietPlatformTrial(const CQuietPlatformTrial&) = delete;
-    CQuietPlatformTrial& operator=(const CQuietPlatformTrial&) = delete;
-
-private:
-    static constexpr std::string_view kPlatformReports = "qt.qpa.plugin";
-
-    static void Filter(QLoggingCategory* category) {
-        if (const QLoggingCategory::CategoryFilter previous = s_trial->m_previousFilter)
-            previous(category);
-        if (category->categoryName() == kPlatformReports) {
-            category->setEnabled(QtDebugMsg, true);
-            category->setEnabled(QtInfoMsg, true);
-            category->setEnabled(QtWarningMsg, true);
-        }
-    }
-
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        CQuietPlatformTrial& trial = *s_trial;
-        const std::string_view category = context.category ? context.category : "";
-        const std::lock_guard<std::mutex> lock(trial.m_mutex);
-        if (category == kPlatformReports) {
-            if (type == QtDebugMsg)
-                trial.WriteHeld();
-            else
-                trial.m_held.clear();
-            return;
-        }
-        if (category.starts_with("qt.qpa.")) return;
-        trial.m_held += (qFormatLogMessage(type, context, text) + '\n').toLocal8Bit();
-        if (type == QtFatalMsg) trial.WriteHeld();
-    }
-
-    // Writes the lines held on the real standard error, with m_mutex held.
-    void WriteHeld() {
-        const int fd = m_errors >= 0 ? m_errors : STDERR_FILENO;
-        for (qsizetype written = 0; written < m_held.size();) {
-            const ssize_t n = ::write(fd, m_held.constData() + written,
-                                      static_cast<std::size_t>(m_held.size() - written));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            written += n;
-        }
-        m_held.clear();
-    }
-
-    // The trial of the moment, for Qt's message handler and category filter, which are plain
-    // functions; null when none.
-    static inline CQuietPlatformTrial* s_trial = nullptr;
-    bool m_quiet;
-    // The real standard error while the object lives; -1 when none is saved.
-    int m_errors = -1;
-    QtMessageHandler m_previousHandler = nullptr;
-    std::atomic<QLoggingCategory::CategoryFilter> m_previousFilter{nullptr};
-    std::mutex m_mutex;
-    QByteArray m_held;  // Qt's lines since the last report of the platforms
-};
+    return platforms;
+}
 
 // The line of an editor that cannot show its window: why, and what was tried (a refusal comes
 // from the X display alone); a verdict of the program that started this one says so.
@@ -247,13 +152,19 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
     }
     std::unique_ptr<QApplication> app;
     {
+        // The environment as the caller gave it, for a program that must start anew.
+        std::vector<std::string> callersEnvironment = EnvironmentOfProcess();
         const CVariableWhileMaking platform(kPlatformVariable, choice.platform);
         // The entry of an authority file that the check has read and that has it no longer.
         const CVariableWhileMaking authority(kAuthorityVariable, choice.connection.AuthorityFile());
         ProvideRuntimeFolder();
         // A list of platforms ("xcb;offscreen") tries a display that may still fail: what Qt and
-        // the X library say about that failure is no line of ours.
-        CQuietPlatformTrial quiet(choice.platform.find(';') != std::string::npos);
+        // the X library say about that failure is no line of ours, and where Qt ends the process
+        // while it tries one, the program says which and, needing no screen, goes on without.
+        std::optional<CPlatformTrial> trial;
+        if (choice.platform.find(';') != std::string::npos)
+            trial.emplace(Platforms(choice.platform), environment, std::move(callersEnvironment),
+                          std::string(caption), screen);
         app = std::make_unique<CSuiteApplication>(argc, argv);
     }
     const std::string taken = QGuiApplication::platformName().toStdString();

@@ -5,16 +5,16 @@
 // Without a screen: every program that may run without a person (all but the editors started
 // for a person) gets the platform of headlessplatform.h, so that it runs from a script on a
 // machine without a display, or after a forwarded display has gone away, exactly as under the
-// unattended switch; standard error then holds its own lines only (while Qt makes the
-// application on a list of platforms, what it writes while it tries one that it then gives up,
-// whatever the kind of line, what the X library and libwayland write then, and the lines of Qt's
-// platform plugins are not passed on). The editors started for a person need a screen: where
-// none can be used (none can be reached, or the display refused us) and the caller chose no
-// platform, they say so and do not start. A display that the choice took and that Qt still fails
-// to use is never fatal: the program runs on the offscreen platform, an editor says that no
-// display can be reached. The platform is chosen for this process only (QT_QPA_PLATFORM stays as
-// it was): the programs it starts later choose for themselves, except that a program that found
-// no display to use tells them so (TEBRIX_NO_DISPLAY, headlessplatform.h), and they take that
+// unattended switch; while Qt makes the application on a list of platforms, what belongs to a
+// platform it tries and gives up reaches nobody, and every other line still reaches standard error
+// (platformtrial.h). The editors started for a person need a screen: where none can be used (none
+// can be reached, or the display refused us) and the caller chose no platform, they say so and do
+// not start. A display that the choice took and that Qt still fails to use is never fatal: the
+// program runs on the offscreen platform, an editor says that no display can be reached; where Qt
+// ends the process while it tries the display, the program says so and, needing no screen, starts
+// anew on the offscreen platform. The platform is chosen for this process only (QT_QPA_PLATFORM
+// stays as it was): the programs it starts later choose for themselves, except that a program that
+// found no display to use tells them so (TEBRIX_NO_DISPLAY, headlessplatform.h), and they take that
 // verdict without asking again: a command waits for a display it cannot use once, however many
 // programs it starts.
 //

@@ -267,6 +267,13 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_oneMore = true;
     }
+    // From now on the server takes one more connection and answers it, and closes every later
+    // one as soon as it has taken it: a compositor that answers the check of a program and dies as
+    // Qt connects.
+    void CloseAfterOneMore() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_closeAfter = m_accepted + 1;
+    }
     // The X requests said so far, in order.
     std::vector<CRequest> Requests() {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -332,7 +339,15 @@ private:
                 socklen_t length = sizeof address;
                 const int fd = ::accept4(m_listener, reinterpret_cast<sockaddr*>(&address), &length,
                                          SOCK_CLOEXEC);
+                bool close = false;
                 if (fd >= 0) {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    ++m_accepted;
+                    close = m_closeAfter && m_accepted > *m_closeAfter;
+                }
+                if (close) {
+                    ::close(fd);
+                } else if (fd >= 0) {
                     clients[fd];
                     answered[fd] = false;
                     asked[fd] = false;
@@ -466,6 +481,8 @@ private:
     std::optional<std::size_t> m_sendOnly;
     bool m_oneAtATime = false;
     bool m_oneMore = false;
+    int m_accepted = 0;               // connections taken so far
+    std::optional<int> m_closeAfter;  // the connections taken before the server closes them
     std::vector<CRequest> m_requests;
     std::vector<int> m_held;  // the TCP ports of a local display, held
     std::thread m_thread;

@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -666,6 +668,136 @@ TEST_F(ScriptedPrograms, ACompositorThatCannotServeUsNeitherHoldsNorSpeaks) {
             EXPECT_EQ(c.compositor->Clients() - compositor, 1) << "the check";
         }
     }
+}
+
+// A compositor that answers the check and closes Qt's connection as it is made (one that dies as
+// the program starts), beside an X display that serves the check: Qt's Wayland plugin ends the
+// process while the application is being made. Its last line still reaches standard error, the
+// program says in its own line which display it could not use, and a program that needs no screen
+// goes on without one (offscreen, the X display not asked again): the PDF and the netlist are
+// written. The library editor, for a person, ends with 1 as Qt ends it.
+TEST_F(ScriptedPrograms, ACompositorThatBreaksQtsConnectionIsNamedAndTheJobGoesOn) {
+    using EAnswer = tests::CFakeDisplay::EAnswer;
+    tests::CFakeDisplay x(tests::CFakeDisplay::CLocalX{7600 + ::getpid() % 1000},
+                          EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    x.ServeOneAtATime();
+    Install({"Tebrix_Drafter", "Tebrix_WireB2", "Tebrix_LibEdit", "tmpsweep", "wireshow"});
+    tests::InstallSample(m_folder);
+    tests::HandOverSample(m_folder);
+    // Qt's last line. Its Wayland plugin may also say, before or after it, as its threads meet,
+    // that it has taken the compositor without a screen of it (`fakeScreen`).
+    const std::string broke = "The Wayland connection broke. Did the Wayland compositor die?\n";
+    const std::string fakeScreen =
+        "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash\n";
+    auto line = [](const char* program, const char* what) {
+        return "message: " + std::string(program) + ": 画面に接続できないため、" + what +
+               "（WAYLAND_DISPLAY=wayland-dies）。\n";
+    };
+    const std::string pdf = m_scratch.Path() + "dies.pdf";
+    const CDisplayRun runs[] = {
+        {.program = "Tebrix_Drafter",
+         .args = {"--print-to", pdf, m_folder / "DRW/sample.drw"},
+         .errors = broke + line("Tebrix_Drafter", "画面なしで続けます"),
+         .output = pdf,
+         .content = "%PDF-",
+         .begins = true},
+        {.program = "Tebrix_WireB2",
+         .errors = broke + line("Tebrix_WireB2", "画面なしで続けます") + kNetlistDone,
+         .output = m_folder / "OUT/abc.nxt",
+         .content = Golden("sample-native.nxt")},
+        {.program = "Tebrix_LibEdit",
+         .unattended = false,
+         .exitCode = 1,
+         .errors = broke + line("Tebrix_LibEdit", "起動しません")},
+    };
+    for (const CDisplayRun& r : runs) {
+        SCOPED_TRACE(r.program);
+        tests::CFakeDisplay compositor(m_runtime + "/wayland-dies", false, EAnswer::Wayland);
+        ASSERT_TRUE(compositor.Listening());
+        compositor.CloseAfterOneMore();
+        tests::CProgramRun run = Script(r.program, r.args, r.unattended);
+        run.set.emplace_back("DISPLAY", x.LocalName());
+        run.set.emplace_back("WAYLAND_DISPLAY", "wayland-dies");
+        const int before = x.Clients();
+        if (!r.output.empty()) ::unlink(r.output.c_str());
+        const tests::CProgramResult result = tests::RunProgram(run, 30);
+        EXPECT_EQ(result.exitCode, r.exitCode);
+        std::string errors = result.errors;
+        if (const std::size_t at = errors.find(fakeScreen); at != std::string::npos)
+            errors.erase(at, fakeScreen.size());
+        EXPECT_EQ(errors, r.errors);
+        EXPECT_EQ(result.leftovers, m_nothing);
+        if (!r.output.empty()) {
+            const std::string written = platform::fs::ReadFile(r.output).value_or("<missing>");
+            EXPECT_EQ(r.begins ? written.substr(0, r.content.size()) : written, r.content);
+        }
+        EXPECT_EQ(x.Clients() - before, 1) << "the check only";
+    }
+}
+
+// The lines of the display a program takes reach standard error as they do where Qt is given that
+// display alone (QT_QPA_PLATFORM=xcb): Qt's debug lines of its platform plugins, where the
+// caller's logging rules ask for them, and, in a build with the address sanitizer, the lines its
+// runtime writes while Qt starts the display's threads. Only what belongs to a compositor that Qt
+// tries and gives up (its reports and complaints) is left out.
+TEST_F(ScriptedPrograms, TheLinesOfTheDisplayTakenReachStandardError) {
+    CTempFolder folder("tebrix-xserver");
+    const std::string authority = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
+                                          std::string(16, '\x2b'))));
+    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    Install({"Tebrix_Drafter", "tmpsweep"});
+    tests::InstallSample(m_folder);
+    // The lines of a run that begin with `head`, sorted (the threads of the display write them in
+    // an order of their own), without Qt's report of the list it was given and with the addresses
+    // of objects, which differ from run to run, left out.
+    auto linesOf = [&](const std::vector<std::pair<std::string, std::string>>& set,
+                       const std::string& head) {
+        tests::CProgramRun run =
+            Script("Tebrix_Drafter",
+                   {"--print-to", m_scratch.Path() + "lines.pdf", m_folder / "DRW/sample.drw"});
+        run.set.emplace_back("DISPLAY", server.Display());
+        run.set.emplace_back("XAUTHORITY", authority);
+        run.set.insert(run.set.end(), set.begin(), set.end());
+        const tests::CProgramResult result = tests::RunProgram(run, 60);
+        EXPECT_EQ(result.exitCode, 0);
+        std::vector<std::string> lines;
+        for (const std::string& line : platform::fs::SplitLines(result.errors))
+            if (line.starts_with(head) &&
+                line.find("init_platform called with") == std::string::npos)
+                lines.push_back(std::regex_replace(line, std::regex("0x[0-9a-f]+"), "0x"));
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::pair<std::string, std::string> debug = {"QT_LOGGING_RULES", "qt.qpa.*=true"};
+    const std::pair<std::string, std::string> xcb = {"QT_QPA_PLATFORM", "xcb"};
+    {
+        SCOPED_TRACE("Qt's debug lines, beside a compositor that Qt tries and gives up");
+        tests::CFakeDisplay once(m_runtime + "/wayland-once", false,
+                                 tests::CFakeDisplay::EAnswer::Wayland);
+        ASSERT_TRUE(once.Listening());
+        once.TakeOneMore();
+        const std::vector<std::string> alone = linesOf({debug, xcb}, "qt.qpa.");
+        ASSERT_FALSE(alone.empty());
+        EXPECT_NE(std::find_if(alone.begin(), alone.end(),
+                               [](const std::string& l) { return l.starts_with("qt.qpa.xcb:"); }),
+                  alone.end());
+        EXPECT_EQ(linesOf({debug, {"WAYLAND_DISPLAY", "wayland-once"}}, "qt.qpa."), alone);
+        EXPECT_EQ(once.Clients(), 1) << "the check";
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    {
+        SCOPED_TRACE("the address sanitizer's lines");
+        const std::pair<std::string, std::string> verbose = {"ASAN_OPTIONS",
+                                                             "verbosity=1:detect_leaks=0"};
+        const std::vector<std::string> alone = linesOf({verbose, xcb}, "==");
+        ASSERT_FALSE(alone.empty());
+        EXPECT_EQ(linesOf({verbose}, "==").size(), alone.size());
+    }
+#endif
 }
 
 // A real X server of one screen that wants its cookie is taken exactly where the X library

@@ -1,0 +1,75 @@
+// The trial of a list of platforms: while Qt makes the application on a list ("xcb;offscreen",
+// "wayland;xcb;offscreen"), what belongs to a platform it tries and then gives up reaches nobody,
+// and everything else reaches standard error, in the order it was written, also where the process
+// ends inside the trial.
+//
+// Which lines belong to a platform given up rests on how Qt 6.4 goes through a list
+// (QGuiApplication's init_platform): it reports its way in the category "qt.qpa.plugin", at debug
+// level as it starts on the list ("init_platform called with …"), as it starts on each platform
+// ("Attempting to load Qt platform plugin …") and once it has taken one ("Successfully loaded
+// …"), and a platform it gives up after that platform's own lines, at another level ("Could not
+// load the Qt platform plugin … even though it was found" as information, "Could not find …" as a
+// warning). So while the trial lives that category's debug lines are let through its filter, and
+// what is written since the last of its reports is held: a debug report writes what is held, a
+// report of another level drops it. Held are Qt's lines of every category and level (those of
+// the platform plugins, "qt.qpa.*", among them) and what the libraries write on the descriptor
+// itself (the X library the reason a display gives for refusing us, libwayland its complaints,
+// a sanitizer its lines): standard error is a memory file meanwhile, read at every line of Qt's,
+// so that the two keep their order. The reports themselves reach standard error only where the
+// caller's logging rules let them ("qt.qpa.plugin.debug=true"), and those of a platform given up
+// never. What a sanitizer writes ("==<pid>==…", "… runtime error: …", "SUMMARY: …") is written
+// even where it falls among the lines of a platform given up.
+//
+// The process may end inside the trial: Qt's Wayland plugin ends it when its compositor closes
+// the connection ("The Wayland connection broke. Did the Wayland compositor die?", then _exit),
+// a fatal line aborts it, a sanitizer reports and ends it. What is held is then written first,
+// with Qt's last line; where Qt ends the process itself (exit or _exit) while it tries a display,
+// the program says in its own line which display it could not use:
+//   "message: <caption>: 画面に接続できないため、起動しません（<display>）。" for a program for a
+//   person (it ends as Qt ends it);
+//   "message: <caption>: 画面に接続できないため、画面なしで続けます（<display>）。" for a program
+//   that needs no screen, which then starts anew in the same process (the same process id, its
+//   own arguments and the caller's environment) with the verdict that its displays cannot be
+//   reached (TEBRIX_NO_DISPLAY), and so runs on the offscreen platform as it would have without
+//   them.
+// <display> is "WAYLAND_DISPLAY=<name>" ("wayland-0" where the variable names none) or
+// "DISPLAY=<name>".
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/headlessplatform.h"
+
+namespace platform::ui {
+
+class CPlatformTrial {
+public:
+    // `platforms`: the list Qt is given, in its order. `environment`: the variables the choice
+    // read. `callersEnvironment`: the environment as the caller gave it ("NAME=value"), for a
+    // start anew.
+    CPlatformTrial(std::vector<std::string> platforms, CDisplayEnvironment environment,
+                   std::vector<std::string> callersEnvironment, std::string caption,
+                   EScreen screen);
+    // Writes what is still held and puts standard error back.
+    ~CPlatformTrial();
+    CPlatformTrial(const CPlatformTrial&) = delete;
+    CPlatformTrial& operator=(const CPlatformTrial&) = delete;
+
+    // The process ends (exit, _exit) with `status`. Inside a trial of this process: writes what
+    // is held and, where Qt was trying a display, the program's line; a program that needs no
+    // screen then starts anew and this returns only where it cannot. Elsewhere it does nothing.
+    static void ProcessEnds(int status);
+
+    class CState;
+
+private:
+    std::unique_ptr<CState> m_state;
+};
+
+// The environment of this process as "NAME=value" strings.
+std::vector<std::string> EnvironmentOfProcess();
+
+}  // namespace platform::ui
