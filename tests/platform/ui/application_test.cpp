@@ -1392,6 +1392,46 @@ TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
                   environment.RuntimeFolder() + ", 0755 instead of 0700\n");
 }
 
+// What the libraries write on standard error themselves while Qt tries a display that it then gives
+// up (here while the X platform registers its logging category, as an X display that serves the
+// check refuses Qt) is no line of the program's, but a sanitizer's line among it is: it still
+// reaches standard error, in its place before Qt's lines that follow.
+TEST(MakeApplication, ASanitizersLineStaysAmongThoseOfAPlatformGivenUp) {
+    CFakeDisplay checkOnly(CFakeDisplay::CLocalX{8150 + ::getpid() % 100},
+                           CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(checkOnly.Display(), 0);
+    checkOnly.ServeOneAtATime();
+    CEnvironment environment;
+    tests::CUnsetVariables unset({"QT_SCALE_FACTOR_ROUNDING_POLICY"});
+    ::setenv("DISPLAY", checkOnly.LocalName().c_str(), 1);
+    ::setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "bogus", 1);
+    ASSERT_EQ(ui::ChooseDisplay(ui::CurrentDisplayEnvironment()).platform, "xcb;offscreen");
+    ASSERT_TRUE(Eventually([&] { return checkOnly.OpenClients() == 0; }));
+    static QLoggingCategory::CategoryFilter qtsOwn = nullptr;
+    qtsOwn = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+        if (qtsOwn) qtsOwn(category);
+        // Once, as the category is made: filters are applied again whenever one is installed.
+        static bool written = false;
+        if (written || std::string_view(category->categoryName()) != "qt.qpa.xcb") return;
+        written = true;
+        const std::string lines =
+            "a library's complaint about the display\n"
+            "==4242==a sanitizer's note\n"
+            "more of the library's complaint\n";
+        (void)!::write(STDERR_FILENO, lines.data(), lines.size());
+    });
+    ::testing::internal::CaptureStderr();
+    auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    QLoggingCategory::installFilter(qtsOwn);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(QApplication::platformName().toStdString(), "offscreen");
+    EXPECT_EQ(errors,
+              "Unknown scale factor rounding policy: bogus. Supported values are: Round, Ceil, "
+              "Floor, RoundPreferFloor, PassThrough.\n"
+              "==4242==a sanitizer's note\n");
+}
+
 // Beside an X display that serves us, a compositor that is not there (a name without a socket or
 // whose server is gone, WAYLAND_DISPLAY set and empty, the session type alone with nothing at
 // "wayland-0") is never tried, and one that answered the check and is gone when Qt connects is
