@@ -130,10 +130,12 @@ void CFileCommands::OnCompressSave(int) {
         kPackedFilter, ".cmp");
     if (!chosen) return;
     const std::string& target = *chosen;
-    // The unpacked drawing is named after the archive up to its first ".": a name with a
-    // further "." would not come back under its own name.
-    const std::string name = fs::FileName(target);
-    if (name.substr(0, name.size() - 4).find('.') != std::string::npos) {
+    // A packed drawing is "<name>.cmp" (".cmp" in any letter case), and comes back unpacked under
+    // its name cut before the first ".": any other "." in the file name would not come back under
+    // its own name, nor would the editor's unpacking take a name of another extension.
+    const fs::PathParts parts = fs::SplitPath(target);
+    const std::string name = fs::HasExtension(target, ".cmp") ? parts.name : parts.name + parts.ext;
+    if (name.find('.') != std::string::npos) {
         m_host.Message(kPeriodInName);
         return;
     }

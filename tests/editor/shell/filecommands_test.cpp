@@ -100,8 +100,12 @@ TEST_F(FileCommandsTest, OpenAndNewFromFrameGoThroughTheApplication) {
 }
 
 // Packing with stand-ins for `compress`: what is handed over, what is refused and what the
-// user is told.
+// user is told. A packed drawing is "<name>.cmp" (".cmp" in any letter case): any other "." in
+// the file name is refused with the period message before anything is written, as the editor
+// always did ("a.b.c" was packed as "CMP/a.b.c", which unpacks as "DRW/a.drw"; "rev.2" as
+// "CMP/rev.2", which the editor's unpacking does not take).
 TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
+    const std::string periodRefused = "ファイル名に　ピリオド ' . ' は使えません。　";
     struct Case {
         const char* chosen;
         int exitCode;  // of compress; -1 cannot be started
@@ -109,13 +113,17 @@ TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
         std::vector<std::string> messages;
     } cases[] = {
         {"CMP/abc.cmp", 0, "CMP/abc.cmp", {"圧縮保存しました。         "}},
-        // Another extension is kept: the archive goes where the dialog asked about.
-        {"CMP/abc.zip", 0, "CMP/abc.zip", {"圧縮保存しました。         "}},
+        {"CMP/abc", 0, "CMP/abc.cmp", {"圧縮保存しました。         "}},
+        {"CMP/ABC.CMP", 0, "CMP/ABC.CMP", {"圧縮保存しました。         "}},
         {"CMP/abc.CMP", -1, "CMP/abc.CMP", {"ｼｪﾙ処理(compress)ができません。"}},
         // The packer has shown its own message.
         {"CMP/abc.cmp", 1, "CMP/abc.cmp", {}},
         // Unpacked, it would come back as "a.drw": refused before anything is written.
-        {"CMP/a.b.cmp", 0, nullptr, {"ファイル名に　ピリオド ' . ' は使えません。　"}},
+        {"CMP/a.b.cmp", 0, nullptr, {periodRefused}},
+        // Another extension is no packed drawing's.
+        {"CMP/abc.zip", 0, nullptr, {periodRefused}},
+        {"CMP/a.b.c", 0, nullptr, {periodRefused}},
+        {"CMP/rev.2", 0, nullptr, {periodRefused}},
     };
     for (const Case& c : cases) {
         platform::fs::RemoveFile(m_prog + "cmpname.txt");
