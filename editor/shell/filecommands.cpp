@@ -1,6 +1,7 @@
 #include "editor/shell/filecommands.h"
 
 #include "drawing/qarndoc.h"
+#include "drawing/removedatopening.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
 #include "editor/shell/handovercopy.h"
@@ -97,10 +98,11 @@ void CFileCommands::OnSaveDrawingAs(int) {
 
 bool CFileCommands::SaveAs() {
     CEditorDoc& doc = m_host.Document();
-    // The dialog gives the name with its extension, as it asked about it.
+    // The dialog gives the name with its extension, as it asked about it; it refuses the place
+    // that every opening of a drawing empties.
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "回路図ファイルを保存する", ProgramSubfolder(kDrawingFolder) + TitleStem(doc) + ".drw",
-        kDrawingFileFilter, ".drw");
+        kDrawingFileFilter, ".drw", RemovedAtOpeningRefusal);
     if (!chosen) return false;
     const std::string& path = *chosen;
     if (!doc.OnSaveDocument(path)) return false;
@@ -125,9 +127,11 @@ void CFileCommands::OnCompressSave(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
     m_host.CommitFloating();
     CEditorDoc& doc = m_host.Document();
+    // The dialog refuses a name whose drawing would be unpacked where every opening of a
+    // drawing removes it ("tmp.cmp").
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "圧縮ファイルを保存", ProgramSubfolder(kPackedFolder) + TitleStem(doc) + ".cmp",
-        kPackedFilter, ".cmp");
+        kPackedFilter, ".cmp", PackedRemovedAtOpeningRefusal);
     if (!chosen) return;
     const std::string& target = *chosen;
     // A packed drawing is "<name>.cmp" (".cmp" in any letter case), and comes back unpacked under
