@@ -24,11 +24,13 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "tests/common/fileattributes.h"
 #include "tests/common/homeandcurrent.h"
 #include "tests/common/tempfolder.h"
 
@@ -271,6 +273,65 @@ TEST(PrintDialogTest, ARelativeNameIsAskedAboutWhereThePdfIsWritten) {
     EXPECT_EQ(fs::ReadFile(home + "plainrel.pdf").value_or(""), "an earlier print");
     EXPECT_EQ(fs::ListFolder(prog), (std::vector<std::string>{"bf.pdf", "onlyhere.pdf", "rl.pdf"}));
     EXPECT_EQ(ui::FilePrintedInto(QStringLiteral("/abs/x.pdf")).toStdString(), "/abs/x.pdf");
+}
+
+// A PDF is written beside its file and renamed into place, so the folder must take a new file
+// even where the file itself can be written. A folder that takes none ("~/ro": immutable, which
+// stops root too; for a user who is not root, 0555) is refused in the dialog, which stays open,
+// before any question: the dialog used to ask whether "ro/exist.pdf" was to be replaced, close on
+// Yes, and then fail to print. A folder that takes a new file is asked about as before.
+TEST(PrintDialogTest, AFolderThatTakesNoNewFileIsRefusedBeforeAnyQuestion) {
+    CTempFolder temp("tebrix-printdialog");
+    const std::string home = temp.Path() + "home/";
+    ASSERT_TRUE(fs::MakeFolders(home + "ro"));
+    ASSERT_TRUE(fs::WriteFile(home + "ro/exist.pdf", "an earlier print"));
+    ASSERT_TRUE(fs::WriteFile(home + "exist.pdf", "an earlier print"));
+    std::optional<tests::CFileAttribute> immutable;
+    if (::geteuid() == 0) {
+        immutable.emplace(home + "ro", FS_IMMUTABLE_FL);
+        if (!immutable->IsSet())
+            GTEST_SKIP() << "running as root on a file system without the immutable attribute: "
+                            "no folder here takes no new file from root";
+    } else {
+        ASSERT_EQ(::chmod((home + "ro").c_str(), 0555), 0);
+    }
+    const std::string answers = temp.Path() + "answers";
+    const tests::CHomeAndCurrentFolder folders(home, temp.Path());
+    ASSERT_TRUE(folders.Changed());
+    struct Case {
+        const char* typed;
+        bool accepted;
+        std::string message;  // the line our box wrote
+    } cases[] = {
+        {"ro/exist.pdf", false,
+         fs::CannotWriteFileMessage(home + "ro/exist.pdf", home + "ro/exist.pdf")},
+        {"ro/new.pdf", false, fs::CannotWriteFileMessage(home + "ro/new.pdf", home + "ro/new.pdf")},
+        {"exist.pdf", true, fs::ReplaceFileQuestion(home + "exist.pdf", home + "exist.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Yes to a question, had one been asked.
+        ASSERT_TRUE(fs::WriteFile(answers, "yes\n"));
+        ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        ui::CheckTheFilePrintedInto(dialog);
+        dialog.show();
+        testing::internal::CaptureStderr();
+        PrintInto(dialog, c.typed);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ::unsetenv("TEBRIX_DIALOG_ANSWERS");
+        EXPECT_EQ(errors, "message: " + c.message + "\n");
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        // No question was asked: its answer is still there.
+        EXPECT_EQ(fs::ReadFile(answers).value_or(""), c.accepted ? "" : "yes\n");
+        dialog.hide();
+    }
+    immutable.reset();
+    ::chmod((home + "ro").c_str(), 0755);
+    EXPECT_EQ(fs::ListFolder(home + "ro"), std::vector<std::string>{"exist.pdf"});
+    EXPECT_EQ(fs::ReadFile(home + "ro/exist.pdf").value_or(""), "an earlier print");
 }
 
 }  // namespace
