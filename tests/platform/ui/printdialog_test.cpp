@@ -65,6 +65,35 @@ void PrintInto(QPrintDialog& dialog, const std::string& name) {
     }
 }
 
+// What a print dialog with the check did with a name typed, our boxes answered by the line
+// `answer` of the answers file `answers`: the lines they wrote, whether the dialog was accepted or
+// is still open, and the printer's file.
+struct SPrinted {
+    std::string errors;
+    bool accepted = false;
+    bool open = false;
+    std::string file;
+};
+SPrinted PrintAnswered(const std::string& typed, const std::string& answer,
+                       const std::string& answers) {
+    EXPECT_TRUE(fs::WriteFile(answers, answer + "\n"));
+    ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    ui::CheckTheFilePrintedInto(dialog);
+    dialog.show();
+    testing::internal::CaptureStderr();
+    PrintInto(dialog, typed);
+    SPrinted printed;
+    printed.errors = testing::internal::GetCapturedStderr();
+    ::unsetenv("TEBRIX_DIALOG_ANSWERS");
+    printed.accepted = dialog.result() == QDialog::Accepted;
+    printed.open = dialog.isVisible();
+    printed.file = printer.outputFileName().toStdString();
+    dialog.hide();
+    return printed;
+}
+
 // A file opened for writing by a reader we let in late: a writer that waits on the FIFO is
 // released after `seconds`, so that a dialog that would wait for ever only waits that long.
 class CLateReader {
@@ -249,24 +278,14 @@ TEST(PrintDialogTest, ARelativeNameIsAskedAboutWhereThePdfIsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + std::string(" ") + c.answer);
-        ASSERT_TRUE(fs::WriteFile(answers, std::string(c.answer) + "\n"));
-        ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
-        QPrinter printer;
-        QPrintDialog dialog(&printer);
-        ui::CheckTheFilePrintedInto(dialog);
-        dialog.show();
-        testing::internal::CaptureStderr();
-        PrintInto(dialog, c.typed);
-        const std::string errors = testing::internal::GetCapturedStderr();
-        ::unsetenv("TEBRIX_DIALOG_ANSWERS");
-        EXPECT_EQ(errors, c.message.empty() ? "" : "message: " + c.message + "\n");
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        const SPrinted printed = PrintAnswered(c.typed, c.answer, answers);
+        EXPECT_EQ(printed.errors, c.message.empty() ? "" : "message: " + c.message + "\n");
+        EXPECT_EQ(printed.accepted, c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(printer.outputFileName().toStdString(), home + c.typed);
+            EXPECT_EQ(printed.file, home + c.typed);
         } else {
-            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(printed.open);
         }
-        dialog.hide();
     }
     // Only asked: nothing made, replaced or removed in either folder.
     EXPECT_EQ(fs::ListFolder(home), (std::vector<std::string>{"hf.pdf", "plainrel.pdf"}));
@@ -311,22 +330,12 @@ TEST(PrintDialogTest, AFolderThatTakesNoNewFileIsRefusedBeforeAnyQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         // Yes to a question, had one been asked.
-        ASSERT_TRUE(fs::WriteFile(answers, "yes\n"));
-        ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
-        QPrinter printer;
-        QPrintDialog dialog(&printer);
-        ui::CheckTheFilePrintedInto(dialog);
-        dialog.show();
-        testing::internal::CaptureStderr();
-        PrintInto(dialog, c.typed);
-        const std::string errors = testing::internal::GetCapturedStderr();
-        ::unsetenv("TEBRIX_DIALOG_ANSWERS");
-        EXPECT_EQ(errors, "message: " + c.message + "\n");
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
-        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        const SPrinted printed = PrintAnswered(c.typed, "yes", answers);
+        EXPECT_EQ(printed.errors, "message: " + c.message + "\n");
+        EXPECT_EQ(printed.accepted, c.accepted);
+        EXPECT_EQ(printed.open, !c.accepted);
         // No question was asked: its answer is still there.
         EXPECT_EQ(fs::ReadFile(answers).value_or(""), c.accepted ? "" : "yes\n");
-        dialog.hide();
     }
     immutable.reset();
     ::chmod((home + "ro").c_str(), 0755);
