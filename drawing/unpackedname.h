@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 
 // The archive's file name cut before its first "." with ".drw" appended
@@ -15,4 +16,12 @@ inline std::optional<std::string> UnpackedDrawingName(std::string_view archivePa
     const std::size_t dot = name.find('.');
     if (dot == std::string::npos) return std::nullopt;
     return name.substr(0, dot) + ".drw";
+}
+
+// Where `uncompress` leaves the drawing of the archive and the editor opens it: the program
+// folder's drawings folder (spelled as it is there) and that name. nullopt as above.
+inline std::optional<std::string> UnpackedDrawingPath(std::string_view archivePath) {
+    const std::optional<std::string> name = UnpackedDrawingName(archivePath);
+    if (!name) return std::nullopt;
+    return platform::fs::ResolveCase(platform::fs::InProgramFolder(kDrawingFolder)) + "/" + *name;
 }

@@ -31,9 +31,10 @@ std::string LibFolder() {
     return platform::fs::InProgramFolder(kLibraryFolder);
 }
 
-// The file's path with the extension of the chosen file type when it has none. The dialog has
-// already done so before it asked about the file (by the same rule); a path given otherwise
-// gets it here.
+// The file's path with the extension of the chosen file type when it has none: the library of
+// that folder that bears it in other letters ("Analog" -> "Analog.lb3"), else the type's own. The
+// dialog has already done so before it asked about the file (by the same rule); a path given
+// otherwise gets it here.
 std::string WithExtension(const std::string& path, int type) {
     return platform::fs::WithDefaultExtension(path, type == libedit::kTypeLib ? ".LIB" : ".LB3");
 }

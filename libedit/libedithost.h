@@ -58,7 +58,8 @@ struct SFileDialog {
     int type = kTypeLb3;   // file type shown first
     // Save dialogs: the dialog itself asks before an existing file is chosen. A name typed
     // without any extension is asked about, and given back, with the extension of the chosen
-    // file type (platform::fs::WithDefaultExtension).
+    // file type, in the letters of the library of that folder that bears it in other letters
+    // (platform::fs::WithDefaultExtension).
     bool confirmOverwrite = false;
     // Save dialogs: choosing the other file type rewrites the extension of the typed name.
     bool followType = false;

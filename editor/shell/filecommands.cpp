@@ -1,6 +1,7 @@
 #include "editor/shell/filecommands.h"
 
 #include "drawing/qarndoc.h"
+#include "drawing/removedatopening.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
 #include "editor/shell/handovercopy.h"
@@ -97,10 +98,11 @@ void CFileCommands::OnSaveDrawingAs(int) {
 
 bool CFileCommands::SaveAs() {
     CEditorDoc& doc = m_host.Document();
-    // The dialog gives the name with its extension, as it asked about it.
+    // The dialog gives the name with its extension, as it asked about it; it refuses the place
+    // that every opening of a drawing empties.
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "回路図ファイルを保存する", ProgramSubfolder(kDrawingFolder) + TitleStem(doc) + ".drw",
-        kDrawingFileFilter, ".drw");
+        kDrawingFileFilter, ".drw", RemovedAtOpeningRefusal);
     if (!chosen) return false;
     const std::string& path = *chosen;
     if (!doc.OnSaveDocument(path)) return false;
@@ -125,15 +127,19 @@ void CFileCommands::OnCompressSave(int) {
     if (m_host.RefuseWhilePlacementConflict()) return;
     m_host.CommitFloating();
     CEditorDoc& doc = m_host.Document();
+    // The dialog refuses a name whose drawing would be unpacked where every opening of a
+    // drawing removes it ("tmp.cmp").
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
         "圧縮ファイルを保存", ProgramSubfolder(kPackedFolder) + TitleStem(doc) + ".cmp",
-        kPackedFilter, ".cmp");
+        kPackedFilter, ".cmp", PackedRemovedAtOpeningRefusal);
     if (!chosen) return;
     const std::string& target = *chosen;
-    // The unpacked drawing is named after the archive up to its first ".": a name with a
-    // further "." would not come back under its own name.
-    const std::string name = fs::FileName(target);
-    if (name.substr(0, name.size() - 4).find('.') != std::string::npos) {
+    // A packed drawing is "<name>.cmp" (".cmp" in any letter case), and comes back unpacked under
+    // its name cut before the first ".": any other "." in the file name would not come back under
+    // its own name, nor would the editor's unpacking take a name of another extension.
+    const fs::PathParts parts = fs::SplitPath(target);
+    const std::string name = fs::HasExtension(target, ".cmp") ? parts.name : parts.name + parts.ext;
+    if (name.find('.') != std::string::npos) {
         m_host.Message(kPeriodInName);
         return;
     }

@@ -5,6 +5,7 @@
 #include "drawing/partlibtable.h"
 #include "drawing/qarnclip.h"
 #include "drawing/qarnfont.h"
+#include "drawing/removedatopening.h"
 #include "drawing/unpackedname.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editorstate.h"
@@ -180,15 +181,15 @@ void CQarnApp::OpenCommandLine(const std::vector<std::string>& files) {
 }
 
 std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& archivePath) {
-    const std::optional<std::string> name = UnpackedDrawingName(archivePath);
+    const std::optional<std::string> unpacked = UnpackedDrawingPath(archivePath);
     const std::optional<std::string> stored = fs::ToFilePath(archivePath);
-    if (!name || !stored) {
+    if (!unpacked || !stored) {
         m_host.Message(UnusablePackedNameMessage(archivePath), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
-    const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder));
-    const std::string target = folder + "/" + *name;
+    const std::string& target = *unpacked;
+    const std::string folder = fs::FolderOf(target);
 
     // The hand-over to the unpacker: exactly the path's bytes, no line end, in the name of the
     // last hand-over, which gets it back once the unpacker has ended.
@@ -257,8 +258,9 @@ bool CQarnApp::DoFileSaveAs(CEditorDoc& doc) {
         if (!fs::HasExtension(title, ".drw")) title += ".drw";
         initial = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder)) + "/" + title;
     }
-    const std::optional<std::string> path =
-        m_host.SaveFileDialog("名前を付けて保存", initial, kDrawingFilter, ".drw");
+    // Never where every opening of a drawing removes it.
+    const std::optional<std::string> path = m_host.SaveFileDialog(
+        "名前を付けて保存", initial, kDrawingFilter, ".drw", RemovedAtOpeningRefusal);
     if (!path) return false;
     if (!doc.OnSaveDocument(*path)) return false;
     doc.SetPathName(*path);

@@ -9,6 +9,7 @@
 #include "editor/view/editoroptions.h"
 #include "platform/fs/programnames.h"
 #include "platform/interaction/messagekinds.h"
+#include "platform/interaction/namerefusal.h"
 
 class CMessageHost {
 public:
@@ -29,17 +30,18 @@ inline std::string UnusablePackedNameMessage(const std::string& path) {
 
 // The file dialogs: the chosen path (UTF-8), nullopt for Cancel. `filter` in Qt's form. A save
 // dialog knows the extension of its file type (".drw") before it closes: a name typed without
-// any extension is asked about, and returned, with it (platform::fs::WithDefaultExtension).
+// any extension is asked about, and returned, with it, or with the letters of the file of that
+// folder that bears it in other letters (platform::fs::WithDefaultExtension). `refusal`, when
+// given, refuses a name before that question; the dialog says why and stays open for another.
 class CFileDialogHost {
 public:
     virtual ~CFileDialogHost() = default;
     virtual std::optional<std::string> OpenFileDialog(std::string_view title,
                                                       const std::string& folder,
                                                       std::string_view filter) = 0;
-    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
-                                                      const std::string& initialPath,
-                                                      std::string_view filter,
-                                                      std::string_view defaultExtension) = 0;
+    virtual std::optional<std::string> SaveFileDialog(
+        std::string_view title, const std::string& initialPath, std::string_view filter,
+        std::string_view defaultExtension, const platform::interaction::NameRefusal& refusal) = 0;
 };
 
 // The filter of the dialogs that choose one drawing file.

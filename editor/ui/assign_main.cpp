@@ -27,7 +27,8 @@ public:
         return platform::ui::OpenFileDialog(title, folder, filter, nullptr);
     }
     std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
-                                              std::string_view, std::string_view) override {
+                                              std::string_view, std::string_view,
+                                              const platform::interaction::NameRefusal&) override {
         return std::nullopt;
     }
     bool StartProgram(const std::string& name) override {

@@ -117,11 +117,10 @@ std::optional<std::string> CChildFrame::OpenFileDialog(std::string_view title,
     return m_main.OpenFileDialog(title, folder, filter);
 }
 
-std::optional<std::string> CChildFrame::SaveFileDialog(std::string_view title,
-                                                       const std::string& initialPath,
-                                                       std::string_view filter,
-                                                       std::string_view defaultExtension) {
-    return m_main.SaveFileDialog(title, initialPath, filter, defaultExtension);
+std::optional<std::string> CChildFrame::SaveFileDialog(
+    std::string_view title, const std::string& initialPath, std::string_view filter,
+    std::string_view defaultExtension, const platform::interaction::NameRefusal& refusal) {
+    return m_main.SaveFileDialog(title, initialPath, filter, defaultExtension, refusal);
 }
 
 CEditorDoc* CChildFrame::OpenDocumentFile(const std::string& path) {

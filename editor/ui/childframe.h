@@ -33,10 +33,9 @@ public:
     virtual std::optional<std::string> OpenFileDialog(std::string_view title,
                                                       const std::string& folder,
                                                       std::string_view filter) = 0;
-    virtual std::optional<std::string> SaveFileDialog(std::string_view title,
-                                                      const std::string& initialPath,
-                                                      std::string_view filter,
-                                                      std::string_view defaultExtension) = 0;
+    virtual std::optional<std::string> SaveFileDialog(
+        std::string_view title, const std::string& initialPath, std::string_view filter,
+        std::string_view defaultExtension, const platform::interaction::NameRefusal& refusal) = 0;
     virtual int RunProgram(const std::string& name) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
@@ -101,10 +100,10 @@ private:
     // CFileCommandHost
     std::optional<std::string> OpenFileDialog(std::string_view title, const std::string& folder,
                                               std::string_view filter) override;
-    std::optional<std::string> SaveFileDialog(std::string_view title,
-                                              const std::string& initialPath,
-                                              std::string_view filter,
-                                              std::string_view defaultExtension) override;
+    std::optional<std::string> SaveFileDialog(
+        std::string_view title, const std::string& initialPath, std::string_view filter,
+        std::string_view defaultExtension,
+        const platform::interaction::NameRefusal& refusal) override;
     CEditorDoc* OpenDocumentFile(const std::string& path) override;
     int RunProgram(const std::string& name) override;
     void SetBackupName(const std::string& fileName) override;

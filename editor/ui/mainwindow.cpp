@@ -516,11 +516,10 @@ std::optional<std::string> CMainWindow::OpenFileDialog(std::string_view title,
     return ui::OpenFileDialog(title, folder, filter, this);
 }
 
-std::optional<std::string> CMainWindow::SaveFileDialog(std::string_view title,
-                                                       const std::string& initialPath,
-                                                       std::string_view filter,
-                                                       std::string_view defaultExtension) {
-    return ui::SaveFileDialog(title, initialPath, filter, defaultExtension, this);
+std::optional<std::string> CMainWindow::SaveFileDialog(
+    std::string_view title, const std::string& initialPath, std::string_view filter,
+    std::string_view defaultExtension, const platform::interaction::NameRefusal& refusal) {
+    return ui::SaveFileDialog(title, initialPath, filter, defaultExtension, this, refusal);
 }
 
 void CMainWindow::ShowAboutBox() {

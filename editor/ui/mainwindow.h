@@ -74,10 +74,10 @@ public:
     void ShowMainFrameMaximised() override;
     std::optional<std::string> OpenFileDialog(std::string_view title, const std::string& folder,
                                               std::string_view filter) override;
-    std::optional<std::string> SaveFileDialog(std::string_view title,
-                                              const std::string& initialPath,
-                                              std::string_view filter,
-                                              std::string_view defaultExtension) override;
+    std::optional<std::string> SaveFileDialog(
+        std::string_view title, const std::string& initialPath, std::string_view filter,
+        std::string_view defaultExtension,
+        const platform::interaction::NameRefusal& refusal) override;
     void ShowAboutBox() override;
     bool RunPrinterSetupDialog(CPrinterSetup& setup) override;
     void Quit() override;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "libedit/ui/libeditforms.h"
 #include "libedit/ui/ptnedform.h"
@@ -27,6 +29,7 @@
 #include "platform/raster/qtimage.h"
 #include "platform/ui/editrule.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/savefiledialog.h"
 #include "platform/ui/singleshottimers.h"
 
 using libedit::Answer;
@@ -426,37 +429,59 @@ std::optional<libedit::SFileChoice> CDvoDlgForm::AskPath(const libedit::SFileDia
                         !platform::fs::FolderOf(start).empty();
     const std::string folder = isPath ? platform::fs::FolderOf(start) : d.folder;
     if (platform::ui::IsUnattended()) return AnsweredChoice(d, folder);
-    QFileDialog dialog(this, QString::fromStdString(d.title));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The save dialog of the suite: the name typed is given back with its type's extension found
+    // or added before the dialog asks about the file (platform/ui/savefiledialog.h).
+    std::unique_ptr<QFileDialog> shown;
+    platform::ui::CSaveFileDialog* save = nullptr;
+    if (d.save) {
+        auto saving =
+            std::make_unique<platform::ui::CSaveFileDialog>(this, QString::fromStdString(d.title));
+        save = saving.get();
+        shown = std::move(saving);
+    } else {
+        shown = std::make_unique<QFileDialog>(this, QString::fromStdString(d.title));
+        shown->setOption(QFileDialog::DontUseNativeDialog);
+        shown->setFileMode(QFileDialog::ExistingFile);
+    }
+    QFileDialog& dialog = *shown;
     dialog.setNameFilters(Filters());
     const int type = d.type == libedit::kTypeLib ? 1 : 0;
     dialog.selectNameFilter(Filters()[type]);
-    if (d.save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmOverwrite);
-        dialog.setDefaultSuffix(TypeExtension(type));
-    } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
+    if (save) {
+        save->SetConfirmOverwrite(d.confirmOverwrite);
+        save->SetExtension("." + TypeExtension(type).toStdString());
     }
     dialog.setDirectory(QString::fromStdString(folder));
     if (isPath) dialog.selectFile(QString::fromStdString(platform::fs::FileName(start)));
-    if (d.save && d.followType) {
-        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+    if (save && d.followType) {
+        connect(save, &QFileDialog::filterSelected, save, [save](const QString& f) {
             const int t = Filters().indexOf(f) == 1 ? 1 : 0;
             const QString ext = TypeExtension(t);
-            dialog.setDefaultSuffix(ext);
-            const QStringList chosen = dialog.selectedFiles();
+            save->SetExtension("." + ext.toStdString());
+            const QStringList chosen = save->selectedFiles();
             if (chosen.isEmpty()) return;
             const QFileInfo info(chosen.first());
             if (info.fileName().isEmpty() || info.isDir()) return;
-            if (info.suffix().compare(ext, Qt::CaseInsensitive) != 0)
-                dialog.selectFile(info.completeBaseName() + "." + ext);
+            if (info.suffix().compare(ext, Qt::CaseInsensitive) == 0) return;
+            // The name with the new type's extension, in the letters of a file there that bears
+            // it, as a name typed without one would be.
+            const std::string base =
+                (info.absolutePath() + "/" + info.completeBaseName()).toStdString();
+            const std::string typed =
+                info.completeBaseName().contains('.')
+                    ? base + "." + ext.toStdString()
+                    : platform::fs::WithDefaultExtension(base, "." + ext.toStdString());
+            save->selectFile(QString::fromStdString(platform::fs::FileName(typed)));
         });
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     libedit::SFileChoice choice;
-    choice.path = dialog.selectedFiles().first().toStdString();
+    if (save) {
+        choice.path = save->Chosen();
+    } else if (!dialog.selectedFiles().isEmpty()) {
+        choice.path = dialog.selectedFiles().first().toStdString();
+    }
+    if (choice.path.empty()) return std::nullopt;
     choice.type =
         Filters().indexOf(dialog.selectedNameFilter()) == 1 ? libedit::kTypeLib : libedit::kTypeLb3;
     return choice;

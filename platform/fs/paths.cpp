@@ -117,7 +117,25 @@ std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
     if (ext.empty() || name.empty() || name.find('.') != std::string::npos ||
         IsFolder(std::string(path)))
         return std::string(path);
-    return std::string(path) + std::string(ext);
+    // The extension as the folder spells it for this name, when a file there bears it.
+    std::string found;
+    const std::string folder = FolderOf(path);
+    if (DIR* d = opendir(folder.empty() ? "." : folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string_view entry(e->d_name);
+            if (entry.size() != name.size() + ext.size() || entry.substr(0, name.size()) != name)
+                continue;
+            const std::string_view spelled = entry.substr(name.size());
+            if (!EqualsNoCase(spelled, ext) || IsFolder(folder + std::string(entry))) continue;
+            if (spelled == ext) {
+                found = std::string(spelled);
+                break;
+            }
+            if (found.empty() || spelled < found) found = std::string(spelled);
+        }
+        closedir(d);
+    }
+    return std::string(path) + (found.empty() ? std::string(ext) : found);
 }
 
 bool Exists(const std::string& path) {

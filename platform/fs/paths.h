@@ -47,9 +47,14 @@ std::string FolderOf(std::string_view path);
 
 // True when the extension of `path` equals `ext` (".drw") without regard to letter case.
 bool HasExtension(std::string_view path, std::string_view ext);
-// The name a save dialog with the default extension `ext` (".drw") returns for `path`: a file
-// name without any "." gets `ext`; one with an extension, of any kind, keeps it, and so do a
-// folder and a path without a file name.
+// The name a save dialog of the file type whose extension is `ext` (".drw") returns for `path`:
+// a file name without any "." names the file of its folder that bears it with `ext` in any letter
+// case ("Analog" -> "Analog.lb3" there, for ".LB3"; of several, the one spelled as `ext`, else the
+// first by byte value; a folder of such a name is no file), and gets `ext` as it is spelled where
+// there is none ("new" -> "new.drw"). A name with an extension, of any kind, keeps it, and so do
+// a folder and a path without a file name. The name as typed is kept; only the extension found is
+// added. Every save dialog of the suite, shown or answered, and the library editor's step after
+// its dialog, give their names by this one rule.
 std::string WithDefaultExtension(std::string_view path, std::string_view ext);
 // ASCII case-insensitive comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -125,6 +125,12 @@ bool IsFixedFile(const std::string& name, std::string_view fixed) {
     return false;
 }
 
+// True when `lands` is where the fixed file `fixed` lies, after that file's own links.
+bool LiesWhereFixedFileLies(const CPlace& lands, std::string_view fixed) {
+    const std::optional<std::string> there = WriteTarget(InProgramFolder(fixed));
+    return there && PlaceOf(*there) == lands;
+}
+
 // True when `target`, where the name `name` leads, is where a fixed file of the suite of another
 // kind than `name` lies, after that file's own links: "DRW/tmp.drw" -> "../tmp.drw" would remove
 // the hand-over when a drawing is opened. The fixed file that `name` itself is does not count.
@@ -133,8 +139,7 @@ bool IsAnotherSuiteFile(const std::string& name, const std::string& target) {
     if (!lands) return false;
     for (const char* fixed : kSuiteFileNames) {
         if (IsFixedFile(name, fixed)) continue;
-        const std::optional<std::string> there = WriteTarget(InProgramFolder(fixed));
-        if (there && PlaceOf(*there) == lands) return true;
+        if (LiesWhereFixedFileLies(*lands, fixed)) return true;
     }
     return false;
 }
@@ -269,10 +274,47 @@ std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name
             return NotRegularFileMessage(path, target.path);
         case ETargetFault::Protected:
             // Carried by a folder link alone, the name is named with where its folders lead.
-            return ProtectedLinkMessage(path,
-                                        target.path == path ? ThroughFolders(path) : target.path);
+            return ProtectedLinkMessage(path, WhereWriteLands(path));
     }
     return std::nullopt;
+}
+
+std::string WhereWriteLands(const std::string& path) {
+    const std::optional<std::string> target = WriteTarget(path);
+    if (!target) return path;
+    if (*target != path) return *target;
+    return ReachedThroughFolderLink(path) ? ThroughFolders(path) : path;
+}
+
+bool LandsOnFixedFile(const std::string& path, std::string_view fixed) {
+    const std::optional<std::string> target = WriteTarget(path);
+    if (!target) return false;
+    const std::optional<CPlace> lands = PlaceOf(*target);
+    return lands && LiesWhereFixedFileLies(*lands, fixed);
+}
+
+bool CanPutInPlace(const std::string& target) {
+    const std::string named = FolderOf(target);
+    const std::string folder = named.empty() ? std::string(".") : named;
+    // The folder takes the temporary and the rename: it is there, this user may write and search
+    // in it (access also says no for an immutable folder and a read-only file system), and it is
+    // not append-only, which keeps every name it holds.
+    struct statx dir;
+    if (!IsFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0 ||
+        ::statx(AT_FDCWD, folder.c_str(), 0, STATX_MODE | STATX_UID, &dir) != 0 ||
+        (dir.stx_attributes & dir.stx_attributes_mask & STATX_ATTR_APPEND) != 0)
+        return false;
+    struct statx file;
+    if (::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_UID, &file) != 0)
+        return true;  // nothing there to replace
+    // A file that is immutable or append-only is never renamed over.
+    if ((file.stx_attributes & file.stx_attributes_mask &
+         (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
+        return false;
+    // In a folder with the sticky bit ("/tmp"), only the file's owner, the folder's owner or root
+    // may replace it.
+    const uid_t me = ::geteuid();
+    return (dir.stx_mode & S_ISVTX) == 0 || me == 0 || file.stx_uid == me || dir.stx_uid == me;
 }
 
 std::string WriteFailureMessage(const std::string& path, EWriteName name) {

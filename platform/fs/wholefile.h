@@ -77,6 +77,24 @@ std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name
 // The message after a write of `path` under `name` failed: why it was refused (the file, where
 // its links lead, why), or "ファイル <path> に書き込めません。".
 std::string WriteFailureMessage(const std::string& path, EWriteName name = EWriteName::Own);
+// Where a write of `path` lands, as a message names it after the name (LinkTargetPart): the file
+// its links lead to; where only a folder link on its way carries it elsewhere, the name in the
+// folder its folders lead to; else `path` itself (also for a chain of links without end).
+std::string WhereWriteLands(const std::string& path);
+// True when a write of `path` lands where the suite's fixed file `fixed` (a name in the program
+// folder, "DRW/tmp.drw") lies, judged as the writer judges its fixed files: by the folder that
+// holds each after all links (of the names and of the folders on their way) and the name in it.
+// So the name itself, a link of another name leading onto it, and a name reached through a folder
+// link all count; a name whose letters differ is another file.
+bool LandsOnFixedFile(const std::string& path, std::string_view fixed);
+// Whether a whole-file write can put its file in place at `target` (where the write lands, as
+// FindWriteTarget gives it), found without opening or making anything: the folder takes a new
+// file (it is there; this user may write and search in it; it is not immutable or append-only and
+// not on a read-only file system), and a file there may be replaced by a rename (it is not
+// immutable or append-only; in a folder with the sticky bit it is this user's, the folder is this
+// user's, or the user is root). The file's own permission bits do not count: it is replaced, not
+// written into.
+bool CanPutInPlace(const std::string& target);
 
 class CWholeFileWrite {
 public:

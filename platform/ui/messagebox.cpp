@@ -13,6 +13,7 @@
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialoganswers.h"
+#include "platform/ui/savefiledialog.h"
 
 namespace platform::ui {
 
@@ -190,25 +191,27 @@ std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_vie
 
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
                                           std::string_view filter,
-                                          std::string_view defaultExtension, QWidget* parent) {
+                                          std::string_view defaultExtension, QWidget* parent,
+                                          const interaction::NameRefusal& refusal) {
     if (CannotShow()) {
-        std::vector<std::string> paths = *AnsweredPaths(platform::fs::FolderOf(initialPath));
-        if (paths.empty()) return std::nullopt;
-        return platform::fs::WithDefaultExtension(paths.front(), defaultExtension);
+        // Each answer is a name typed; a refused one is said, and the next line is the next name.
+        for (;;) {
+            std::vector<std::string> paths = *AnsweredPaths(platform::fs::FolderOf(initialPath));
+            if (paths.empty()) return std::nullopt;
+            std::string chosen =
+                platform::fs::WithDefaultExtension(paths.front(), defaultExtension);
+            const std::optional<std::string> refused = refusal ? refusal(chosen) : std::nullopt;
+            if (!refused) return chosen;
+            MessageBox(*refused, Buttons::Ok, Icon::Exclamation, 0, parent);
+        }
     }
-    // Qt's own dialog adds the default extension to the typed name before it asks whether a
-    // file is to be replaced, so that the question is about the file written; a desktop's dialog
-    // may be asked about the name as typed and get the extension only afterwards.
-    QFileDialog dialog(parent, Q(title), Q(initialPath), Q(filter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (defaultExtension.size() > 1 && defaultExtension.front() == '.')
-        dialog.setDefaultSuffix(Q(defaultExtension.substr(1)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString chosen = dialog.selectedFiles().first();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toStdString();
+    // Qt's own dialog, which is asked about the name given back; a desktop's dialog would be
+    // asked about the name as typed.
+    CSaveFileDialog dialog(parent, Q(title), Q(initialPath), Q(filter));
+    dialog.SetExtension(std::string(defaultExtension));
+    dialog.SetRefusal(refusal);
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen().empty()) return std::nullopt;
+    return dialog.Chosen();
 }
 
 }  // namespace platform::ui

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/interaction/messagekinds.h"
+#include "platform/interaction/namerefusal.h"
 
 class QWidget;
 
@@ -39,13 +40,18 @@ std::optional<std::string> OpenFileDialog(std::string_view title, std::string_vi
 // Several existing files at once; empty for Cancel.
 std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_view folder,
                                          std::string_view filter, QWidget* parent = nullptr);
-// A save dialog. `defaultExtension` (".drw") is added to a name typed without any extension
+// A save dialog (savefiledialog.h). A name typed without any extension is the file of its folder
+// whose extension is `defaultExtension` (".drw") in any letter case, else gets that extension,
 // before the dialog asks whether a file there is to be replaced, so that the question concerns
 // the file returned; a name typed with another extension keeps it (fs::WithDefaultExtension).
-// An answered path (dialoganswers.h) gets the extension by the same rule.
+// `refusal`, when given, refuses a name before that question: the dialog shows its message and
+// stays open. An answered path (dialoganswers.h) gets its extension by the same rule; a refused
+// one has its message written and the next answer line is taken as the next name (no line left:
+// Cancel).
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
                                           std::string_view filter,
                                           std::string_view defaultExtension,
-                                          QWidget* parent = nullptr);
+                                          QWidget* parent = nullptr,
+                                          const interaction::NameRefusal& refusal = {});
 
 }  // namespace platform::ui

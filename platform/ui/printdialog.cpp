@@ -52,24 +52,19 @@ bool MayPrintInto(QWidget& dialog, const std::string& file) {
         return false;
     }
     const std::string& target = found.path;
+    // The PDF is written beside the file and renamed into place: its folder must take a new file
+    // and a file there must be one a rename may replace, whether or not the file itself could be
+    // written. Refused before any question.
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
-        if (::access(target.c_str(), W_OK) != 0) {
-            MessageBox(fs::CannotWriteFileMessage(file, target), Buttons::Ok, Icon::Exclamation, 0,
-                       &dialog);
-            return false;
-        }
-        return MessageBox(fs::ReplaceFileQuestion(file, target), Buttons::YesNo, Icon::Question, 1,
-                          &dialog) == Answer::Yes;
-    }
-    // A new file: its folder must be there and take it.
-    const std::string folder = fs::FolderOf(target);
-    if (folder.empty() || !fs::IsFolder(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const bool there = ::stat(target.c_str(), &st) == 0;
+    if (!fs::CanPutInPlace(target) || (there && ::access(target.c_str(), W_OK) != 0)) {
         MessageBox(fs::CannotWriteFileMessage(file, target), Buttons::Ok, Icon::Exclamation, 0,
                    &dialog);
         return false;
     }
-    return true;
+    if (!there) return true;
+    return MessageBox(fs::ReplaceFileQuestion(file, target), Buttons::YesNo, Icon::Question, 1,
+                      &dialog) == Answer::Yes;
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 // and everything concerns that file:
 //   - a name that is no regular file after its links (a FIFO, a device, a socket, a folder) or a
 //     chain of links without end is refused with the suite's message naming it (and where its
-//     links lead); a file there that cannot be written, or a folder that is not there or cannot
-//     be written in, is refused the same way; the dialog stays open for another name;
+//     links lead); so is a name where the PDF cannot be put in place (it is written beside the
+//     file and renamed into place): a folder that is not there or takes no new file (no write or
+//     search permission, immutable or append-only, a read-only file system), a file there that a
+//     rename may not replace (immutable or append-only, another user's in a sticky folder), and a
+//     file there that cannot be written; the dialog stays open for another name, and none of
+//     these is asked whether it may be replaced;
 //   - a file that is there is asked about ("ファイル <path> は既に存在します。上書きしますか？",
 //     No by default); No keeps the dialog open;
 //   - the printer gets that file's name: a name that is a symbolic link is written where the

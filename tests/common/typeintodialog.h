@@ -1,9 +1,10 @@
 // Typing a name into the next file or print dialog a command shows, as a user does: for as long
 // as the object lives, the first file dialog (QFileDialog) or print dialog (its PDF printer
-// chosen) that shows gets `name` in its file field and its button pressed; every question box
-// that follows is noted and answered No, and a dialog still open afterwards is cancelled, so that
-// a test never waits for a click. With TEBRIX_GRAB_DIR set, the dialog and the question are saved
-// there as "<grab>-dialog.png" and "<grab>-question.png".
+// chosen) that shows gets `name` in its file field and its button pressed; every box that follows
+// is noted and answered No (or Yes, when the object was told to replace; a box with only OK is
+// closed with it), and a dialog still open afterwards is cancelled, so that a test never waits for
+// a click. With TEBRIX_GRAB_DIR set, the dialog and the question are saved there as
+// "<grab>-dialog.png" and "<grab>-question.png".
 #pragma once
 
 #include <QAbstractButton>
@@ -24,8 +25,8 @@ namespace tests {
 
 class CTypeIntoDialog {
 public:
-    explicit CTypeIntoDialog(QString name, std::string grab = "typed")
-        : m_name(std::move(name)), m_grab(std::move(grab)) {
+    explicit CTypeIntoDialog(QString name, std::string grab = "typed", bool replace = false)
+        : m_name(std::move(name)), m_grab(std::move(grab)), m_replace(replace) {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
         m_timer.start();
@@ -47,8 +48,9 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             m_questions << box->text();
             Grab(box, "question");
-            if (QAbstractButton* no = box->button(QMessageBox::No)) {
-                no->click();
+            if (QAbstractButton* answer =
+                    box->button(m_replace ? QMessageBox::Yes : QMessageBox::No)) {
+                answer->click();
             } else {
                 box->accept();
             }
@@ -87,6 +89,7 @@ private:
 
     QString m_name;
     std::string m_grab;
+    bool m_replace;
     QTimer m_timer;
     QStringList m_questions;
     bool m_typed = false;

@@ -256,6 +256,41 @@ TEST_F(FilesTest, NewLibraryFromTheTemplate) {
     EXPECT_EQ(folder.Read("LIB/fresh.LIB").size(), 54u);
 }
 
+// Linux tells "Analog.lb3" from "Analog.LB3", and seven of the shipped libraries end in ".lb3": a
+// name typed without extension is the library of that folder whose extension is the type's in any
+// letter case. Save As "Analog" with "LIB/Analog.lb3" open used to write a second library
+// "LIB/Analog.LB3" and go on editing it while "Tebrix_Drafter.INI" listed the first; now it
+// writes the library open, which stays the one the settings list. The new-library command asks
+// before that library is replaced and writes the template there.
+TEST_F(FilesTest, ANameWithoutExtensionIsTheLibraryWhoseExtensionDiffersInCase) {
+    ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/Analog.lb3"));
+    ASSERT_TRUE(folder.Write("Tebrix_Drafter.INI", "[Library]\r\nLIB0=LIB/Analog.lb3\r\n"));
+    ASSERT_TRUE(dlg.OpenLibrary(folder / "LIB/Analog.lb3"));
+    host.names = {"NEW"};
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_NEW_PART));
+    host.paths = {Choice("LIB/Analog", libedit::kTypeLb3)};
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(dlg.Library().m_strPath, folder / "LIB/Analog.lb3");
+    EXPECT_EQ(dlg.Caption(), "部品作成１　Tebrix_LibEdt : Analog.lb3");
+    EXPECT_NE(folder.Read("LIB/Analog.lb3").find("N:NEW"), std::string::npos);
+    EXPECT_EQ(platform::fs::ListFolder(folder / "LIB"), std::vector<std::string>{"Analog.lb3"});
+    // The library the settings list is the one edited: its listing holds the new part.
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_LIST_ALL));
+    EXPECT_NE(folder.Read("work/list.txt").find("[LIB] " + (folder / "LIB/Analog.lb3")),
+              std::string::npos);
+    EXPECT_NE(folder.Read("work/list.txt").find("NEW"), std::string::npos);
+
+    // A new library named "Analog": asked about the library there, which the template replaces.
+    host.messages.clear();
+    host.paths = {Choice("LIB/Analog", libedit::kTypeLb3)};
+    host.answers = {Answer::Yes};
+    ASSERT_TRUE(dlg.OnCommand(ID_LIB_NEW_LIBRARY));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
+    EXPECT_EQ(folder.Read("LIB/Analog.lb3"), "+QARN3_LIB_V.1.0\r\n-QARN3_LIB_V.1.0\r\n");
+    EXPECT_EQ(dlg.Library().m_strPath, folder / "LIB/Analog.lb3");
+    EXPECT_EQ(platform::fs::ListFolder(folder / "LIB"), std::vector<std::string>{"Analog.lb3"});
+}
+
 // --- Timed backup --------------------------------------------------------------------------------
 
 TEST(BackupInterval, MinutesFromTimeoutText) {

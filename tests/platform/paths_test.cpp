@@ -77,6 +77,45 @@ TEST_F(TempFolder, ResolvesNamesWithoutRegardToCase) {
     EXPECT_EQ(ResolveCase(dir_ + "lib/none.lb3"), dir_ + "lib/none.lb3");
 }
 
+// A name typed into a save dialog without an extension is the file of its folder whose
+// extension is the type's in any letter case: Linux tells "Analog.lb3" from "Analog.LB3", and a
+// dialog that added ".LB3" wrote a second library beside the first without a question. Only the
+// extension's letter case is free; the name stays as typed.
+TEST_F(TempFolder, ANameWithoutExtensionIsTheFileThatBearsTheTypesExtensionInAnyCase) {
+    for (const char* file : {"Analog.lb3", "OLD.DRW", "two.Drw", "two.DRW", "both.drw", "both.DRW",
+                             "sch.drw.bak", "mixed.CmP"})
+        ASSERT_TRUE(WriteFile(dir_ + file, "x"));
+    ASSERT_TRUE(MakeFolders(dir_ + "dir.DRW"));
+    ASSERT_EQ(::symlink("nowhere/gone.lb3", (dir_ + "dangling.Lb3").c_str()), 0);
+    struct Case {
+        const char* typed;
+        const char* ext;
+        const char* given;
+    } cases[] = {
+        {"Analog", ".LB3", "Analog.lb3"},
+        {"OLD", ".drw", "OLD.DRW"},
+        {"old", ".drw", "old.drw"},    // the name's own letters are not free
+        {"two", ".drw", "two.DRW"},    // of several, the first by byte value
+        {"both", ".drw", "both.drw"},  // of several, the one spelled as the type's
+        {"mixed", ".cmp", "mixed.CmP"},
+        {"sch", ".drw", "sch.drw"},            // "sch.drw.bak" is another file
+        {"dir", ".drw", "dir.drw"},            // a folder is no file of the type
+        {"dangling", ".LB3", "dangling.Lb3"},  // a link to a file not there yet is a name there
+        {"new", ".drw", "new.drw"},
+        {"notes.txt", ".drw", "notes.txt"},
+        {"Analog.LB3", ".LB3", "Analog.LB3"},  // typed with its extension: as typed
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithDefaultExtension(dir_ + c.typed, c.ext), dir_ + c.given) << c.typed;
+    }
+    // A folder typed is the folder; a relative name is looked for in the current folder.
+    EXPECT_EQ(WithDefaultExtension(dir_ + "dir.DRW", ".drw"), dir_ + "dir.DRW");
+    const std::string back = CurrentFolder();
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    EXPECT_EQ(WithDefaultExtension("OLD", ".drw"), "OLD.DRW");
+    ASSERT_EQ(::chdir(back.c_str()), 0);
+}
+
 }  // namespace
 
 namespace {

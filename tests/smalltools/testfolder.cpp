@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/common/fileattributes.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
 
@@ -29,16 +29,7 @@ void WriteExecutable(const std::string& path, const std::string& script) {
 // Sets or clears the file's immutable attribute; false when the file system or our rights do
 // not allow it.
 bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
+    return tests::SetFileAttribute(path, FS_IMMUTABLE_FL, on);
 }
 
 }  // namespace

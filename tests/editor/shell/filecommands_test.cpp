@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "editor/shell/commandids.h"
 #include "platform/process/process.h"
 #include "tests/common/fakedocservices.h"
@@ -61,6 +63,95 @@ TEST_F(FileCommandsTest, SaveAsNamesTheDrawingOnlyWhenTheSaveSucceeds) {
     EXPECT_TRUE(Has("DRW/rev.2"));
     EXPECT_FALSE(Has("DRW/rev.2.drw"));
     EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/rev.2");
+
+    // A name typed without extension where the drawing's file bears it in capitals is that file:
+    // it is replaced, and no "OLD.drw" is written beside it.
+    ASSERT_TRUE(platform::fs::WriteFile(m_prog + "DRW/OLD.DRW", "a drawing of an older editor"));
+    m_host.fileAnswers = {m_prog + "DRW/OLD"};
+    ASSERT_TRUE(Run(ids::ID_FILE_SAVE_DRAWING_AS));
+    EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/OLD.DRW");
+    EXPECT_EQ(Read("DRW/OLD.DRW").substr(0, 1), "h") << "the drawing written";
+    EXPECT_FALSE(Has("DRW/OLD.drw"));
+}
+
+// Every opening of a drawing removes "DRW/tmp.drw" of the program folder, where unpacking may
+// leave a drawing: a drawing saved there was lost at the next opening (and through a link of it
+// to the hand-over, written onto the hand-over). Save As refuses a name that lands there, judged
+// by place through every link, says why, and takes the next name; nothing is written. Another
+// name, "DRW/TMP.drw" among them, is saved as ever, and the removal at opening stays.
+TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
+    struct Case {
+        const char* typed;
+        std::function<bool(const std::string&)> setUp;  // given the program folder
+        bool refused;
+        const char* shown = nullptr;  // the name the refusal shows; none: the name typed
+        const char* leads = nullptr;  // where it shows its links lead
+    } cases[] = {
+        {"DRW/tmp", nullptr, true, "DRW/tmp.drw"},
+        {"DRW/tmp.drw", nullptr, true},
+        {"DRW/tmp",
+         [](const std::string& p) {
+             return platform::fs::WriteFile(p + "tmp.drw", "the hand-over") &&
+                    ::symlink("../tmp.drw", (p + "DRW/tmp.drw").c_str()) == 0;
+         },
+         true, "DRW/tmp.drw", "DRW/../tmp.drw"},
+        {"DRW/mine",
+         [](const std::string& p) {
+             return ::symlink("tmp.drw", (p + "DRW/mine.drw").c_str()) == 0;
+         },
+         true, "DRW/mine.drw", "DRW/tmp.drw"},
+        {"drawings/tmp",
+         [](const std::string& p) { return ::symlink("DRW", (p + "drawings").c_str()) == 0; }, true,
+         "drawings/tmp.drw", "DRW/tmp.drw"},
+        {"DRW/TMP", nullptr, false},
+        {"DRW/tmp2", nullptr, false},
+    };
+    const std::string home = m_prog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CTempFolder temp("tebrix-window");
+        m_prog = temp.Path();
+        ASSERT_TRUE(platform::fs::MakeFolders(m_prog + "DRW"));
+        platform::fs::SetProgramFolderForTesting(m_prog);
+        if (c.setUp) {
+            ASSERT_TRUE(c.setUp(m_prog));
+        }
+        const std::string handOver = Read("tmp.drw");
+        const std::vector<std::string> drawings = platform::fs::ListFolder(m_prog + "DRW");
+        m_doc.MakeUntitled("draw1");
+        m_doc.SetModifiedFlag(true);
+        m_host.messages.clear();
+        m_host.fileAnswers = {m_prog + c.typed, std::nullopt};
+        const bool saved = Run(ids::ID_FILE_SAVE_DRAWING_AS);
+        if (!c.refused) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(m_host.messages.empty());
+            EXPECT_EQ(m_doc.GetPathName(), m_prog + c.typed + ".drw");
+            continue;
+        }
+        // Refused in the dialog, which then takes the next name (here Cancel).
+        const std::string shown = m_prog + (c.shown ? c.shown : c.typed);
+        const std::string leads = c.leads ? "（リンク先 " + m_prog + c.leads + "）" : "";
+        EXPECT_EQ(m_host.messages,
+                  std::vector<std::string>{"ファイル " + shown + leads +
+                                           " は図面を開くたびに削除されるため、この名前では保存で"
+                                           "きません。"});
+        EXPECT_TRUE(m_host.fileAnswers.empty());
+        EXPECT_EQ(m_doc.GetPathName(), "");
+        EXPECT_TRUE(m_doc.IsModified());
+        EXPECT_EQ(platform::fs::ListFolder(m_prog + "DRW"), drawings);
+        EXPECT_EQ(Read("tmp.drw"), handOver);
+    }
+    m_prog = home;
+    platform::fs::SetProgramFolderForTesting(m_prog);
+    // A refused name followed by another: the drawing is saved under the other.
+    m_host.messages.clear();
+    m_doc.MakeUntitled("draw1");
+    m_host.fileAnswers = {m_prog + "DRW/tmp", m_prog + "DRW/kept"};
+    ASSERT_TRUE(Run(ids::ID_FILE_SAVE_DRAWING_AS));
+    EXPECT_EQ(m_host.messages.size(), 1u);
+    EXPECT_EQ(m_doc.GetPathName(), m_prog + "DRW/kept.drw");
+    EXPECT_FALSE(Has("DRW/tmp.drw"));
 }
 
 TEST_F(FileCommandsTest, SaveOfAnUntitledDrawingAsksForAName) {
@@ -100,22 +191,38 @@ TEST_F(FileCommandsTest, OpenAndNewFromFrameGoThroughTheApplication) {
 }
 
 // Packing with stand-ins for `compress`: what is handed over, what is refused and what the
-// user is told.
+// user is told. A packed drawing is "<name>.cmp" (".cmp" in any letter case): any other "." in
+// the file name is refused with the period message before anything is written, as the editor
+// always did ("a.b.c" was packed as "CMP/a.b.c", which unpacks as "DRW/a.drw"; "rev.2" as
+// "CMP/rev.2", which the editor's unpacking does not take). A name whose drawing unpacks where
+// every opening of a drawing removes it ("tmp.cmp": "DRW/tmp.drw") is refused in the dialog,
+// which takes another name.
 TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
+    const std::string periodRefused = "ファイル名に　ピリオド ' . ' は使えません。　";
+    const std::string removed = "圧縮ファイル " + m_prog + "CMP/tmp.cmp は解凍すると " + m_prog +
+                                "DRW/tmp.drw になり、図面を開くたびに削除されるため、" +
+                                "この名前では保存できません。";
     struct Case {
         const char* chosen;
         int exitCode;  // of compress; -1 cannot be started
         const char* handedOver;
         std::vector<std::string> messages;
+        const char* next = nullptr;  // the name typed after a refusal in the dialog
     } cases[] = {
         {"CMP/abc.cmp", 0, "CMP/abc.cmp", {"圧縮保存しました。         "}},
-        // Another extension is kept: the archive goes where the dialog asked about.
-        {"CMP/abc.zip", 0, "CMP/abc.zip", {"圧縮保存しました。         "}},
+        {"CMP/abc", 0, "CMP/abc.cmp", {"圧縮保存しました。         "}},
+        {"CMP/ABC.CMP", 0, "CMP/ABC.CMP", {"圧縮保存しました。         "}},
         {"CMP/abc.CMP", -1, "CMP/abc.CMP", {"ｼｪﾙ処理(compress)ができません。"}},
         // The packer has shown its own message.
         {"CMP/abc.cmp", 1, "CMP/abc.cmp", {}},
         // Unpacked, it would come back as "a.drw": refused before anything is written.
-        {"CMP/a.b.cmp", 0, nullptr, {"ファイル名に　ピリオド ' . ' は使えません。　"}},
+        {"CMP/a.b.cmp", 0, nullptr, {periodRefused}},
+        // Another extension is no packed drawing's.
+        {"CMP/abc.zip", 0, nullptr, {periodRefused}},
+        {"CMP/a.b.c", 0, nullptr, {periodRefused}},
+        {"CMP/rev.2", 0, nullptr, {periodRefused}},
+        {"CMP/tmp", 0, nullptr, {removed}},
+        {"CMP/tmp.cmp", 0, "CMP/mine.cmp", {removed, "圧縮保存しました。         "}, "CMP/mine"},
     };
     for (const Case& c : cases) {
         platform::fs::RemoveFile(m_prog + "cmpname.txt");
@@ -130,6 +237,7 @@ TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
                             }}};
         if (c.exitCode < 0) m_host.programs.clear();
         m_host.fileAnswers = {m_prog + c.chosen};
+        if (c.next) m_host.fileAnswers.push_back(m_prog + c.next);
         Run(ids::ID_FILE_COMPRESS_SAVE);
 
         EXPECT_EQ(m_host.events.at(2),

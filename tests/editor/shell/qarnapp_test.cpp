@@ -57,11 +57,20 @@ public:
         events.push_back("open dialog in " + folder);
         return Answer();
     }
-    std::optional<std::string> SaveFileDialog(std::string_view, const std::string& initial,
-                                              std::string_view,
-                                              std::string_view extension) override {
+    std::optional<std::string> SaveFileDialog(
+        std::string_view, const std::string& initial, std::string_view, std::string_view extension,
+        const platform::interaction::NameRefusal& refusal) override {
         events.push_back("save dialog " + initial + " " + std::string(extension));
-        return Answer();
+        std::optional<std::string> given = Answer();
+        // Refused, as the dialog refuses: said, and the next answer is the next name.
+        while (given && refusal) {
+            const std::optional<std::string> refused = refusal(*given);
+            if (!refused) break;
+            Message(*refused, platform::interaction::Buttons::Ok,
+                    platform::interaction::Icon::Exclamation);
+            given = Answer();
+        }
+        return given;
     }
     void ShowAboutBox() override { events.push_back("about"); }
     bool RunPrinterSetupDialog(CPrinterSetup& setup) override {
@@ -225,8 +234,9 @@ TEST_F(QarnAppTest, UnreadableSettingsAreNamed) {
                                                   std::string_view) override {
             return fs::InProgramFolder("図面枠/A3図面枠.drw");
         }
-        std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
-                                                  std::string_view, std::string_view) override {
+        std::optional<std::string> SaveFileDialog(
+            std::string_view, const std::string&, std::string_view, std::string_view,
+            const platform::interaction::NameRefusal&) override {
             return std::nullopt;
         }
         bool StartProgram(const std::string&) override { return true; }
@@ -284,6 +294,14 @@ TEST_F(QarnAppTest, FrameTemplatesOpenAsUntitledCopies) {
     m_host.fileAnswers = {std::nullopt};
     EXPECT_FALSE(App().DoFileSave(*first));
     EXPECT_EQ(m_host.events.back(), "save dialog " + m_prog + "DRW/draw1.drw .drw");
+    // Never where every opening of a drawing removes it: the dialog says so and takes another.
+    m_host.fileAnswers = {m_prog + "DRW/tmp.drw", m_prog + "DRW/named.drw"};
+    EXPECT_TRUE(App().DoFileSave(*first));
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"ファイル " + m_prog +
+                                                        "DRW/tmp.drw は図面を開くたびに削除される"
+                                                        "ため、この名前では保存できません。"});
+    EXPECT_EQ(first->GetPathName(), m_prog + "DRW/named.drw");
+    EXPECT_FALSE(Has("DRW/tmp.drw"));
 }
 
 class CompressedOpen : public QarnAppTest {
@@ -369,7 +387,8 @@ public:
         return chosen;
     }
     std::optional<std::string> SaveFileDialog(std::string_view, const std::string&,
-                                              std::string_view, std::string_view) override {
+                                              std::string_view, std::string_view,
+                                              const platform::interaction::NameRefusal&) override {
         return std::nullopt;
     }
     bool StartProgram(const std::string& name) override {

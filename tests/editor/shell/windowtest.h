@@ -51,16 +51,23 @@ public:
         events.push_back("open dialog \"" + std::string(title) + "\" in " + folder);
         return Answer();
     }
-    // A save dialog gives the answer as typed, with its extension added to a name typed
-    // without one, as the desktop's dialog does before it asks about the file.
-    std::optional<std::string> SaveFileDialog(std::string_view title, const std::string& initial,
-                                              std::string_view,
-                                              std::string_view extension) override {
+    // A save dialog gives the answer as typed, with its extension found or added to a name
+    // typed without one, as the dialog does before it asks about the file; a name its refusal
+    // refuses is said in a box and the next answer is the next name typed.
+    std::optional<std::string> SaveFileDialog(
+        std::string_view title, const std::string& initial, std::string_view,
+        std::string_view extension, const platform::interaction::NameRefusal& refusal) override {
         events.push_back("save dialog \"" + std::string(title) + "\" " + initial + " " +
                          std::string(extension));
-        const std::optional<std::string> typed = Answer();
-        if (!typed) return std::nullopt;
-        return platform::fs::WithDefaultExtension(*typed, extension);
+        for (;;) {
+            const std::optional<std::string> typed = Answer();
+            if (!typed) return std::nullopt;
+            const std::string given = platform::fs::WithDefaultExtension(*typed, extension);
+            const std::optional<std::string> refused = refusal ? refusal(given) : std::nullopt;
+            if (!refused) return given;
+            Message(*refused, platform::interaction::Buttons::Ok,
+                    platform::interaction::Icon::Exclamation);
+        }
     }
     CEditorDoc* OpenDocumentFile(const std::string& path) override {
         events.push_back("open " + path);

@@ -143,6 +143,9 @@ TEST_F(ChildFrameTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileItBecom
     OpenADrawing();
     ASSERT_FALSE(HasFatalFailure());
     const std::string cwd = m_temp.Path() + "cwd/";
+    ASSERT_TRUE(fs::MakeFolders(m_prog + "CMP"));
+    // The extension in other letters: the file that bears it is the one asked about, and no file
+    // of the type's own letters is written beside it.
     const struct {
         const char* command;
         int id;
@@ -153,23 +156,81 @@ TEST_F(ChildFrameTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileItBecom
         {"save as", ids::ID_FILE_SAVE_DRAWING_AS, m_prog + "DRW/exists", m_prog + "DRW/exists.drw",
          "saveas-typed"},
         {"bitmap export", ID_EXPORT_BMP, cwd + "old", cwd + "old.bmp", "bmp-typed"},
+        {"save as, capitals", ids::ID_FILE_SAVE_DRAWING_AS, m_prog + "DRW/OLD",
+         m_prog + "DRW/OLD.DRW", "saveas-capitals"},
+        {"packing, capitals", ids::ID_FILE_COMPRESS_SAVE, m_prog + "CMP/old",
+         m_prog + "CMP/old.CMP", "pack-capitals"},
+        {"bitmap export, capitals", ID_EXPORT_BMP, cwd + "pic", cwd + "pic.BMP", "bmp-capitals"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(fs::WriteFile(c.written, "an earlier file"));
+        const std::vector<std::string> before = fs::ListFolder(fs::FolderOf(c.written));
         const desktoptest::CAttended attended;
         {
             tests::CTypeIntoDialog type(QString::fromStdString(c.typed), c.grab);
             m_window->RouteCommand(c.id);
             EXPECT_TRUE(type.Typed());
-            ASSERT_EQ(type.Questions().size(), 1) << type.Questions().join('|').toStdString();
+            EXPECT_EQ(type.Questions().size(), 1) << type.Questions().join('|').toStdString();
             EXPECT_TRUE(
+                !type.Questions().isEmpty() &&
                 type.Questions().front().contains(QString::fromStdString(fs::FileName(c.written))))
-                << type.Questions().front().toStdString();
+                << type.Questions().join('|').toStdString();
         }
         // Answered No: the file stays as it was, and nothing of the typed name was made.
         EXPECT_EQ(fs::ReadFile(c.written).value_or(""), "an earlier file");
         EXPECT_FALSE(fs::Exists(c.typed));
+        EXPECT_EQ(fs::ListFolder(fs::FolderOf(c.written)), before);
+    }
+    EXPECT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), m_prog + "DRW/a.drw");
+
+    // Answered Yes: that very file is the drawing saved.
+    {
+        const desktoptest::CAttended attended;
+        tests::CTypeIntoDialog type(QString::fromStdString(m_prog + "DRW/OLD"), "saveas-yes", true);
+        m_window->RouteCommand(ids::ID_FILE_SAVE_DRAWING_AS);
+        EXPECT_EQ(type.Questions().size(), 1);
+    }
+    EXPECT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), m_prog + "DRW/OLD.DRW");
+    EXPECT_EQ(fs::ReadFile(m_prog + "DRW/OLD.DRW").value_or("").substr(0, 1), "h");
+    EXPECT_FALSE(fs::Exists(m_prog + "DRW/OLD.drw"));
+}
+
+// Every opening of a drawing removes "DRW/tmp.drw": Save As refuses that name in its dialog with
+// a line that says so (before any question about a file there), and the dialog stays open for
+// another name; nothing is written. So does packing for "tmp", which unpacks as "DRW/tmp.drw".
+TEST_F(ChildFrameTest, ANameThatEveryOpeningRemovesIsRefusedInTheDialog) {
+    OpenADrawing();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(fs::MakeFolders(m_prog + "CMP"));
+    ASSERT_TRUE(fs::WriteFile(m_prog + "DRW/tmp.drw", "an unpacked drawing"));
+    const struct {
+        int id;
+        const char* typed;
+        std::string refusal;
+        const char* grab;
+    } cases[] = {
+        {ids::ID_FILE_SAVE_DRAWING_AS, "DRW/tmp",
+         "ファイル " + m_prog +
+             "DRW/tmp.drw は図面を開くたびに削除されるため、この名前では保存できません。",
+         "saveas-removed"},
+        {ids::ID_FILE_COMPRESS_SAVE, "CMP/tmp",
+         "圧縮ファイル " + m_prog + "CMP/tmp.cmp は解凍すると " + m_prog +
+             "DRW/tmp.drw になり、図面を開くたびに削除されるため、この名前では保存できません。",
+         "pack-removed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const desktoptest::CAttended attended;
+        {
+            tests::CTypeIntoDialog type(QString::fromStdString(m_prog + c.typed), c.grab, true);
+            m_window->RouteCommand(c.id);
+            EXPECT_TRUE(type.Typed());
+            EXPECT_EQ(type.Questions(), QStringList{QString::fromStdString(c.refusal)});
+        }
+        EXPECT_EQ(fs::ReadFile(m_prog + "DRW/tmp.drw").value_or(""), "an unpacked drawing");
+        EXPECT_TRUE(fs::ListFolder(m_prog + "CMP").empty());
+        EXPECT_FALSE(fs::Exists(m_prog + "cmpname.txt"));
     }
     EXPECT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), m_prog + "DRW/a.drw");
 }

@@ -26,6 +26,8 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/raster/qtimage.h"
 #include "platform/ui/qtclipboard.h"
+#include "tests/common/typeintodialog.h"
+#include "tests/common/unsetvariables.h"
 #include "tests/libedit/libedittest.h"
 
 using libedit::test::AddPattern;
@@ -426,6 +428,43 @@ TEST_F(FormsTest, FileDialogsTakeTheDialogAnswers) {
     // No line left: cancelled.
     ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("部品作成１　Tebrix_LibEdt : bin2.LB3"));
+}
+
+// The save dialogs shown to a person: a name typed without extension is the library of that
+// folder whose extension is the type's in any letter case. With "LIB/Analog.lb3" open, Save As
+// "Analog" wrote "LIB/Analog.LB3" beside it without a question; now the question concerns
+// "Analog.lb3" (No keeps the dialog open and writes nothing; Yes saves that library), and the new
+// library command asks before it replaces that library with the template.
+TEST_F(FormsTest, TheSaveDialogsTakeTheLibraryWhoseExtensionDiffersInCase) {
+    ASSERT_TRUE(platform::fs::CopyFile(Fixture("small.LB3"), folder / "LIB/Analog.lb3"));
+    const std::string before = folder.Read("LIB/Analog.lb3");
+    CDvoDlgForm form(clipboard);
+    ShowActive(form);
+    ASSERT_TRUE(form.Logic().OpenLibrary(folder / "LIB/Analog.lb3"));
+    const tests::CUnsetVariables attended({"TEBRIX_UNATTENDED"});
+    const QString typed = QString::fromStdString(folder / "LIB/Analog");
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        form.Logic().Library().m_bModified = 1;
+        tests::CTypeIntoDialog type(typed, "libedit-saveas", replace);
+        ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+        EXPECT_TRUE(type.Typed());
+        ASSERT_EQ(type.Questions().size(), 1);
+        EXPECT_TRUE(type.Questions().front().contains(QStringLiteral("Analog.lb3")))
+            << type.Questions().front().toStdString();
+        EXPECT_EQ(form.Logic().Library().m_strPath, folder / "LIB/Analog.lb3");
+        EXPECT_EQ(form.Logic().Library().m_bModified, replace ? 0 : 1);
+        EXPECT_EQ(platform::fs::ListFolder(folder / "LIB"), std::vector<std::string>{"Analog.lb3"});
+    }
+    EXPECT_EQ(folder.Read("LIB/Analog.lb3"), before);  // the same library written back
+    {
+        tests::CTypeIntoDialog type(typed, "libedit-newlibrary", true);
+        ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_NEW_LIBRARY));
+        EXPECT_EQ(type.Questions(),
+                  QStringList{QString::fromUtf8("ﾌｧｲﾙが既に存在します。上書きしますか？")});
+    }
+    EXPECT_EQ(folder.Read("LIB/Analog.lb3"), "+QARN3_LIB_V.1.0\r\n-QARN3_LIB_V.1.0\r\n");
+    EXPECT_EQ(platform::fs::ListFolder(folder / "LIB"), std::vector<std::string>{"Analog.lb3"});
 }
 
 // The listing button writes the listing; without a `list` program beside it the failed start

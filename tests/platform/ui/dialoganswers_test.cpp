@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 #include "tests/common/diskfaults.h"
@@ -94,10 +95,12 @@ TEST_F(DialogAnswersTest, ALineIsGivenOnlyOnceItIsOffTheFile) {
 }
 
 // An answered save dialog gives the name a shown one would: its extension added to a name
-// without any, another extension kept.
+// without any, or the file of that folder that bears the extension in other letters, another
+// extension kept.
 TEST_F(DialogAnswersTest, AnAnsweredSaveDialogAddsItsExtensionAsTheDialogDoes) {
     const std::string d = folder_.Path();
     ASSERT_TRUE(platform::fs::MakeFolders(d + "DRW/sub"));
+    ASSERT_TRUE(platform::fs::WriteFile(d + "DRW/OLD.DRW", "a drawing"));
     const struct {
         const char* answer;
         std::string given;
@@ -105,11 +108,50 @@ TEST_F(DialogAnswersTest, AnAnsweredSaveDialogAddsItsExtensionAsTheDialogDoes) {
         {"DRW/x", d + "DRW/x.drw"},     {"DRW/x.drw", d + "DRW/x.drw"},
         {"DRW/x.DRW", d + "DRW/x.DRW"}, {"DRW/notes.txt", d + "DRW/notes.txt"},
         {"/abs/y", "/abs/y.drw"},       {"DRW/sub", d + "DRW/sub"},  // a folder is no file name
+        {"DRW/OLD", d + "DRW/OLD.DRW"},
     };
     for (const auto& c : cases) {
         Answers(std::string(c.answer) + "\n");
         EXPECT_EQ(ui::SaveFileDialog("保存", d + "draw1.drw", "*.drw", ".drw"), c.given)
             << c.answer;
+    }
+}
+
+// A name that the dialog's check refuses is answered as a person is: the refusal's line is
+// written, and the next answer line is the next name typed. With no line left the dialog is
+// cancelled.
+TEST_F(DialogAnswersTest, AnAnsweredSaveDialogTakesTheNextLineAfterARefusal) {
+    const std::string d = folder_.Path();
+    ASSERT_TRUE(platform::fs::WriteFile(d + "tmp.DRW", "a drawing"));
+    const auto refusal = [](const std::string& path) -> std::optional<std::string> {
+        if (platform::fs::FileName(path).rfind("tmp.", 0) != 0) return std::nullopt;
+        return "名前 " + path + " は使えません。";
+    };
+    const struct {
+        const char* answers;
+        std::optional<std::string> given;
+        std::string lines;  // written on standard error
+        const char* left;   // the answers not taken
+    } cases[] = {
+        {"tmp\nmine\nyes\n", d + "mine.drw", "message: 名前 " + d + "tmp.DRW は使えません。\n",
+         "yes\n"},
+        {"tmp.drw\ntmp\n", std::nullopt,
+         "message: 名前 " + d + "tmp.drw は使えません。\nmessage: 名前 " + d +
+             "tmp.DRW は使えません。\n",
+         ""},
+        // The empty line cancels; the line after it stays.
+        {"tmp\n\nmine\n", std::nullopt, "message: 名前 " + d + "tmp.DRW は使えません。\n",
+         "mine\n"},
+        {"mine\n", d + "mine.drw", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        Answers(c.answers);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ui::SaveFileDialog("保存", d + "draw1.drw", "*.drw", ".drw", nullptr, refusal),
+                  c.given);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.lines);
+        EXPECT_EQ(Left(), c.left);
     }
 }
 

@@ -148,18 +148,25 @@ TEST_F(MessageBoxTest, StandardButtonsReadInJapanese) {
 // and given back, with it, so that the question "replace it?" is about the file that will be
 // written; a name typed with an extension of its own keeps it. The extension used to be added
 // after the dialog had closed: "exists" replaced "exists.drw" without a question, and a FIFO
-// "fifo1" was asked about while "fifo1.drw" was written.
+// "fifo1" was asked about while "fifo1.drw" was written. The extension is the type's in any
+// letter case: "OLD" is "OLD.DRW" where that drawing is (Qt's suffix wrote "OLD.drw" beside it
+// without a question). A refusal of the name comes before the question, about the same file,
+// and keeps the dialog open.
 TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
     CTempFolder temp("tebrix-savedialog");
     const std::string d = temp.Path();
     ASSERT_TRUE(platform::fs::WriteFile(d + "exists.drw", "a drawing of 28 pages"));
+    ASSERT_TRUE(platform::fs::WriteFile(d + "OLD.DRW", "a drawing of an older editor"));
     ASSERT_TRUE(platform::fs::WriteFile(d + "notes.txt", "notes"));
     ASSERT_EQ(::mkfifo((d + "fifo1").c_str(), 0600), 0);
+    const auto refusalOf = [](const std::string& path) { return "この名前は使えません: " + path; };
     struct Case {
         const char* typed;
-        const char* askedAbout;  // the file of Qt's question "... replace it?"; none: no question
-        bool replace;            // the answer to it
+        const char* askedAbout;  // the file of the box shown ("... replace it?", or the refusal);
+                                 // none: no box
+        bool replace;            // the answer to the question
         const char* given;       // none: the dialog stays open (and is cancelled here)
+        bool refuse = false;     // the dialog's refusal check refuses the name
     } cases[] = {
         {"exists", "exists.drw", false, nullptr},
         {"exists", "exists.drw", true, "exists.drw"},
@@ -167,9 +174,14 @@ TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
         {"fifo1", nullptr, false, "fifo1.drw"},
         {"notes.txt", "notes.txt", true, "notes.txt"},
         {"new", nullptr, false, "new.drw"},
+        {"OLD", "OLD.DRW", false, nullptr},
+        {"OLD", "OLD.DRW", true, "OLD.DRW"},
+        {"exists", "exists.drw", true, nullptr, true},  // refused: Qt's question never comes
+        {"new", "new.drw", true, nullptr, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed + std::string(c.replace ? " (replace)" : ""));
+        SCOPED_TRACE(c.typed + std::string(c.replace ? " (replace)" : "") +
+                     (c.refuse ? " (refused)" : ""));
         QStringList questions;
         bool typed = false;
         QTimer answer;
@@ -178,10 +190,14 @@ TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 questions << box->text();
-                box->button(c.replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                if (QAbstractButton* only = box->button(QMessageBox::Ok)) {
+                    only->click();
+                } else {
+                    box->button(c.replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                }
             } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
                 if (typed) {
-                    files->reject();  // still open after the question was answered No
+                    files->reject();  // still open after a No or a refusal
                     return;
                 }
                 typed = true;
@@ -192,13 +208,18 @@ TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
             }
         });
         answer.start();
-        const std::optional<std::string> given =
-            ui::SaveFileDialog("回路図ファイルを保存する", d + "draw1.drw",
-                               "回路図ファイル(*.drw) (*.drw *.DRW)", ".drw");
+        const std::optional<std::string> given = ui::SaveFileDialog(
+            "回路図ファイルを保存する", d + "draw1.drw", "回路図ファイル(*.drw) (*.drw *.DRW)",
+            ".drw", nullptr, [&](const std::string& path) -> std::optional<std::string> {
+                if (c.refuse) return refusalOf(path);
+                return std::nullopt;
+            });
         answer.stop();
         EXPECT_TRUE(typed);
         EXPECT_EQ(given, c.given ? std::optional<std::string>(d + c.given) : std::nullopt);
-        if (c.askedAbout) {
+        if (c.refuse) {
+            EXPECT_EQ(questions, QStringList{QString::fromStdString(refusalOf(d + c.askedAbout))});
+        } else if (c.askedAbout) {
             ASSERT_EQ(questions.size(), 1);
             EXPECT_TRUE(questions.front().contains(QString::fromUtf8(c.askedAbout)))
                 << questions.front().toStdString();
@@ -208,7 +229,7 @@ TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
     }
     // The dialog only asks; nothing was written or made.
     EXPECT_EQ(platform::fs::ListFolder(d),
-              (std::vector<std::string>{"exists.drw", "fifo1", "notes.txt"}));
+              (std::vector<std::string>{"OLD.DRW", "exists.drw", "fifo1", "notes.txt"}));
 }
 
 }  // namespace

@@ -24,11 +24,13 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "tests/common/fileattributes.h"
 #include "tests/common/homeandcurrent.h"
 #include "tests/common/tempfolder.h"
 
@@ -61,6 +63,35 @@ void PrintInto(QPrintDialog& dialog, const std::string& name) {
     for (QAbstractButton* button : buttons->buttons()) {
         if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
     }
+}
+
+// What a print dialog with the check did with a name typed, our boxes answered by the line
+// `answer` of the answers file `answers`: the lines they wrote, whether the dialog was accepted or
+// is still open, and the printer's file.
+struct SPrinted {
+    std::string errors;
+    bool accepted = false;
+    bool open = false;
+    std::string file;
+};
+SPrinted PrintAnswered(const std::string& typed, const std::string& answer,
+                       const std::string& answers) {
+    EXPECT_TRUE(fs::WriteFile(answers, answer + "\n"));
+    ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    ui::CheckTheFilePrintedInto(dialog);
+    dialog.show();
+    testing::internal::CaptureStderr();
+    PrintInto(dialog, typed);
+    SPrinted printed;
+    printed.errors = testing::internal::GetCapturedStderr();
+    ::unsetenv("TEBRIX_DIALOG_ANSWERS");
+    printed.accepted = dialog.result() == QDialog::Accepted;
+    printed.open = dialog.isVisible();
+    printed.file = printer.outputFileName().toStdString();
+    dialog.hide();
+    return printed;
 }
 
 // A file opened for writing by a reader we let in late: a writer that waits on the FIFO is
@@ -247,30 +278,69 @@ TEST(PrintDialogTest, ARelativeNameIsAskedAboutWhereThePdfIsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + std::string(" ") + c.answer);
-        ASSERT_TRUE(fs::WriteFile(answers, std::string(c.answer) + "\n"));
-        ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
-        QPrinter printer;
-        QPrintDialog dialog(&printer);
-        ui::CheckTheFilePrintedInto(dialog);
-        dialog.show();
-        testing::internal::CaptureStderr();
-        PrintInto(dialog, c.typed);
-        const std::string errors = testing::internal::GetCapturedStderr();
-        ::unsetenv("TEBRIX_DIALOG_ANSWERS");
-        EXPECT_EQ(errors, c.message.empty() ? "" : "message: " + c.message + "\n");
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        const SPrinted printed = PrintAnswered(c.typed, c.answer, answers);
+        EXPECT_EQ(printed.errors, c.message.empty() ? "" : "message: " + c.message + "\n");
+        EXPECT_EQ(printed.accepted, c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(printer.outputFileName().toStdString(), home + c.typed);
+            EXPECT_EQ(printed.file, home + c.typed);
         } else {
-            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(printed.open);
         }
-        dialog.hide();
     }
     // Only asked: nothing made, replaced or removed in either folder.
     EXPECT_EQ(fs::ListFolder(home), (std::vector<std::string>{"hf.pdf", "plainrel.pdf"}));
     EXPECT_EQ(fs::ReadFile(home + "plainrel.pdf").value_or(""), "an earlier print");
     EXPECT_EQ(fs::ListFolder(prog), (std::vector<std::string>{"bf.pdf", "onlyhere.pdf", "rl.pdf"}));
     EXPECT_EQ(ui::FilePrintedInto(QStringLiteral("/abs/x.pdf")).toStdString(), "/abs/x.pdf");
+}
+
+// A PDF is written beside its file and renamed into place, so the folder must take a new file
+// even where the file itself can be written. A folder that takes none ("~/ro": immutable, which
+// stops root too; for a user who is not root, 0555) is refused in the dialog, which stays open,
+// before any question: the dialog used to ask whether "ro/exist.pdf" was to be replaced, close on
+// Yes, and then fail to print. A folder that takes a new file is asked about as before.
+TEST(PrintDialogTest, AFolderThatTakesNoNewFileIsRefusedBeforeAnyQuestion) {
+    CTempFolder temp("tebrix-printdialog");
+    const std::string home = temp.Path() + "home/";
+    ASSERT_TRUE(fs::MakeFolders(home + "ro"));
+    ASSERT_TRUE(fs::WriteFile(home + "ro/exist.pdf", "an earlier print"));
+    ASSERT_TRUE(fs::WriteFile(home + "exist.pdf", "an earlier print"));
+    std::optional<tests::CFileAttribute> immutable;
+    if (::geteuid() == 0) {
+        immutable.emplace(home + "ro", FS_IMMUTABLE_FL);
+        if (!immutable->IsSet())
+            GTEST_SKIP() << "running as root on a file system without the immutable attribute: "
+                            "no folder here takes no new file from root";
+    } else {
+        ASSERT_EQ(::chmod((home + "ro").c_str(), 0555), 0);
+    }
+    const std::string answers = temp.Path() + "answers";
+    const tests::CHomeAndCurrentFolder folders(home, temp.Path());
+    ASSERT_TRUE(folders.Changed());
+    struct Case {
+        const char* typed;
+        bool accepted;
+        std::string message;  // the line our box wrote
+    } cases[] = {
+        {"ro/exist.pdf", false,
+         fs::CannotWriteFileMessage(home + "ro/exist.pdf", home + "ro/exist.pdf")},
+        {"ro/new.pdf", false, fs::CannotWriteFileMessage(home + "ro/new.pdf", home + "ro/new.pdf")},
+        {"exist.pdf", true, fs::ReplaceFileQuestion(home + "exist.pdf", home + "exist.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Yes to a question, had one been asked.
+        const SPrinted printed = PrintAnswered(c.typed, "yes", answers);
+        EXPECT_EQ(printed.errors, "message: " + c.message + "\n");
+        EXPECT_EQ(printed.accepted, c.accepted);
+        EXPECT_EQ(printed.open, !c.accepted);
+        // No question was asked: its answer is still there.
+        EXPECT_EQ(fs::ReadFile(answers).value_or(""), c.accepted ? "" : "yes\n");
+    }
+    immutable.reset();
+    ::chmod((home + "ro").c_str(), 0755);
+    EXPECT_EQ(fs::ListFolder(home + "ro"), std::vector<std::string>{"exist.pdf"});
+    EXPECT_EQ(fs::ReadFile(home + "ro/exist.pdf").value_or(""), "an earlier print");
 }
 
 }  // namespace
