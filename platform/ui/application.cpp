@@ -166,6 +166,11 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
             trial.emplace(Platforms(choice.platform), environment, std::move(callersEnvironment),
                           std::string(caption), screen);
         app = std::make_unique<CSuiteApplication>(argc, argv);
+        // Qt's Wayland plugin learns that its compositor closed the connection (one that dies as
+        // the program starts) when it next reads from it, and then ends the process: let it read
+        // what is there while the trial still speaks for the program.
+        if (trial && QGuiApplication::platformName() == QLatin1String("wayland"))
+            QCoreApplication::processEvents();
     }
     const std::string taken = QGuiApplication::platformName().toStdString();
     // The display that answered and that Qt could not use after all counts as unreachable.

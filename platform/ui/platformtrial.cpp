@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/trace/trace.h"
 
@@ -120,12 +122,16 @@ public:
         QLoggingCategory::installFilter(&CState::Filter);
     }
 
+    // The trial is over. A thread of Qt's that is already on its way into the handler or the
+    // filter still finds this object (it is kept for the life of the process) and passes its line
+    // on as the handler in place now would.
     void End() {
         QLoggingCategory::installFilter(m_previousFilter);
         qInstallMessageHandler(m_previousHandler);
         if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
         const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (!m_ended) {
+        if (!m_over) {
+            m_over = true;
             Drain();
             WriteHeld();
             PutBackStandardError();
@@ -133,17 +139,17 @@ public:
             Drain();
             WriteHeld();
         }
-        s_trial = nullptr;
         if (m_memory >= 0) ::close(m_memory);
         if (m_errors >= 0) ::close(m_errors);
+        m_memory = m_errors = -1;
     }
 
     // The process ends inside the trial: by Qt (`byQt`: exit or _exit) or by a sanitizer after
     // its report.
     void Ends(bool byQt) {
         const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (m_ended) return;
-        m_ended = true;
+        if (m_over) return;
+        m_over = true;
         Drain();
         WriteHeld();
         PutBackStandardError();
@@ -160,7 +166,9 @@ public:
         StartAnew();
     }
 
+    // The trial of the moment, or the last one; every trial is kept for the life of the process.
     static inline std::atomic<CState*> s_trial = nullptr;
+    static inline std::vector<std::unique_ptr<CState>> s_kept;
     const pid_t m_pid;
 
 private:
@@ -173,7 +181,7 @@ private:
         CState& trial = *s_trial.load();
         if (const QLoggingCategory::CategoryFilter previous = trial.m_previousFilter)
             previous(category);
-        if (category->categoryName() != kPlatformReports) return;
+        if (trial.m_over || category->categoryName() != kPlatformReports) return;
         // Whether the caller's rules let the reports through, before ours do.
         trial.m_reportsWanted = category->isDebugEnabled();
         category->setEnabled(QtDebugMsg, true);
@@ -186,6 +194,13 @@ private:
         const std::string_view category = context.category ? context.category : "";
         const std::string line = (qFormatLogMessage(type, context, text) + '\n').toStdString();
         const std::lock_guard<std::recursive_mutex> lock(trial.m_mutex);
+        if (trial.m_over) {
+            if (trial.m_previousHandler)
+                trial.m_previousHandler(type, context, text);
+            else
+                WriteAll(STDERR_FILENO, line);
+            return;
+        }
         trial.Drain();
         if (category == kPlatformReports) {
             if (type != QtDebugMsg) {
@@ -300,7 +315,7 @@ private:
     // The platform of the list Qt is trying (its index), -1 before the first.
     int m_attempt = -1;
     bool m_reportsWanted = false;
-    bool m_ended = false;
+    bool m_over = false;
     QtMessageHandler m_previousHandler = nullptr;
     std::atomic<QLoggingCategory::CategoryFilter> m_previousFilter{nullptr};
     std::recursive_mutex m_mutex;
@@ -310,8 +325,11 @@ private:
 CPlatformTrial::CPlatformTrial(std::vector<std::string> platforms, CDisplayEnvironment environment,
                                std::vector<std::string> callersEnvironment, std::string caption,
                                EScreen screen)
-    : m_state(std::make_unique<CState>(std::move(platforms), std::move(environment),
-                                       std::move(callersEnvironment), std::move(caption), screen)) {
+    : m_state(CState::s_kept
+                  .emplace_back(std::make_unique<CState>(
+                      std::move(platforms), std::move(environment), std::move(callersEnvironment),
+                      std::move(caption), screen))
+                  .get()) {
     m_state->Begin();
 }
 

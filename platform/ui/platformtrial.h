@@ -20,8 +20,9 @@
 // never. What a sanitizer writes ("==<pid>==…", "… runtime error: …", "SUMMARY: …") is written
 // even where it falls among the lines of a platform given up.
 //
-// The process may end inside the trial: Qt's Wayland plugin ends it when its compositor closes
-// the connection ("The Wayland connection broke. Did the Wayland compositor die?", then _exit),
+// The process may end inside the trial: Qt's Wayland plugin ends it when it finds that its
+// compositor closed the connection ("The Wayland connection broke. Did the Wayland compositor
+// die?", then _exit; the trial lets it read what its connection holds before it ends),
 // a fatal line aborts it, a sanitizer reports and ends it. What is held is then written first,
 // with Qt's last line; where Qt ends the process itself (exit or _exit) while it tries a display,
 // the program says in its own line which display it could not use:
@@ -36,7 +37,6 @@
 // "DISPLAY=<name>".
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +66,7 @@ public:
     class CState;
 
 private:
-    std::unique_ptr<CState> m_state;
+    CState* m_state;  // kept for the life of the process
 };
 
 // The environment of this process as "NAME=value" strings.
