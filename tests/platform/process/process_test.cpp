@@ -212,8 +212,9 @@ TEST_F(Process, AProgramThatEndsWithItsCallerGoesWhenTheCallerIsKilled) {
 TEST_F(Process, AHeldStopSignalEndsTheProgramItsCallerWaitsFor) {
     ASSERT_TRUE(tests::CanWatchDescendants());
     const std::string script = dir_ + "stopper";
+    // bash, which keeps the mask it is given (dash clears it as it starts).
     ASSERT_TRUE(fs::WriteFile(script,
-                              "#!/bin/sh\n"
+                              "#!/bin/bash\n"
                               "grep '^SigBlk:' /proc/$$/status > \"$0.part\"\n"
                               "mv \"$0.part\" \"$0.mask\"\n"
                               "kill -$1 $PPID\n"
