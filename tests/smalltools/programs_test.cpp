@@ -302,7 +302,8 @@ TEST_F(Programs, FailingArchiverIsReportedAndNothingStaleIsCopied) {
                                               " を展開できませんでした。"))
         << unpacked.errors;
     EXPECT_FALSE(m_folder.Has("DRW/plan.drw"));
-    EXPECT_FALSE(m_folder.Has("POST/tmp.drw"));
+    // Nothing is removed before the archive is unpacked.
+    EXPECT_EQ(m_folder.Read("POST/tmp.drw"), "stale drawing");
 
     m_folder.Write("POST/tmp.drw", "drawing");
     auto packed = m_folder.Run("compress");
