@@ -2,9 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -44,13 +48,11 @@ std::vector<std::string> RemoveAllButFolders(int fd, bool& ok) {
     return folders;
 }
 
-// Removes the folder `path` (not a link to one) and all below it. Only the folder being emptied is
-// held open (a deep tree needs no descriptor per level); the way back up is ".." of that folder,
-// taken only when it is the very folder that was left, so a folder moved meanwhile ends the walk
-// rather than carrying it elsewhere. No step follows a link.
-bool RemoveFolderTree(std::string path) {
-    // A closing "/" would have the open follow a link of that name.
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+// Removes all below the folder open at `fd` (a descriptor of our own, closed here). Only the
+// folder being emptied is held open (a deep tree needs no descriptor per level); the way back up
+// is ".." of that folder, taken only when it is the very folder that was left, so a folder moved
+// meanwhile ends the walk rather than carrying it elsewhere. No step follows a link.
+bool EmptyFolder(int fd) {
     struct CLevel {
         dev_t device;
         ino_t inode;
@@ -58,7 +60,6 @@ bool RemoveFolderTree(std::string path) {
         std::vector<std::string> folders;
         std::size_t next = 0;
     };
-    int fd = ::open(path.c_str(), kFolderFlags);
     if (fd < 0) return false;
     bool ok = true;
     std::vector<CLevel> levels;
@@ -99,7 +100,73 @@ bool RemoveFolderTree(std::string path) {
         if (::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0) ok = false;
     }
     ::close(fd);
-    return ::rmdir(path.c_str()) == 0 && ok;
+    return ok;
+}
+
+// A closing "/" would have an open follow a link of that name.
+std::string WithoutClosingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Removes the folder `path` (not a link to one) and all below it.
+bool RemoveFolderTree(const std::string& path) {
+    const std::string folder = WithoutClosingSlash(path);
+    const int fd = ::open(folder.c_str(), kFolderFlags);
+    if (fd < 0) return false;
+    const bool emptied = EmptyFolder(fd);
+    return ::rmdir(folder.c_str()) == 0 && emptied;
+}
+
+// The process id in a folder name "<prefix>-<pid>-XXXXXX" (six letters or digits, as mkdtemp
+// makes them), or 0 when the name has another form.
+pid_t JobOfFolder(std::string_view name, std::string_view prefix) {
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() < prefix.size() + 3 + kSuffix || name.substr(0, prefix.size()) != prefix ||
+        name[prefix.size()] != '-' || name[name.size() - kSuffix - 1] != '-')
+        return 0;
+    for (char c : name.substr(name.size() - kSuffix))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+    const std::string_view digits =
+        name.substr(prefix.size() + 1, name.size() - prefix.size() - kSuffix - 2);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return 0;
+    pid_t pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// Removes the folders "<prefix>-<pid>-XXXXXX" of `base` that certainly belong to jobs that are
+// gone: folders of our own user (never a link of that name, nor what it leads to), whose process
+// no longer runs, and whose lock nobody holds (a live job of another process id namespace, where
+// the number means another process, still holds it). Each is removed while its lock is ours.
+void RemoveFoldersOfDeadJobs(const std::string& base, std::string_view prefix) {
+    const int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    std::vector<std::string> names;
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr) {
+        while (const dirent* entry = ::readdir(entries))
+            if (JobOfFolder(entry->d_name, prefix) > 0) names.emplace_back(entry->d_name);
+        ::closedir(entries);
+    } else if (listed >= 0) {
+        ::close(listed);
+    }
+    for (const std::string& name : names) {
+        const int job = ::openat(folder, name.c_str(), kFolderFlags);
+        if (job < 0) continue;
+        struct stat st;
+        const pid_t pid = JobOfFolder(name, prefix);
+        if (::fstat(job, &st) == 0 && st.st_uid == ::geteuid() && ::kill(pid, 0) != 0 &&
+            errno == ESRCH && ::flock(job, LOCK_EX | LOCK_NB) == 0) {
+            if (EmptyFolder(::fcntl(job, F_DUPFD_CLOEXEC, 0)))
+                ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        }
+        ::close(job);
+    }
+    ::close(folder);
 }
 
 }  // namespace
@@ -108,18 +175,40 @@ std::optional<CScratchFolder> CScratchFolder::Make(std::string_view prefix, std:
     const char* temp = std::getenv("TMPDIR");
     std::string base = temp && *temp ? temp : "/tmp";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string tried = (base == "/" ? base : base + "/") + std::string(prefix) + "-XXXXXX";
+    const std::string folder = base == "/" ? base : base + "/";
+    std::string tried = folder + std::string(prefix) + "-XXXXXX";
     if (pattern) *pattern = tried;
     if (detail::DiskAllows(EDiskStep::MakeFolder, tried, 0) == 0) return std::nullopt;
+    RemoveFoldersOfDeadJobs(folder, prefix);
     if (!::mkdtemp(tried.data())) return std::nullopt;
-    return CScratchFolder(tried + "/");
+    // Locked first, then given the name of a job's folder: no folder of that name is ever
+    // without its lock while its job lives.
+    const int lock = ::open(tried.c_str(), kFolderFlags);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        if (lock >= 0) ::close(lock);
+        return CScratchFolder(tried + "/", -1);
+    }
+    const std::string named = folder + std::string(prefix) + "-" + std::to_string(::getpid()) +
+                              tried.substr(tried.size() - 7);
+    if (::renameat2(AT_FDCWD, tried.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0)
+        return CScratchFolder(named + "/", lock);
+    return CScratchFolder(tried + "/", lock);
 }
 
 CScratchFolder::CScratchFolder(CScratchFolder&& other) noexcept
-    : m_path(std::exchange(other.m_path, {})) {}
+    : m_path(std::exchange(other.m_path, {})), m_lock(std::exchange(other.m_lock, -1)) {}
 
 CScratchFolder::~CScratchFolder() {
-    if (!m_path.empty()) RemoveFolderTree(m_path);
+    if (m_path.empty()) return;
+    // Emptied through the descriptor that holds the lock: the very folder made, whatever its
+    // name leads to by now; the lock goes with the folder.
+    if (m_lock >= 0) {
+        if (EmptyFolder(::fcntl(m_lock, F_DUPFD_CLOEXEC, 0)))
+            ::rmdir(WithoutClosingSlash(m_path).c_str());
+        ::close(m_lock);
+    } else {
+        RemoveFolderTree(m_path);
+    }
 }
 
 }  // namespace platform::fs

@@ -1,16 +1,29 @@
 // A folder of one job's own for files nobody else may see or touch while it works (an outside
 // program run there, its results read back): made fresh below the temporary folder, and removed
-// with everything in it when the object goes, however the job ends.
+// with everything in it when the object goes, however the job's code returns (see below for a
+// job that is killed).
 //
-// The folder is "<TMPDIR>/<prefix>-XXXXXX" (TMPDIR when it is set and not empty, else "/tmp"),
-// made by mkdtemp with mode 0700, so no other user reaches what it holds and no earlier folder is
-// ever taken over. The removal walks it through open folders (openat, unlinkat) and never
-// follows a symbolic link: a link found in it goes as a link, and what it leads to stays, even
-// where a folder was swapped for a link while the walk ran.
+// The folder is made by mkdtemp as "<TMPDIR>/<prefix>-XXXXXX" (TMPDIR when it is set and not
+// empty, else "/tmp") with mode 0700, so no other user reaches what it holds and no earlier
+// folder is ever taken over. The job holds an advisory lock on it (flock) for as long as the
+// object lives, and with the lock held it is renamed "<prefix>-<process id>-XXXXXX": the name of
+// a job's folder. Where the lock or the rename cannot be had (a file system without them), the
+// folder keeps its first name and serves all the same.
+//
+// A job that is killed outright (SIGKILL) takes nothing away: its folder stays. The next `Make`
+// of the same prefix below the same temporary folder removes it, and every folder named as a
+// job's whose job is certainly gone: a folder (not a link of that name) of this user, whose
+// process id no longer runs, and whose lock it can take (a live job of another process id
+// namespace, where the number names another process, holds it still). Folders of the first
+// name, and those of other users, stay.
+//
+// A removal walks the folder through open folders (openat, unlinkat) and never follows a
+// symbolic link: a link found in it goes as a link, and what it leads to stays, even where a
+// folder was swapped for a link while the walk ran.
 //
 // Making the folder passes the disk-fault seam (EDiskStep::MakeFolder on the folder's pattern),
-// so a test can make it fail; the removal does not, since it only takes back what the process
-// made for itself, and a test's fault plan must not leave it behind in the temporary folder.
+// so a test can make it fail; the removals do not, since they only take back what jobs made for
+// themselves, and a test's fault plan must not leave a folder behind in the temporary folder.
 #pragma once
 
 #include <optional>
@@ -38,8 +51,9 @@ public:
     std::string operator/(std::string_view name) const { return m_path + std::string(name); }
 
 private:
-    explicit CScratchFolder(std::string path) : m_path(std::move(path)) {}
+    CScratchFolder(std::string path, int lock) : m_path(std::move(path)), m_lock(lock) {}
     std::string m_path;  // empty once moved from
+    int m_lock = -1;     // the folder, open and locked; -1 without a lock
 };
 
 }  // namespace platform::fs

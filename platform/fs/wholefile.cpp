@@ -367,6 +367,7 @@ CWholeFileWrite::CWholeFileWrite(const std::string& target, EWriteName name) {
         struct stat st;
         if (lockFd >= 0 && flock(lockFd, LOCK_EX) == 0 && fstat(lockFd, &st) == 0 &&
             st.st_nlink > 0) {
+            m_replaces = replaces;
             if (replaces)
                 TakeOver(fd, old);
             else
@@ -390,6 +391,15 @@ bool CWholeFileWrite::Write(std::string_view bytes) {
     if (m_fd < 0 || m_failed) return false;
     if (!detail::WriteAll(m_fd, m_target, bytes)) m_failed = true;
     return !m_failed;
+}
+
+bool CWholeFileWrite::SetMode(mode_t mode) {
+    return m_fd >= 0 && !m_failed && fchmod(m_fd, mode & 0777) == 0;
+}
+
+bool CWholeFileWrite::SetTimes(const timespec& accessed, const timespec& modified) {
+    const timespec times[2] = {accessed, modified};
+    return m_fd >= 0 && !m_failed && futimens(m_fd, times) == 0;
 }
 
 bool CWholeFileWrite::Finish(bool sync) {

@@ -34,6 +34,9 @@
 // removes such stale temporaries of its folder first (only names of exactly that pattern).
 #pragma once
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,8 +114,17 @@ public:
     ETargetFault Fault() const { return m_fault; }
     // The file the bytes go to: the target, or the file its links name (WriteTarget).
     const std::string& Target() const { return m_target; }
+    // True when the write replaces a regular file that is there (where the name's links lead),
+    // whose permission bits, group and owner the new file has taken over; false for a new file.
+    bool Replaces() const { return m_replaces; }
     // Appends bytes to the temporary; false (and every later call false) on a failure.
     bool Write(std::string_view bytes);
+    // Gives the new file these permission bits (of 0777) in place of those it took over or got
+    // from the umask. False when the file is not open or the bits cannot be set.
+    bool SetMode(mode_t mode);
+    // Gives the new file these access and modification times, which the commit keeps: after the
+    // last Write. False when the file is not open or the times cannot be set.
+    bool SetTimes(const timespec& accessed, const timespec& modified);
     // Completes the temporary without putting it in place: with `sync` its bytes are flushed to
     // the disk, then it is closed (IsOpen() is false from here on). False when anything failed
     // so far; Commit then fails too. For files that go in place together: each is finished
@@ -131,6 +143,7 @@ private:
     std::string m_temp;
     int m_fd = -1;
     int m_lockFd = -1;
+    bool m_replaces = false;
     bool m_failed = false;
     bool m_finished = false;
 };

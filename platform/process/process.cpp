@@ -1,16 +1,23 @@
 #include "platform/process/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/fs/paths.h"
+#include "platform/process/heldstopsignals.h"
 
 namespace platform::process {
 
@@ -59,12 +66,27 @@ int ToDevNull(int first, int last, int flags) {
     return err;
 }
 
-// In the child after fork: working folder, standard streams, exec. On failure the errno goes up
-// the close-on-exec pipe; a successful exec closes the pipe and the parent reads end of file.
+// What a child that ends with its caller needs, made before the fork: the caller's process id
+// and the stop signals it holds, which the child gets unblocked.
+struct CEndWithCaller {
+    pid_t caller;
+    sigset_t held;
+};
+
+// In the child after fork: the end with the caller, working folder, standard streams, exec. On
+// failure the errno goes up the close-on-exec pipe; a successful exec closes the pipe and the
+// parent reads end of file.
 [[noreturn]] void ExecChild(const char* path, char* const* argv, const char* folder,
-                            const StartOptions& options, int reportFd) {
+                            const StartOptions& options, int reportFd,
+                            const CEndWithCaller* endWith) {
     int err = 0;
-    if (folder && ::chdir(folder) != 0) err = errno;
+    if (endWith) {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+        // The caller ended before the signal was asked for: nobody waits, nothing starts.
+        if (!err && ::getppid() != endWith->caller) ::_exit(127);
+        if (!err) err = ::sigprocmask(SIG_UNBLOCK, &endWith->held, nullptr) != 0 ? errno : 0;
+    }
+    if (!err && folder && ::chdir(folder) != 0) err = errno;
     if (!err && options.stdinFromDevNull) err = ToDevNull(STDIN_FILENO, STDIN_FILENO, O_RDONLY);
     if (!err && options.outputsToDevNull) err = ToDevNull(STDOUT_FILENO, STDERR_FILENO, O_WRONLY);
     if (!err) {
@@ -93,6 +115,38 @@ int WaitFor(pid_t pid) {
     return r == pid ? status : -1;
 }
 
+// Waits for the child as WaitFor does, unless a stop signal the caller holds comes first: then
+// the child is ended with SIGKILL and reaped, and the result is -1. The wait sleeps on the
+// child's process descriptor and a signal descriptor of the held signals (which reading alone
+// would take; only their arrival is watched); where either cannot be had, it looks every 50 ms.
+int WaitUnlessStopped(pid_t pid) {
+    const sigset_t held = HeldStopSignals();
+    if (sigisemptyset(&held)) return WaitFor(pid);
+    const int signals = ::signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
+    // The system call itself: the C library's declaration of it has no C linkage here.
+    const int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    int status = -1;
+    for (;;) {
+        if (StopSignalArrived()) {
+            ::kill(pid, SIGKILL);
+            WaitFor(pid);
+            status = -1;
+            break;
+        }
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (r < 0 && errno != EINTR) {
+            status = -1;
+            break;
+        }
+        pollfd watched[2] = {{exited, POLLIN, 0}, {signals, POLLIN, 0}};
+        ::poll(watched, 2, exited >= 0 && signals >= 0 ? -1 : 50);
+    }
+    if (signals >= 0) ::close(signals);
+    if (exited >= 0) ::close(exited);
+    return status;
+}
+
 // argv for exec, built before fork (no allocation in the child).
 struct ArgVector {
     ArgVector(const std::string& program, const std::vector<std::string>& args) : strings{program} {
@@ -115,6 +169,9 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
     if (!IsExecutableFile(path)) return -1;
     ArgVector argv(program, args);
     const char* folder = options.workingFolder.empty() ? nullptr : options.workingFolder.c_str();
+    // A detached child outlives us by design.
+    std::optional<CEndWithCaller> endWith;
+    if (options.endsWithCaller && !detach) endWith = CEndWithCaller{::getpid(), HeldStopSignals()};
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
@@ -136,7 +193,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
             }
             if (grandchild > 0) ::_exit(0);
         }
-        ExecChild(path.c_str(), argv.pointers.data(), folder, options, pipeFds[1]);
+        ExecChild(path.c_str(), argv.pointers.data(), folder, options, pipeFds[1],
+                  endWith ? &*endWith : nullptr);
     }
     ::close(pipeFds[1]);
     if (detach) WaitFor(pid);
@@ -156,10 +214,11 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& args,
                const StartOptions& options) {
+    if (options.endsWithCaller && StopSignalArrived()) return -1;
     bool started = false;
     pid_t pid = Spawn(program, args, options, false, &started);
     if (!started) return -1;
-    int status = WaitFor(pid);
+    int status = options.endsWithCaller ? WaitUnlessStopped(pid) : WaitFor(pid);
     if (status < 0 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }

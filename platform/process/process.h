@@ -14,6 +14,15 @@ struct StartOptions {
     // whose lines nobody reads (the archiver's banner and progress), so that a script running us
     // gets our own lines only.
     bool outputsToDevNull = false;
+    // For RunAndWait: the started program never outlives the caller. The kernel sends it SIGKILL
+    // when the thread that started it ends, however that ends, also by SIGKILL (the parent-death
+    // signal, which its exec keeps; not started at all when the caller is already gone); and
+    // while RunAndWait waits, a stop signal that the caller holds (heldstopsignals.h) ends it
+    // with SIGKILL at once. It gets the stop signals unblocked. It stays in the caller's process
+    // group, so that a terminal's Ctrl+C reaches it and a read of the terminal does not stop it.
+    // Only the program itself is meant: one that starts others of its own and leaves them is not
+    // followed.
+    bool endsWithCaller = false;
 };
 
 // Starts `program` with `args` (not including the program itself) and does not wait. A program
@@ -25,7 +34,9 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
                    const StartOptions& options = {});
 
 // Runs `program` and waits for it. Returns its exit code, or -1 when it could not be started or
-// did not end normally.
+// did not end normally. With `endsWithCaller`, also -1 when a stop signal the caller holds came
+// before the start (nothing is started) or while it ran (it was ended): StopSignalArrived()
+// tells the caller so.
 int RunAndWait(const std::string& program, const std::vector<std::string>& args,
                const StartOptions& options = {});
 

@@ -4,17 +4,23 @@
 // Both find their input in "cmpname.txt" of the program folder (the archive's full path) and
 // work through the work copy "SSS.ZIP" there. "7z" never works in the program folder: each job
 // makes a folder of its own below the temporary folder (platform/fs/scratchfolder.h, removed
-// whole when the job ends), runs "7z" there with standard input, output and error on /dev/null
-// and waits for it; what goes into the program folder is written by the suite's writer, so a
-// link of a fixed name ("SSS.ZIP", "POST/tmp.drw") stays a link and is written where it leads,
-// or refused with its line where it leads onto what the suite keeps.
+// whole when the job ends; one left by a killed job goes with the next job), runs "7z" there
+// with standard input, output and error on /dev/null and waits for it; "7z" never outlives the
+// job (it is killed with it), and a stop signal the program holds ends "7z" and the job, which
+// then takes its folder away. What goes into the program folder is written by the suite's
+// writer, so a link of a fixed name ("SSS.ZIP", "POST/tmp.drw") stays a link and is written
+// where it leads, or refused with its line where it leads onto what the suite keeps.
 //
-// Packing copies what "POST" holds into the job's folder ("POST" there), lets 7z make
-// "SSS.ZIP" beside it, and writes those bytes to the program folder's "SSS.ZIP" and then to the
-// ".cmp" of "cmpname.txt". Unpacking writes the ".cmp" to "SSS.ZIP" and copies it into the
-// job's folder, lets 7z unpack it into "POST" there, and writes every file unpacked to the same
-// place below the program folder's "POST" (each write asked before the first is made); the
-// drawing of "POST" then goes into "DRW".
+// Packing asks whether "SSS.ZIP" and the ".cmp" of "cmpname.txt" may be written, copies what
+// "POST" holds into the job's folder ("POST" there, files and folders with their permission bits
+// and times), lets 7z make "SSS.ZIP" beside it, and only then writes those bytes to the program
+// folder's "SSS.ZIP" and to the ".cmp". Unpacking asks whether the earlier "SSS.ZIP",
+// "POST/tmp.drw" and "POST/POST/tmp.drw" may be removed, copies the ".cmp" into the job's folder
+// and lets 7z unpack it into "POST" there; when 7z has done so, it asks for every file unpacked,
+// the folders they need and the drawing of "DRW", and only then removes the earlier files, writes
+// "SSS.ZIP" and every file unpacked to the same place below the program folder's "POST" (with the
+// permission bits and time the archive holds, as 7z gave them), and the drawing of "POST" into
+// "DRW".
 #pragma once
 
 #include <optional>
@@ -38,12 +44,14 @@ std::vector<std::string> PackArguments();
 // "x -tzip -oPOST SSS.ZIP -y": extract with folders into "POST", overwriting.
 std::vector<std::string> UnpackArguments();
 
-// The jobs. "" on success, else the message for the user. Every file they write is written
-// whole or not at all. `PackDrawing` packs regular files (through their links) and folders of
-// "POST"; anything else there (a FIFO, a device, a link that leads nowhere, a folder link back
-// into what is being packed) is left out unopened, and more than an archive may unpack to is
-// refused. `UnpackDrawing` refuses, before the archiver runs, an archive without a
-// readable ZIP directory, one with an entry that would land outside "POST" (an absolute name, a
+// The jobs. "" on success, else the message for the user; where a job stops before its writes
+// (a refusal, no folder of its own, an archive it cannot read or unpack, 7z failing, a stop
+// signal) the files are as they were. Every file they write is written whole or not at all.
+// `PackDrawing` packs regular files (through their links) and folders of "POST"; anything else
+// there (a FIFO, a device, a link that leads nowhere, a folder link back into what is being packed)
+// is left out unopened, and more than an archive may unpack to is refused. `UnpackDrawing` refuses,
+// before the archiver runs, an archive without a readable ZIP directory, one with an entry that
+// would land outside "POST" (an absolute name, a
 // ".." component, a symbolic link; the message names the entry) or whose directory lists more
 // bytes than the drawing reader takes.
 std::string PackDrawing();

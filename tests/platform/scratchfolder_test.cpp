@@ -1,6 +1,8 @@
 #include "platform/fs/scratchfolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,13 +64,22 @@ protected:
     CTemporaryFolderVariable m_variable{m_temp.Path()};
 };
 
-// A fresh folder of the prefix below TMPDIR, closed to others, each time another.
+// True when another holder can take the folder's lock now.
+bool Unlocked(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return free;
+}
+
+// A fresh folder of the prefix below TMPDIR, named with the job's process id, closed to others
+// and locked by the job, each time another.
 TEST_F(ScratchFolder, IsAFreshPrivateFolderBelowTheTemporaryFolder) {
     std::optional<CScratchFolder> one = CScratchFolder::Make("tebrix-job");
     std::optional<CScratchFolder> two = CScratchFolder::Make("tebrix-job");
     ASSERT_TRUE(one && two);
     EXPECT_NE(one->Path(), two->Path());
-    const std::string base = m_temp.Path() + "tebrix-job-";
+    const std::string base = m_temp.Path() + "tebrix-job-" + std::to_string(::getpid()) + "-";
     EXPECT_EQ(one->Path().rfind(base, 0), 0u) << one->Path();
     EXPECT_EQ(one->Path().size(), base.size() + 7) << one->Path();  // "XXXXXX/"
     struct stat st;
@@ -75,6 +87,89 @@ TEST_F(ScratchFolder, IsAFreshPrivateFolderBelowTheTemporaryFolder) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(*one / "x", one->Path() + "x");
+    EXPECT_FALSE(Unlocked(one->Path()));
+    const std::string path = one->Path();
+    one.reset();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+}
+
+// A job killed outright leaves its folder; the next folder made of the same prefix below the same
+// temporary folder takes away those whose job is certainly gone (no such process, nobody holding
+// the lock), with what they hold and without following a link, and leaves every other: a folder
+// whose process runs, one that a live job of another process id namespace still locks, a link of
+// that name and the folder it leads to, a file of that name, names of another form or prefix,
+// and a folder of another user.
+TEST_F(ScratchFolder, TakesAwayTheFoldersOfJobsThatAreGone) {
+    // No process has a number beyond the largest the kernel hands out.
+    const long pidMax =
+        std::atol(platform::fs::ReadFile("/proc/sys/kernel/pid_max").value_or("4194304").c_str());
+    const std::string dead = std::to_string(pidMax + 1);
+    const std::string alive = std::to_string(::getpid());
+    const std::string outside = m_temp.Path() + "outside/";
+    ASSERT_TRUE(platform::fs::MakeFolders(outside + "folder"));
+    ASSERT_TRUE(platform::fs::WriteFile(outside + "folder/kept", "kept"));
+    const std::string base = m_temp.Path();
+    int held = -1;
+    const struct {
+        const char* what;
+        std::string name;
+        std::function<void(const std::string&)> make;
+        bool goes;
+    } cases[] = {
+        {"a dead job's folder", "tebrix-job-" + dead + "-aB3dE9",
+         [&](const std::string& path) {
+             ASSERT_TRUE(platform::fs::MakeFolders(path + "/sub"));
+             ASSERT_TRUE(platform::fs::WriteFile(path + "/sub/7z.zip", "half an archive"));
+             ASSERT_EQ(::symlink((outside + "folder").c_str(), (path + "/sub/link").c_str()), 0);
+         },
+         true},
+        {"a running job's folder", "tebrix-job-" + alive + "-aB3dE9",
+         [](const std::string& path) { ASSERT_TRUE(platform::fs::MakeFolders(path)); }, false},
+        {"locked by a job of another namespace", "tebrix-job-" + dead + "-Locked",
+         [&](const std::string& path) {
+             ASSERT_TRUE(platform::fs::MakeFolders(path));
+             held = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+         },
+         false},
+        {"a link of that name", "tebrix-job-" + dead + "-LinkAB",
+         [&](const std::string& path) {
+             ASSERT_EQ(::symlink((outside + "folder").c_str(), path.c_str()), 0);
+         },
+         false},
+        {"a file of that name", "tebrix-job-" + dead + "-FileAB",
+         [](const std::string& path) { ASSERT_TRUE(platform::fs::WriteFile(path, "a file")); },
+         false},
+        {"the name before the lock", "tebrix-job-aB3dE9",
+         [](const std::string& path) { ASSERT_TRUE(platform::fs::MakeFolders(path)); }, false},
+        {"another prefix", "tebrix-other-" + dead + "-aB3dE9",
+         [](const std::string& path) { ASSERT_TRUE(platform::fs::MakeFolders(path)); }, false},
+        {"a longer suffix", "tebrix-job-" + dead + "-aB3dE9x",
+         [](const std::string& path) { ASSERT_TRUE(platform::fs::MakeFolders(path)); }, false},
+        {"another user's folder", "tebrix-job-" + dead + "-Others",
+         [](const std::string& path) {
+             ASSERT_TRUE(platform::fs::MakeFolders(path));
+             // Only root can give it away; for another user the case is the same as the first.
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(path.c_str(), 4242, 4242), 0);
+             } else {
+                 ASSERT_EQ(::rmdir(path.c_str()), 0);
+             }
+         },
+         false},
+    };
+    for (const auto& c : cases) c.make(base + c.name);
+    {
+        std::optional<CScratchFolder> made = CScratchFolder::Make("tebrix-job");
+        ASSERT_TRUE(made);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's folder" && ::geteuid() != 0) continue;
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(base + c.name)), !c.goes);
+    }
+    EXPECT_EQ(platform::fs::ReadFile(outside + "folder/kept").value_or("<gone>"), "kept");
+    if (held >= 0) ::close(held);
 }
 
 // TMPDIR naming no folder: nothing is made, and the pattern tried is told for the message.

@@ -1,10 +1,12 @@
 // End-to-end: the programs that run at once, each in a temporary program folder, unattended,
 // with a recording stand-in for the text viewer `report`.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -302,7 +304,8 @@ TEST_F(Programs, FailingArchiverIsReportedAndNothingStaleIsCopied) {
                                               " を展開できませんでした。"))
         << unpacked.errors;
     EXPECT_FALSE(m_folder.Has("DRW/plan.drw"));
-    EXPECT_FALSE(m_folder.Has("POST/tmp.drw"));
+    // Nothing is removed before the archive is unpacked.
+    EXPECT_EQ(m_folder.Read("POST/tmp.drw"), "stale drawing");
 
     m_folder.Write("POST/tmp.drw", "drawing");
     auto packed = m_folder.Run("compress");
@@ -391,6 +394,93 @@ TEST_F(Programs, CompressAndUncompressSpeakOnlyTheirOwnLines) {
         } else if (c.exitCode == 0) {
             EXPECT_EQ(m_folder.Read("DRW/plan.drw"), drawing);
         }
+    }
+}
+
+// A job killed while 7z works takes 7z with it. A stop signal (SIGTERM, SIGINT, SIGHUP) ends
+// 7z and the job, which takes its folder below TMPDIR away before the signal ends the program,
+// and says nothing; SIGKILL leaves the folder, and the next job of the program removes it. The
+// files of the program folder and the target stay as they were. The stand-in "7z" says (in
+// "7z.args") its process id, its job's and its folder, and sleeps; a 7z left behind is found and
+// named by the runner.
+TEST_F(Programs, AKilledJobTakesIts7zWithIt) {
+    ASSERT_TRUE(tests::CanWatchDescendants());
+    m_folder.AddProgram("compress");
+    m_folder.AddProgram("uncompress");
+    const std::string drawing =
+        std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, '\x03');
+    m_folder.Write("cmpname.txt", m_folder / "CMP/plan.cmp");
+    m_folder.Write("POST/tmp.drw", drawing);
+    CTempFolder temp("tebrix-tmpdir");
+    ASSERT_EQ(m_folder.Run("compress", {{"TMPDIR", temp.Path()}}).exitCode, 0);
+    const std::string archive = m_folder.Read("CMP/plan.cmp");
+    // What TMPDIR holds but the runtime folder of a Qt program started without XDG_RUNTIME_DIR.
+    auto left = [&temp] {
+        std::vector<std::string> names = platform::fs::ListFolder(temp.Path());
+        std::erase_if(
+            names, [](const std::string& name) { return name.rfind("tebrix-runtime-", 0) == 0; });
+        return names;
+    };
+    const struct {
+        const char* program;
+        int signal;
+    } cases[] = {
+        {"compress", SIGTERM},  {"compress", SIGINT},    {"compress", SIGHUP},
+        {"compress", SIGKILL},  {"uncompress", SIGTERM}, {"uncompress", SIGINT},
+        {"uncompress", SIGHUP}, {"uncompress", SIGKILL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + ::strsignal(c.signal));
+        struct sigaction ours {};
+        ASSERT_EQ(::sigaction(c.signal, nullptr, &ours), 0);
+        // A signal this test was started ignoring (SIGINT in the background of a shell) is
+        // ignored by the program too, as it should be.
+        if (ours.sa_handler == SIG_IGN) continue;
+        const bool packing = std::string(c.program) == "compress";
+        m_folder.Write("7z",
+                       "#!/bin/sh\n"
+                       "dir=\"$(dirname \"$0\")\"\n"
+                       "echo \"$$ $PPID $(pwd)\" > \"$dir/7z.part\"\n"
+                       "mv \"$dir/7z.part\" \"$dir/7z.args\"\n"
+                       "exec sleep 600\n");
+        ASSERT_EQ(::chmod((m_folder / "7z").c_str(), 0755), 0);
+        ::unlink((m_folder / "7z.args").c_str());
+        m_folder.Write("SSS.ZIP", "left from an earlier run");
+        m_folder.Write("POST/tmp.drw", packing ? drawing : "an earlier drawing");
+        m_folder.Write("CMP/plan.cmp", packing ? "an older archive" : archive);
+        m_folder.Write("DRW/plan.drw", "an older drawing");
+
+        tests::CProgramRun run = m_folder.Prepare(c.program, {{"TMPDIR", temp.Path()}});
+        run.graceSeconds = 20;
+        tests::CRunningProgram running(run);
+        ASSERT_TRUE(m_folder.WaitForRecord("7z", 60000));
+        const std::vector<std::string> said = platform::fs::SplitLines(m_folder.Read("7z.args"));
+        ASSERT_EQ(said.size(), 1u);
+        const std::size_t first = said[0].find(' '), second = said[0].find(' ', first + 1);
+        const pid_t job = static_cast<pid_t>(std::stol(said[0].substr(first + 1)));
+        const std::string folder = said[0].substr(second + 1);
+        EXPECT_EQ(folder, temp.Path() + "tebrix-archive-" + std::to_string(job) +
+                              folder.substr(folder.size() - 7));
+        ASSERT_EQ(::kill(job, c.signal), 0);
+        const tests::CProgramResult& result = running.Wait();
+        EXPECT_EQ(result.exitCode, -1);  // ended by the signal
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(m_folder.Read("SSS.ZIP"), "left from an earlier run");
+        EXPECT_EQ(m_folder.Read("POST/tmp.drw"), packing ? drawing : "an earlier drawing");
+        EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), packing ? "an older archive" : archive);
+        EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+        if (c.signal != SIGKILL) {
+            EXPECT_EQ(left(), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(left(), std::vector<std::string>{folder.substr(temp.Path().size())});
+        // The next job, with the archiver of the search path, takes the folder away.
+        std::filesystem::remove(m_folder / "7z");
+        m_folder.Write("POST/tmp.drw", drawing);
+        const test::CRunResult next = m_folder.Run(c.program, {{"TMPDIR", temp.Path()}});
+        EXPECT_EQ(next.exitCode, 0) << next.errors;
+        EXPECT_EQ(left(), std::vector<std::string>{});
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/process/heldstopsignals.h"
+#include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
 
 namespace process = platform::process;
@@ -171,6 +173,109 @@ TEST_F(Process, OpenDocumentHandsThePathToTheDesktopHandler) {
     ASSERT_EQ(chdir("/"), 0);
     ASSERT_TRUE(out);
     EXPECT_EQ(SplitNul(*out), std::vector<std::string>{document});
+}
+
+// A program started to end with its caller never outlives it: the caller, killed outright while
+// it waits, takes the program with it. The caller runs in a process of its own (the runner's
+// body), which the test kills once the program has said its process id; a program left behind
+// is found and named by the runner.
+TEST_F(Process, AProgramThatEndsWithItsCallerGoesWhenTheCallerIsKilled) {
+    ASSERT_TRUE(tests::CanWatchDescendants());
+    const std::string script = dir_ + "stays";
+    ASSERT_TRUE(fs::WriteFile(script,
+                              "#!/bin/sh\n"
+                              "echo $PPID > \"$0.part\" && mv \"$0.part\" \"$0.caller\"\n"
+                              "exec sleep 600\n"));
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    tests::CProgramRun run;
+    run.graceSeconds = 20;
+    run.body = [script] {
+        process::StartOptions options;
+        options.endsWithCaller = true;
+        return process::RunAndWait(script, {}, options);
+    };
+    tests::CRunningProgram running(run);
+    const std::optional<std::string> caller = WaitForFile(script + ".caller");
+    ASSERT_TRUE(caller);
+    ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(caller->c_str())), SIGKILL), 0);
+    const tests::CProgramResult& result = running.Wait();
+    EXPECT_EQ(result.exitCode, -1);
+    EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+}
+
+// A stop signal that the caller holds ends the program it waits for at once: RunAndWait returns
+// -1 and the signal waits for the caller, who ends its job. One that came before is taken as
+// well, and nothing is started. The program itself gets the stop signals unblocked. An ignored
+// stop signal (SIGHUP under nohup) is not held and never counts: the program, which ends by
+// itself then, is waited for. Each case runs in a process of its own, which is sent the signal
+// (by the program, or by itself before the start) and ends with 0 when all went as said.
+TEST_F(Process, AHeldStopSignalEndsTheProgramItsCallerWaitsFor) {
+    ASSERT_TRUE(tests::CanWatchDescendants());
+    const std::string script = dir_ + "stopper";
+    // bash, which keeps the mask it is given (dash clears it as it starts).
+    ASSERT_TRUE(fs::WriteFile(script,
+                              "#!/bin/bash\n"
+                              "grep '^SigBlk:' /proc/$$/status > \"$0.part\"\n"
+                              "mv \"$0.part\" \"$0.mask\"\n"
+                              "kill -$1 $PPID\n"
+                              "[ \"$2\" = end ] && exit 0\n"
+                              "exec sleep 600\n"));
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        int signal;
+        bool before;  // sent before the start, not by the program
+        bool ignored;
+    } cases[] = {
+        {"SIGTERM from the program", SIGTERM, false, false},
+        {"SIGINT from the program", SIGINT, false, false},
+        {"SIGHUP from the program", SIGHUP, false, false},
+        {"SIGTERM before the start", SIGTERM, true, false},
+        {"SIGHUP ignored", SIGHUP, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink((script + ".mask").c_str());
+        tests::CProgramRun run;
+        run.graceSeconds = 20;
+        run.body = [&c, script] {
+            if (c.ignored) ::signal(c.signal, SIG_IGN);
+            process::CHeldStopSignals held;
+            if (c.before) ::kill(::getpid(), c.signal);
+            process::StartOptions options;
+            options.endsWithCaller = true;
+            const std::string name = c.signal == SIGTERM  ? "TERM"
+                                     : c.signal == SIGINT ? "INT"
+                                                          : "HUP";
+            const int code =
+                process::RunAndWait(script, {name, c.ignored ? "end" : "stay"}, options);
+            const bool arrived = process::StopSignalArrived();
+            // Taken here, so that the release does not end this process.
+            sigset_t taken;
+            sigemptyset(&taken);
+            sigaddset(&taken, c.signal);
+            const timespec none{};
+            if (arrived) ::sigtimedwait(&taken, nullptr, &none);
+            held.Release();
+            if (c.ignored) return code == 0 && !arrived ? 0 : 1;
+            return code == -1 && arrived ? 0 : 1;
+        };
+        tests::CRunningProgram running(run);
+        const tests::CProgramResult& result = running.Wait();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+        const std::optional<std::string> mask = fs::ReadFile(script + ".mask");
+        if (c.before && !c.ignored) {
+            EXPECT_FALSE(mask) << "started";
+            continue;
+        }
+        ASSERT_TRUE(mask);
+        // SIGHUP, SIGINT and SIGTERM are bits 0, 1 and 14 of the mask the program started with.
+        const unsigned long blocked = std::stoul(mask->substr(mask->find(':') + 1), nullptr, 16);
+        EXPECT_EQ(
+            blocked & ((1ul << (SIGHUP - 1)) | (1ul << (SIGINT - 1)) | (1ul << (SIGTERM - 1))), 0ul)
+            << *mask;
+    }
 }
 
 TEST(ProcessPause, WaitsAtLeastTheGivenTime) {
