@@ -37,4 +37,16 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
+// One variable set for one test or scope; when the object goes it has its value from before
+// again, or is unset again when it had none.
+class CSetVariable {
+public:
+    CSetVariable(const char* name, const std::string& value) : m_saved({name}) {
+        ::setenv(name, value.c_str(), 1);
+    }
+
+private:
+    CUnsetVariables m_saved;
+};
+
 }  // namespace tests

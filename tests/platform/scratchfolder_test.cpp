@@ -16,30 +16,11 @@
 
 #include "platform/fs/files.h"
 #include "tests/common/tempfolder.h"
+#include "tests/common/unsetvariables.h"
 
 using platform::fs::CScratchFolder;
 
 namespace {
-
-// Sets TMPDIR for one test and puts back what was there.
-class CTemporaryFolderVariable {
-public:
-    explicit CTemporaryFolderVariable(const std::string& value) {
-        if (const char* before = std::getenv("TMPDIR")) m_before = before;
-        ::setenv("TMPDIR", value.c_str(), 1);
-    }
-    ~CTemporaryFolderVariable() {
-        if (m_before)
-            ::setenv("TMPDIR", m_before->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    CTemporaryFolderVariable(const CTemporaryFolderVariable&) = delete;
-    CTemporaryFolderVariable& operator=(const CTemporaryFolderVariable&) = delete;
-
-private:
-    std::optional<std::string> m_before;
-};
 
 // Lowers the number of descriptors the process may hold open for one scope.
 class CFewDescriptors {
@@ -61,7 +42,7 @@ private:
 class ScratchFolder : public ::testing::Test {
 protected:
     CTempFolder m_temp{"tebrix-scratch"};
-    CTemporaryFolderVariable m_variable{m_temp.Path()};
+    tests::CSetVariable m_variable{"TMPDIR", m_temp.Path()};
 };
 
 // True when another holder can take the folder's lock now.
@@ -174,7 +155,7 @@ TEST_F(ScratchFolder, TakesAwayTheFoldersOfJobsThatAreGone) {
 
 // TMPDIR naming no folder: nothing is made, and the pattern tried is told for the message.
 TEST_F(ScratchFolder, IsNoneWhereTheTemporaryFolderIsMissing) {
-    CTemporaryFolderVariable missing(m_temp.Path() + "missing/");
+    tests::CSetVariable missing("TMPDIR", m_temp.Path() + "missing/");
     std::string pattern;
     EXPECT_FALSE(CScratchFolder::Make("tebrix-job", &pattern));
     EXPECT_EQ(pattern, m_temp.Path() + "missing/tebrix-job-XXXXXX");

@@ -22,6 +22,7 @@
 #include "smalltools/archive/zipdirectory.h"
 #include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
+#include "tests/common/unsetvariables.h"
 
 namespace smalltools {
 namespace {
@@ -823,26 +824,6 @@ TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
 
 // ---- What a job needs before it changes anything ------------------------------------------
 
-// Sets TMPDIR for one scope and puts back what was there.
-class CTemporaryFolderVariable {
-public:
-    explicit CTemporaryFolderVariable(const std::string& value) {
-        if (const char* before = std::getenv("TMPDIR")) m_before = before;
-        ::setenv("TMPDIR", value.c_str(), 1);
-    }
-    ~CTemporaryFolderVariable() {
-        if (m_before)
-            ::setenv("TMPDIR", m_before->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    CTemporaryFolderVariable(const CTemporaryFolderVariable&) = delete;
-    CTemporaryFolderVariable& operator=(const CTemporaryFolderVariable&) = delete;
-
-private:
-    std::optional<std::string> m_before;
-};
-
 // Sets the umask for one scope and puts back what was there.
 class CUmask {
 public:
@@ -941,7 +922,7 @@ TEST_F(ArchiveJobsBefore, ANeedNotMetLeavesEveryFileAsItWas) {
         LeaveEarlierFiles(packing);
         c.setUp();
         {
-            const CTemporaryFolderVariable variable(c.tmpdir);
+            const tests::CSetVariable variable("TMPDIR", c.tmpdir);
             EXPECT_EQ(c.job(), c.message);
         }
         EXPECT_FALSE(m_folder.Has("7z.args"));
@@ -1043,7 +1024,7 @@ TEST_F(ArchiveJobsBefore, AHeldStopSignalStopsTheJobAndTakesItsFolderAway) {
         LeaveEarlierFiles(packing);
         std::string message;
         {
-            const CTemporaryFolderVariable variable(temp.Path());
+            const tests::CSetVariable variable("TMPDIR", temp.Path());
             platform::process::CHeldStopSignals held;
             ASSERT_EQ(::raise(SIGTERM), 0);
             message = c.job();
