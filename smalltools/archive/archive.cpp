@@ -108,6 +108,15 @@ struct CFolderId {
     bool operator==(const CFolderId&) const = default;
 };
 
+// Gives `to` the permission bits and times of `st`: what the archiver stores of a file or folder
+// besides its contents, and what it gives back as it unpacks. The job is whole without them, so a
+// failure here is no failure of the job.
+void KeepModeAndTimes(const std::string& to, const struct stat& st) {
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    (void)::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    (void)::chmod(to.c_str(), st.st_mode & 0777);
+}
+
 // Copies what the folder `from` holds into the new folder `to` (both ending in "/") for the
 // archiver: a regular file by its contents (read through its links, so that a linked drawing
 // is packed as the drawing it leads to, never as a link entry, which the unpacking refuses),
@@ -163,14 +172,6 @@ private:
         if (!fs::WriteFile(to, *bytes)) return fs::CannotWriteFileMessage(to);
         KeepModeAndTimes(to, st);
         return {};
-    }
-
-    // What the archiver stores of a file or folder besides its contents, as it would have found
-    // it; the archive is whole without them, so a failure here is no failure of the job.
-    static void KeepModeAndTimes(const std::string& to, const struct stat& st) {
-        const timespec times[2] = {st.st_atim, st.st_mtim};
-        (void)::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
-        (void)::chmod(to.c_str(), st.st_mode & 0777);
     }
 
     std::string m_tooMuch;
@@ -270,11 +271,7 @@ std::string PlaceUnpacked(const std::string& from, const std::string& to,
     // The deepest first: a folder's times change while what it holds is still being made.
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
         struct stat st;
-        if (::stat((from + *folder).c_str(), &st) != 0) continue;
-        const std::string path = to + *folder;
-        const timespec times[2] = {st.st_atim, st.st_mtim};
-        (void)::chmod(path.c_str(), st.st_mode & 0777);
-        (void)::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        if (::stat((from + *folder).c_str(), &st) == 0) KeepModeAndTimes(to + *folder, st);
     }
     return {};
 }
