@@ -314,8 +314,9 @@ private:
     off_t m_read = 0;
     // The platform of the list Qt is trying (its index), -1 before the first.
     int m_attempt = -1;
-    bool m_reportsWanted = false;
-    bool m_over = false;
+    // Both are also read by the category filter, which Qt calls under a lock of its own.
+    std::atomic<bool> m_reportsWanted = false;
+    std::atomic<bool> m_over = false;
     QtMessageHandler m_previousHandler = nullptr;
     std::atomic<QLoggingCategory::CategoryFilter> m_previousFilter{nullptr};
     std::recursive_mutex m_mutex;
