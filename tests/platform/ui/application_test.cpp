@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -1395,8 +1396,27 @@ TEST(MakeApplication, QtsOtherLinesStayWhileADisplayIsTried) {
 // What the libraries write on standard error themselves while Qt tries a display that it then gives
 // up (here while the X platform registers its logging category, as an X display that serves the
 // check refuses Qt) is no line of the program's, but a sanitizer's line among it is: it still
-// reaches standard error, in its place before Qt's lines that follow.
+// reaches standard error, in its place before Qt's lines that follow. The X platform registers its
+// category once in a process, so the test runs in a process of its own, this test program started
+// again for it alone.
 TEST(MakeApplication, ASanitizersLineStaysAmongThoseOfAPlatformGivenUp) {
+    constexpr const char* kAlone = "TEBRIX_TEST_IN_A_PROCESS_OF_ITS_OWN";
+    if (!::getenv(kAlone)) {
+        const tests::CSetVariable alone(kAlone, "1");
+        const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+        FILE* run = ::popen(("exec '" + self +
+                             "' --gtest_filter=MakeApplication."
+                             "ASanitizersLineStaysAmongThoseOfAPlatformGivenUp 2>&1")
+                                .c_str(),
+                            "r");
+        ASSERT_NE(run, nullptr);
+        std::string said;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, run)) > 0;)
+            said.append(buffer, n);
+        EXPECT_EQ(::pclose(run), 0) << said;
+        return;
+    }
     CFakeDisplay checkOnly(CFakeDisplay::CLocalX{8150 + ::getpid() % 100},
                            CFakeDisplay::EAnswer::XSuccess);
     ASSERT_GE(checkOnly.Display(), 0);
