@@ -20,6 +20,9 @@ function(tebrix_program name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${TEBRIX_PROGRAM_FOLDER})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(TEBRIX_LSAN_SUPPRESSIONS_SOURCE)
+    target_sources(${name} PRIVATE ${TEBRIX_LSAN_SUPPRESSIONS_SOURCE})
+  endif()
   set_property(GLOBAL APPEND PROPERTY TEBRIX_PROGRAMS ${name})
 endfunction()
 

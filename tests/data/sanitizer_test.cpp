@@ -1,0 +1,85 @@
+// The sanitizer build's programs and leaks inside system libraries: a leak that only a system
+// library the suite does not own makes (libdbus-1, on an X display) leaves a program's exit code
+// and standard error as they are, and a leak of our own still fails it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fs/files.h"
+#include "tests/common/fakedisplay.h"
+#include "tests/common/programrunner.h"
+#include "tests/common/tempfolder.h"
+#include "tests/common/xserver.h"
+
+namespace {
+
+tests::CProgramResult RunProbe(const std::vector<std::string>& leaks, const std::string& errors) {
+    tests::CProgramRun run;
+    run.program = TEBRIX_LEAK_PROBE;
+    run.args = leaks;
+    run.errorsFile = errors;
+    // The sanitizer's settings of the developer's shell are not the build's.
+    run.unset = {"ASAN_OPTIONS", "LSAN_OPTIONS"};
+    return tests::RunProgram(run);
+}
+
+TEST(SanitizerBuild, OnlyLeaksOfSystemLibrariesAreSuppressed) {
+    const CTempFolder scratch("tebrix-leaks");
+    const struct {
+        std::vector<std::string> leaks;
+        bool fails;
+    } cases[] = {
+        {{}, false},
+        {{"library"}, false},
+        {{"own"}, true},
+        {{"library", "own"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.leaks));
+        const tests::CProgramResult run = RunProbe(c.leaks, scratch.Path() + "errors.txt");
+        ASSERT_NE(run.exitCode, 77) << "libdbus-1 is not there";
+        if (!c.fails) {
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.errors, "");
+            continue;
+        }
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errors.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos)
+            << run.errors;
+        // Our leak alone is listed: the library's stays suppressed beside it.
+        EXPECT_NE(run.errors.find("SUMMARY: AddressSanitizer: 1032 byte(s) leaked in 1 "
+                                  "allocation(s)."),
+                  std::string::npos)
+            << run.errors;
+    }
+}
+
+// A program of the suite on a real X display, where Qt's D-Bus connection leaves its buffer:
+// it ends as it would without the sanitizer.
+TEST(SanitizerBuild, AProgramOnAnXDisplayEndsAsItWould) {
+    const CTempFolder scratch("tebrix-leaks-x");
+    const std::string authority = scratch.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
+                                          std::string(16, '\x5a'))));
+    tests::CCookieXServer server(authority, scratch.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    CTempProgramFolder folder("tebrix-leaks-program");
+    ASSERT_TRUE(folder.AddProgram("pickera"));
+
+    tests::CProgramRun run;
+    run.program = folder / "pickera";
+    run.folder = folder.Path();
+    run.errorsFile = scratch.Path() + "errors.txt";
+    run.unset = {"ASAN_OPTIONS", "LSAN_OPTIONS", "WAYLAND_DISPLAY", "TEBRIX_NO_DISPLAY"};
+    run.set = {{"DISPLAY", server.Display()},
+               {"XAUTHORITY", authority},
+               {"QT_QPA_PLATFORM", "xcb"},
+               {"TEBRIX_UNATTENDED", "1"}};
+    const tests::CProgramResult result = tests::RunProgram(run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+}
+
+}  // namespace
