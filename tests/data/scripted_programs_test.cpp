@@ -682,7 +682,8 @@ TEST_F(ScriptedPrograms, ACompositorThatBreaksQtsConnectionIsNamedAndTheJobGoesO
                           EAnswer::XSuccess);
     ASSERT_GE(x.Display(), 0);
     x.ServeOneAtATime();
-    Install({"Tebrix_Drafter", "Tebrix_WireB2", "Tebrix_LibEdit", "tmpsweep", "wireshow"});
+    Install({"Tebrix_Drafter", "Tebrix_WireB2", "Tebrix_LibEdit", "tmpsweep", "wireshow", "pickera",
+             "pickerb"});
     tests::InstallSample(m_folder);
     tests::HandOverSample(m_folder);
     // Qt's last line. Its Wayland plugin may also say, before or after it, as its threads meet,
@@ -710,6 +711,9 @@ TEST_F(ScriptedPrograms, ACompositorThatBreaksQtsConnectionIsNamedAndTheJobGoesO
          .unattended = false,
          .exitCode = 1,
          .errors = broke + line("Tebrix_LibEdit", "起動しません")},
+        // The two launchers of one source: each line names the program that wrote it.
+        {.program = "pickera", .errors = broke + line("pickera", "画面なしで続けます")},
+        {.program = "pickerb", .errors = broke + line("pickerb", "画面なしで続けます")},
     };
     for (const CDisplayRun& r : runs) {
         SCOPED_TRACE(r.program);
