@@ -21,6 +21,8 @@ namespace {
 
 // The close of every run that hands nothing over.
 constexpr std::string_view kNothingHandedOver = "ネット出力には何も引き渡していません。";
+// What a hand-over leaves out with the parts missing from the libraries.
+constexpr std::string_view kNotHandedOver = "ネット出力に引き渡していません。";
 
 }  // namespace
 
@@ -82,5 +84,10 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
     }
     if (host.StartedProgramExit() != 0) return kAssignExitNothingHandedOver;
     host.Pause(50);
-    return kAssignExitOk;
+    // A script is not told "done" for netlists without the parts the libraries lack (a person
+    // has been shown their list, "abc.txt", as the opening shows it).
+    if (!host.IsUnattended()) return kAssignExitOk;
+    const std::vector<std::string> leftOut = app.PartsLeftOutMessages({doc}, kNotHandedOver);
+    for (const std::string& line : leftOut) host.Message(line);
+    return leftOut.empty() ? kAssignExitOk : kAssignExitPartsLeftOut;
 }

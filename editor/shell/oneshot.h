@@ -34,6 +34,11 @@ inline constexpr int kAssignExitNothingHandedOver = 1;
 // The hand-over could not be written (a full disk, a file that cannot be made): nothing was
 // handed over and the earlier hand-over stays (editor/shell/handovercopy.h).
 inline constexpr int kAssignExitNotWritten = 2;
+// Unattended: handed over, but parts missing from the libraries were left out of the drawing
+// (its netlists lack them); the run has named them, with the listed libraries that failed to
+// load. A person is shown the list of missing parts as the editor shows it, and the run ends
+// with kAssignExitOk.
+inline constexpr int kAssignExitPartsLeftOut = 3;
 
 // Only the open dialog is used.
 class COneShotHost : public CMessageHost, public CFileDialogHost {

@@ -27,22 +27,16 @@ constexpr std::string_view kAskOverwriteUnpacked =
     "解凍ファイル名は既に存在します。上書きしてよろしいですか？      ";
 constexpr std::string_view kUnpackCancelled = "解凍処理は、途中で中止されました。     ";
 
-// The messages of the start-up's library load, kept to be told when they matter.
-class CKeptMessages : public CDocMessageSink {
-public:
-    void ShowMessage(std::string_view text) override { m_texts.emplace_back(text); }
-    const std::vector<std::string>& Texts() const { return m_texts; }
+// What a print leaves out with the parts missing from the libraries.
+constexpr std::string_view kPartsNotPrinted = "印刷されていません。";
 
-private:
-    std::vector<std::string> m_texts;
-};
-
-// "図面 <path> の部品 <name>, <name> がライブラリにないため、印刷されていません。" (names CP932).
-std::string PartsNotPrintedMessage(const std::string& path, const std::vector<std::string>& names) {
+// "図面 <path> の部品 <name>, <name> がライブラリにないため、<leftOut>" (names CP932).
+std::string PartsLeftOutMessage(const std::string& path, const std::vector<std::string>& names,
+                                std::string_view leftOut) {
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "" : ", ") + platform::text::Cp932ToUtf8(name);
-    return "図面 " + path + " の部品 " + list + " がライブラリにないため、印刷されていません。";
+    return "図面 " + path + " の部品 " + list + " がライブラリにないため、" + std::string(leftOut);
 }
 
 // "ファイル <path> にライブラリの一覧がありません。": no LIB0 in [Library].
@@ -102,8 +96,7 @@ int CQarnApp::PrintDrawings(const std::vector<std::string>& files, const CPrintT
         m_host.Message(*problem);
         return kNotPrinted;
     }
-    CKeptMessages libraryMessages;
-    if (!StartUp(false, &libraryMessages) || files.empty()) return kNotPrinted;
+    if (!StartUp(false) || files.empty()) return kNotPrinted;
 
     // Every drawing is opened before anything is printed: a drawing that cannot be opened, or
     // is damaged, stops the print (its opening has said why), so that a script never gets a
@@ -121,21 +114,26 @@ int CQarnApp::PrintDrawings(const std::vector<std::string>& files, const CPrintT
 
     // Parts whose library entry was not found are left out of the drawing: said, naming them,
     // with the libraries that failed to load, and the print counts as incomplete.
-    bool partsMissing = false;
-    for (const CEditorDoc* doc : docs)
-        partsMissing = partsMissing || !doc->GetMissingPartNames().empty();
-    if (partsMissing) {
-        for (const std::string& text : libraryMessages.Texts()) m_host.Message(text);
-        if (libraryMessages.Texts().empty() && !m_profile.Has(kLibraryList, 0))
-            m_host.Message(NoLibraryListMessage(m_profile.Path()));
-        for (const CEditorDoc* doc : docs)
-            if (!doc->GetMissingPartNames().empty())
-                m_host.Message(PartsNotPrintedMessage(
-                    doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName(),
-                    doc->GetMissingPartNames()));
-    }
+    const std::vector<std::string> leftOut = PartsLeftOutMessages(docs, kPartsNotPrinted);
+    for (const std::string& text : leftOut) m_host.Message(text);
     if (m_host.PrintDocumentsDirect(docs, target) != EPrintResult::Printed) return kNotPrinted;
-    return partsMissing ? kPrintedWithoutParts : kPrintedWhole;
+    return leftOut.empty() ? kPrintedWhole : kPrintedWithoutParts;
+}
+
+std::vector<std::string> CQarnApp::PartsLeftOutMessages(const std::vector<CEditorDoc*>& docs,
+                                                        std::string_view leftOut) const {
+    std::vector<std::string> lines;
+    for (const CEditorDoc* doc : docs)
+        if (!doc->GetMissingPartNames().empty())
+            lines.push_back(PartsLeftOutMessage(
+                doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName(),
+                doc->GetMissingPartNames(), leftOut));
+    if (lines.empty()) return lines;
+    std::vector<std::string> libraries = m_libraryMessages.Texts();
+    if (libraries.empty() && !m_profile.Has(kLibraryList, 0))
+        libraries.push_back(NoLibraryListMessage(m_profile.Path()));
+    lines.insert(lines.begin(), libraries.begin(), libraries.end());
+    return lines;
 }
 
 bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
@@ -144,7 +142,7 @@ bool CQarnApp::InitOneShot(const std::vector<std::string>& files) {
     return true;
 }
 
-bool CQarnApp::StartUp(bool oneShot, CDocMessageSink* libraryMessages) {
+bool CQarnApp::StartUp(bool oneShot) {
     m_options.HalfGridFlag = false;
 
     LoadCommentFont(m_profile, CommentFontSettings);
@@ -162,7 +160,7 @@ bool CQarnApp::StartUp(bool oneShot, CDocMessageSink* libraryMessages) {
     ResetEditorStateAtStartUp();
     m_options.m_bPrintPreview = false;
     m_recent.Load();
-    LoadLibraries(libraryMessages, m_profile);
+    LoadLibraries(&m_libraryMessages, m_profile);
     RegisterQarnClipboardFormat(m_template.Services().Clipboard());
 
     if (!m_host.CreateMainFrame()) return false;

@@ -87,6 +87,13 @@ public:
     static constexpr int kNotPrinted = 1;
     // Printed, but parts of a drawing are missing from the libraries and were left out.
     static constexpr int kPrintedWithoutParts = 3;
+    // The lines that tell a run without a person that parts of `docs` missing from the libraries
+    // were left out: the listed libraries that failed to load at start-up (or that the settings
+    // list none), then, for each drawing that lost parts, "図面 <path> の部品 <names> がライブラリ
+    // にないため、" followed by `leftOut` (what the run did without them). None when no part is
+    // missing.
+    std::vector<std::string> PartsLeftOutMessages(const std::vector<CEditorDoc*>& docs,
+                                                  std::string_view leftOut) const;
     // Start-up of the one-shot build `Tebrix_Assign`: the editor's without its steps 4 and 5
     // (the program folder's temporary files and footprint file stay), 13 and 14 (the main
     // frame stays hidden, no sheet frame).
@@ -126,9 +133,9 @@ public:
     bool HasHandler(int id) const override;
 
 private:
-    // Steps 1 to 11 of the start-up; a library that fails to load is told to `libraryMessages`
-    // (null: not told).
-    bool StartUp(bool oneShot, CDocMessageSink* libraryMessages = nullptr);
+    // Steps 1 to 11 of the start-up. A library that fails to load is not told; its message is
+    // kept for PartsLeftOutMessages.
+    bool StartUp(bool oneShot);
     // The print request: ShellPrintExitCode's value.
     int PrintDrawings(const std::vector<std::string>& files, const CPrintTarget& target);
     // Step 12: the drawings of the command line (none: a new untitled drawing).
@@ -150,4 +157,14 @@ private:
     CPrinterChoice m_printer;
     CEditorOptions m_options;
     int m_nShellPrintExitCode = 0;
+    // The messages of the start-up's library load, kept to be told when they matter.
+    class CKeptMessages : public CDocMessageSink {
+    public:
+        void ShowMessage(std::string_view text) override { m_texts.emplace_back(text); }
+        const std::vector<std::string>& Texts() const { return m_texts; }
+
+    private:
+        std::vector<std::string> m_texts;
+    };
+    CKeptMessages m_libraryMessages;
 };

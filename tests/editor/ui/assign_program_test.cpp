@@ -126,6 +126,56 @@ TEST_F(AssignProgramTest, WaitsForTheLauncherItStarts) {
     }
 }
 
+// Parts that no loaded library holds are left out of the drawing handed over, so its netlists
+// lack them: the hand-over goes on as for a person (who is shown "abc.txt"), but a script is told
+// which parts (and which listed library failed to load) and gets exit code 3, not 0.
+TEST_F(AssignProgramTest, PartsMissingFromTheLibrariesAreNamedAndNoSuccess) {
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<std::string> says;  // in this order; "<folder>" is the program folder
+    } cases[] = {
+        {"the settings list only the power symbols",
+         [&] {
+             folder.Write("libdone.lib", "");
+             folder.Write("Tebrix_Drafter.INI",
+                          "[Library]\r\nLIB0=" + (folder / "LIB/Pwrsym.LB3") + "\r\n");
+         },
+         {"message: 図面 " + drawing + " の部品 C, PWR14, ", ", NE555",
+          " がライブラリにないため、ネット出力に引き渡していません。\n"}},
+        {"a listed library missing",
+         [&] { std::filesystem::remove(folder / "LIB/Logic74.lb3"); },
+         {"message: ﾌｧｲﾙ \"<folder>LIB/Logic74.lb3\" の読み込みに失敗しました\n",
+          "message: 図面 " + drawing + " の部品 ", "74HC74",
+          " がライブラリにないため、ネット出力に引き渡していません。\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EarlierHandOver(false);
+        // A first start: the default list of the shipped libraries, all of them there.
+        for (const char* file : {"Tebrix_Drafter.INI", "libdone.lib"})
+            (void)platform::fs::RemoveFile(folder / file);
+        for (const char* name : kLibraries)
+            folder.Write("LIB/" + std::string(name),
+                         platform::fs::ReadFile(kSource + "/data/LIB/" + name).value_or(""));
+        c.prepare();
+        EXPECT_EQ(RunWithAnswer(drawing), 3);
+        EXPECT_EQ(Sections(folder.Read("tmp.drw")), 30);
+        EXPECT_EQ(folder.Read("cmpname.txt"), platform::fs::ToFilePath(drawing).value());
+        // The list of missing parts in the viewer, as the opening shows it, then the launcher.
+        EXPECT_EQ(StartedRecord(folder), "report " + (folder / "abc.txt") + "\npickerc\n");
+        const std::string shown = folder.Read("stderr.txt");
+        std::size_t at = 0;
+        for (std::string text : c.says) {
+            if (const std::size_t f = text.find("<folder>"); f != std::string::npos)
+                text.replace(f, 8, folder.Path());
+            at = shown.find(text, at);
+            EXPECT_NE(at, std::string::npos) << text << "\n" << shown;
+        }
+        (void)platform::fs::RemoveFile(folder / "started.txt");
+    }
+}
+
 // A dialog that nobody answers (no answer file, an empty one, an empty line), or a file that
 // is no drawing: nothing is handed over, the script is told so and gets exit code 1.
 TEST_F(AssignProgramTest, HandsNothingOverWithoutADrawing) {
