@@ -1,7 +1,7 @@
 #include "editor/shell/commandline.h"
 
 const char kDrafterUsage[] =
-    "usage: Tebrix_Drafter [--print | --print-to <printer>] [--] [drawing ...]\n";
+    "usage: Tebrix_Drafter [--print | --print-to <printer|file.pdf>] [--] [drawing ...]\n";
 
 CDrafterCommandLine ParseDrafterCommandLine(const std::vector<std::string>& args) {
     using EKind = CDrafterCommandLine::EKind;

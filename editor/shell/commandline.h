@@ -2,7 +2,9 @@
 //
 //   Tebrix_Drafter [--] [drawing ...]                  the editor, with these drawings open
 //   Tebrix_Drafter --print [--] drawing ...            print on the printer of the settings
-//   Tebrix_Drafter --print-to <printer> [--] drawing ...   print on that printer ("x.pdf": a PDF)
+//   Tebrix_Drafter --print-to <printer|file.pdf> [--] drawing ...
+//                                 print on that printer; a name ending in ".pdf" (any letter
+//                                 case) is a PDF file, relative to the current folder
 //   Tebrix_Drafter --help                              the usage, on standard output
 //
 // An argument that starts with "-" is an option: any other than these (a mistyped "-print-to",

@@ -25,8 +25,15 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr char kNoPrinter[] = "印刷できるﾌﾟﾘﾝﾀがありません。";
 constexpr char kPrintFailed[] = "印刷に失敗しました。";
+
+// No printer to print on: "印刷できるﾌﾟﾘﾝﾀ <name> がありません。" naming the printer asked for
+// (on the command line, or chosen in the settings), or "印刷できるﾌﾟﾘﾝﾀがありません。" where none
+// was asked for and there is no default one.
+std::string NoPrinterMessage(const std::string& name) {
+    return name.empty() ? "印刷できるﾌﾟﾘﾝﾀがありません。"
+                        : "印刷できるﾌﾟﾘﾝﾀ " + name + " がありません。";
+}
 
 // A PDF file that cannot be written whole: "ファイル <path> に書き込めません。" and
 // "印刷に失敗しました。"; where the name was refused before anything was written, the refusal
@@ -269,7 +276,7 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
             } else {
                 const QString name = QString::fromStdString(target.printer);
                 if (QPrinterInfo::printerInfo(name).isNull()) {
-                    Say(kNoPrinter);
+                    Say(NoPrinterMessage(target.printer));
                     return EPrintResult::NoPrinter;
                 }
                 printer->setPrinterName(name);
@@ -279,7 +286,9 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
             break;
     }
     if (!CanPrint(*printer)) {
-        Say(kNoPrinter);
+        Say(NoPrinterMessage(printer->outputFormat() == QPrinter::PdfFormat
+                                 ? std::string()
+                                 : printer->printerName().toStdString()));
         return EPrintResult::NoPrinter;
     }
     return PrintOn(*printer, jobs);

@@ -241,7 +241,7 @@ TEST_F(ScriptedPrograms, TheEditorsDoNotStartWhereNobodySeesThem) {
     const std::vector<std::string> before = platform::fs::ListFolder(m_folder.Path());
     const std::string gone = GoneDisplay();
     const std::string usage =
-        "usage: Tebrix_Drafter [--print | --print-to <printer>] [--] [drawing ...]\n";
+        "usage: Tebrix_Drafter [--print | --print-to <printer|file.pdf>] [--] [drawing ...]\n";
     const std::string noDisplay = "DISPLAY も WAYLAND_DISPLAY もありません";
     auto refused = [](const char* program, const std::string& tried) {
         return "message: " + std::string(program) + ": 画面に接続できないため、起動しません（" +

@@ -117,7 +117,9 @@ TEST_F(DrafterPrint, FailuresEndAndSayWhyWithNobodyToAnswer) {
         {"no output folder",
          {"--print-to", noFolder, sample},
          platform::fs::CannotWriteFileMessage(noFolder) + kPrintFailed},
-        {"no printer", {"--print-to", "no such printer", sample}, "印刷できるﾌﾟﾘﾝﾀがありません。"},
+        {"no printer",
+         {"--print-to", "no such printer", sample},
+         "印刷できるﾌﾟﾘﾝﾀ no such printer がありません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +349,7 @@ TEST_F(DrafterPrint, StandardErrorHoldsOnlyTheProgramsOwnLines) {
     run = tests::RunProgram(
         Editor(*folder, {"--print-to", "no such printer", sample}, EEnvironment::NoEnvironment));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors, "message: 印刷できるﾌﾟﾘﾝﾀがありません。\n");
+    EXPECT_EQ(run.errors, "message: 印刷できるﾌﾟﾘﾝﾀ no such printer がありません。\n");
 }
 
 }  // namespace

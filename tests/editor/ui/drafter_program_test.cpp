@@ -206,7 +206,9 @@ TEST_F(DrafterProgram, PrintToPrintsWithoutAWindowAndEnds) {
     EXPECT_EQ(Run({"--print-to", "no such printer", m_folder / "DRW/x.drw"}), 1);
     const std::string errors =
         platform::fs::ReadFile(m_scratch.Path() + "editor2.err").value_or("");
-    EXPECT_NE(errors.find("message: 印刷できるﾌﾟﾘﾝﾀがありません。"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("message: 印刷できるﾌﾟﾘﾝﾀ no such printer がありません。"),
+              std::string::npos)
+        << errors;
     // A drawing that cannot be read prints nothing.
     EXPECT_EQ(Run({"--print-to", pdf, m_folder / "DRW/missing.drw"}), 1);
 }
