@@ -1,5 +1,6 @@
 #include "editor/shell/filecommands.h"
 
+#include "drawing/packingcheck.h"
 #include "drawing/qarndoc.h"
 #include "drawing/removedatopening.h"
 #include "editor/shell/commandids.h"
@@ -146,6 +147,15 @@ void CFileCommands::OnCompressSave(int) {
     const std::optional<std::string> handOver = fs::ToFilePath(target);
     if (!handOver) {
         m_host.Message(UnusablePackedNameMessage(target), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
+        return;
+    }
+    // What the packer would refuse for (the work copy "SSS.ZIP" or the target that cannot be
+    // written or put in place, no folder of its own below the temporary folder) is found before
+    // the drawing to pack is written: a packing that cannot go on changes no file.
+    const std::string refusal = PackingRefusal(target);
+    if (!refusal.empty()) {
+        m_host.Message(refusal + kPackingStopped, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
     }

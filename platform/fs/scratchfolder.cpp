@@ -48,10 +48,31 @@ std::vector<std::string> RemoveAllButFolders(int fd, bool& ok) {
     return folders;
 }
 
+// Opens the folder `name` of the open folder `fd` to be emptied, never following a link. A folder
+// copied or unpacked with the mode of its original (0500, 0000) would keep its owner from
+// listing it or removing what it holds: it is given its owner's read, write and search first,
+// through a handle of the very folder taken without following a link (O_PATH), so that a folder
+// swapped for a link fails here and never has what the link leads to changed. -1 when it cannot
+// be opened.
+int OpenToEmpty(int fd, const std::string& name) {
+    const int handle = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) return -1;
+    struct stat st;
+    if (::fstat(handle, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU) {
+        // The handle opens nothing: its folder's mode is set through its name in /proc.
+        const std::string self = "/proc/self/fd/" + std::to_string(handle);
+        (void)::chmod(self.c_str(), (st.st_mode & 07777) | S_IRWXU);
+    }
+    const int opened = ::openat(handle, ".", kFolderFlags);
+    ::close(handle);
+    return opened;
+}
+
 // Removes all below the folder open at `fd` (a descriptor of our own, closed here). Only the
 // folder being emptied is held open (a deep tree needs no descriptor per level); the way back up
 // is ".." of that folder, taken only when it is the very folder that was left, so a folder moved
-// meanwhile ends the walk rather than carrying it elsewhere. No step follows a link.
+// meanwhile ends the walk rather than carrying it elsewhere. No step follows a link. Each folder
+// below is given its owner's read, write and search before it is opened (OpenToEmpty).
 bool EmptyFolder(int fd) {
     struct CLevel {
         dev_t device;
@@ -73,7 +94,7 @@ bool EmptyFolder(int fd) {
         CLevel& level = levels.back();
         if (level.next < level.folders.size()) {
             std::string name = level.folders[level.next++];
-            const int child = ::openat(fd, name.c_str(), kFolderFlags);
+            const int child = OpenToEmpty(fd, name);
             if (child < 0) {
                 ok = false;
                 continue;

@@ -19,7 +19,10 @@
 //
 // A removal walks the folder through open folders (openat, unlinkat) and never follows a
 // symbolic link: a link found in it goes as a link, and what it leads to stays, even where a
-// folder was swapped for a link while the walk ran.
+// folder was swapped for a link while the walk ran. It empties every folder whatever mode a copy
+// gave it (a folder copied with its mode 0500 or 0000): each folder below is given its owner's
+// read, write and search before it is opened, through a handle that follows no link, so what a
+// link leads to keeps its mode.
 //
 // Making the folder passes the disk-fault seam (EDiskStep::MakeFolder on the folder's pattern),
 // so a test can make it fail; the removals do not, since they only take back what jobs made for

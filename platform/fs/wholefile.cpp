@@ -317,6 +317,13 @@ bool CanPutInPlace(const std::string& target) {
     return (dir.stx_mode & S_ISVTX) == 0 || me == 0 || file.stx_uid == me || dir.stx_uid == me;
 }
 
+std::optional<std::string> PlaceRefusal(const std::string& path, EWriteName name) {
+    if (std::optional<std::string> refusal = WriteRefusal(path, name)) return refusal;
+    const CWriteTarget target = FindWriteTarget(path, name);
+    if (CanPutInPlace(target.path)) return std::nullopt;
+    return CannotWriteFileMessage(path, target.path);
+}
+
 std::string WriteFailureMessage(const std::string& path, EWriteName name) {
     return WriteRefusal(path, name).value_or(CannotWriteFileMessage(path));
 }

@@ -96,8 +96,14 @@ bool LandsOnFixedFile(const std::string& path, std::string_view fixed);
 // not on a read-only file system), and a file there may be replaced by a rename (it is not
 // immutable or append-only; in a folder with the sticky bit it is this user's, the folder is this
 // user's, or the user is root). The file's own permission bits do not count: it is replaced, not
-// written into.
+// written into. A removal of the file there needs the same of its folder and of it.
 bool CanPutInPlace(const std::string& target);
+// Why a whole-file write of `path` under `name` cannot be done, judged before anything is written
+// or removed: WriteRefusal's reasons, else a place where the file cannot be put
+// (CanPutInPlace where the write lands): "ファイル <path>（リンク先 <target>） に書き込めません。".
+// None when it may be written. For jobs that write several files and must change none of them
+// before each is known to go in place.
+std::optional<std::string> PlaceRefusal(const std::string& path, EWriteName name);
 
 class CWholeFileWrite {
 public:

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 
+#include "drawing/packingcheck.h"
 #include "drawing/qarnfile.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
@@ -48,10 +52,23 @@ std::string ArchivePath(std::string& message) {
     return *path;
 }
 
-// Removes an earlier file of the job under its fixed name, where its links lead. "" when it is
-// gone (or was never there); else why it stays: a name whose link leads onto what the suite keeps
-// (the hand-over "tmp.drw" for "POST/tmp.drw" -> "../tmp.drw"), or that is no regular file, is
-// named with where it leads, and nothing is removed.
+// Why an earlier file of the job under its fixed name may not be removed where its links lead: a
+// name whose link leads onto what the suite keeps (the hand-over "tmp.drw" for "POST/tmp.drw" ->
+// "../tmp.drw"), or that is no regular file, is named with where it leads; a file there that its
+// folder does not let this user remove (CanPutInPlace: the folder's write and search permission,
+// an immutable or append-only folder or file, a read-only file system, the owner rule of a sticky
+// folder) is named. None where it may go or is not there.
+std::optional<std::string> RemovalRefusal(const std::string& path) {
+    if (std::optional<std::string> refusal = fs::WriteRefusal(path, fs::EWriteName::Own))
+        return refusal;
+    const std::string there = fs::FindWriteTarget(path, fs::EWriteName::Own).path;
+    struct stat st;
+    if (::lstat(there.c_str(), &st) != 0 || fs::CanPutInPlace(there)) return std::nullopt;
+    return fs::CannotRemoveFileMessage(path);
+}
+
+// Removes an earlier file of the job under its fixed name, where its links lead (RemovalRefusal
+// has found that it may go). "" when it is gone (or was never there), else why it stays.
 std::string RemoveEarlier(const std::string& path) {
     if (const std::optional<std::string> refusal = fs::WriteRefusal(path, fs::EWriteName::Own))
         return *refusal;
@@ -59,13 +76,61 @@ std::string RemoveEarlier(const std::string& path) {
     return fs::CannotRemoveFileMessage(path);
 }
 
-// The job's own folder, where the archiver works. nullopt with `message` set when none can be
-// made.
-std::optional<fs::CScratchFolder> MakeWorkFolder(std::string& message) {
-    std::string pattern;
-    std::optional<fs::CScratchFolder> folder = fs::CScratchFolder::Make("tebrix-archive", &pattern);
-    if (!folder) message = fs::CannotMakeFolderMessage(pattern);
-    return folder;
+// Files a job puts in place together. Each is written whole beside its name (platform/fs/
+// wholefile.h) and completed there; only once every one is written does the job remove the
+// earlier files it removes and put these in place, one rename each, in the order written. So a
+// write that fails (a disk that fills, a folder that takes no new file) leaves every earlier file
+// as it was. What was written and not put in place goes with the object.
+class CFilesTogether {
+public:
+    // Writes `bytes` beside `path` (under `name`); `complete`, when given, gives the file what it
+    // needs besides (its mode, its times) after its bytes; then the file is completed, flushed to
+    // the disk with `sync`. "" or the message that names the file: `failure`, or, where that is
+    // empty, why the writer refused it or that it cannot be written. The same message is given
+    // when it cannot be put in place.
+    std::string Write(const std::string& path, fs::EWriteName name, std::string_view bytes,
+                      bool sync, std::string failure = {},
+                      const std::function<bool(fs::CWholeFileWrite&)>& complete = {}) {
+        auto write = std::make_unique<fs::CWholeFileWrite>(path, name);
+        const bool written = write->IsOpen() && write->Write(bytes) &&
+                             (!complete || complete(*write)) && write->Finish(sync);
+        m_files.push_back({std::move(write), path, name, std::move(failure)});
+        return written ? std::string() : Failure(m_files.back());
+    }
+    // Puts every file written in place. "" or the message of the first that could not be put in
+    // place: those before it are in place, it and those after it are not.
+    std::string PutInPlace() {
+        for (CFile& file : m_files)
+            if (!file.write->Commit(false)) return Failure(file);
+        return {};
+    }
+    // Takes away what was written and not put in place.
+    void Discard() { m_files.clear(); }
+
+private:
+    struct CFile {
+        std::unique_ptr<fs::CWholeFileWrite> write;
+        std::string path;
+        fs::EWriteName name;
+        std::string failure;
+    };
+    static std::string Failure(const CFile& file) {
+        return file.failure.empty() ? fs::WriteFailureMessage(file.path, file.name) : file.failure;
+    }
+    std::vector<CFile> m_files;
+};
+
+// Lets the job hold `more` descriptors besides those it holds: each file written and not yet in
+// place keeps one (its lock, so that no other writer takes it for a stale temporary). The limit
+// is raised as far as the system lets it; where even that is too low, a write fails and names its
+// file, and nothing is put in place.
+void AllowMoreDescriptors(std::size_t more) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    const rlim_t wanted = limit.rlim_cur + static_cast<rlim_t>(more);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    (void)::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 // Runs the archiver in `folder`, the job's own: what it makes or unpacks there reaches the
@@ -208,72 +273,111 @@ CUnpacked ListUnpacked(const std::string& folder) {
     return found;
 }
 
-// Why a folder that unpacking needs cannot be made: something there that is no folder (after
-// its links), or a name that cannot be looked up (a loop of links). None where it is a folder or
-// missing.
+// A path without its closing "/" (but "/" itself).
+std::string WithoutClosingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Why a folder that unpacking needs cannot be there: something there that is no folder (after
+// its links), a name that cannot be looked up (a loop of links), or, where it is missing, a
+// nearest folder on its way that is there but takes no new folder (CanPutInPlace of the first
+// one missing: write and search permission, not immutable or append-only, a file system that is
+// not read-only). None where it is a folder or can be made.
 std::optional<std::string> FolderRefusal(const std::string& path) {
+    const std::string whole = WithoutClosingSlash(path);
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 ? S_ISDIR(st.st_mode) : errno == ENOENT) return std::nullopt;
+    if (::stat(whole.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::nullopt;
+    } else if (errno == ENOENT) {
+        // The first folder missing on its way, and the folder that holds it.
+        for (std::string missing = whole;;) {
+            const std::string folder = WithoutClosingSlash(fs::FolderOf(missing));
+            if (folder.empty()) break;
+            if (::stat(folder.c_str(), &st) == 0) {
+                if (S_ISDIR(st.st_mode) && fs::CanPutInPlace(missing)) return std::nullopt;
+                break;
+            }
+            if (errno != ENOENT) break;
+            missing = folder;
+        }
+    }
     return fs::CannotMakeFolderMessage(path);
 }
 
-// Why what the archiver unpacked into the work folder's "POST" (`from`) cannot go to the same
-// places below the program folder's (`to`): "POST" or one of its folders cannot be made, or one
-// of the files cannot be written (a link onto what the suite keeps, or onto no regular file).
+// Makes the folder `path` and those missing on its way, adding each it made to `made` (the outer
+// first). False when one cannot be made.
+bool MakeFolderNoting(const std::string& path, std::vector<std::string>& made) {
+    const std::string whole = WithoutClosingSlash(path);
+    for (std::size_t i = 1; i <= whole.size(); ++i) {
+        if (i < whole.size() && whole[i] != '/') continue;
+        const std::string part = whole.substr(0, i);
+        if (fs::IsFolder(part)) continue;
+        if (!fs::MakeFolders(part)) return false;
+        made.push_back(part);
+    }
+    return true;
+}
+
+// Removes the folders a job made (the inner first) once it has failed: empty again, since what
+// it wrote into them was never put in place.
+void RemoveMadeFolders(const std::vector<std::string>& made) {
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::rmdir(folder->c_str());
+}
+
+// Why what the archiver unpacked into the work folder's "POST" cannot go to the same places below
+// the program folder's (`to`): "POST" or one of its folders cannot be there (FolderRefusal), one
+// of the files cannot be written or put in place (PlaceRefusal; in a folder the job makes, only
+// the writer's refusal counts), or an earlier file that goes (`removed`) may not be removed.
 // "" when all may go.
-std::string UnpackedRefusal(const std::string& to, const CUnpacked& unpacked) {
+std::string UnpackedRefusal(const std::string& to, const CUnpacked& unpacked,
+                            const std::vector<std::string>& removed) {
     if (const std::optional<std::string> refusal = FolderRefusal(to)) return *refusal;
     for (const std::string& folder : unpacked.folders)
         if (const std::optional<std::string> refusal = FolderRefusal(to + folder)) return *refusal;
-    for (const std::string& file : unpacked.files)
-        if (const std::optional<std::string> refusal =
-                fs::WriteRefusal(to + file, fs::EWriteName::Own))
-            return *refusal;
+    for (const std::string& file : unpacked.files) {
+        const std::string path = to + file;
+        const std::optional<std::string> refusal =
+            fs::IsFolder(fs::FolderOf(path)) ? fs::PlaceRefusal(path, fs::EWriteName::Own)
+                                             : fs::WriteRefusal(path, fs::EWriteName::Own);
+        if (refusal) return *refusal;
+    }
+    for (const std::string& path : removed)
+        if (const std::optional<std::string> refusal = RemovalRefusal(path)) return *refusal;
     return {};
 }
 
-// Writes one unpacked file (`from`, as 7z made it) to `to` through the suite's writer under an
-// own name: where a link of the name leads, the link kept. It gets the time 7z gave it, the
-// archive's, and its permission bits, the archive's under the umask; a file that is there at
-// the end of a link of its name keeps its own permission bits, group and owner, as every file
-// the suite writes through a link.
-std::string PlaceUnpackedFile(const std::string& from, const std::string& to) {
+// Writes one unpacked file (`from`, as 7z made it) beside `to` through the suite's writer under
+// an own name: where a link of the name leads, the link kept. It gets the time 7z gave it, the
+// archive's, and its permission bits, the archive's under the umask; a file that is there at the
+// end of a link of its name keeps its own permission bits, group and owner, as every file the
+// suite writes through a link.
+std::string WriteUnpackedFile(CFilesTogether& files, const std::string& from,
+                              const std::string& to) {
     struct stat st;
     const std::optional<std::string> bytes = fs::ReadFile(from, kMaxUnpackedBytes);
     if (!bytes || ::stat(from.c_str(), &st) != 0) return fs::CannotReadFileMessage(from);
-    fs::CWholeFileWrite write(to, fs::EWriteName::Own);
-    const bool throughLink = write.Target() != to;
-    bool ok = write.IsOpen() && write.Write(*bytes);
-    if (ok && !(throughLink && write.Replaces())) ok = write.SetMode(st.st_mode);
-    ok = ok && write.SetTimes(st.st_atim, st.st_mtim) && write.Commit(false);
-    return ok ? std::string() : fs::WriteFailureMessage(to, fs::EWriteName::Own);
+    return files.Write(to, fs::EWriteName::Own, *bytes, false, {},
+                       [&st, &to](fs::CWholeFileWrite& write) {
+                           const bool throughLink = write.Target() != to;
+                           if (!(throughLink && write.Replaces()) && !write.SetMode(st.st_mode))
+                               return false;
+                           return write.SetTimes(st.st_atim, st.st_mtim);
+                       });
 }
 
-// Puts what the archiver unpacked into the work folder's "POST" (`from`) into the program
-// folder's (`to`), each file at the same place (PlaceUnpackedFile); UnpackedRefusal has found
-// that all may go. A folder the job makes gets the permission bits and times 7z gave it once
-// what it holds is in place; a folder that was there keeps what it was.
-std::string PlaceUnpacked(const std::string& from, const std::string& to,
-                          const CUnpacked& unpacked) {
-    // "POST" itself too, as the archiver made it where it was missing.
-    if (!fs::MakeFolders(to)) return fs::CannotMakeFolderMessage(to);
-    std::vector<std::string> made;
-    for (const std::string& folder : unpacked.folders) {
-        struct stat st;
-        const bool there = ::lstat((to + folder).c_str(), &st) == 0;
-        if (!fs::MakeFolders(to + folder)) return fs::CannotMakeFolderMessage(to + folder);
-        if (!there) made.push_back(folder);
-    }
-    for (const std::string& file : unpacked.files) {
-        const std::string message = PlaceUnpackedFile(from + file, to + file);
-        if (!message.empty()) return message;
-    }
-    // The deepest first: a folder's times change while what it holds is still being made.
+// Gives the folders that unpacking made below the program folder's "POST" (`to`) the permission
+// bits and times 7z gave them in the work folder's (`from`), once what they hold is in place; a
+// folder that was there keeps what it was. The deepest first: a folder's times change while what
+// it holds is still being put in place.
+void KeepModesOfMadeFolders(const std::string& from, const std::string& to,
+                            const std::vector<std::string>& made) {
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+        if (folder->compare(0, to.size(), to) != 0) continue;
         struct stat st;
-        if (::stat((from + *folder).c_str(), &st) == 0) KeepModeAndTimes(to + *folder, st);
+        if (::stat((from + folder->substr(to.size())).c_str(), &st) == 0)
+            KeepModeAndTimes(*folder, st);
     }
-    return {};
 }
 
 // Why an entry is refused, in brackets after the message that the archive cannot be unpacked.
@@ -323,15 +427,11 @@ std::string PackDrawing() {
     if (!fs::Exists(drawing)) return "圧縮する回路図 " + drawing + " がありません。";
     const std::string failed = "回路図を圧縮できませんでした。";
     // Nothing of the program folder or the target changes before the archive is made: the files
-    // the job writes are found writable first, and a job that stops before the end leaves them as
-    // they were.
-    const std::string work = fs::InProgramFolder(kArchiveWorkCopy);
-    if (const std::optional<std::string> refusal = fs::WriteRefusal(work, fs::EWriteName::Own))
-        return *refusal;
-    if (const std::optional<std::string> refusal = fs::WriteRefusal(target, fs::EWriteName::Given))
-        return *refusal;
-    std::optional<fs::CScratchFolder> scratch = MakeWorkFolder(message);
-    if (!scratch) return message;
+    // the job writes are found writable and placeable first, as the editor finds them before it
+    // hands the drawing over, and a job that stops before the end leaves them as they were.
+    std::optional<fs::CScratchFolder> scratch;
+    message = PackingRefusal(target, &scratch);
+    if (!message.empty()) return message;
     const std::string packing = fs::InProgramFolder(kPackingFolder) + "/";
     const std::string copy = *scratch / kPackingFolder;
     if (!fs::MakeFolders(copy)) return fs::CannotMakeFolderMessage(copy);
@@ -351,13 +451,17 @@ std::string PackDrawing() {
         return failed + "(7z 終了コード " + std::to_string(exitCode) + ")";
     const std::optional<std::string> archive = fs::ReadFile(made, kMaxArchiveBytes);
     if (!archive) return fs::CannotReadFileMessage(made);
-    // The work copy of the program folder, where its link leads, replaced whole.
-    if (!fs::WriteFile(work, *archive)) return fs::WriteFailureMessage(work);
-    // The target is replaced whole or not at all: an older archive there stays when it fails.
-    // The archive goes under the name the user chose, through links wherever they lead.
-    if (!fs::ReplaceFile(target, *archive, fs::EWriteName::Given))
-        return "圧縮ファイル " + target + " に書き込めません。";
-    return {};
+    // The work copy of the program folder, where its link leads, and the target, under the name
+    // the user chose, through links wherever they lead: both written whole, and put in place only
+    // when both are, so that a disk that fills leaves each as it was.
+    CFilesTogether files;
+    message =
+        files.Write(fs::InProgramFolder(kArchiveWorkCopy), fs::EWriteName::Own, *archive, false);
+    if (message.empty())
+        message = files.Write(target, fs::EWriteName::Given, *archive, true,
+                              "圧縮ファイル " + target + " に書き込めません。");
+    if (!message.empty()) return message;
+    return files.PutInPlace();
 }
 
 std::string UnpackDrawing() {
@@ -365,15 +469,18 @@ std::string UnpackDrawing() {
     const std::string source = ArchivePath(message);
     if (source.empty()) return message;
     // Nothing of the program folder is removed or written before every file the job removes or
-    // writes may be: the earlier files it removes are asked here, the archive is unpacked in the
-    // job's own folder, and every file unpacked, the folders they need and the drawing of "DRW"
-    // are asked before the first removal. A refusal names the file and leaves all as it was.
+    // writes may be: the links of the earlier files and the work copy are asked here, the archive
+    // is unpacked in the job's own folder, and every file unpacked, the folders they need, the
+    // earlier files that go and the drawing of "DRW" are asked before the first write. A refusal
+    // names the file and leaves all as it was.
     const std::string work = fs::InProgramFolder(kArchiveWorkCopy);
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     const std::string nested = fs::InProgramFolder(kNestedPackingDrawing);
     for (const std::string& path : {work, drawing, nested})
         if (const std::optional<std::string> refusal = fs::WriteRefusal(path, fs::EWriteName::Own))
             return *refusal;
+    if (const std::optional<std::string> refusal = fs::PlaceRefusal(work, fs::EWriteName::Own))
+        return *refusal;
     const std::optional<std::string> archive = fs::ReadFile(source, kMaxArchiveBytes);
     if (!archive) return "圧縮ファイル " + source + " を読めません。";
     const std::string cannotUnpack = "圧縮ファイル " + source + " を展開できませんでした。";
@@ -387,7 +494,7 @@ std::string UnpackDrawing() {
     if (unpackedBytes > kMaxUnpackedBytes)
         return cannotUnpack + "(展開後 " + std::to_string(unpackedBytes) +
                " バイトは回路図として大きすぎます)";
-    std::optional<fs::CScratchFolder> scratch = MakeWorkFolder(message);
+    std::optional<fs::CScratchFolder> scratch = MakeArchiveJobFolder(message);
     if (!scratch) return message;
     const std::string copy = *scratch / kArchiveWorkCopy;
     if (!fs::WriteFile(copy, *archive)) return fs::CannotWriteFileMessage(copy);
@@ -407,41 +514,77 @@ std::string UnpackDrawing() {
     };
     const std::string folder = fs::ResolveCase(fs::InProgramFolder(kDrawingFolder));
     const std::string target = name ? folder + "/" + *name : std::string();
-    // The drawing goes into "DRW" where the archive holds one (at its top, or in its "POST").
+    // The drawing goes into "DRW" where the archive holds one (at its top, or in its "POST"),
+    // from what 7z unpacked.
     const std::string below = fs::FileName(kPackingDrawing);
-    const bool drawingComes =
-        name && (holds(below) || holds(std::string(kPackingFolder) + "/" + below));
-    message = UnpackedRefusal(to, unpacked);
+    const std::string nestedBelow = std::string(kPackingFolder) + "/" + below;
+    const bool drawingComes = name && (holds(below) || holds(nestedBelow));
+    // A drawing left from an earlier run must never pass for this archive's: what the archive
+    // does not replace goes.
+    std::vector<std::string> removed;
+    if (!holds(below)) removed.push_back(drawing);
+    if (!holds(nestedBelow)) removed.push_back(nested);
+    message = UnpackedRefusal(to, unpacked, removed);
     if (!message.empty()) return message;
     if (drawingComes) {
         if (const std::optional<std::string> refusal = FolderRefusal(folder)) return *refusal;
-        if (const std::optional<std::string> refusal =
-                fs::WriteRefusal(target, fs::EWriteName::Given))
-            return *refusal;
+        const std::optional<std::string> refusal =
+            fs::IsFolder(folder) ? fs::PlaceRefusal(target, fs::EWriteName::Given)
+                                 : fs::WriteRefusal(target, fs::EWriteName::Given);
+        if (refusal) return *refusal;
     }
 
     if (platform::process::StopSignalArrived()) return cannotUnpack + std::string(kStopped);
-    // A drawing left from an earlier run must never pass for this archive's.
-    for (const std::string& path : {work, drawing, nested}) {
-        message = RemoveEarlier(path);
-        if (!message.empty()) return message;
+    // Every file is written whole beside its place first: "SSS.ZIP", the files unpacked, the
+    // drawing of "DRW". Where one cannot be written (a disk that fills), nothing is put in place,
+    // nothing is removed, and the folders made for them go again.
+    std::vector<std::string> made;
+    CFilesTogether files;
+    AllowMoreDescriptors(unpacked.files.size() + 2);
+    message = [&]() -> std::string {
+        // "POST" itself too, as the archiver made it where it was missing.
+        if (!MakeFolderNoting(to, made)) return fs::CannotMakeFolderMessage(to);
+        for (const std::string& sub : unpacked.folders)
+            if (!MakeFolderNoting(to + sub, made)) return fs::CannotMakeFolderMessage(to + sub);
+        if (drawingComes && !MakeFolderNoting(folder, made))
+            return fs::CannotMakeFolderMessage(folder);
+        std::string failure = files.Write(work, fs::EWriteName::Own, *archive, false,
+                                          fs::CannotWriteFileMessage(work));
+        for (auto file = unpacked.files.begin(); failure.empty() && file != unpacked.files.end();
+             ++file)
+            failure = WriteUnpackedFile(files, from + *file, to + *file);
+        if (failure.empty() && drawingComes) {
+            const std::string unpackedDrawing = from + (holds(below) ? below : nestedBelow);
+            const std::optional<std::string> bytes =
+                fs::ReadFile(unpackedDrawing, CQarnFile::kMaxFileBytes);
+            if (!bytes) return fs::CannotReadFileMessage(unpackedDrawing);
+            // The drawing under that name is replaced whole or not at all (the editor has asked
+            // before it replaces one), through its links wherever they lead.
+            failure = files.Write(target, fs::EWriteName::Given, *bytes, true,
+                                  "回路図 " + target + " に書き込めません。");
+        }
+        return failure;
+    }();
+    if (!message.empty()) {
+        files.Discard();
+        RemoveMadeFolders(made);
+        return message;
     }
-    // Written whole or not at all: no partial work copy is left when the disk is full.
-    if (!fs::WriteFile(work, *archive)) return fs::CannotWriteFileMessage(work);
-    message = PlaceUnpacked(from, to, unpacked);
+    for (const std::string& path : removed) {
+        message = RemoveEarlier(path);
+        if (!message.empty()) {
+            files.Discard();
+            RemoveMadeFolders(made);
+            return message;
+        }
+    }
+    message = files.PutInPlace();
     if (!message.empty()) return message;
+    KeepModesOfMadeFolders(from, to, made);
     if (!name) return "圧縮ファイル名 " + source + " に拡張子がありません。";
-    const std::string found = fs::Exists(drawing) ? drawing : nested;
-    if (!fs::Exists(found))
+    if (!drawingComes)
         return "圧縮ファイル " + source + " に回路図 " + fs::FileName(kPackingDrawing) +
                " がありません。";
-    if (!fs::MakeFolders(folder)) return fs::CannotMakeFolderMessage(folder);
-    const std::optional<std::string> bytes = fs::ReadFile(found, CQarnFile::kMaxFileBytes);
-    if (!bytes) return fs::CannotReadFileMessage(found);
-    // The drawing under that name is replaced whole or not at all (the editor has asked before
-    // it replaces one), through its links wherever they lead.
-    if (!fs::ReplaceFile(target, *bytes, fs::EWriteName::Given))
-        return "回路図 " + target + " に書き込めません。";
     return {};
 }
 

@@ -11,16 +11,22 @@
 // writer, so a link of a fixed name ("SSS.ZIP", "POST/tmp.drw") stays a link and is written
 // where it leads, or refused with its line where it leads onto what the suite keeps.
 //
-// Packing asks whether "SSS.ZIP" and the ".cmp" of "cmpname.txt" may be written, copies what
-// "POST" holds into the job's folder ("POST" there, files and folders with their permission bits
-// and times), lets 7z make "SSS.ZIP" beside it, and only then writes those bytes to the program
-// folder's "SSS.ZIP" and to the ".cmp". Unpacking asks whether the earlier "SSS.ZIP",
-// "POST/tmp.drw" and "POST/POST/tmp.drw" may be removed, copies the ".cmp" into the job's folder
-// and lets 7z unpack it into "POST" there; when 7z has done so, it asks for every file unpacked,
-// the folders they need and the drawing of "DRW", and only then removes the earlier files, writes
-// "SSS.ZIP" and every file unpacked to the same place below the program folder's "POST" (with the
-// permission bits and time the archive holds, as 7z gave them), and the drawing of "POST" into
-// "DRW".
+// Packing asks first what the editor asks before it hands the drawing over (drawing/
+// packingcheck.h: "SSS.ZIP" and the ".cmp" of "cmpname.txt" may be written and put in place, as
+// the user who runs it; the job's folder can be made), copies what "POST" holds into the job's
+// folder ("POST" there, files and folders with their permission bits and times), lets 7z make
+// "SSS.ZIP" beside it, and only then writes those bytes beside the program folder's "SSS.ZIP" and
+// beside the ".cmp", and puts both in place once both are written. Unpacking asks whether
+// "SSS.ZIP" may be written, copies the ".cmp" into the job's folder and lets 7z unpack it into
+// "POST" there; when 7z has done so, it asks for every file unpacked (written and put in place by
+// a rename where its links lead), the folders they need (the nearest folder there takes a new
+// one), the earlier "POST/tmp.drw" and "POST/POST/tmp.drw" that the archive does not replace (each
+// may be removed) and the drawing of "DRW". Only then does it write "SSS.ZIP", every file unpacked
+// (to the same place below the program folder's "POST", with the permission bits and time the
+// archive holds, as 7z gave them) and the drawing of "POST" for "DRW" (from what 7z unpacked),
+// each whole beside its name; once all are written it removes the earlier files and puts them in
+// place. A write that fails (a disk that fills) leaves every earlier file as it was, and the
+// folders made for the new ones go again.
 #pragma once
 
 #include <optional>

@@ -2,8 +2,8 @@
 //
 // A run is a child process with its own argument vector, current folder and environment
 // changes, standard input and output on /dev/null and standard error into a file; optionally
-// under a limit of the size of the files it writes, or with a function of the test in place of
-// a program (see below for what that function may do).
+// under a limit of the size of the files it writes, as another user, or with a function of the
+// test in place of a program (see below for what that function may do).
 //
 // Each run has a reaper of its own: a process forked from the test that makes itself the reaper
 // of its orphaned descendants (PR_SET_CHILD_SUBREAPER) and starts the program as its child.
@@ -35,6 +35,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -77,6 +78,10 @@ struct CProgramRun {
     // No file the run writes grows beyond this many bytes: a write past it fails as on a full
     // disk (SIGXFSZ ignored).
     std::optional<rlim_t> fileSizeLimit;
+    // The user the run is, with the group of the same number and no other groups (a test that
+    // runs as root gives a permission case to a user the bits stop): set before the folder is
+    // entered. None: the test's own.
+    std::optional<uid_t> user;
     // Run in the child in place of the program, with the run's environment; its result is the
     // exit code. For code that must run in a process of its own (one that may exec); the only
     // code of the test that runs between fork and exec, with the limits told at the top.
@@ -235,8 +240,8 @@ struct CPrepared {
     std::vector<char*> argv, envp;
 };
 
-// In the program's process: limits, folder, standard streams, then the program. Ends with 125
-// when the limit cannot be set, 126 when the rest cannot, 127 when the program cannot start.
+// In the program's process: limits, user, folder, standard streams, then the program. Ends with
+// 125 when the limit cannot be set, 126 when the rest cannot, 127 when the program cannot start.
 [[noreturn]] inline void BecomeProgram(const CPrepared& prepared, int errors) {
     const CProgramRun& run = *prepared.run;
     if (run.fileSizeLimit) {
@@ -246,6 +251,9 @@ struct CPrepared {
         if (::sigaction(SIGXFSZ, &ignore, nullptr) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(125);
     }
+    if (run.user && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(*run.user)) != 0 ||
+                     ::setuid(*run.user) != 0))
+        ::_exit(126);
     if (!run.folder.empty() && ::chdir(run.folder.c_str()) != 0) ::_exit(126);
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open("/dev/null", O_WRONLY);

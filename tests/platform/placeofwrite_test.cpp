@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
+#include "tests/common/asanotheruser.h"
 #include "tests/common/fileattributes.h"
 #include "tests/common/tempfolder.h"
 
@@ -92,16 +92,10 @@ TEST(PlaceOfWrite, ANameLandsOnAFixedFileWhereverItsLinksMeet) {
 // Runs `judge` as the user "nobody" in a child process: its answer, or nullopt when the child
 // could not become that user.
 std::optional<bool> AsAnotherUser(const std::function<bool()>& judge) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(judge() ? 1 : 0);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) == 2)
-        return std::nullopt;
-    return WEXITSTATUS(status) == 1;
+    const std::optional<std::string> said =
+        tests::AsNobody([&judge] { return std::string(judge() ? "1" : "0"); });
+    if (!said) return std::nullopt;
+    return *said == "1";
 }
 
 // A whole-file write makes its file beside the name and renames it into place, so the folder

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/fs/files.h"
+#include "tests/common/asanotheruser.h"
 #include "tests/common/tempfolder.h"
 #include "tests/common/unsetvariables.h"
 
@@ -151,6 +152,68 @@ TEST_F(ScratchFolder, TakesAwayTheFoldersOfJobsThatAreGone) {
     }
     EXPECT_EQ(platform::fs::ReadFile(outside + "folder/kept").value_or("<gone>"), "kept");
     if (held >= 0) ::close(held);
+}
+
+// A copy keeps its original folder's mode, so a job's folder may hold folders its owner may not
+// list or change (0500, 0300, 0000), nested, with files in them: the job's folder goes whole all
+// the same, and so does such a folder of a killed job at the next job's start. A link in it to a
+// folder of mode 0500 elsewhere goes as a link, and that folder keeps its mode and what it holds.
+// As "nobody": root is stopped by no mode.
+TEST_F(ScratchFolder, GoesWholeWhateverModesItsFoldersHave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    const std::string base = m_temp.Path();
+    const std::string outside = base + "outside";
+    ASSERT_TRUE(platform::fs::MakeFolders(outside));
+    ASSERT_TRUE(platform::fs::WriteFile(outside + "/kept", "kept"));
+    for (const std::string& path : {base, outside, outside + "/kept"})
+        ASSERT_EQ(::chown(path.c_str(), tests::kNobody, tests::kNobody), 0);
+    ASSERT_EQ(::chmod(outside.c_str(), 0500), 0);
+    // No process has a number beyond the largest the kernel hands out.
+    const long pidMax =
+        std::atol(platform::fs::ReadFile("/proc/sys/kernel/pid_max").value_or("4194304").c_str());
+    const std::string killed = base + "tebrix-job-" + std::to_string(pidMax + 1) + "-aB3dE9";
+    // What a copy of folders of such modes leaves in `folder` (ending in "/"); "" or what failed.
+    const auto copyInto = [&outside](const std::string& folder) -> std::string {
+        const bool made = platform::fs::MakeFolders(folder + "sub/inner") &&
+                          platform::fs::WriteFile(folder + "sub/f.txt", "f") &&
+                          platform::fs::WriteFile(folder + "sub/inner/g.txt", "g") &&
+                          platform::fs::MakeFolders(folder + "shut/deeper") &&
+                          platform::fs::WriteFile(folder + "shut/deeper/h.txt", "h") &&
+                          platform::fs::MakeFolders(folder + "unlisted") &&
+                          platform::fs::WriteFile(folder + "unlisted/i.txt", "i") &&
+                          ::symlink(outside.c_str(), (folder + "linked").c_str()) == 0 &&
+                          ::chmod((folder + "sub/inner").c_str(), 0000) == 0 &&
+                          ::chmod((folder + "sub").c_str(), 0500) == 0 &&
+                          ::chmod((folder + "shut/deeper").c_str(), 0500) == 0 &&
+                          ::chmod((folder + "shut").c_str(), 0000) == 0 &&
+                          ::chmod((folder + "unlisted").c_str(), 0300) == 0;
+        return made ? "" : "the copy could not be made in " + folder + "; ";
+    };
+    const std::optional<std::string> found = tests::AsNobody([&]() -> std::string {
+        std::string said;
+        std::string path;
+        {
+            std::optional<CScratchFolder> job = CScratchFolder::Make("tebrix-job");
+            if (!job) return "no folder made";
+            path = job->Path();
+            said += copyInto(path);
+        }
+        if (std::filesystem::exists(std::filesystem::symlink_status(path)))
+            said += "the job's folder stayed; ";
+        if (::mkdir(killed.c_str(), 0700) != 0) return said + "no killed job's folder";
+        said += copyInto(killed + "/");
+        { const std::optional<CScratchFolder> next = CScratchFolder::Make("tebrix-job"); }
+        if (std::filesystem::exists(std::filesystem::symlink_status(killed)))
+            said += "the killed job's folder stayed; ";
+        return said;
+    });
+    ASSERT_TRUE(found) << "could not become nobody";
+    EXPECT_EQ(*found, "");
+    struct stat st;
+    ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0500u);
+    EXPECT_EQ(platform::fs::ReadFile(outside + "/kept").value_or("<gone>"), "kept");
+    EXPECT_EQ(platform::fs::ListFolder(base), std::vector<std::string>{"outside"});
 }
 
 // TMPDIR naming no folder: nothing is made, and the pattern tried is told for the message.

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,10 @@
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "testfolder.h"
+#include "tests/common/asanotheruser.h"
 #include "tests/common/partsreport.h"
 #include "tests/common/programrunner.h"
+#include "tests/common/tempfolder.h"
 
 namespace smalltools {
 namespace {
@@ -30,8 +35,9 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The names in a ZIP file's central directory.
-std::vector<std::string> ZipNames(const std::string& zip) {
+// The names in a ZIP file's central directory, each followed, with `modes`, by " " and the Unix
+// file mode in octal that its external attributes hold (their high 16 bits).
+std::vector<std::string> ZipNames(const std::string& zip, bool modes = false) {
     auto u16 = [&](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(zip[at])) |
                static_cast<std::uint32_t>(static_cast<unsigned char>(zip[at + 1])) << 8;
@@ -45,6 +51,11 @@ std::vector<std::string> ZipNames(const std::string& zip) {
         if (zip.compare(at, 4, std::string("PK\x01\x02", 4)) != 0) break;
         std::size_t nameLength = u16(at + 28);
         names.push_back(zip.substr(at + 46, nameLength));
+        if (modes) {
+            char octal[16];
+            std::snprintf(octal, sizeof octal, " %o", u32(at + 38) >> 16);
+            names.back() += octal;
+        }
         at += 46 + nameLength + u16(at + 30) + u16(at + 32);
     }
     return names;
@@ -482,6 +493,179 @@ TEST_F(Programs, AKilledJobTakesIts7zWithIt) {
         EXPECT_EQ(next.exitCode, 0) << next.errors;
         EXPECT_EQ(left(), std::vector<std::string>{});
     }
+}
+
+// ---- compress and uncompress as a user who is not root ------------------------------------
+
+// A program folder of the user "nobody"'s own with `compress` and `uncompress`: each folder and
+// file a test makes there belongs to that user (the programs stay root's, which anybody may run),
+// and so does a folder for TMPDIR. The programs run as that user, as a script of theirs would.
+class ProgramsOfAnotherUser : public Programs {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+        m_folder.AddProgram("compress");
+        m_folder.AddProgram("uncompress");
+        ASSERT_EQ(::chown(m_temp.Path().c_str(), kNobody, kNobody), 0);
+        m_folder.Write("cmpname.txt", m_folder / "CMP/plan.cmp");
+    }
+    // Gives the program folder and every folder and file below it but the programs to "nobody",
+    // the folders with mode 0755.
+    void GiveAway() const {
+        ASSERT_EQ(::chown(m_folder.Path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "compress" || name == "uncompress") continue;
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+            if (entry.is_directory() && !entry.is_symlink()) {
+                ASSERT_EQ(::chmod(entry.path().c_str(), 0755), 0) << entry.path();
+            }
+        }
+    }
+    test::CRunResult RunAsNobody(const std::string& program) const {
+        tests::CProgramRun run =
+            m_folder.Prepare(program, {{"TMPDIR", m_temp.Path()}, {"HOME", m_temp.Path()}});
+        run.unset = {"XDG_RUNTIME_DIR"};
+        run.user = kNobody;
+        ::chmod(run.folder.c_str(), 0755);
+        const tests::CProgramResult done = tests::RunProgram(run, 60);
+        return {done.exitCode, done.errors};
+    }
+    // What TMPDIR holds but the runtime folder of a Qt program started without XDG_RUNTIME_DIR.
+    std::vector<std::string> LeftBelowTemp() const {
+        std::vector<std::string> names = platform::fs::ListFolder(m_temp.Path());
+        std::erase_if(
+            names, [](const std::string& name) { return name.rfind("tebrix-runtime-", 0) == 0; });
+        return names;
+    }
+
+    static constexpr uid_t kNobody = tests::kNobody;
+    CTempFolder m_temp{"tebrix-tmpdir"};
+    const std::string m_drawing =
+        std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, '\x03');
+};
+
+// Where a folder's permissions stop a file the job writes, removes or needs a folder for (also by
+// the owner rule of a sticky folder), the job says so, naming the file, before it removes or
+// writes anything: "SSS.ZIP", the drawing of "POST", the ".cmp" and the drawing of "DRW" stay
+// byte for byte as they were, and nothing is left below TMPDIR.
+TEST_F(ProgramsOfAnotherUser, AFolderThatTakesNoFileStopsTheJobBeforeAnythingChanges) {
+    // Two archives, made as root: the drawing alone, and the drawing with a note in a folder.
+    m_folder.Write("POST/tmp.drw", m_drawing);
+    ASSERT_EQ(m_folder.Run("compress").exitCode, 0);
+    const std::string plain = m_folder.Read("CMP/plan.cmp");
+    std::filesystem::create_directory(m_folder / "POST/sub");
+    m_folder.Write("POST/sub/note.txt", "a note beside the drawing");
+    ASSERT_EQ(m_folder.Run("compress").exitCode, 0);
+    const std::string withFolder = m_folder.Read("CMP/plan.cmp");
+    const std::string p = m_folder.Path();
+    const auto mode = [&p](const char* name, mode_t bits) {
+        ASSERT_EQ(::chmod((p + name).c_str(), bits), 0) << name;
+    };
+    const auto toRoot = [&p](const char* name) {
+        ASSERT_EQ(::chown((p + name).c_str(), 0, 0), 0) << name;
+    };
+    const struct {
+        const char* what;
+        const std::string* archive;  // null: compress
+        std::function<void()> setUp;
+        std::string message;
+    } cases[] = {
+        {"uncompress, POST 0555", &plain, [&] { mode("POST", 0555); },
+         "ファイル " + p + "POST/tmp.drw に書き込めません。"},
+        {"uncompress, DRW 0555", &plain, [&] { mode("DRW", 0555); },
+         "ファイル " + p + "DRW/plan.drw に書き込めません。"},
+        {"uncompress, POST a sticky folder of root's holding root's drawing", &plain,
+         [&] {
+             toRoot("POST");
+             toRoot("POST/tmp.drw");
+             mode("POST", 01777);
+             mode("POST/tmp.drw", 0666);
+         },
+         "ファイル " + p + "POST/tmp.drw に書き込めません。"},
+        {"uncompress, a folder to make in POST 0555", &withFolder, [&] { mode("POST", 0555); },
+         "フォルダ " + p + "POST/sub を作れません。"},
+        {"uncompress, an earlier drawing to remove in POST/POST 0555", &plain,
+         [&] {
+             std::filesystem::create_directory(p + "POST/POST");
+             m_folder.Write("POST/POST/tmp.drw", "an earlier nested drawing");
+             mode("POST/POST", 0555);
+         },
+         "ファイル " + p + "POST/POST/tmp.drw を削除できません。"},
+        {"uncompress, the program folder 0555", &plain, [&] { mode("", 0555); },
+         "ファイル " + p + "SSS.ZIP に書き込めません。"},
+        {"compress, CMP 0555", nullptr, [&] { mode("CMP", 0555); },
+         "ファイル " + p + "CMP/plan.cmp に書き込めません。"},
+        {"compress, CMP a sticky folder of root's holding root's archive", nullptr,
+         [&] {
+             toRoot("CMP");
+             toRoot("CMP/plan.cmp");
+             mode("CMP", 01777);
+             mode("CMP/plan.cmp", 0666);
+         },
+         "ファイル " + p + "CMP/plan.cmp に書き込めません。"},
+        {"compress, the program folder 0555", nullptr, [&] { mode("", 0555); },
+         "ファイル " + p + "SSS.ZIP に書き込めません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool packing = c.archive == nullptr;
+        ASSERT_EQ(::chmod(p.c_str(), 0755), 0);
+        std::filesystem::remove_all(p + "POST");
+        std::filesystem::remove_all(p + "CMP");
+        std::filesystem::remove_all(p + "DRW");
+        for (const char* folder : {"POST", "CMP", "DRW"})
+            std::filesystem::create_directory(p + folder);
+        m_folder.Write("SSS.ZIP", "left from an earlier run");
+        m_folder.Write("POST/tmp.drw", packing ? m_drawing : "an earlier drawing");
+        m_folder.Write("CMP/plan.cmp", packing ? "an older archive" : *c.archive);
+        m_folder.Write("DRW/plan.drw", "an older drawing");
+        GiveAway();
+        c.setUp();
+
+        const test::CRunResult run = RunAsNobody(packing ? "compress" : "uncompress");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors, "message: " + c.message + "\n");
+        EXPECT_EQ(m_folder.Read("SSS.ZIP"), "left from an earlier run");
+        EXPECT_EQ(m_folder.Read("POST/tmp.drw"), packing ? m_drawing : "an earlier drawing");
+        EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), packing ? "an older archive" : *c.archive);
+        EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+        EXPECT_FALSE(m_folder.Has("POST/sub"));
+        if (std::filesystem::exists(p + "POST/POST")) {
+            EXPECT_EQ(m_folder.Read("POST/POST/tmp.drw"), "an earlier nested drawing");
+        }
+        EXPECT_EQ(LeftBelowTemp(), std::vector<std::string>{});
+    }
+}
+
+// A folder of mode 0500 in "POST" (one its owner keeps from changes) is copied for 7z with that
+// mode, which the archive keeps: packing it and unpacking the archive as a user who is
+// not root end with 0, and each job's folder below TMPDIR goes whole, copy and all.
+TEST_F(ProgramsOfAnotherUser, AFolderOfMode0500LeavesNoCopyBelowTheTemporaryFolder) {
+    m_folder.Write("POST/tmp.drw", m_drawing);
+    std::filesystem::create_directory(m_folder / "POST/sub");
+    m_folder.Write("POST/sub/f.txt", "in a folder of mode 0500");
+    GiveAway();
+    ASSERT_EQ(::chmod((m_folder / "POST/sub").c_str(), 0500), 0);
+
+    test::CRunResult run = RunAsNobody("compress");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(LeftBelowTemp(), std::vector<std::string>{});
+    std::vector<std::string> entries = ZipNames(m_folder.Read("CMP/plan.cmp"), true);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"sub/ 40500", "sub/f.txt 100644", "tmp.drw 100644"}));
+
+    std::filesystem::remove_all(m_folder / "POST/sub");
+    run = RunAsNobody("uncompress");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(LeftBelowTemp(), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / "POST/sub"));
+    EXPECT_EQ(m_folder.Read("POST/sub/f.txt"), "in a folder of mode 0500");
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
 }
 
 // ---- tmpsweep ------------------------------------------------------------------------------

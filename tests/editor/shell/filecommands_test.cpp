@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "editor/shell/commandids.h"
 #include "platform/process/process.h"
+#include "tests/common/asanotheruser.h"
 #include "tests/common/fakedocservices.h"
+#include "tests/common/unsetvariables.h"
 #include "tests/smalltools/testfolder.h"
 #include "windowtest.h"
 
@@ -258,6 +262,80 @@ TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
         EXPECT_TRUE(m_doc.IsModified());
         EXPECT_EQ(m_doc.GetPathName(), "");
     }
+}
+
+// What `compress` would refuse for is found before the drawing to pack is written: no folder of
+// its own below TMPDIR, a ".cmp" or "SSS.ZIP" that cannot be written or put in place (as a user
+// who is not root: "CMP" or the program folder of mode 0555). The refusal is shown with the close
+// of a stopped packing, `compress` is not started, and "POST/tmp.drw", "cmpname.txt", "SSS.ZIP"
+// and the ".cmp" stay byte for byte as they were.
+TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
+    CTempFolder temp("tebrix-tmpdir");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(temp.Path().c_str(), tests::kNobody, tests::kNobody), 0);
+    }
+    const std::string stopped = "圧縮保存を中止しました。";
+    const struct {
+        const char* what;
+        bool asNobody;
+        std::string tmpdir;
+        std::function<void()> setUp;
+        std::string message;
+    } cases[] = {
+        {"TMPDIR a folder that is not there", false, temp.Path() + "missing", [] {},
+         "フォルダ " + temp.Path() + "missing/tebrix-archive-XXXXXX を作れません。" + stopped},
+        {"CMP 0555", true, temp.Path(),
+         [&] { ASSERT_EQ(::chmod((m_prog + "CMP").c_str(), 0555), 0); },
+         "ファイル " + m_prog + "CMP/abc.cmp に書き込めません。" + stopped},
+        {"the program folder 0555", true, temp.Path(),
+         [&] { ASSERT_EQ(::chmod(m_prog.c_str(), 0555), 0); },
+         "ファイル " + m_prog + "SSS.ZIP に書き込めません。" + stopped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asNobody && !root) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": needs root to become another user\n";
+            continue;
+        }
+        ASSERT_EQ(::chmod(m_prog.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((m_prog + "CMP").c_str(), 0755), 0);
+        const std::vector<std::pair<std::string, std::string>> earlier = {
+            {"POST/tmp.drw", "other bytes"},
+            {"cmpname.txt", "the last hand-over's name"},
+            {"SSS.ZIP", "left from an earlier run"},
+            {"CMP/abc.cmp", "an older archive"}};
+        for (const auto& [name, bytes] : earlier)
+            ASSERT_TRUE(platform::fs::WriteFile(m_prog + name, bytes));
+        // The program folder of the user who packs.
+        if (root) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(m_prog))
+                ASSERT_EQ(::lchown(entry.path().c_str(), tests::kNobody, tests::kNobody), 0);
+            ASSERT_EQ(::lchown(m_prog.c_str(), tests::kNobody, tests::kNobody), 0);
+        }
+        c.setUp();
+        const tests::CSetVariable variable("TMPDIR", c.tmpdir);
+        // What the user is told, and whether the packer was started.
+        const auto pack = [this]() -> std::string {
+            m_host.messages.clear();
+            m_host.events.clear();
+            m_host.programs = {{"compress", [] { return 0; }}};
+            m_host.fileAnswers = {m_prog + "CMP/abc"};
+            Run(ids::ID_FILE_COMPRESS_SAVE);
+            std::string said;
+            for (const std::string& message : m_host.messages) said += message + "\n";
+            for (const std::string& event : m_host.events)
+                if (event.rfind("run ", 0) == 0) said += event + "\n";
+            return said;
+        };
+        const std::optional<std::string> said = c.asNobody ? tests::AsNobody(pack) : pack();
+        ASSERT_TRUE(said) << "could not become nobody";
+        EXPECT_EQ(*said, c.message + "\n");
+        for (const auto& [name, bytes] : earlier) EXPECT_EQ(Read(name), bytes) << name;
+        EXPECT_EQ(platform::fs::ListFolder(temp.Path()), std::vector<std::string>{});
+    }
+    ASSERT_EQ(::chmod(m_prog.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((m_prog + "CMP").c_str(), 0755), 0);
 }
 
 // Unpacking hands ".cmp" files to the application, which runs `uncompress`; any other file

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -768,7 +769,7 @@ TEST_F(ArchiveJobs, TheArchiverWorksInAFolderOfTheJobsOwn) {
 }
 
 // A full disk or a read-only folder: each job says which file it could not write, and no part
-// of a file, nor a temporary, is left; a file that was there stays as it was.
+// of a file, nor a temporary, is left; every file that was there stays as it was.
 TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
     Pack(m_drawing);
     const std::string archive = m_folder.Read("CMP/plan.cmp");
@@ -787,7 +788,7 @@ TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
          [&](CDiskFaultPlan& d) { d.Full(prog, 100); }, UnpackDrawing,
          "ファイル " + prog + "SSS.ZIP に書き込めません。"},
         {"uncompress, read-only program folder", [&](CDiskFaultPlan& d) { d.ReadOnly(prog); },
-         UnpackDrawing, "ファイル " + prog + "SSS.ZIP を削除できません。"},
+         UnpackDrawing, "ファイル " + prog + "SSS.ZIP に書き込めません。"},
         {"uncompress, full DRW", [&](CDiskFaultPlan& d) { d.Full(prog + "DRW"); }, UnpackDrawing,
          "回路図 " + prog + "DRW/plan.drw に書き込めません。"},
         {"compress, full CMP", [&](CDiskFaultPlan& d) { d.Full(prog + "CMP"); }, PackDrawing,
@@ -801,7 +802,6 @@ TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
         m_folder.Write("DRW/plan.drw", "an older drawing");
         m_folder.Write("POST/tmp.drw", "a drawing to pack");
         m_folder.Write("SSS.ZIP", "left from an earlier run");
-        const bool packing = std::string(c.what).rfind("compress", 0) == 0;
         {
             CDiskFaultPlan disk;
             c.fault(disk);
@@ -809,17 +809,93 @@ TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
         }
         EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), archive);
         EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
-        // The work copy is the old one (not removable), a whole new one, or none: never a part.
-        const std::string work = m_folder.Has("SSS.ZIP") ? m_folder.Read("SSS.ZIP") : "";
-        EXPECT_TRUE(work == "" || work == "left from an earlier run" ||
-                    work.rfind("PK\x03\x04", 0) == 0)
-            << work;
-        if (!packing && c.message.find("SSS.ZIP に") != std::string::npos) {
-            EXPECT_FALSE(m_folder.Has("SSS.ZIP"));
-        }
+        // Nothing is put in place or removed before every file is written: the work copy and the
+        // drawing of "POST" stay as they were too.
+        EXPECT_EQ(m_folder.Read("SSS.ZIP"), "left from an earlier run");
+        EXPECT_EQ(m_folder.Read("POST/tmp.drw"), "a drawing to pack");
         for (const char* folder : {"", "CMP", "DRW"})
             EXPECT_TRUE(NoTemporaries(prog + folder)) << folder;
     }
+}
+
+// Every file a job writes is written whole beside its name before any is put in place or an
+// earlier one removed: a write that fails at any of them (a disk that fills there) names that
+// file and leaves every file byte for byte as it was, "SSS.ZIP" as much as the ".cmp", the
+// drawing of "POST" and that of "DRW"; the folder made for an unpacked file goes again, and no
+// temporary is left.
+TEST_F(ArchiveJobs, AWriteThatFailsAtAnyFileLeavesEveryEarlierFile) {
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/sub"));
+    m_folder.Write("POST/sub/note.txt", "a note beside the drawing");
+    Pack(m_drawing);
+    const std::string archive = m_folder.Read("CMP/plan.cmp");
+    const std::string prog = m_folder.Path();
+    const struct {
+        const char* what;
+        std::function<std::string()> job;
+        const char* fails;  // the file whose write fails
+        std::string message;
+    } cases[] = {
+        {"compress, SSS.ZIP", PackDrawing, "SSS.ZIP",
+         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+        {"compress, the .cmp", PackDrawing, "CMP/plan.cmp",
+         "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。"},
+        {"uncompress, SSS.ZIP", UnpackDrawing, "SSS.ZIP",
+         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+        {"uncompress, the drawing of POST", UnpackDrawing, "POST/tmp.drw",
+         "ファイル " + prog + "POST/tmp.drw に書き込めません。"},
+        {"uncompress, a file in a folder it makes", UnpackDrawing, "POST/sub/note.txt",
+         "ファイル " + prog + "POST/sub/note.txt に書き込めません。"},
+        {"uncompress, the drawing of DRW", UnpackDrawing, "DRW/plan.drw",
+         "回路図 " + prog + "DRW/plan.drw に書き込めません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool packing = std::string(c.what).rfind("compress", 0) == 0;
+        std::filesystem::remove_all(m_folder / "POST/sub");
+        if (packing) {
+            ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/sub"));
+            m_folder.Write("POST/sub/note.txt", "a note beside the drawing");
+        }
+        m_folder.Write("SSS.ZIP", "left from an earlier run");
+        m_folder.Write("POST/tmp.drw", packing ? m_drawing : "an earlier drawing");
+        m_folder.Write("CMP/plan.cmp", packing ? "an older archive" : archive);
+        m_folder.Write("DRW/plan.drw", "an older drawing");
+        {
+            CDiskFaultPlan disk;
+            disk.Fail(CDiskFaultPlan::EDiskStep::Write, prog + c.fails);
+            EXPECT_EQ(c.job(), c.message);
+        }
+        EXPECT_EQ(m_folder.Read("SSS.ZIP"), "left from an earlier run");
+        EXPECT_EQ(m_folder.Read("POST/tmp.drw"), packing ? m_drawing : "an earlier drawing");
+        EXPECT_EQ(m_folder.Read("CMP/plan.cmp"), packing ? "an older archive" : archive);
+        EXPECT_EQ(m_folder.Read("DRW/plan.drw"), "an older drawing");
+        EXPECT_EQ(m_folder.Has("POST/sub"), packing);
+        for (const char* folder : {"", "POST", "CMP", "DRW"})
+            EXPECT_TRUE(NoTemporaries(prog + folder)) << folder;
+    }
+}
+
+// Each unpacked file waits, written, for the others before any is put in place, and holds a
+// descriptor meanwhile: an archive of more files than the process may hold descriptors at its
+// start unpacks all the same.
+TEST_F(ArchiveJobs, AnArchiveOfMoreFilesThanDescriptorsUnpacks) {
+    constexpr int kFiles = 300;
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/many"));
+    for (int i = 0; i < kFiles; ++i)
+        m_folder.Write("POST/many/" + std::to_string(i) + ".txt", std::to_string(i));
+    Pack(m_drawing);
+    std::filesystem::remove_all(m_folder / "POST");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit fewer = before;
+    fewer.rlim_cur = std::min<rlim_t>(128, before.rlim_cur);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &fewer), 0);
+    const std::string message = UnpackDrawing();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(platform::fs::ListFolder(m_folder / "POST/many").size(), std::size_t{kFiles});
+    EXPECT_EQ(m_folder.Read("POST/many/299.txt"), "299");
+    EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
 }
 
 // ---- What a job needs before it changes anything ------------------------------------------
@@ -1047,7 +1123,8 @@ TEST_F(ArchiveJobsBefore, AHeldStopSignalStopsTheJobAndTakesItsFolderAway) {
 // the umask as for any new file, and its time; packing keeps the times of folders, and a folder
 // the unpacking makes gets its bits and time too. A plain file that is there is replaced as 7-Zip
 // replaced it; a file at the end of a link of its name keeps its own bits, as every write
-// through a link, and gets the archive's time; a folder that is there keeps what it was. The
+// through a link, and gets the archive's time (the drawing of "POST" too: it is replaced there,
+// never removed first and made anew); a folder that is there keeps what it was. The
 // drawing of "DRW" is written as the editor's drawings are: a new one gets the umask's bits.
 TEST_F(ArchiveJobs, UnpackedFilesKeepTheModeAndTimeTheArchiveHolds) {
     // Even seconds: the archive's own times have two-second steps.
@@ -1083,6 +1160,7 @@ TEST_F(ArchiveJobs, UnpackedFilesKeepTheModeAndTimeTheArchiveHolds) {
         mode_t umask;
         std::function<void()> setUp;
         std::vector<Expected> expected;
+        const char* link = "POST/loose.txt";  // the link that stays a link, in the cases of links
     } cases[] = {
         {"new files",
          022,
@@ -1130,12 +1208,24 @@ TEST_F(ArchiveJobs, UnpackedFilesKeepTheModeAndTimeTheArchiveHolds) {
                        0);
          },
          {{"elsewhere/loose.txt", 0600, kLooseTime}}},
+        // The earlier drawing that the archive's replaces is replaced where the link leads, not
+        // removed first and made anew with the archive's bits.
+        {"a link of the drawing to a file there",
+         022,
+         [&] {
+             m_folder.Write("elsewhere/tmp.drw", "an earlier drawing");
+             ASSERT_EQ(::chmod((m_folder / "elsewhere/tmp.drw").c_str(), 0640), 0);
+             ASSERT_EQ(::symlink("../elsewhere/tmp.drw", (m_folder / "POST/tmp.drw").c_str()), 0);
+         },
+         {{"elsewhere/tmp.drw", 0640, kDrawingTime}},
+         "POST/tmp.drw"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(m_folder / "POST");
         std::filesystem::remove_all(m_folder / "DRW");
         ::unlink((m_folder / "elsewhere/loose.txt").c_str());
+        ::unlink((m_folder / "elsewhere/tmp.drw").c_str());
         ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST"));
         c.setUp();
         {
@@ -1153,7 +1243,7 @@ TEST_F(ArchiveJobs, UnpackedFilesKeepTheModeAndTimeTheArchiveHolds) {
         EXPECT_EQ(m_folder.Read("POST/loose.txt"), "a loose file");
         EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
         if (std::string(c.what).rfind("a link", 0) == 0) {
-            EXPECT_TRUE(std::filesystem::is_symlink(m_folder / "POST/loose.txt"));
+            EXPECT_TRUE(std::filesystem::is_symlink(m_folder / c.link));
         }
     }
 }
