@@ -135,10 +135,12 @@ TEST_F(DialogAnswersTest, AnAnsweredSaveDialogTakesTheNextLineAfterARefusal) {
     } cases[] = {
         {"tmp\nmine\nyes\n", d + "mine.drw", "message: 名前 " + d + "tmp.DRW は使えません。\n",
          "yes\n"},
+        // "tmp.drw" is the "tmp.DRW" there, as "tmp" is.
         {"tmp.drw\ntmp\n", std::nullopt,
-         "message: 名前 " + d + "tmp.drw は使えません。\nmessage: 名前 " + d +
+         "message: 名前 " + d + "tmp.DRW は使えません。\nmessage: 名前 " + d +
              "tmp.DRW は使えません。\n",
          ""},
+        {"tmp.txt\n", std::nullopt, "message: 名前 " + d + "tmp.txt は使えません。\n", ""},
         // The empty line cancels; the line after it stays.
         {"tmp\n\nmine\n", std::nullopt, "message: 名前 " + d + "tmp.DRW は使えません。\n",
          "mine\n"},
