@@ -78,7 +78,11 @@ TEST_F(FileCommandsTest, SaveAsNamesTheDrawingOnlyWhenTheSaveSucceeds) {
 // leave a drawing: a drawing saved there was lost at the next opening (and through a link of it
 // to the hand-over, written onto the hand-over). Save As refuses a name that lands there, judged
 // by place through every link, says why, and takes the next name; nothing is written. Another
-// name, "DRW/TMP.drw" among them, is saved as ever, and the removal at opening stays.
+// name, "DRW/TMP.drw" among them, is saved as ever, and the removal at opening stays. A name that
+// lands on the hand-over "tmp.drw" is refused with a reason of its own: every hand-over replaces
+// it, and an opening keeps it (a link of "DRW/tmp.drw" to it, or "DRW" a link to the program
+// folder, where drawings are kept beside the programs). Such a save used to be refused as
+// "removed at every opening", which it is not.
 TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
     struct Case {
         const char* typed;
@@ -94,7 +98,15 @@ TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
              return platform::fs::WriteFile(p + "tmp.drw", "the hand-over") &&
                     ::symlink("../tmp.drw", (p + "DRW/tmp.drw").c_str()) == 0;
          },
-         true, "DRW/tmp.drw", "DRW/../tmp.drw"},
+         true, "DRW/tmp.drw", "DRW/../tmp.drw", true},
+        {"DRW/tmp", dataBesideThePrograms, true, "DRW/tmp.drw", "tmp.drw", true},
+        {"DRW/tmp",
+         [&](const std::string& p) {
+             return dataBesideThePrograms(p) &&
+                    platform::fs::WriteFile(p + "tmp.drw", "the hand-over");
+         },
+         true, "DRW/tmp.drw", "tmp.drw", true},
+        {"tmp", nullptr, true, "tmp.drw", nullptr, true},
         {"DRW/mine",
          [](const std::string& p) {
              return ::symlink("tmp.drw", (p + "DRW/mine.drw").c_str()) == 0;
@@ -118,12 +130,16 @@ TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
         }
         const std::string handOver = Read("tmp.drw");
         const std::vector<std::string> drawings = platform::fs::ListFolder(m_prog + "DRW");
+    const auto dataBesideThePrograms = [](const std::string& p) {
+        return ::rmdir((p + "DRW").c_str()) == 0 && ::symlink(".", (p + "DRW").c_str()) == 0;
+    };
         m_doc.MakeUntitled("draw1");
         m_doc.SetModifiedFlag(true);
         m_host.messages.clear();
         m_host.fileAnswers = {m_prog + c.typed, std::nullopt};
         const bool saved = Run(ids::ID_FILE_SAVE_DRAWING_AS);
         if (!c.refused) {
+        bool handOver = false;        // refused as the hand-over
             EXPECT_TRUE(saved);
             EXPECT_TRUE(m_host.messages.empty());
             EXPECT_EQ(m_doc.GetPathName(), m_prog + c.typed + ".drw");
@@ -132,10 +148,11 @@ TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
         // Refused in the dialog, which then takes the next name (here Cancel).
         const std::string shown = m_prog + (c.shown ? c.shown : c.typed);
         const std::string leads = c.leads ? "（リンク先 " + m_prog + c.leads + "）" : "";
-        EXPECT_EQ(m_host.messages,
-                  std::vector<std::string>{"ファイル " + shown + leads +
-                                           " は図面を開くたびに削除されるため、この名前では保存で"
-                                           "きません。"});
+        const std::string why =
+            c.handOver ? " は他のプログラムに引き渡す図面として引き渡すたびに置き換えられるため、"
+                         "この名前では保存できません。"
+                       : " は図面を開くたびに削除されるため、この名前では保存できません。";
+        EXPECT_EQ(m_host.messages, std::vector<std::string>{"ファイル " + shown + leads + why});
         EXPECT_TRUE(m_host.fileAnswers.empty());
         EXPECT_EQ(m_doc.GetPathName(), "");
         EXPECT_TRUE(m_doc.IsModified());
@@ -298,6 +315,25 @@ TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
     auto run = [&](const std::string& name) {
         return platform::process::RunAndWait(folder / name, {});
     };
+// With "DRW" a link to the program folder (drawings kept beside the programs), "tmp.cmp" would
+// unpack as "DRW/tmp.drw", which is the hand-over: packing refuses it with that reason (the
+// hand-over is replaced by every hand-over and kept by an opening), not as removed at opening.
+TEST_F(FileCommandsTest, PackingANameThatUnpacksOntoTheHandOverSaysWhy) {
+    ASSERT_EQ(::rmdir((m_prog + "DRW").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (m_prog + "DRW").c_str()), 0);
+    m_host.programs = {{"compress", [] { return 0; }}};
+    m_host.fileAnswers = {m_prog + "CMP/tmp", std::nullopt};
+    Run(ids::ID_FILE_COMPRESS_SAVE);
+    EXPECT_EQ(m_host.messages,
+              std::vector<std::string>{
+                  "圧縮ファイル " + m_prog + "CMP/tmp.cmp は解凍すると " + m_prog +
+                  "DRW/tmp.drw（リンク先 " + m_prog +
+                  "tmp.drw） になり、他のプログラムに引き渡す図面として引き渡すたびに置き換えら"
+                  "れるため、この名前では保存できません。"});
+    EXPECT_FALSE(Has("cmpname.txt"));
+    EXPECT_TRUE(platform::fs::ListFolder(m_prog + "CMP").empty());
+}
+
     host.programs = {{"compress", [&] { return run("compress"); }}};
     host.fileAnswers = {folder / "CMP/plan"};
     CFileCommands commands(host);
