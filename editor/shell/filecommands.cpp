@@ -36,6 +36,15 @@ std::string TitleStem(const CEditorDoc& doc) {
     return fs::SplitPath(doc.GetTitle()).name;
 }
 
+// The name save as proposes: the drawing's own file as it is spelled on disk when it is a
+// drawing file ("DRW/OLD.DRW" opened: "OLD.DRW"), so that Enter asks whether to replace that
+// file; else the title's stem with ".drw" ("draw1.drw").
+std::string ProposedDrawingName(const CEditorDoc& doc) {
+    const std::string path = doc.GetPathName();
+    if (!path.empty() && fs::HasExtension(path, ".drw")) return fs::FileName(fs::ResolveCase(path));
+    return TitleStem(doc) + ".drw";
+}
+
 }  // namespace
 
 const CCommandTable<CFileCommands>& CFileCommands::Table() {
@@ -99,10 +108,10 @@ void CFileCommands::OnSaveDrawingAs(int) {
 
 bool CFileCommands::SaveAs() {
     CEditorDoc& doc = m_host.Document();
-    // The dialog gives the name with its extension, as it asked about it; it refuses the place
-    // that every opening of a drawing empties.
+    // The dialog gives the name with its extension, as it asked about it; it refuses the
+    // hand-over and the place that every opening of a drawing empties.
     const std::optional<std::string> chosen = m_host.SaveFileDialog(
-        "回路図ファイルを保存する", ProgramSubfolder(kDrawingFolder) + TitleStem(doc) + ".drw",
+        "回路図ファイルを保存する", ProgramSubfolder(kDrawingFolder) + ProposedDrawingName(doc),
         kDrawingFileFilter, ".drw", RemovedAtOpeningRefusal);
     if (!chosen) return false;
     const std::string& path = *chosen;

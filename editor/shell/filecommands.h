@@ -39,7 +39,9 @@ public:
     bool OnUpdateCommand(CCmdUI&) override { return false; }
     bool HasHandler(int id) const override;
 
-    // Asks for a file and saves the drawing there; true when it was saved.
+    // Asks for a file and saves the drawing there; true when it was saved. The dialog starts in
+    // "DRW" and proposes the drawing's own file name as it is spelled on disk (the title's stem
+    // with ".drw" for a drawing without a file of the type).
     bool SaveAs();
 
 private:

@@ -30,9 +30,11 @@ inline std::string UnusablePackedNameMessage(const std::string& path) {
 
 // The file dialogs: the chosen path (UTF-8), nullopt for Cancel. `filter` in Qt's form. A save
 // dialog knows the extension of its file type (".drw") before it closes: a name typed without
-// any extension is asked about, and returned, with it, or with the letters of the file of that
-// folder that bears it in other letters (platform::fs::WithDefaultExtension). `refusal`, when
-// given, refuses a name before that question; the dialog says why and stays open for another.
+// any extension, or with the type's in other letters, is asked about, and returned, with it, or
+// with the letters of the file of that folder that bears it in other letters
+// (platform::fs::WithDefaultExtension). A name that is no regular file after its links, and one
+// that `refusal` (when given) refuses, is refused before that question; the dialog says why and
+// stays open for another.
 class CFileDialogHost {
 public:
     virtual ~CFileDialogHost() = default;

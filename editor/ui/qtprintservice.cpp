@@ -244,13 +244,21 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
         case CPrintTarget::EKind::Ask:
             if (ui::IsUnattended()) {
                 // The answers file stands in for the dialog: a line ending in ".pdf" prints
-                // into that file, another line accepts the printer as chosen.
-                const std::optional<std::string> answer = ui::TakeDialogAnswer();
+                // into that file, another line accepts the printer as chosen. The file is judged
+                // and asked about as in the shown dialog, the question taking the next line; a
+                // refused file, or one kept at the question, makes the next line the next answer,
+                // as the shown dialog stays open.
+                std::optional<std::string> answer;
+                QString pdf;
+                for (;;) {
+                    answer = ui::TakeDialogAnswer();
+                    if (!answer || !ui::AcceptsPrintDialog(*answer) || !IsPdfName(*answer)) break;
+                    pdf = QFileInfo(QString::fromStdString(*answer)).absoluteFilePath();
+                    if (ui::MayPrintInto(pdf.toStdString(), m_pParent)) break;
+                }
                 KeepChoice(*printer);
                 if (!answer || !ui::AcceptsPrintDialog(*answer)) return EPrintResult::Cancelled;
-                if (IsPdfName(*answer))
-                    SetPdfOutput(*printer,
-                                 QFileInfo(QString::fromStdString(*answer)).absoluteFilePath());
+                if (IsPdfName(*answer)) SetPdfOutput(*printer, pdf);
             } else {
                 // Named before the dialog opens: the dialog proposes the drawing's name for a
                 // PDF file, not "print.pdf".

@@ -11,6 +11,8 @@
 // The printer is the application's printer choice ([PrinterSetupInfo]): it presets the print
 // dialog, and the dialog's choice is kept and stored afterwards. For output into a PDF file the
 // dialog proposes the drawing's name with ".pdf" ("draw1.pdf" for a drawing without a file).
+// The PDF file of the print dialog, shown or answered (dialoganswers.h), is judged and asked
+// about before the print (platform/ui/printdialog.h, MayPrintInto).
 #pragma once
 
 #include <QPrinter>

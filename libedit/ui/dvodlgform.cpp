@@ -79,14 +79,17 @@ QPixmap ShapePicture(int shape) {
 
 // Unattended, a file dialog takes its choice from the dialog answers (platform/ui): a path,
 // a relative one taken from the dialog's starting folder; no answer cancels. The file type is
-// the path's own (".LIB" or ".LB3", any letter case), else the type the dialog shows first.
+// the path's own (".LIB" or ".LB3", any letter case), else the type the dialog shows first. A
+// save dialog judges the name and, where the shown one asks, asks whether a file there is to be
+// replaced, as the shown one does.
 std::optional<libedit::SFileChoice> AnsweredChoice(const libedit::SFileDialog& d,
                                                    const std::string& folder) {
     std::string base = folder;
     if (!base.empty() && base.back() != '/') base += '/';
     const std::optional<std::string> path =
         d.save ? platform::ui::SaveFileDialog(d.title, base, "",
-                                              "." + TypeExtension(d.type).toStdString())
+                                              "." + TypeExtension(d.type).toStdString(), nullptr,
+                                              {}, d.confirmOverwrite)
                : platform::ui::OpenFileDialog(d.title, base, "");
     if (!path) return std::nullopt;
     libedit::SFileChoice choice;

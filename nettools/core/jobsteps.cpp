@@ -12,15 +12,20 @@ namespace nettools {
 
 namespace fs = platform::fs;
 
-std::string NetOutputName(const std::string& text) {
-    std::string name = COutputGuard::OutputNameFor(text, ".net");
+std::string OutputNameWithExtension(const std::string& text, std::string_view ext) {
+    std::string name = COutputGuard::OutputNameFor(text, ext);
     if (name.find_first_of("/\\") == std::string::npos)
         name = fs::InProgramFolder(kOutputFolder + name);
     name = fs::Slashes(name);
-    const bool endsInNet = name.size() >= 4 &&
-                           fs::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".net");
-    if (!endsInNet) name += ".net";
-    return name;
+    const bool endsInExt =
+        name.size() >= ext.size() &&
+        fs::EqualsNoCase(std::string_view(name).substr(name.size() - ext.size()), ext);
+    if (!endsInExt) name += ext;
+    return fs::WithDefaultExtension(name, ext);
+}
+
+std::string NetOutputName(const std::string& text) {
+    return OutputNameWithExtension(text, ".net");
 }
 
 void StartProgramOrSay(CNetToolHost& host, const std::string& program) {

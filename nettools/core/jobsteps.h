@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,14 @@ enum class EJobEnd {
     Completed,
 };
 
-// The output name of a net-output job from the text of its output combo: a drawing's name
-// becomes its netlist's (COutputGuard::OutputNameFor), a name without a folder goes into "OUT/",
-// and ".net" is appended unless the name ends in ".net" in any letter case.
+// The output name of a job from the text of its output combo, its output's extension `ext`
+// (".net", ".part"): a drawing's name becomes its output's (COutputGuard::OutputNameFor), a name
+// without a folder goes into "OUT/", `ext` is appended unless the name ends in it in any letter
+// case, and the name is then the file there whose extension differs from it only in letter case
+// where exactly that file is not there, as in the save dialogs (platform::fs::
+// WithDefaultExtension): "abc" with "OUT/abc.NET" there is "OUT/abc.NET".
+std::string OutputNameWithExtension(const std::string& text, std::string_view ext);
+// The output name of a net-output job (the Telesis and native programs): with ".net".
 std::string NetOutputName(const std::string& text);
 
 // Starts a program of the program folder; a start that fails says so ("ｼｪﾙ処理ができません。").

@@ -80,7 +80,12 @@ namespace {
 
 // The output O from the text of combo 1006: a name without a folder goes into "OUT" (at the
 // start of the program that runs at once always as its fixed "OUT/abc.net", `name` then Fixed),
-// and a drawing's name becomes its netlist's (outputguard.h). None when the text is empty.
+// and a drawing's name becomes its netlist's (outputguard.h). A name typed in the field (the job
+// of Execute) is then taken as the save dialogs take it (platform::fs::WithDefaultExtension): a
+// name without an extension is the file there that bears ".net" in any letter case, else gets
+// ".net", and one with ".net" in other letters is the file there spelled so where exactly it is
+// not there; another extension is kept. At the start of the program that runs at once the name
+// it was given is written as given. None when the text is empty.
 std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStart,
                                       EOutputName& name) {
     std::string output = state.output.text;
@@ -90,7 +95,8 @@ std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStar
         if (atStart) name = EOutputName::Fixed;
         output = fs::InProgramFolder(atStart ? kAtOnceNetlist : kOutputFolder + output);
     }
-    return fs::Slashes(COutputGuard::OutputNameFor(output, ".net"));
+    output = fs::Slashes(COutputGuard::OutputNameFor(output, ".net"));
+    return atStart ? output : fs::WithDefaultExtension(output, ".net");
 }
 
 // "buhind.tmp": O followed by "-mentor", for the viewer.

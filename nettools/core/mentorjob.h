@@ -36,7 +36,9 @@ std::vector<std::string> WriteMentorNet(const std::vector<std::string>& lines);
 std::string ReplaceExtension(const std::string& path, const std::string& ext);
 
 // Runs the job on the dialog's state. `atStart` is the start of the program that runs at once:
-// an output name without a folder then always becomes "OUT/abc.net". Stopped: no output name,
+// an output name without a folder then always becomes "OUT/abc.net", and a name with a folder is
+// written as given. Otherwise (Execute) the name is taken as the save dialogs take it: "abc"
+// with "OUT/abc.NET" there is that file, else "OUT/abc.net". Stopped: no output name,
 // an output that would land on a library or an input (outputguard.h), or overwriting declined.
 EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSettings& settings,
                      CNetToolHost& host);

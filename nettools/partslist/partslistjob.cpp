@@ -79,15 +79,7 @@ EPartsListEnd ShowReport(const std::string& report, CWaitCursor& waitCursor, CNe
 }  // namespace
 
 std::string PartsReportName(const std::string& text) {
-    std::string name = COutputGuard::OutputNameFor(text, ".part");
-    if (name.find_first_of("/\\") == std::string::npos)
-        name = fs::InProgramFolder(kOutputFolder + name);
-    name = fs::Slashes(name);
-    const bool endsInPart =
-        name.size() >= 5 &&
-        fs::EqualsNoCase(std::string_view(name).substr(name.size() - 5), ".part");
-    if (!endsInPart) name += ".part";
-    return name;
+    return OutputNameWithExtension(text, ".part");
 }
 
 EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {

@@ -35,7 +35,8 @@ enum class EPartsListEnd {
     ReportFailed,  // `riziv`, waited for, did not write the report
 };
 
-// The report name for the output combo's text (Tebrix_Bom).
+// The report name for the output combo's text (Tebrix_Bom): with ".part", by the rule of
+// OutputNameWithExtension (nettools/core/jobsteps.h).
 std::string PartsReportName(const std::string& text);
 
 // Tebrix_Bom2's job.

@@ -14,7 +14,7 @@ namespace nettools {
 namespace fs = platform::fs;
 
 std::string TelesisOutputFile(const std::string& outputName) {
-    return ReplaceExtension(outputName, ".net");
+    return fs::WithDefaultExtension(ReplaceExtension(outputName, ".net"), ".net");
 }
 
 EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings,

@@ -22,7 +22,9 @@ namespace nettools {
 
 class CNetToolHost;
 
-// The netlist file for an output name: everything from the last "." on replaced by ".net".
+// The netlist file for an output name: everything from the last "." on replaced by ".net", or
+// by the file there whose extension differs from ".net" only in letter case where no file is
+// spelled so (platform::fs::WithDefaultExtension).
 std::string TelesisOutputFile(const std::string& outputName);
 
 // Runs the job on the dialog's state; the histories in `state` are updated as the dialog

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -228,17 +227,17 @@ void CNetToolDlg::OnBrowseInput() {
 }
 
 void CNetToolDlg::OnBrowseOutput() {
-    // No overwrite question here: the job asks before it writes, and the user would otherwise
-    // be asked twice.
+    // The suite's save dialog: a name without an extension, or with the output's in other
+    // letters, is the file there that bears it in any letter case, else gets the output's
+    // extension, and what is no regular file is refused in the dialog. No overwrite question
+    // here: the job asks before it writes, and the user would otherwise be asked twice.
     if (platform::ui::IsUnattended()) return;
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, QString(), Q(platform::fs::InProgramFolder(kOutputFolder)), Q(m_program.outputFilter),
-        nullptr, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) return;
-    std::string path = S(chosen);
-    if (platform::fs::SplitPath(path).ext.empty()) path += m_program.outputExtension;
-    m_output->setEditText(Q(path));
-    SetWorkNameFromOutput(&path);
+    const std::optional<std::string> path = platform::ui::SaveFileDialog(
+        "", platform::fs::InProgramFolder(kOutputFolder), m_program.outputFilter,
+        m_program.outputExtension, this, {}, false);
+    if (!path) return;
+    m_output->setEditText(Q(*path));
+    SetWorkNameFromOutput(&*path);
 }
 
 void CNetToolDlg::OnDrawingCheck() {

@@ -112,14 +112,18 @@ bool HasExtension(std::string_view path, std::string_view ext) {
     return EqualsNoCase(SplitPath(path).ext, ext);
 }
 
-std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
-    const std::string name = FileName(path);
-    if (ext.empty() || name.empty() || name.find('.') != std::string::npos ||
-        IsFolder(std::string(path)))
-        return std::string(path);
-    // The extension as the folder spells it for this name, when a file there bears it.
+namespace {
+
+// The extension of `ext` in any letter case as the folder of `stem` spells it for a file there
+// named `stem` + extension ("Analog" + ".lb3"): `preferred` when a file bears it, else the one
+// spelled as `ext`, else the first by byte value; empty when no file there bears it (a folder of
+// such a name is no file; a link to a file not there yet is a name there).
+std::string ExtensionThere(const std::string& stem, std::string_view ext,
+                           std::string_view preferred) {
+    const std::string name = FileName(stem);
+    const std::string folder = FolderOf(stem);
     std::string found;
-    const std::string folder = FolderOf(path);
+    int rank = 3;  // 0: preferred, 1: as `ext`, 2: another spelling
     if (DIR* d = opendir(folder.empty() ? "." : folder.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string_view entry(e->d_name);
@@ -127,15 +131,38 @@ std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
                 continue;
             const std::string_view spelled = entry.substr(name.size());
             if (!EqualsNoCase(spelled, ext) || IsFolder(folder + std::string(entry))) continue;
-            if (spelled == ext) {
+            const int r = spelled == preferred ? 0 : spelled == ext ? 1 : 2;
+            if (r < rank || (r == rank && spelled < found)) {
+                rank = r;
                 found = std::string(spelled);
-                break;
             }
-            if (found.empty() || spelled < found) found = std::string(spelled);
         }
         closedir(d);
     }
-    return std::string(path) + (found.empty() ? std::string(ext) : found);
+    return found;
+}
+
+}  // namespace
+
+std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
+    const std::string whole(path);
+    const std::string name = FileName(path);
+    if (ext.empty() || name.empty() || IsFolder(whole)) return whole;
+    if (name.find('.') == std::string::npos) {
+        // No extension: the file there that bears the type's, else the type's own.
+        const std::string found = ExtensionThere(whole, ext, ext);
+        return whole + (found.empty() ? std::string(ext) : found);
+    }
+    // The type's extension in some letter case: exactly that file when it is there, else the
+    // file there whose extension differs from it only in letter case, else the name as typed.
+    // Any other extension is kept.
+    struct stat st;
+    if (name.size() <= ext.size() || !HasExtension(whole, ext) || ::lstat(whole.c_str(), &st) == 0)
+        return whole;
+    const std::string stem = whole.substr(0, whole.size() - ext.size());
+    const std::string typed = whole.substr(stem.size());
+    const std::string found = ExtensionThere(stem, ext, typed);
+    return found.empty() ? whole : stem + found;
 }
 
 bool Exists(const std::string& path) {

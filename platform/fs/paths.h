@@ -50,11 +50,15 @@ bool HasExtension(std::string_view path, std::string_view ext);
 // The name a save dialog of the file type whose extension is `ext` (".drw") returns for `path`:
 // a file name without any "." names the file of its folder that bears it with `ext` in any letter
 // case ("Analog" -> "Analog.lb3" there, for ".LB3"; of several, the one spelled as `ext`, else the
-// first by byte value; a folder of such a name is no file), and gets `ext` as it is spelled where
-// there is none ("new" -> "new.drw"). A name with an extension, of any kind, keeps it, and so do
-// a folder and a path without a file name. The name as typed is kept; only the extension found is
-// added. Every save dialog of the suite, shown or answered, and the library editor's step after
-// its dialog, give their names by this one rule.
+// first by byte value; a folder of such a name is no file; a link to a file not there yet is a
+// name there), and gets `ext` as it is spelled where there is none ("new" -> "new.drw"). A name
+// typed with `ext` in other letters is, by the same rule, the file there whose extension differs
+// from the typed one only in letter case, where exactly the name typed is not there ("OLD.drw"
+// -> "OLD.DRW"; of several, the one spelled as `ext`, else the first by byte value); else it stays
+// as typed. A name with another extension keeps it, and so do a folder and a path without a file
+// name. The name before the extension stays as typed. Every save dialog of the suite, shown or
+// answered, the library editor's step after its dialog and the net programs' output names give
+// their names by this one rule.
 std::string WithDefaultExtension(std::string_view path, std::string_view ext);
 // ASCII case-insensitive comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -192,23 +192,31 @@ std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_vie
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
                                           std::string_view filter,
                                           std::string_view defaultExtension, QWidget* parent,
-                                          const interaction::NameRefusal& refusal) {
+                                          const interaction::NameRefusal& refusal,
+                                          bool confirmOverwrite) {
     if (CannotShow()) {
-        // Each answer is a name typed; a refused one is said, and the next line is the next name.
+        // Each answer is a name typed, judged and asked about as in the shown dialog; a refused
+        // name is said, a file kept at the question, and the next line is the next name.
         for (;;) {
             std::vector<std::string> paths = *AnsweredPaths(platform::fs::FolderOf(initialPath));
             if (paths.empty()) return std::nullopt;
             std::string chosen =
                 platform::fs::WithDefaultExtension(paths.front(), defaultExtension);
-            const std::optional<std::string> refused = refusal ? refusal(chosen) : std::nullopt;
-            if (!refused) return chosen;
-            MessageBox(*refused, Buttons::Ok, Icon::Exclamation, 0, parent);
+            if (const std::optional<std::string> refused = SaveNameRefusal(chosen, refusal)) {
+                MessageBox(*refused, Buttons::Ok, Icon::Exclamation, 0, parent);
+                continue;
+            }
+            if (!confirmOverwrite || !IsThereToReplace(chosen) ||
+                MessageBox(ReplaceQuestion(chosen).toStdString(), Buttons::YesNo, Icon::Exclamation,
+                           1, parent) == Answer::Yes)
+                return chosen;
         }
     }
     // Qt's own dialog, which is asked about the name given back; a desktop's dialog would be
     // asked about the name as typed.
     CSaveFileDialog dialog(parent, Q(title), Q(initialPath), Q(filter));
     dialog.SetExtension(std::string(defaultExtension));
+    dialog.SetConfirmOverwrite(confirmOverwrite);
     dialog.SetRefusal(refusal);
     if (dialog.exec() != QDialog::Accepted || dialog.Chosen().empty()) return std::nullopt;
     return dialog.Chosen();

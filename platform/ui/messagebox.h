@@ -42,16 +42,23 @@ std::vector<std::string> OpenFilesDialog(std::string_view title, std::string_vie
                                          std::string_view filter, QWidget* parent = nullptr);
 // A save dialog (savefiledialog.h). A name typed without any extension is the file of its folder
 // whose extension is `defaultExtension` (".drw") in any letter case, else gets that extension,
+// and a name typed with that extension in other letters is the file there that bears it so,
 // before the dialog asks whether a file there is to be replaced, so that the question concerns
 // the file returned; a name typed with another extension keeps it (fs::WithDefaultExtension).
-// `refusal`, when given, refuses a name before that question: the dialog shows its message and
-// stays open. An answered path (dialoganswers.h) gets its extension by the same rule; a refused
-// one has its message written and the next answer line is taken as the next name (no line left:
-// Cancel).
+// Before that question the name is judged: what is no regular file after its links, a chain of
+// links without end, and what `refusal` (when given) refuses, are refused with their message and
+// the dialog stays open. With `confirmOverwrite` a file there is asked about (No by default),
+// and No keeps the dialog open; without, the caller asks.
+// An answered dialog (dialoganswers.h) takes each answer line as a name typed, by the same rule
+// and with the same refusals and question: a refused name has its message written and the next
+// line is the next name; the question takes the next line ("yes" replaces; "no", or no line
+// left, keeps the file) and after a No the next line is the next name; with no line left the
+// dialog is cancelled.
 std::optional<std::string> SaveFileDialog(std::string_view title, std::string_view initialPath,
                                           std::string_view filter,
                                           std::string_view defaultExtension,
                                           QWidget* parent = nullptr,
-                                          const interaction::NameRefusal& refusal = {});
+                                          const interaction::NameRefusal& refusal = {},
+                                          bool confirmOverwrite = true);
 
 }  // namespace platform::ui

@@ -41,14 +41,14 @@ protected:
     }
 };
 
-// Whether `file` may be printed into, asking the user when it is there; a refusal is said
-// before false.
-bool MayPrintInto(QWidget& dialog, const std::string& file) {
+}  // namespace
+
+bool MayPrintInto(const std::string& file, QWidget* parent) {
     // Where the print lands: the file itself, or where its links end.
     const fs::CWriteTarget found = fs::FindWriteTarget(file, fs::EWriteName::Given);
     if (found.fault != fs::ETargetFault::None) {
         MessageBox(fs::WriteRefusal(file, fs::EWriteName::Given).value_or(""), Buttons::Ok,
-                   Icon::Exclamation, 0, &dialog);
+                   Icon::Exclamation, 0, parent);
         return false;
     }
     const std::string& target = found.path;
@@ -59,15 +59,13 @@ bool MayPrintInto(QWidget& dialog, const std::string& file) {
     const bool there = ::stat(target.c_str(), &st) == 0;
     if (!fs::CanPutInPlace(target) || (there && ::access(target.c_str(), W_OK) != 0)) {
         MessageBox(fs::CannotWriteFileMessage(file, target), Buttons::Ok, Icon::Exclamation, 0,
-                   &dialog);
+                   parent);
         return false;
     }
     if (!there) return true;
     return MessageBox(fs::ReplaceFileQuestion(file, target), Buttons::YesNo, Icon::Question, 1,
-                      &dialog) == Answer::Yes;
+                      parent) == Answer::Yes;
 }
-
-}  // namespace
 
 QString FilePrintedInto(const QString& field) {
     // Qt's dialog makes a relative name one of the home folder as it sets up the printer.
@@ -92,7 +90,7 @@ void CheckTheFilePrintedInto(QPrintDialog& dialog) {
             return;
         }
         const QString file = FilePrintedInto(field->text());
-        if (!MayPrintInto(dialog, file.toStdString())) return;
+        if (!MayPrintInto(file.toStdString(), &dialog)) return;
         // Qt's check of its other fields, without its look at the file (it opened the name in
         // the current folder, made it when it was not there and removed it again), which ours
         // has taken: it skips a field that is not enabled. Once the dialog is accepted, the

@@ -24,9 +24,11 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QPrintDialog;
 class QPrintPreviewDialog;
+class QWidget;
 
 namespace platform::ui {
 
@@ -38,5 +40,14 @@ void CheckTheFilePrintedInto(QPrintPreviewDialog& preview);
 // The file the dialog prints into for the name in its file field: the name itself, or, for a
 // relative name, the name in the home folder.
 QString FilePrintedInto(const QString& field);
+
+// The judgement of the file a print dialog prints into, `file` a whole path: the refusals above
+// (no regular file after its links, a chain of links without end, a place where the PDF cannot be
+// put), said in a box before false, then, for a file that is there, the question
+// "ファイル <path>（リンク先 <target>） は既に存在します。上書きしますか？" (No by default): true
+// when the dialog may print into it. Nothing is opened, made or removed. The shown dialog asks it
+// through the check above; an answered print dialog (dialoganswers.h) asks it of the file its
+// answer names, so that its boxes take their answers from the next lines.
+bool MayPrintInto(const std::string& file, QWidget* parent = nullptr);
 
 }  // namespace platform::ui

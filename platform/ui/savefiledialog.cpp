@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/ui/messagebox.h"
 
 namespace platform::ui {
@@ -28,24 +29,34 @@ void CSaveFileDialog::accept() {
         return;
     }
     const std::string chosen = fs::WithDefaultExtension(files.first().toStdString(), m_extension);
-    if (m_refusal) {
-        if (const std::optional<std::string> refused = m_refusal(chosen)) {
-            MessageBox(*refused, Buttons::Ok, Icon::Exclamation, 0, this);
-            return;
-        }
+    if (const std::optional<std::string> refused = SaveNameRefusal(chosen, m_refusal)) {
+        MessageBox(*refused, Buttons::Ok, Icon::Exclamation, 0, this);
+        return;
     }
-    // Qt's own question in Qt's own words, about the file given back. A link that leads to no
-    // file yet is no file there, as for Qt.
-    const QFileInfo info(QString::fromStdString(chosen));
-    if (m_confirmOverwrite && info.exists()) {
-        const QString question =
-            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
-        if (QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) != QMessageBox::Yes)
-            return;
-    }
+    // Qt's own question in Qt's own words, about the file given back.
+    if (m_confirmOverwrite && IsThereToReplace(chosen) &&
+        QMessageBox::warning(this, windowTitle(), ReplaceQuestion(chosen),
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes)
+        return;
     m_chosen = chosen;
     QDialog::accept();
+}
+
+std::optional<std::string> SaveNameRefusal(const std::string& path,
+                                           const interaction::NameRefusal& refusal) {
+    if (std::optional<std::string> refused = fs::WriteRefusal(path, fs::EWriteName::Given))
+        return refused;
+    return refusal ? refusal(path) : std::nullopt;
+}
+
+bool IsThereToReplace(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).exists();
+}
+
+QString ReplaceQuestion(const std::string& path) {
+    return QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+        .arg(QFileInfo(QString::fromStdString(path)).fileName());
 }
 
 }  // namespace platform::ui

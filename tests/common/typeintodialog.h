@@ -3,8 +3,9 @@
 // chosen) that shows gets `name` in its file field and its button pressed; every box that follows
 // is noted and answered No (or Yes, when the object was told to replace; a box with only OK is
 // closed with it), and a dialog still open afterwards is cancelled, so that a test never waits for
-// a click. With TEBRIX_GRAB_DIR set, the dialog and the question are saved there as
-// "<grab>-dialog.png" and "<grab>-question.png".
+// a click. An empty `name` takes what the dialog proposes as it stands (Enter). With
+// TEBRIX_GRAB_DIR set, the dialog and the question are saved there as "<grab>-dialog.png" and
+// "<grab>-question.png".
 #pragma once
 
 #include <QAbstractButton>
@@ -70,7 +71,7 @@ private:
             // longer the one chosen.
             QApplication::setActiveWindow(files);
             field->setFocus(Qt::OtherFocusReason);
-            field->setText(m_name);
+            if (!m_name.isEmpty()) field->setText(m_name);
             Grab(files, "dialog");
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // "Save"
         } else if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {

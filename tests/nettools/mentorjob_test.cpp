@@ -111,8 +111,16 @@ TEST_F(MentorJobTest, OutputNames) {
         {false, "x.net", "OUT/x.net"},
         {true, "x.net", "OUT/abc.net"},
         {false, folder / "OUT/full.net", "OUT/full.net"},
-        {false, folder / "OUT/nodot", "OUT/nodot"},
+        // A name typed without an extension (Execute) takes the rule of the save dialogs: the
+        // file there that bears ".net" in any letter case, else ".net" added; the name given to
+        // the program that runs at once is written as given.
+        {false, folder / "OUT/nodot", "OUT/nodot.net"},
+        {true, folder / "OUT/nodot", "OUT/nodot"},
+        {false, "up", "OUT/up.NET"},
+        {false, "up.net", "OUT/up.NET"},
+        {false, "rev.2", "OUT/rev.2"},
     };
+    folder.Write("OUT/up.NET", "a netlist of a board tool");
     for (const Case& c : cases) {
         state.output.text = c.text;
         EXPECT_EQ(RunMentorJob(state, c.atStart, {}, host), EJobEnd::Completed) << c.text;
@@ -120,6 +128,9 @@ TEST_F(MentorJobTest, OutputNames) {
         EXPECT_EQ(folder.Read("buhind.tmp"), (folder / c.output) + "-mentor\r\n");
     }
     EXPECT_EQ(folder.Read("OUT/nodot.f"), "<missing>");
+    EXPECT_EQ(platform::fs::ListFolder(folder / "OUT"),
+              (std::vector<std::string>{"abc.net", "full.net", "nodot", "nodot.net", "rev.2",
+                                        "up.NET", "x.net"}));
     state.output.text.clear();
     EXPECT_EQ(RunMentorJob(state, true, {}, host), EJobEnd::Stopped);
     // An output that cannot be created ends the job with a message, as a file that cannot be

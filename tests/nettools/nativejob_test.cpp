@@ -86,6 +86,15 @@ TEST_F(NativeJobTest, ExecuteWritesTheNamedOutput) {
     EXPECT_EQ(Execute(folder / "OUT/x.NET"), EJobEnd::Completed);
     EXPECT_EQ(folder.Read("OUT/x.NET"), NativeNetlist(1, 2));
     EXPECT_EQ(folder.Read("OUT/x.nxt"), kNativeCompanion);
+
+    // A name without an extension is the file there that bears ".net" in any letter case (the
+    // rule of the save dialogs): the question is about it, and the netlist goes there.
+    folder.Write("OUT/y.Net", "a netlist of a board tool");
+    host.messages.clear();
+    EXPECT_EQ(Execute("y"), EJobEnd::Completed);
+    EXPECT_EQ(host.messages.front(), "ﾌｧｲﾙが既に存在します。上書きしますか？");
+    EXPECT_EQ(folder.Read("OUT/y.Net"), NativeNetlist(1, 2));
+    EXPECT_EQ(folder.Read("OUT/y.net"), "<missing>");
 }
 
 // A drawing's name gives its netlist's beside it; the drawing itself is never written.

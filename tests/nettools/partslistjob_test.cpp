@@ -85,7 +85,14 @@ TEST_F(PartsListJobTest, ReportNames) {
         // A drawing's name gives its parts list's.
         {"DRW/s.drw", "DRW/s.part"},
         {"x.CMP", folder / "OUT/x.part"},
+        // The file there whose extension is ".part" in any letter case (the rule of the save
+        // dialogs); exactly the name given where it is there.
+        {"rep", folder / "OUT/rep.Part"},
+        {"rep.part", folder / "OUT/rep.Part"},
+        {"rep.Part", folder / "OUT/rep.Part"},
+        {"rep.txt", folder / "OUT/rep.txt.part"},
     };
+    folder.Write("OUT/rep.Part", "a report");
     for (const Case& c : cases) EXPECT_EQ(PartsReportName(c.text), c.report) << c.text;
 }
 

@@ -85,6 +85,28 @@ TEST_F(TelesisJobTest, OverwriteQuestionIsAboutTheFileWritten) {
     EXPECT_EQ(folder.Read("OUT/x.net"), kTelesisNet);
 }
 
+// The output name takes the rule of the save dialogs: a name without an extension, or with ".net"
+// in other letters, is the file there whose extension is ".net" in any letter case, so that the
+// question is about that file and the netlist goes there. "abc" with "OUT/abc.NET" there used to
+// write "OUT/abc.net" beside it.
+TEST_F(TelesisJobTest, ANameIsTheFileThatBearsNetInAnyCase) {
+    for (const char* typed : {"abc", "abc.net"}) {
+        SCOPED_TRACE(typed);
+        folder.Write("OUT/abc.NET", "a netlist of a board tool");
+        host.messages.clear();
+        host.answer = Answer::No;
+        EXPECT_EQ(Run(typed), EJobEnd::Stopped);
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{"ﾌｧｲﾙが既に存在します。上書きしますか？"});
+        EXPECT_EQ(folder.Read("OUT/abc.NET"), "a netlist of a board tool");
+        host.answer = Answer::Yes;
+        EXPECT_EQ(Run(typed), EJobEnd::Completed);
+        EXPECT_EQ(folder.Read("OUT/abc.NET").substr(0, 7), "$NETS\r\n");
+        EXPECT_EQ(folder.Read("buhind.tmp"), (folder / "OUT/abc.NET") + "\r\n");
+        EXPECT_EQ(platform::fs::ListFolder(folder / "OUT"), std::vector<std::string>{"abc.NET"});
+    }
+}
+
 // Every way out removes the busy marker, also one that was left by an earlier run.
 TEST_F(TelesisJobTest, EarlyStopsRemoveTheMarker) {
     folder.Write("watch.wch", "");

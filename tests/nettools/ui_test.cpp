@@ -204,6 +204,28 @@ TEST_F(DialogTest, OutputBrowseAsksNoOverwriteQuestion) {
     }
 }
 
+// The output browse takes a name as the save dialogs do: without an extension, or with the
+// output's in other letters, it is the file there that bears it in any letter case ("abc" with
+// "OUT/abc.NET" there is that file, not a new "abc.net" beside it).
+TEST_F(DialogTest, OutputBrowseTakesTheFileWhoseExtensionDiffersInCase) {
+    folder.Write("OUT/abc.NET", "x");
+    CTelesisNetDlg dialog(g_WireT, settings);
+    dialog.Start();
+    for (const char* typed : {"OUT/abc", "OUT/abc.net"}) {
+        SCOPED_TRACE(typed);
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(folder / typed));
+            static_cast<QDialog*>(files)->accept();  // as the dialog's own Save button
+        });
+        Find<QPushButton>(dialog, "1007")->click();
+        EXPECT_EQ(Find<QComboBox>(dialog, "1006")->currentText().toStdString(),
+                  folder / "OUT/abc.NET");
+    }
+    EXPECT_EQ(folder.Read("OUT/abc.NET"), "x");
+}
+
 // What the Telesis and parts-list programs that wait for Execute show at their start.
 TEST_F(DialogTest, TelesisAndPartsListStarts) {
     folder.Write("cmpname.txt", "board.drw");

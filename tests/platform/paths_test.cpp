@@ -103,9 +103,28 @@ TEST_F(TempFolder, ANameWithoutExtensionIsTheFileThatBearsTheTypesExtensionInAny
         {"dangling", ".LB3", "dangling.Lb3"},  // a link to a file not there yet is a name there
         {"new", ".drw", "new.drw"},
         {"notes.txt", ".drw", "notes.txt"},
-        {"Analog.LB3", ".LB3", "Analog.LB3"},  // typed with its extension: as typed
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(WithDefaultExtension(dir_ + c.typed, c.ext), dir_ + c.given) << c.typed;
+    }
+    // A name typed with the type's extension in other letters is, by the same rule, the file
+    // whose extension differs only in letter case where exactly that name is not there: "OLD.drw"
+    // typed into save as (or proposed by it) wrote a new "OLD.drw" beside "OLD.DRW" without a
+    // question.
+    const Case typedWithExtension[] = {
+        {"OLD.drw", ".drw", "OLD.DRW"},           {"Analog.LB3", ".LB3", "Analog.lb3"},
+        {"OLD.DRW", ".drw", "OLD.DRW"},            // exactly that file
+        {"both.DRW", ".drw", "both.DRW"},          // exactly that file, though another is there
+        {"both.Drw", ".drw", "both.drw"},          // of several, the one spelled as the type's
+        {"two.drw", ".drw", "two.DRW"},            // of several, the first by byte value
+        {"old.DRW", ".drw", "old.DRW"},            // the name's own letters are not free
+        {"new.DRW", ".drw", "new.DRW"},            // none there: as typed
+        {"dir.drw", ".drw", "dir.drw"},            // a folder is no file of the type
+        {"dangling.lb3", ".LB3", "dangling.Lb3"},  // a link to a file not there yet
+        {"sch.DRW", ".drw", "sch.DRW"},            // "sch.drw.bak" is another file
+        {"mixed.txt", ".cmp", "mixed.txt"},        // another extension is kept
+    };
+    for (const Case& c : typedWithExtension) {
         EXPECT_EQ(WithDefaultExtension(dir_ + c.typed, c.ext), dir_ + c.given) << c.typed;
     }
     // A folder typed is the folder; a relative name is looked for in the current folder.
@@ -113,6 +132,7 @@ TEST_F(TempFolder, ANameWithoutExtensionIsTheFileThatBearsTheTypesExtensionInAny
     const std::string back = CurrentFolder();
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
     EXPECT_EQ(WithDefaultExtension("OLD", ".drw"), "OLD.DRW");
+    EXPECT_EQ(WithDefaultExtension("OLD.drw", ".drw"), "OLD.DRW");
     ASSERT_EQ(::chdir(back.c_str()), 0);
 }
 

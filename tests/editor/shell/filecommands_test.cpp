@@ -78,18 +78,64 @@ TEST_F(FileCommandsTest, SaveAsNamesTheDrawingOnlyWhenTheSaveSucceeds) {
     EXPECT_FALSE(Has("DRW/OLD.drw"));
 }
 
+// Save as proposes the drawing's own file as it is spelled on disk, so that Enter asks whether to
+// replace that file: "DRW/OLD.DRW" opened used to propose "OLD.drw", and Enter wrote a new
+// "OLD.drw" beside it, which every later Ctrl+S then wrote. A drawing without a file of the type
+// proposes its title's stem with ".drw", in "DRW" as ever.
+TEST_F(FileCommandsTest, SaveAsProposesTheDrawingsOwnFile) {
+    ASSERT_TRUE(platform::fs::WriteFile(m_prog + "DRW/OLD.DRW", "a drawing of an older editor"));
+    ASSERT_TRUE(platform::fs::WriteFile(m_prog + "DRW/notes.bak", "a drawing kept as notes"));
+    const struct {
+        std::string path;  // the drawing's file; empty: untitled
+        std::string proposed;
+    } cases[] = {
+        {m_prog + "DRW/OLD.DRW", m_prog + "DRW/OLD.DRW"},
+        {m_prog + "drw/old.drw", m_prog + "DRW/OLD.DRW"},  // as it is spelled on disk
+        {m_prog + "DRW/notes.bak", m_prog + "DRW/notes.drw"},
+        {"", m_prog + "DRW/draw1.drw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.path.empty()) {
+            m_doc.MakeUntitled("draw1");
+        } else {
+            m_doc.SetPathName(c.path);
+        }
+        m_host.events.clear();
+        m_host.fileAnswers = {std::nullopt};
+        Run(ids::ID_FILE_SAVE_DRAWING_AS);
+        EXPECT_EQ(m_host.events.back(),
+                  "save dialog \"回路図ファイルを保存する\" " + c.proposed + " .drw");
+    }
+    // Taken as proposed (Enter), the name is that file: it is the drawing saved.
+    m_doc.SetPathName(m_prog + "DRW/OLD.DRW");
+    m_host.fileAnswers = {m_prog + "DRW/OLD.DRW"};
+    ASSERT_TRUE(Run(ids::ID_FILE_SAVE_DRAWING_AS));
+    EXPECT_EQ(Read("DRW/OLD.DRW").substr(0, 1), "h") << "the drawing written";
+    EXPECT_EQ(platform::fs::ListFolder(m_prog + "DRW"),
+              (std::vector<std::string>{"OLD.DRW", "notes.bak"}));
+}
+
 // Every opening of a drawing removes "DRW/tmp.drw" of the program folder, where unpacking may
 // leave a drawing: a drawing saved there was lost at the next opening (and through a link of it
 // to the hand-over, written onto the hand-over). Save As refuses a name that lands there, judged
 // by place through every link, says why, and takes the next name; nothing is written. Another
-// name, "DRW/TMP.drw" among them, is saved as ever, and the removal at opening stays.
+// name, "DRW/TMP.drw" among them, is saved as ever, and the removal at opening stays. A name that
+// lands on the hand-over "tmp.drw" is refused with a reason of its own: every hand-over replaces
+// it, and an opening keeps it (a link of "DRW/tmp.drw" to it, or "DRW" a link to the program
+// folder, where drawings are kept beside the programs). Such a save used to be refused as
+// "removed at every opening", which it is not.
 TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
+    const auto dataBesideThePrograms = [](const std::string& p) {
+        return ::rmdir((p + "DRW").c_str()) == 0 && ::symlink(".", (p + "DRW").c_str()) == 0;
+    };
     struct Case {
         const char* typed;
         std::function<bool(const std::string&)> setUp;  // given the program folder
         bool refused;
         const char* shown = nullptr;  // the name the refusal shows; none: the name typed
         const char* leads = nullptr;  // where it shows its links lead
+        bool handOver = false;        // refused as the hand-over
     } cases[] = {
         {"DRW/tmp", nullptr, true, "DRW/tmp.drw"},
         {"DRW/tmp.drw", nullptr, true},
@@ -98,7 +144,15 @@ TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
              return platform::fs::WriteFile(p + "tmp.drw", "the hand-over") &&
                     ::symlink("../tmp.drw", (p + "DRW/tmp.drw").c_str()) == 0;
          },
-         true, "DRW/tmp.drw", "DRW/../tmp.drw"},
+         true, "DRW/tmp.drw", "DRW/../tmp.drw", true},
+        {"DRW/tmp", dataBesideThePrograms, true, "DRW/tmp.drw", "tmp.drw", true},
+        {"DRW/tmp",
+         [&](const std::string& p) {
+             return dataBesideThePrograms(p) &&
+                    platform::fs::WriteFile(p + "tmp.drw", "the hand-over");
+         },
+         true, "DRW/tmp.drw", "tmp.drw", true},
+        {"tmp", nullptr, true, "tmp.drw", nullptr, true},
         {"DRW/mine",
          [](const std::string& p) {
              return ::symlink("tmp.drw", (p + "DRW/mine.drw").c_str()) == 0;
@@ -136,10 +190,11 @@ TEST_F(FileCommandsTest, SaveAsNeverSavesWhereAnOpeningRemovesTheDrawing) {
         // Refused in the dialog, which then takes the next name (here Cancel).
         const std::string shown = m_prog + (c.shown ? c.shown : c.typed);
         const std::string leads = c.leads ? "（リンク先 " + m_prog + c.leads + "）" : "";
-        EXPECT_EQ(m_host.messages,
-                  std::vector<std::string>{"ファイル " + shown + leads +
-                                           " は図面を開くたびに削除されるため、この名前では保存で"
-                                           "きません。"});
+        const std::string why =
+            c.handOver ? " は他のプログラムに引き渡す図面として引き渡すたびに置き換えられるため、"
+                         "この名前では保存できません。"
+                       : " は図面を開くたびに削除されるため、この名前では保存できません。";
+        EXPECT_EQ(m_host.messages, std::vector<std::string>{"ファイル " + shown + leads + why});
         EXPECT_TRUE(m_host.fileAnswers.empty());
         EXPECT_EQ(m_doc.GetPathName(), "");
         EXPECT_TRUE(m_doc.IsModified());
@@ -336,6 +391,25 @@ TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
     }
     ASSERT_EQ(::chmod(m_prog.c_str(), 0755), 0);
     ASSERT_EQ(::chmod((m_prog + "CMP").c_str(), 0755), 0);
+}
+
+// With "DRW" a link to the program folder (drawings kept beside the programs), "tmp.cmp" would
+// unpack as "DRW/tmp.drw", which is the hand-over: packing refuses it with that reason (the
+// hand-over is replaced by every hand-over and kept by an opening), not as removed at opening.
+TEST_F(FileCommandsTest, PackingANameThatUnpacksOntoTheHandOverSaysWhy) {
+    ASSERT_EQ(::rmdir((m_prog + "DRW").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (m_prog + "DRW").c_str()), 0);
+    m_host.programs = {{"compress", [] { return 0; }}};
+    m_host.fileAnswers = {m_prog + "CMP/tmp", std::nullopt};
+    Run(ids::ID_FILE_COMPRESS_SAVE);
+    EXPECT_EQ(m_host.messages,
+              std::vector<std::string>{
+                  "圧縮ファイル " + m_prog + "CMP/tmp.cmp は解凍すると " + m_prog +
+                  "DRW/tmp.drw（リンク先 " + m_prog +
+                  "tmp.drw） になり、他のプログラムに引き渡す図面として引き渡すたびに置き換えら"
+                  "れるため、この名前では保存できません。"});
+    EXPECT_FALSE(Has("cmpname.txt"));
+    EXPECT_TRUE(platform::fs::ListFolder(m_prog + "CMP").empty());
 }
 
 // Unpacking hands ".cmp" files to the application, which runs `uncompress`; any other file

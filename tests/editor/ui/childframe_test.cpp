@@ -4,8 +4,10 @@
 #include "editor/ui/childframe.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -16,6 +18,7 @@
 #include "editor/shell/editordoc.h"
 #include "editor/ui/mainwindow.h"
 #include "editor/view/viewcommandids.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "tests/common/typeintodialog.h"
@@ -34,17 +37,18 @@ namespace fs = platform::fs;
 
 class ChildFrameTest : public EditorWindowTest {
 protected:
-    // "DRW/a.drw", a wire on its first page, opened in a drawing window.
-    void OpenADrawing() {
+    // "DRW/a.drw" (or `name` in the program folder), a wire on its first page, opened in a
+    // drawing window.
+    void OpenADrawing(const std::string& name = "DRW/a.drw") {
         {
             CQarnDoc drawing(m_window->DocServices());
             auto wire = std::make_unique<CQarnWire>();
             wire->SetP1({20, 30});
             wire->SetP2({120, 30});
             drawing.GetDataList(0)->push_back(std::move(wire));
-            ASSERT_TRUE(drawing.OnSaveDocument(m_prog + "DRW/a.drw"));
+            ASSERT_TRUE(drawing.OnSaveDocument(m_prog + name));
         }
-        ASSERT_TRUE(m_app->InitInstance({m_prog + "DRW/a.drw"}));
+        ASSERT_TRUE(m_app->InitInstance({m_prog + name}));
         QApplication::processEvents();
         ASSERT_NE(m_window->ActiveFrame(), nullptr);
     }
@@ -196,20 +200,117 @@ TEST_F(ChildFrameTest, ANameTypedWithoutItsExtensionIsAskedAboutAsTheFileItBecom
     EXPECT_FALSE(fs::Exists(m_prog + "DRW/OLD.drw"));
 }
 
+// Save as proposes the drawing's own file as it is spelled on disk: "DRW/OLD.DRW" opened, Enter
+// asks whether to replace that file (No keeps it and the dialog open), and Yes saves the drawing
+// there. The dialog used to propose "OLD.drw": Enter wrote a new "OLD.drw" beside "OLD.DRW"
+// without a question, the window became "[OLD.drw]" and every later Ctrl+S wrote the copy.
+TEST_F(ChildFrameTest, SaveAsProposesTheOpenFileAsItIsSpelledOnDisk) {
+    OpenADrawing("DRW/OLD.DRW");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string old = m_prog + "DRW/OLD.DRW";
+    ASSERT_TRUE(fs::WriteFile(old, "the drawing as it was"));
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        const desktoptest::CAttended attended;
+        tests::CTypeIntoDialog enter(QString(), replace ? "saveas-proposal-yes" : "saveas-proposal",
+                                     replace);
+        m_window->RouteCommand(ids::ID_FILE_SAVE_DRAWING_AS);
+        EXPECT_TRUE(enter.Typed());
+        ASSERT_EQ(enter.Questions().size(), 1) << enter.Questions().join('|').toStdString();
+        EXPECT_TRUE(enter.Questions().front().contains(QStringLiteral("OLD.DRW")))
+            << enter.Questions().front().toStdString();
+        EXPECT_EQ(fs::ReadFile(old).value_or("").substr(0, 1), replace ? "h" : "t");
+        EXPECT_EQ(fs::ListFolder(m_prog + "DRW"), std::vector<std::string>{"OLD.DRW"});
+    }
+    EXPECT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), old);
+    EXPECT_EQ(m_window->ActiveFrame()->windowTitle().toStdString(), "OLD.DRW");
+}
+
+// An answered dialog asks what the shown one asks, and the question takes the next answer line:
+// save as, packing, the bitmap export and both prints, each answered with a file that is there
+// and then "no", keep that file byte for byte and take the "no". They used to replace it without
+// a question and leave the "no" in the answers for whatever question came next.
+TEST_F(ChildFrameTest, AnAnsweredDialogAsksBeforeAFileThereIsReplaced) {
+    OpenADrawing();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(fs::MakeFolders(m_prog + "CMP"));
+    const std::string cwd = m_temp.Path() + "cwd/";
+    const std::string answers = m_temp.Path() + "answers";
+    ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    // The save dialogs' question is Qt's, as its dialog shows it; the print dialog's the suite's.
+    const auto qtQuestion = [](const char* name) {
+        QString text = QCoreApplication::translate("QFileDialog",
+                                                   "%1 already exists.\nDo you want to replace it?")
+                           .arg(QString::fromUtf8(name));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        return text.toStdString();
+    };
+    const struct {
+        const char* command;
+        int id;
+        std::string file;   // there before, and answered
+        std::string typed;  // the answer line of the dialog
+        std::string question;
+    } cases[] = {
+        {"save as", ids::ID_FILE_SAVE_DRAWING_AS, m_prog + "DRW/OLDX.drw", m_prog + "DRW/OLDX",
+         qtQuestion("OLDX.drw")},
+        {"packing", ids::ID_FILE_COMPRESS_SAVE, m_prog + "CMP/old.cmp", m_prog + "CMP/old",
+         qtQuestion("old.cmp")},
+        {"bitmap export", ID_EXPORT_BMP, cwd + "pic.bmp", cwd + "pic", qtQuestion("pic.bmp")},
+        {"print", ID_FILE_PRINT, cwd + "one.pdf", cwd + "one.pdf",
+         fs::ReplaceFileQuestion(cwd + "one.pdf", cwd + "one.pdf")},
+        {"print all pages", ID_FILE_PRINT_ALL, cwd + "allpages.pdf", cwd + "allpages.pdf",
+         fs::ReplaceFileQuestion(cwd + "allpages.pdf", cwd + "allpages.pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(fs::WriteFile(c.file, "an earlier file"));
+        const std::vector<std::string> before = fs::ListFolder(fs::FolderOf(c.file));
+        ASSERT_TRUE(fs::WriteFile(answers, c.typed + "\nno\n"));
+        testing::internal::CaptureStderr();
+        m_window->RouteCommand(c.id);
+        const std::string lines = testing::internal::GetCapturedStderr();
+        EXPECT_NE(lines.find("message: " + c.question + "\n"), std::string::npos) << lines;
+        EXPECT_EQ(fs::ReadFile(answers).value_or("<missing>"), "");
+        EXPECT_EQ(fs::ReadFile(c.file).value_or(""), "an earlier file");
+        EXPECT_EQ(fs::ListFolder(fs::FolderOf(c.file)), before);
+    }
+    EXPECT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), m_prog + "DRW/a.drw");
+    EXPECT_FALSE(fs::Exists(m_prog + "cmpname.txt"));
+
+    // Answered "yes", the file is replaced; answered "no" and then another name, the other name
+    // is taken, as the shown dialog stays open for it.
+    ASSERT_TRUE(fs::WriteFile(answers, m_prog + "DRW/OLDX\nno\n" + m_prog + "DRW/NEWX\n"));
+    m_window->RouteCommand(ids::ID_FILE_SAVE_DRAWING_AS);
+    EXPECT_EQ(fs::ReadFile(m_prog + "DRW/OLDX.drw").value_or(""), "an earlier file");
+    EXPECT_EQ(m_window->ActiveFrame()->Doc()->GetPathName(), m_prog + "DRW/NEWX.drw");
+    ASSERT_TRUE(fs::WriteFile(answers, cwd + "allpages.pdf\nyes\n"));
+    m_window->RouteCommand(ID_FILE_PRINT_ALL);
+    EXPECT_EQ(PdfField(PdfInfo(cwd + "allpages.pdf"), "Pages"), "1");
+    EXPECT_EQ(fs::ReadFile(answers).value_or("<missing>"), "");
+}
+
 // Every opening of a drawing removes "DRW/tmp.drw": Save As refuses that name in its dialog with
 // a line that says so (before any question about a file there), and the dialog stays open for
 // another name; nothing is written. So does packing for "tmp", which unpacks as "DRW/tmp.drw".
+// A name that is no regular file ("DRW/fifo.drw" a FIFO) is refused the same way, before Qt's
+// question: the dialog used to ask "fifo.drw は既に存在します。置き換えますか?", close on Yes and
+// leave the save to fail.
 TEST_F(ChildFrameTest, ANameThatEveryOpeningRemovesIsRefusedInTheDialog) {
     OpenADrawing();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(fs::MakeFolders(m_prog + "CMP"));
     ASSERT_TRUE(fs::WriteFile(m_prog + "DRW/tmp.drw", "an unpacked drawing"));
+    ASSERT_EQ(::mkfifo((m_prog + "DRW/fifo.drw").c_str(), 0600), 0);
     const struct {
         int id;
         const char* typed;
         std::string refusal;
         const char* grab;
     } cases[] = {
+        {ids::ID_FILE_SAVE_DRAWING_AS, "DRW/fifo",
+         fs::NotRegularFileMessage(m_prog + "DRW/fifo.drw", m_prog + "DRW/fifo.drw"),
+         "saveas-fifo"},
         {ids::ID_FILE_SAVE_DRAWING_AS, "DRW/tmp",
          "ファイル " + m_prog +
              "DRW/tmp.drw は図面を開くたびに削除されるため、この名前では保存できません。",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,9 +173,10 @@ TEST_F(PdfPrintTest, CancelledDialogAndMissingPrinter) {
     EXPECT_EQ(PdfField(PdfInfo(pdf), "Pages"), "1");
 }
 
-// The print dialog's PDF file is written whole or not at all: a full disk, a job that breaks
-// off or a name that is no regular file leave the file that was there, and the message names
-// it; a print that succeeds replaces it.
+// The print dialog's PDF file is written whole or not at all: a full disk or a job that breaks
+// off leave the file that was there (replacing it was answered "yes"), and the message names it;
+// a name that is no regular file is refused in the dialog before anything is written, as the shown
+// dialog refuses it. A print that succeeds replaces the file.
 TEST_F(PdfPrintTest, DialogsPdfFileIsWrittenWholeOrNotAtAll) {
     MakeView(400, 300);
     AddWire({100, 100}, {600, 100}, 0);
@@ -194,21 +196,22 @@ TEST_F(PdfPrintTest, DialogsPdfFileIsWrittenWholeOrNotAtAll) {
 
     struct Case {
         const char* name;
-        std::string file;  // the dialog's answer
-        std::size_t room;  // bytes the disk takes below the folder
+        std::string answers;  // the dialog's answer, and the question's
+        std::size_t room;     // bytes the disk takes below the folder
         const CPrintJob* job;
         std::string says;
+        EPrintResult result;
     } cases[] = {
-        {"full disk", pdf, 1000, &job, cannotWrite},
-        {"disk full at once", pdf, 0, &job, cannotWrite},
-        {"the job breaks off", pdf, SIZE_MAX, &refusing,
-         "印刷に失敗しました。ファイル " + pdf + " は元のままです。"},
-        {"a FIFO", fifo, SIZE_MAX, &job,
-         platform::fs::NotRegularFileMessage(fifo, fifo) + "印刷に失敗しました。"},
+        {"full disk", pdf + "\nyes\n", 1000, &job, cannotWrite, EPrintResult::Failed},
+        {"disk full at once", pdf + "\nyes\n", 0, &job, cannotWrite, EPrintResult::Failed},
+        {"the job breaks off", pdf + "\nyes\n", SIZE_MAX, &refusing,
+         "印刷に失敗しました。ファイル " + pdf + " は元のままです。", EPrintResult::Failed},
+        {"a FIFO", fifo + "\n", SIZE_MAX, &job, platform::fs::NotRegularFileMessage(fifo, fifo),
+         EPrintResult::Cancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(platform::fs::WriteFile(answers, c.file + "\n"));
+        ASSERT_TRUE(platform::fs::WriteFile(answers, c.answers));
         testing::internal::CaptureStderr();
         EPrintResult result;
         {
@@ -217,16 +220,74 @@ TEST_F(PdfPrintTest, DialogsPdfFileIsWrittenWholeOrNotAtAll) {
             result = m_service->Print({*c.job}, {});
         }
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(result, EPrintResult::Failed);
+        EXPECT_EQ(result, c.result);
         EXPECT_NE(errors.find("message: " + c.says + "\n"), std::string::npos) << errors;
         EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("<none>"), earlier);
         EXPECT_EQ(platform::fs::ListFolder(out).size(), 2u);  // nothing left beside them
     }
 
-    ASSERT_TRUE(platform::fs::WriteFile(answers, pdf + "\n"));
+    ASSERT_TRUE(platform::fs::WriteFile(answers, pdf + "\nyes\n"));
     EXPECT_EQ(m_service->Print({job}, {}), EPrintResult::Printed);
     EXPECT_EQ(PdfField(PdfInfo(pdf), "Pages"), "1");
     EXPECT_EQ(platform::fs::ListFolder(out).size(), 2u);
+}
+
+// The answered print dialog judges and asks as the shown one does (platform/ui/printdialog.h), its
+// boxes answered by the next lines: a PDF file that is there is asked about ("no", or no line
+// left, keeps it), a name that is no regular file, a chain of links without end or a folder that
+// is not there is refused before any question, and after a refusal or a "no" the next line is the
+// dialog's next answer, as the shown dialog stays open. It used to replace the file without a
+// question and leave the "no" for the next question.
+TEST_F(PdfPrintTest, AnAnsweredPrintDialogAsksAsTheShownOneDoes) {
+    MakeView(400, 300);
+    AddWire({100, 100}, {600, 100}, 0);
+    const std::string d = m_temp.Path() + "pdfs/";
+    ASSERT_TRUE(platform::fs::MakeFolders(d));
+    const std::string kept = d + "allpages.pdf";
+    const std::string other = d + "other.pdf";
+    ASSERT_EQ(::mkfifo((d + "fifo.pdf").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("loop.pdf", (d + "loop.pdf").c_str()), 0);
+    const std::string answers = m_temp.Path() + "answers";
+    ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    const CPrintJob job{"x", [this](CPrintSink& sink) { return m_view->PrintTo(sink); }};
+    const std::string asked = "message: " + platform::fs::ReplaceFileQuestion(kept, kept) + "\n";
+    namespace fs = platform::fs;
+    struct Case {
+        std::string answers;
+        EPrintResult result;
+        std::string lines;  // written on standard error
+        std::string left;   // the answers not taken
+        bool printedOther;  // "other.pdf" written
+    } cases[] = {
+        {kept + "\nno\n", EPrintResult::Cancelled, asked, "", false},
+        {kept + "\n", EPrintResult::Cancelled, asked, "", false},
+        {kept + "\nno\n" + other + "\nmore\n", EPrintResult::Printed, asked, "more\n", true},
+        {kept + "\nno\ncancel\n" + other + "\n", EPrintResult::Cancelled, asked, other + "\n",
+         false},
+        {d + "fifo.pdf\n" + other + "\n", EPrintResult::Printed,
+         "message: " + fs::NotRegularFileMessage(d + "fifo.pdf", d + "fifo.pdf") + "\n", "", true},
+        {d + "loop.pdf\n", EPrintResult::Cancelled,
+         "message: " + fs::LinkLoopMessage(d + "loop.pdf") + "\n", "", false},
+        {d + "gone/x.pdf\n" + other + "\n", EPrintResult::Printed,
+         "message: " + fs::CannotWriteFileMessage(d + "gone/x.pdf", d + "gone/x.pdf") + "\n", "",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        ASSERT_TRUE(fs::WriteFile(kept, "%PDF- the earlier print"));
+        fs::RemoveFile(other);
+        ASSERT_TRUE(fs::WriteFile(answers, c.answers));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(m_service->Print({job}, {}), c.result);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.lines);
+        EXPECT_EQ(fs::ReadFile(answers).value_or("<missing>"), c.left);
+        EXPECT_EQ(fs::ReadFile(kept).value_or(""), "%PDF- the earlier print");
+        EXPECT_EQ(fs::Exists(other), c.printedOther);
+    }
+    // "yes" replaces it.
+    ASSERT_TRUE(fs::WriteFile(answers, kept + "\nyes\n"));
+    EXPECT_EQ(m_service->Print({job}, {}), EPrintResult::Printed);
+    EXPECT_EQ(PdfField(PdfInfo(kept), "Pages"), "1");
 }
 
 TEST(PrintOptFormTest, AutomaticResolutionGreysTheEditAndRangeIsChecked) {

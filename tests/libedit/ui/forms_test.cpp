@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -464,6 +465,53 @@ TEST_F(FormsTest, TheSaveDialogsTakeTheLibraryWhoseExtensionDiffersInCase) {
                   QStringList{QString::fromUtf8("ﾌｧｲﾙが既に存在します。上書きしますか？")});
     }
     EXPECT_EQ(folder.Read("LIB/Analog.lb3"), "+QARN3_LIB_V.1.0\r\n-QARN3_LIB_V.1.0\r\n");
+    EXPECT_EQ(platform::fs::ListFolder(folder / "LIB"), std::vector<std::string>{"Analog.lb3"});
+}
+
+// Answered, the save dialogs ask what the shown ones ask: save as "Analog" with "LIB/Analog.lb3"
+// there asks Qt's question about that library, which takes the next line ("no" keeps the library
+// and, no line being left, the dialog is cancelled); the new library command asks its own
+// question once, not the dialog's too. Save as used to replace the library without a question
+// and leave the "no" for the next question.
+TEST_F(FormsTest, TheAnsweredSaveDialogsAskAsTheShownOnesDo) {
+    ASSERT_TRUE(folder.Write("LIB/Analog.lb3", "+QARN3_LIB_V.1.0\r\n-QARN3_LIB_V.1.0\r\n"));
+    const std::string before = folder.Read("LIB/Analog.lb3");
+    const std::string answers = folder / "answers.txt";
+    ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
+    struct CUnset {
+        ~CUnset() { ::unsetenv("TEBRIX_DIALOG_ANSWERS"); }
+    } unset;
+    CDvoDlgForm form(clipboard);
+    ASSERT_TRUE(form.Logic().OpenLibrary(folder / "LIB/Analog.lb3"));
+    QString qt =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QStringLiteral("Analog.lb3"));
+    qt.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    const std::string asked = "message: " + qt.toStdString() + "\n";
+    const std::string ownQuestion = "message: ﾌｧｲﾙが既に存在します。上書きしますか？\n";
+
+    ASSERT_TRUE(folder.Write("answers.txt", "Analog\nno\n"));
+    form.Logic().Library().m_bModified = 1;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), asked);
+    EXPECT_EQ(folder.Read("answers.txt"), "");
+    EXPECT_EQ(form.Logic().Library().m_bModified, 1);
+
+    ASSERT_TRUE(folder.Write("answers.txt", "Analog\nyes\n"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_FILE_SAVE_AS));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), asked);
+    EXPECT_EQ(form.Logic().Library().m_bModified, 0);
+    EXPECT_EQ(form.Logic().Library().m_strPath, folder / "LIB/Analog.lb3");
+
+    ASSERT_TRUE(folder.Write("LIB/Analog.lb3", before + "kept"));
+    ASSERT_TRUE(folder.Write("answers.txt", "Analog\nno\n"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(form.Logic().OnCommand(ID_LIB_NEW_LIBRARY));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ownQuestion);
+    EXPECT_EQ(folder.Read("answers.txt"), "");
+    EXPECT_EQ(folder.Read("LIB/Analog.lb3"), before + "kept");
     EXPECT_EQ(platform::fs::ListFolder(folder / "LIB"), std::vector<std::string>{"Analog.lb3"});
 }
 

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/application.h"
@@ -15,6 +19,7 @@
 #include "tests/common/tempfolder.h"
 
 namespace ui = platform::ui;
+namespace fs = platform::fs;
 
 namespace {
 
@@ -105,13 +110,14 @@ TEST_F(DialogAnswersTest, AnAnsweredSaveDialogAddsItsExtensionAsTheDialogDoes) {
         const char* answer;
         std::string given;
     } cases[] = {
-        {"DRW/x", d + "DRW/x.drw"},     {"DRW/x.drw", d + "DRW/x.drw"},
-        {"DRW/x.DRW", d + "DRW/x.DRW"}, {"DRW/notes.txt", d + "DRW/notes.txt"},
-        {"/abs/y", "/abs/y.drw"},       {"DRW/sub", d + "DRW/sub"},  // a folder is no file name
-        {"DRW/OLD", d + "DRW/OLD.DRW"},
+        {"DRW/x", d + "DRW/x.drw"},         {"DRW/x.drw", d + "DRW/x.drw"},
+        {"DRW/x.DRW", d + "DRW/x.DRW"},     {"DRW/notes.txt", d + "DRW/notes.txt"},
+        {"/abs/y", "/abs/y.drw"},           {"DRW/OLD", d + "DRW/OLD.DRW"},
+        {"DRW/OLD.drw", d + "DRW/OLD.DRW"},  // the type's extension in other letters
     };
     for (const auto& c : cases) {
-        Answers(std::string(c.answer) + "\n");
+        // "yes" to the question before a file there is replaced.
+        Answers(std::string(c.answer) + "\nyes\n");
         EXPECT_EQ(ui::SaveFileDialog("保存", d + "draw1.drw", "*.drw", ".drw"), c.given)
             << c.answer;
     }
@@ -135,10 +141,12 @@ TEST_F(DialogAnswersTest, AnAnsweredSaveDialogTakesTheNextLineAfterARefusal) {
     } cases[] = {
         {"tmp\nmine\nyes\n", d + "mine.drw", "message: 名前 " + d + "tmp.DRW は使えません。\n",
          "yes\n"},
+        // "tmp.drw" is the "tmp.DRW" there, as "tmp" is.
         {"tmp.drw\ntmp\n", std::nullopt,
-         "message: 名前 " + d + "tmp.drw は使えません。\nmessage: 名前 " + d +
+         "message: 名前 " + d + "tmp.DRW は使えません。\nmessage: 名前 " + d +
              "tmp.DRW は使えません。\n",
          ""},
+        {"tmp.txt\n", std::nullopt, "message: 名前 " + d + "tmp.txt は使えません。\n", ""},
         // The empty line cancels; the line after it stays.
         {"tmp\n\nmine\n", std::nullopt, "message: 名前 " + d + "tmp.DRW は使えません。\n",
          "mine\n"},
@@ -153,6 +161,91 @@ TEST_F(DialogAnswersTest, AnAnsweredSaveDialogTakesTheNextLineAfterARefusal) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.lines);
         EXPECT_EQ(Left(), c.left);
     }
+}
+
+// An answered save dialog asks what the shown one asks, in its words, through the answers: a
+// file there is asked about ("<name> already exists. Do you want to replace it?", as Qt's dialog
+// shows it) and the question takes the next line; "no", or no line left (the default, No), keeps
+// the file and the next line is the next name typed, as the shown dialog stays open. The
+// answered dialog used to replace "OLDX.drw" without a question and leave the "no" for whatever
+// question came next. A caller that asks itself is not asked for twice.
+TEST_F(DialogAnswersTest, AnAnsweredSaveDialogAsksBeforeAFileIsReplaced) {
+    const std::string d = folder_.Path();
+    ASSERT_TRUE(platform::fs::MakeFolders(d + "DRW"));
+    const std::string kept = d + "DRW/OLDX.drw";
+    ASSERT_TRUE(platform::fs::WriteFile(kept, "the drawing kept"));
+    // The shown dialog's question, in the words of Qt's translation (qtbase_ja: "OLDX.drw は既に
+    // 存在します。\n置き換えますか?"), as the box writes it on one line.
+    QString qt =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QStringLiteral("OLDX.drw"));
+    qt.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    const std::string asked = "message: " + qt.toStdString() + "\n";
+    const struct {
+        const char* answers;
+        bool confirm;  // the dialog asks itself (the library editor's new library does not)
+        std::optional<std::string> given;
+        std::string lines;  // written on standard error
+        const char* left;   // the answers not taken
+    } cases[] = {
+        {"DRW/OLDX\nno\n", true, std::nullopt, asked, ""},
+        {"DRW/OLDX\nyes\nmore\n", true, kept, asked, "more\n"},
+        {"DRW/OLDX\nNo\nDRW/mine\nyes\n", true, d + "DRW/mine.drw", asked, "yes\n"},
+        {"DRW/OLDX\n", true, std::nullopt, asked, ""},            // no line left: No, then Cancel
+        {"DRW/OLDX.DRW\nno\n\n", true, std::nullopt, asked, ""},  // the file there, asked
+        {"DRW/OLDX\nyes\n", false, kept, "", "yes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        Answers(c.answers);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(
+            ui::SaveFileDialog("保存", d + "draw1.drw", "*.drw", ".drw", nullptr, {}, c.confirm),
+            c.given);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.lines);
+        EXPECT_EQ(Left(), c.left);
+        EXPECT_EQ(platform::fs::ReadFile(kept).value_or(""), "the drawing kept");
+    }
+    // Qt's Japanese translation, where it is installed, is the question the user sees.
+    if (qt.contains(QString::fromUtf8("置き換えますか"))) {
+        EXPECT_EQ(asked, "message: OLDX.drw は既に存在します。\\n置き換えますか?\n");
+    }
+    EXPECT_EQ(platform::fs::ListFolder(d + "DRW"), std::vector<std::string>{"OLDX.drw"});
+}
+
+// An answered save dialog judges the name before it asks, as the shown one does: what is no
+// regular file after its links (a FIFO, a folder, a link to either) or a chain of links without
+// end is refused with the suite's line naming it and where its links lead, no question is asked,
+// and the next line is the next name typed. The answered dialog used to give back "fifo.drw",
+// whose save then failed.
+TEST_F(DialogAnswersTest, AnAnsweredSaveDialogRefusesWhatIsNoRegularFileBeforeAnyQuestion) {
+    const std::string d = folder_.Path();
+    ASSERT_TRUE(platform::fs::MakeFolders(d + "DRW/sub"));
+    ASSERT_EQ(::mkfifo((d + "DRW/fifo.drw").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("fifo.drw", (d + "DRW/link.drw").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.drw", (d + "DRW/loop.drw").c_str()), 0);
+    const auto line = [](const std::string& message) { return "message: " + message + "\n"; };
+    const struct {
+        const char* typed;
+        std::string refusal;
+    } cases[] = {
+        {"DRW/fifo", fs::NotRegularFileMessage(d + "DRW/fifo.drw", d + "DRW/fifo.drw")},
+        {"DRW/link", fs::NotRegularFileMessage(d + "DRW/link.drw", d + "DRW/fifo.drw")},
+        {"DRW/loop", fs::LinkLoopMessage(d + "DRW/loop.drw")},
+        {"DRW/sub", fs::NotRegularFileMessage(d + "DRW/sub", d + "DRW/sub")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // The "yes" after the name is the next name typed: no question took it.
+        Answers(std::string(c.typed) + "\nyes\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ui::SaveFileDialog("保存", d + "draw1.drw", "*.drw", ".drw"), d + "yes.drw");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line(c.refusal));
+        EXPECT_EQ(Left(), "");
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((d + "DRW/fifo.drw").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(DialogAnswersTest, OnlyTheUnattendedSwitchReadsTheFile) {

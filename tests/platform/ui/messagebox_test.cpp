@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/ui/application.h"
 #include "tests/common/tempfolder.h"
@@ -144,14 +146,56 @@ TEST_F(MessageBoxTest, StandardButtonsReadInJapanese) {
     EXPECT_TRUE(cancel.contains(QString::fromUtf8("キャンセル"))) << cancel.toStdString();
 }
 
+// What a shown save dialog did with a name typed into it: the texts of the boxes shown after it
+// (a question answered Yes or No as told, a box with only OK closed), whether the dialog took the
+// name, and the name it gave back (none: still open after a No or a refusal, and cancelled).
+struct STypedSave {
+    QStringList boxes;
+    bool typed = false;
+    std::optional<std::string> given;
+};
+STypedSave TypeIntoSaveDialog(const std::string& folder, const char* typed, bool replace,
+                              const platform::interaction::NameRefusal& refusal = {}) {
+    STypedSave result;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            result.boxes << box->text();
+            if (QAbstractButton* only = box->button(QMessageBox::Ok)) {
+                only->click();
+            } else {
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            if (result.typed) {
+                files->reject();  // still open after a No or a refusal
+                return;
+            }
+            result.typed = true;
+            auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!field) return;
+            field->setText(QString::fromUtf8(typed));
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // "Save"
+        }
+    });
+    answer.start();
+    result.given =
+        ui::SaveFileDialog("回路図ファイルを保存する", folder + "draw1.drw",
+                           "回路図ファイル(*.drw) (*.drw *.DRW)", ".drw", nullptr, refusal);
+    answer.stop();
+    return result;
+}
+
 // A save dialog knows its extension before it closes: a name typed without one is asked about,
 // and given back, with it, so that the question "replace it?" is about the file that will be
 // written; a name typed with an extension of its own keeps it. The extension used to be added
 // after the dialog had closed: "exists" replaced "exists.drw" without a question, and a FIFO
 // "fifo1" was asked about while "fifo1.drw" was written. The extension is the type's in any
 // letter case: "OLD" is "OLD.DRW" where that drawing is (Qt's suffix wrote "OLD.drw" beside it
-// without a question). A refusal of the name comes before the question, about the same file,
-// and keeps the dialog open.
+// without a question), and so is "OLD.drw" typed, where no file is spelled so. A refusal of the
+// name comes before the question, about the same file, and keeps the dialog open.
 TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
     CTempFolder temp("tebrix-savedialog");
     const std::string d = temp.Path();
@@ -176,60 +220,74 @@ TEST_F(MessageBoxTest, ASaveDialogAsksAboutTheFileItGivesBack) {
         {"new", nullptr, false, "new.drw"},
         {"OLD", "OLD.DRW", false, nullptr},
         {"OLD", "OLD.DRW", true, "OLD.DRW"},
+        {"OLD.drw", "OLD.DRW", false, nullptr},
+        {"OLD.drw", "OLD.DRW", true, "OLD.DRW"},
         {"exists", "exists.drw", true, nullptr, true},  // refused: Qt's question never comes
         {"new", "new.drw", true, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + std::string(c.replace ? " (replace)" : "") +
                      (c.refuse ? " (refused)" : ""));
-        QStringList questions;
-        bool typed = false;
-        QTimer answer;
-        answer.setInterval(20);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                questions << box->text();
-                if (QAbstractButton* only = box->button(QMessageBox::Ok)) {
-                    only->click();
-                } else {
-                    box->button(c.replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                }
-            } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                if (typed) {
-                    files->reject();  // still open after a No or a refusal
-                    return;
-                }
-                typed = true;
-                auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(field, nullptr);
-                field->setText(QString::fromUtf8(c.typed));
-                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // "Save"
-            }
-        });
-        answer.start();
-        const std::optional<std::string> given = ui::SaveFileDialog(
-            "回路図ファイルを保存する", d + "draw1.drw", "回路図ファイル(*.drw) (*.drw *.DRW)",
-            ".drw", nullptr, [&](const std::string& path) -> std::optional<std::string> {
+        const STypedSave shown = TypeIntoSaveDialog(
+            d, c.typed, c.replace, [&](const std::string& path) -> std::optional<std::string> {
                 if (c.refuse) return refusalOf(path);
                 return std::nullopt;
             });
-        answer.stop();
-        EXPECT_TRUE(typed);
-        EXPECT_EQ(given, c.given ? std::optional<std::string>(d + c.given) : std::nullopt);
+        EXPECT_TRUE(shown.typed);
+        EXPECT_EQ(shown.given, c.given ? std::optional<std::string>(d + c.given) : std::nullopt);
         if (c.refuse) {
-            EXPECT_EQ(questions, QStringList{QString::fromStdString(refusalOf(d + c.askedAbout))});
+            EXPECT_EQ(shown.boxes,
+                      QStringList{QString::fromStdString(refusalOf(d + c.askedAbout))});
         } else if (c.askedAbout) {
-            ASSERT_EQ(questions.size(), 1);
-            EXPECT_TRUE(questions.front().contains(QString::fromUtf8(c.askedAbout)))
-                << questions.front().toStdString();
+            ASSERT_EQ(shown.boxes.size(), 1);
+            EXPECT_TRUE(shown.boxes.front().contains(QString::fromUtf8(c.askedAbout)))
+                << shown.boxes.front().toStdString();
         } else {
-            EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
+            EXPECT_TRUE(shown.boxes.isEmpty()) << shown.boxes.join('|').toStdString();
         }
     }
     // The dialog only asks; nothing was written or made.
     EXPECT_EQ(platform::fs::ListFolder(d),
               (std::vector<std::string>{"OLD.DRW", "exists.drw", "fifo1", "notes.txt"}));
+}
+
+// A save dialog judges the name before it asks whether to replace it: what is no regular file
+// after its links (a FIFO, a device, a link to either) or a chain of links without end is refused
+// with the suite's message naming it and where its links lead, and the dialog stays open for
+// another name, whatever its own check says. The dialog used to ask "fifo.drw は既に存在します。
+// 置き換えますか?", close on Yes, and leave the save to fail.
+TEST_F(MessageBoxTest, ASaveDialogRefusesWhatIsNoRegularFileBeforeItAsks) {
+    CTempFolder temp("tebrix-savedialog");
+    const std::string d = temp.Path();
+    ASSERT_EQ(::mkfifo((d + "fifo.drw").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("fifo.drw", (d + "link.drw").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (d + "null.drw").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.drw", (d + "loop.drw").c_str()), 0);
+    const struct {
+        const char* typed;
+        std::string refusal;
+    } cases[] = {
+        {"fifo", platform::fs::NotRegularFileMessage(d + "fifo.drw", d + "fifo.drw")},
+        {"link.drw", platform::fs::NotRegularFileMessage(d + "link.drw", d + "fifo.drw")},
+        {"null", platform::fs::NotRegularFileMessage(d + "null.drw", "/dev/null")},
+        {"loop", platform::fs::LinkLoopMessage(d + "loop.drw")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool checked = false;
+        const STypedSave shown = TypeIntoSaveDialog(
+            d, c.typed, true, [&](const std::string&) -> std::optional<std::string> {
+                checked = true;
+                return std::nullopt;
+            });
+        EXPECT_TRUE(shown.typed);
+        EXPECT_EQ(shown.given, std::nullopt);
+        EXPECT_EQ(shown.boxes, QStringList{QString::fromStdString(c.refusal)});
+        EXPECT_FALSE(checked) << "the dialog's own check comes after";
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((d + "fifo.drw").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
