@@ -34,6 +34,9 @@ public:
     // How the document creates and treats placed parts (parts/qarnpart.h: PlacedPartKind);
     // empty hooks in a program that reads drawings without their parts.
     virtual const CPartKindHooks& PartKind() const = 0;
+    // Shows the list of the parts an opening could not bind ("abc.txt" at `path`) in the text
+    // viewer `report`, which runs on by itself beside the drawing.
+    virtual void ShowMissingPartList(const std::string& path);
 };
 
 // The services of a program without windows: messages and the question go to standard error

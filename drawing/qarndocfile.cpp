@@ -21,7 +21,6 @@
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
 #include "platform/fs/wholefile.h"
-#include "platform/process/process.h"
 #include "platform/profile/profile.h"
 
 namespace fs = platform::fs;
@@ -163,8 +162,7 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
     missing.Close();
     m_missingPartNames = missing.Names();
     if (missing.HasMissingParts())
-        platform::process::StartInProgramFolder(kReportProgram,
-                                                {fs::InProgramFolder(kMissingReportFile)});
+        m_services.ShowMissingPartList(fs::InProgramFolder(kMissingReportFile));
     return ok;
 }
 

@@ -1,6 +1,8 @@
 #include "editor/ui/docservicesqt.h"
 
 #include "parts/qarnpart.h"
+#include "platform/fs/programnames.h"
+#include "platform/process/process.h"
 #include "platform/ui/messagebox.h"
 
 namespace ui = platform::ui;
@@ -30,6 +32,11 @@ CQtDocServices::~CQtDocServices() = default;
 bool CQtDocServices::AskSaveWithoutMissingParts(const std::string& utf8Text) {
     return ui::MessageBox(utf8Text, ui::Buttons::YesNo, ui::Icon::Exclamation, 1, m_pParent) ==
            ui::Answer::Yes;
+}
+
+void CQtDocServices::ShowMissingPartList(const std::string& path) {
+    if (!ui::IsUnattended()) return CDocServices::ShowMissingPartList(path);
+    (void)platform::process::RunInProgramFolder(kReportProgram, {path});
 }
 
 const CPartKindHooks& CQtDocServices::PartKind() const {

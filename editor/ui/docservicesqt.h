@@ -29,6 +29,9 @@ public:
     CAttributeDialogs& AttributeDialogs() override { return m_dialogs; }
     platform::CClipboard& Clipboard() override { return m_clipboard; }
     const CPartKindHooks& PartKind() const override;
+    // Under the unattended switch the viewer is run to its end: nothing of a scripted run (a
+    // hand-over, a print run) goes on after the program has ended.
+    void ShowMissingPartList(const std::string& path) override;
 
 private:
     QWidget* m_pParent;

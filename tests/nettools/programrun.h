@@ -22,13 +22,20 @@ namespace nettools::test {
 
 // A stand-in for a program that the one under test starts: records its name (and its first
 // argument, when it has one) and what "buhind.tmp" holds, after any earlier record; the record
-// appears whole (written aside, then renamed).
+// appears whole (written aside, then renamed). Stand-ins that run at once (a viewer still open
+// when the launcher starts) take turns through a lock folder, so that no record is lost; one
+// left by a killed stand-in is waited on for five seconds at most.
 inline const char* kStandIn =
     "#!/bin/sh\n"
     "dir=$(dirname \"$0\")\n"
+    "n=0\n"
+    "while ! mkdir \"$dir/started.lock\" 2>/dev/null && [ $n -lt 500 ]; do\n"
+    "  sleep 0.01; n=$((n + 1)); done\n"
     "{ cat \"$dir/started.txt\" 2>/dev/null; echo \"$(basename \"$0\")${1:+ $1}\";\n"
-    "  cat \"$dir/buhind.tmp\" 2>/dev/null; } > \"$dir/started.part\"\n"
-    "mv \"$dir/started.part\" \"$dir/started.txt\"\n";
+    "  cat \"$dir/buhind.tmp\" 2>/dev/null; } > \"$dir/started.part.$$\"\n"
+    "mv \"$dir/started.part.$$\" \"$dir/started.txt\"; status=$?\n"
+    "rmdir \"$dir/started.lock\" 2>/dev/null\n"
+    "[ $status -eq 0 ]\n";
 
 // Puts a stand-in (kStandIn, or the script given) under `name` into `folder`.
 inline void InstallStandIn(const CTempProgramFolder& folder, const std::string& name,

@@ -159,11 +159,20 @@ TEST_F(AssignProgramTest, PartsMissingFromTheLibrariesAreNamedAndNoSuccess) {
             folder.Write("LIB/" + std::string(name),
                          platform::fs::ReadFile(kSource + "/data/LIB/" + name).value_or(""));
         c.prepare();
-        EXPECT_EQ(RunWithAnswer(drawing), 3);
+        // A viewer that takes its time: the run waits for it as for the launcher, so nothing of
+        // the run goes on after it (no grace is given).
+        InstallStandIn(folder, "report", "#!/bin/sh\nsleep 1\n" + std::string(kStandIn));
+        const std::string answers = elsewhere.Path() + "answers.txt";
+        ASSERT_TRUE(platform::fs::WriteFile(answers, drawing + "\n"));
+        const tests::CProgramResult result = RunProgramWith(
+            folder, "Tebrix_Assign",
+            {.environment = {{"TEBRIX_DIALOG_ANSWERS", answers}}, .graceSeconds = 0});
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{});
         EXPECT_EQ(Sections(folder.Read("tmp.drw")), 30);
         EXPECT_EQ(folder.Read("cmpname.txt"), platform::fs::ToFilePath(drawing).value());
         // The list of missing parts in the viewer, as the opening shows it, then the launcher.
-        EXPECT_EQ(StartedRecord(folder), "report " + (folder / "abc.txt") + "\npickerc\n");
+        EXPECT_EQ(folder.Read("started.txt"), "report " + (folder / "abc.txt") + "\npickerc\n");
         const std::string shown = folder.Read("stderr.txt");
         std::size_t at = 0;
         for (std::string text : c.says) {
