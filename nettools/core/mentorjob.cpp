@@ -84,8 +84,10 @@ namespace {
 // of Execute) is then taken as the save dialogs take it (platform::fs::WithDefaultExtension): a
 // name without an extension is the file there that bears ".net" in any letter case, else gets
 // ".net", and one with ".net" in other letters is the file there spelled so where exactly it is
-// not there; another extension is kept. At the start of the program that runs at once the name
-// it was given is written as given. None when the text is empty.
+// not there; another extension is kept. At the start of the program that runs at once a name it
+// was given (from "cmpname.txt" or its command line) keeps the form it was given in, but one with
+// ".net" in other letters is the file there spelled so, as for the Telesis program that runs at
+// once; a name without an extension stays without. None when the text is empty.
 std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStart,
                                       EOutputName& name) {
     std::string output = state.output.text;
@@ -96,7 +98,8 @@ std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStar
         output = fs::InProgramFolder(atStart ? kAtOnceNetlist : kOutputFolder + output);
     }
     output = fs::Slashes(COutputGuard::OutputNameFor(output, ".net"));
-    return atStart ? output : fs::WithDefaultExtension(output, ".net");
+    if (atStart && (name == EOutputName::Fixed || !fs::HasExtension(output, ".net"))) return output;
+    return fs::WithDefaultExtension(output, ".net");
 }
 
 // "buhind.tmp": O followed by "-mentor", for the viewer.

@@ -52,7 +52,9 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     if (!built) return EJobEnd::BuilderFailed;
     if (!ok) return EndWithDataError(host, {output});
     const std::string handOverPath = fs::InProgramFolder(kResultHandOver);
-    const auto handOver = fs::ToFilePath(outputName);
+    // The viewer is handed the file written, as it is spelled on disk: the name entered may
+    // differ from it in the letter case of its extension.
+    const auto handOver = fs::ToFilePath(output);
     if (!handOver || !fs::WriteFile(handOverPath, *handOver + "\r\n")) {
         host.Message(msg::Format(msg::kWriteFailed, handOverPath), Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;

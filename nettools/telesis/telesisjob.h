@@ -7,8 +7,9 @@
 // output name is the combo's text (a drawing's name becomes its netlist's, and a name that
 // would land on a library or an input is refused: outputguard.h), put into "OUT/" when it names
 // no folder and given ".net" when it does not end in ".net" in any letter case; the netlist is
-// written to that name with its extension in lower case, which is also the file the overwrite
-// question is about and the file `viewtel` shows. "buhind.tmp" holds the name as entered. Nothing
+// written to that name with its extension in lower case, or to the file there whose extension
+// differs from it only in letter case where no file is spelled so; that file is the one the
+// overwrite question is about, and "buhind.tmp" names it for `viewtel` as it is spelled. Nothing
 // is made under that name before the netlist is complete, which then replaces an earlier one whole;
 // a file that cannot be written (the options in the settings file included) ends the job after the
 // write-failure message naming it, without the closing message or the viewer.

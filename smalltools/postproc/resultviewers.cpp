@@ -50,8 +50,8 @@ std::string NetlistTarget(std::string_view line) {
 }
 
 std::string TelesisTarget(std::string_view line) {
-    auto stem = StemOfNet(line);
-    return (stem ? *stem : std::string(line)) + ".net";
+    if (StemOfNet(line)) return std::string(line);
+    return std::string(line) + ".net";
 }
 
 int ShowNetlist() {

@@ -18,9 +18,9 @@ namespace smalltools {
 // extension counts: a folder named "my.network" is no extension.
 std::string NetlistTarget(std::string_view line);
 
-// The file that `viewtel` shows: the Telesis netlist named in "buhind.tmp". Its extension is
-// ".net" in any letter case, and the Telesis programs write the file with it in lower case.
-// A path with another extension gets ".net" appended, as the Telesis programs do.
+// The file that `viewtel` shows: the Telesis netlist named in "buhind.tmp", as the Telesis
+// programs name the file they wrote, spelled as it is on disk (its extension ".net" in any
+// letter case). A path with another extension gets ".net" appended, as the Telesis programs do.
 std::string TelesisTarget(std::string_view line);
 
 // Jobs; each returns the exit code. `netlist` and `viewtel` delete "buhind.tmp" once they have

@@ -158,6 +158,34 @@ TEST_F(ScriptedPrograms, NetProgramsWriteTheSampleNetlistsAndTheirViewersEnd) {
     }
 }
 
+// After `Tebrix_Assign`, "cmpname.txt" names "OUT/sample.net"; where only a board tool's
+// "OUT/sample.NET" is there, the two net programs that run at once both take that file (after
+// their question, answered Yes), and the Telesis viewer shows the file its job wrote.
+TEST_F(ScriptedPrograms, TheAtOnceNetProgramsTakeTheNetlistThereInAnyLetterCase) {
+    Install({"Tebrix_WireA2", "Tebrix_WireT2", "netlist", "viewtel", "report"});
+    tests::HandOverSample(m_folder);
+    struct Case {
+        const char* program;
+        const char* golden;
+    } cases[] = {
+        {"Tebrix_WireA2", "sample-mentor.net"},
+        {"Tebrix_WireT2", "sample-telesis.net"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        ASSERT_TRUE(m_folder.Write(
+            "cmpname.txt", platform::fs::ToFilePath(m_folder / "OUT/sample.net").value() + "\r\n"));
+        ASSERT_TRUE(m_folder.Write("OUT/sample.NET", "a netlist of a board tool"));
+        const tests::CProgramResult run = Run(c.program);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(m_folder.Read("OUT/sample.NET"), Golden(c.golden));
+        EXPECT_EQ(m_folder.Read("OUT/sample.net"), "<missing>");
+        EXPECT_EQ(m_folder.Read("buhind.tmp"), "<missing>");
+        EXPECT_EQ(run.errors, "message: ﾌｧｲﾙが既に存在します。上書きしますか？\n" + kNetlistDone);
+        EXPECT_EQ(run.leftovers, m_nothing);
+    }
+}
+
 // The parts list at once: `riziv` writes the report, consumes its input and starts `report`.
 TEST_F(ScriptedPrograms, PartsListReportIsWrittenAndItsViewerEnds) {
     Install({"Tebrix_Bom2", "riziv", "report"});

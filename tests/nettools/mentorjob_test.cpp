@@ -113,11 +113,13 @@ TEST_F(MentorJobTest, OutputNames) {
         {false, folder / "OUT/full.net", "OUT/full.net"},
         // A name typed without an extension (Execute) takes the rule of the save dialogs: the
         // file there that bears ".net" in any letter case, else ".net" added; the name given to
-        // the program that runs at once is written as given.
+        // the program that runs at once keeps its form, but ".net" in other letters than the
+        // file there is that file, as for the Telesis program that runs at once.
         {false, folder / "OUT/nodot", "OUT/nodot.net"},
         {true, folder / "OUT/nodot", "OUT/nodot"},
         {false, "up", "OUT/up.NET"},
         {false, "up.net", "OUT/up.NET"},
+        {true, folder / "OUT/up.net", "OUT/up.NET"},
         {false, "rev.2", "OUT/rev.2"},
     };
     folder.Write("OUT/up.NET", "a netlist of a board tool");

@@ -45,7 +45,8 @@ TEST_F(TelesisJobTest, Completed) {
 }
 
 // The output name, the file written and what "buhind.tmp" names. The netlist goes to one file
-// only: the one the overwrite question is about, with the extension in lower case.
+// only: the one the overwrite question is about, with the extension in lower case where no file
+// is there, and "buhind.tmp" names that file as it is spelled, so that `viewtel` shows it.
 TEST_F(TelesisJobTest, OutputNames) {
     platform::fs::MakeFolders(folder / "sub");
     struct Case {
@@ -55,8 +56,8 @@ TEST_F(TelesisJobTest, OutputNames) {
     } cases[] = {
         {"abc", "OUT/abc.net", "OUT/abc.net"},
         {"abc.txt", "OUT/abc.txt.net", "OUT/abc.txt.net"},
-        {folder / "sub/x.NET", "sub/x.net", "sub/x.NET"},
-        {folder / "sub/y.Net", "sub/y.net", "sub/y.Net"},
+        {folder / "sub/x.NET", "sub/x.net", "sub/x.net"},
+        {folder / "sub/y.Net", "sub/y.net", "sub/y.net"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.text), EJobEnd::Completed) << c.text;

@@ -135,7 +135,8 @@ TEST_F(Programs, ResultViewersShowTheFileAndConsumeBuhind) {
         {"netlist", m_folder / "OUT/abc.net-mentor", m_folder / "OUT/abc.net"},
         {"netlist", m_folder / "my.network/abc.net", m_folder / "my.network/abc.ascnet"},
         {"viewtel", m_folder / "my.network/abc.net", m_folder / "my.network/abc.net"},
-        {"viewtel", m_folder / "OUT/ABC.NET", m_folder / "OUT/ABC.net"},
+        // The Telesis programs name the file they wrote as it is spelled on disk.
+        {"viewtel", m_folder / "OUT/ABC.NET", m_folder / "OUT/ABC.NET"},
         // The path reaches the viewer as one argument, quotes and blanks included.
         {"netlist", m_folder / "my \"big\" job/abc.net-mentor",
          m_folder / "my \"big\" job/abc.net"},

@@ -100,8 +100,9 @@ TEST(ResultViewers, NetlistAndTelesisTargets) {
         {"/t/my.network/abc.net", "/t/my.network/abc.ascnet", "/t/my.network/abc.net"},
         {"/t/my.network/abc.net-mentor", "/t/my.network/abc.net",
          "/t/my.network/abc.net-mentor.net"},
-        // The Telesis programs write a name entered as ".NET" with a lower-case extension.
-        {"/t/OUT/ABC.NET", "/t/OUT/ABC.ascnet", "/t/OUT/ABC.net"},
+        // The Telesis programs name the file they wrote as it is spelled on disk.
+        {"/t/OUT/ABC.NET", "/t/OUT/ABC.ascnet", "/t/OUT/ABC.NET"},
+        {"/t/OUT/abc.Net", "/t/OUT/abc.ascnet", "/t/OUT/abc.Net"},
         {"/t/OUT/abc.txt", "/t/OUT/abc.txt.ascnet", "/t/OUT/abc.txt.net"},
     };
     for (const Case& c : cases) {
