@@ -169,7 +169,18 @@ void CFileCommands::OnCompressSave(int) {
         return;
     }
 
+    // The drawing to pack is lent to the packer: a packing that fails (the packer could not
+    // start, or ended with a failure, such as a temporary folder that fills) gets the earlier
+    // "POST/tmp.drw" back byte for byte, or takes the new one away where there was none. So one
+    // whose bytes cannot be taken is not replaced; the packer could not read the new one either.
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
+    const CLentFile lentDrawing(drawing);
+    if (lentDrawing.Unreadable()) {
+        m_host.Message(fs::CannotReadFileMessage(drawing) + kPackingStopped,
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
+        return;
+    }
     if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) ||
         !doc.WriteCopy(drawing, CQarnDoc::ECopyForm::Drawing)) {
         m_host.Message(fs::WriteFailureMessage(drawing) + kPackingStopped,
@@ -184,6 +195,9 @@ void CFileCommands::OnCompressSave(int) {
         m_host.Message(fs::WriteFailureMessage(lent.Path()) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
+        if (!lentDrawing.PutBack())
+            m_host.Message(lentDrawing.PutBackFailure(), platform::interaction::Buttons::Ok,
+                           platform::interaction::Icon::Exclamation);
         return;
     }
     m_host.BeginWaitCursor();
@@ -192,10 +206,14 @@ void CFileCommands::OnCompressSave(int) {
     if (!lent.PutBack())
         m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
+    const bool drawingBack = exitCode == 0 || lentDrawing.PutBack();
     if (exitCode < 0)
         m_host.Message(ProgramStartFailedMessage(kCompressProgram));
     else if (exitCode == 0)
         m_host.Message(kPacked, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Information);
     // Any other end: the packer has said what went wrong.
+    if (!drawingBack)
+        m_host.Message(lentDrawing.PutBackFailure(), platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
 }

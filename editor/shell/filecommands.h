@@ -7,7 +7,9 @@
 // A save changes the drawing's path, title and the recent-file list only when it succeeded; a
 // save that failed leaves the drawing modified. Packing writes a copy of the drawing and leaves
 // the drawing as it is; it writes that copy only once it has found what the packer needs
-// (drawing/packingcheck.h), so that a packing the packer would refuse changes no file.
+// (drawing/packingcheck.h), so that a packing the packer would refuse changes no file, and a
+// packing that fails once the copy is written (the packer not started, or ended with a failure)
+// puts the earlier copy back as it was.
 #pragma once
 
 #include <optional>

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "drawing/qarnfile.h"
 #include "parts/partnumbering.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -65,12 +67,21 @@ std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form
     return std::nullopt;
 }
 
-CLentHandOverName::CLentHandOverName()
-    : m_path(fs::InProgramFolder(kHandOverName)),
-      m_existed(fs::Exists(m_path)),
-      m_bytes(fs::ReadFile(m_path)) {}
+CLentFile::CLentFile(std::string path)
+    : m_path(std::move(path)), m_existed(fs::Exists(m_path)), m_bytes(fs::ReadFile(m_path)) {}
 
-bool CLentHandOverName::PutBack() const {
-    if (m_bytes) return fs::ReadFile(m_path) == m_bytes || fs::WriteFile(m_path, *m_bytes);
+bool CLentFile::Unreadable() const {
+    // What the editor may not write (no regular file) is refused as such when it writes.
+    return m_existed && !m_bytes && !fs::WriteRefusal(m_path, fs::EWriteName::Own);
+}
+
+bool CLentFile::PutBack() const {
+    if (m_bytes) return fs::ReadFile(m_path) == m_bytes || fs::ReplaceFile(m_path, *m_bytes);
     return m_existed || Removed(m_path);
 }
+
+std::string CLentFile::PutBackFailure() const {
+    return m_existed ? fs::WriteFailureMessage(m_path) : fs::CannotRemoveFileMessage(m_path);
+}
+
+CLentHandOverName::CLentHandOverName() : CLentFile(fs::InProgramFolder(kHandOverName)) {}

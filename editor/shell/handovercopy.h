@@ -38,20 +38,34 @@
 [[nodiscard]] std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form,
                                                        const std::optional<std::string>& name);
 
-// "cmpname.txt" lent to a program that takes another path there and that the editor waits for
-// (`compress`, `uncompress`): taken when made, before the path is written, and put back byte for
-// byte (removed, when there was none) once that program has ended, so that the name of the last
-// hand-over stays with its "tmp.drw". A file that was there but could not be read is left as
-// the program left it.
-class CLentHandOverName {
+// A file of the program folder lent to a program that the editor waits for and that may use it
+// or write it: taken when made, before the editor writes it, and put back byte for byte (removed,
+// when there was none) once that program has ended. The put-back is a whole-file write of its own
+// where the name's links lead, flushed to the disk, and the file keeps its permission bits
+// (platform/fs/wholefile.h). A file that was there but could not be read cannot be put back, and
+// is left as the program left it.
+class CLentFile {
 public:
-    CLentHandOverName();
-    // False when the file could not be put back.
+    explicit CLentFile(std::string path);
+    // A file there that the editor may write but whose bytes could not be taken (its permission
+    // bits, a file too large for any drawing): it could not be put back.
+    bool Unreadable() const;
+    // False when the file could not be put back (or, where there was none, the new one removed).
     [[nodiscard]] bool PutBack() const;
+    // What a failed PutBack says: "ファイル <path> に書き込めません。", or "ファイル <path> を削除
+    // できません。" where there was none.
+    std::string PutBackFailure() const;
     const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
     bool m_existed;
     std::optional<std::string> m_bytes;
+};
+
+// "cmpname.txt" lent to a program that takes another path there and that the editor waits for
+// (`compress`, `uncompress`), so that the name of the last hand-over stays with its "tmp.drw".
+class CLentHandOverName : public CLentFile {
+public:
+    CLentHandOverName();
 };

@@ -3,6 +3,7 @@
 // what the failure means for its own work.
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,33 @@ inline std::string TooLargeFileMessage(std::string_view path) {
 // "ファイル <path> に書き込めません。"
 inline std::string CannotWriteFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " に書き込めません。";
+}
+
+// Why a write failed where the reason lies not in the file itself but in the disk or the process,
+// which the message must not blame on the file:
+//   ENOSPC (no room left)            "ディスクに空きがありません"
+//   EDQUOT (the user's quota)        "ディスク使用量の制限を超えました"
+//   EMFILE, ENFILE (open files)      "開いているファイルが多すぎます"
+// Empty for every other error: the message that names the file says enough.
+inline std::string_view WriteErrorReason(int error) {
+    switch (error) {
+        case ENOSPC:
+            return "ディスクに空きがありません";
+        case EDQUOT:
+            return "ディスク使用量の制限を超えました";
+        case EMFILE:
+        case ENFILE:
+            return "開いているファイルが多すぎます";
+        default:
+            return {};
+    }
+}
+
+// `message` with the reason of WriteErrorReason in brackets after it, where there is one:
+// "ファイル <path> に書き込めません。(ディスクに空きがありません)".
+inline std::string WithWriteErrorReason(std::string message, int error) {
+    const std::string_view reason = WriteErrorReason(error);
+    return reason.empty() ? message : message + "(" + std::string(reason) + ")";
 }
 
 // "ファイル <path> はライブラリまたは入力ファイルのため、出力先にできません。": an output name

@@ -219,6 +219,29 @@ int RemoveMatching(const std::string& folder, std::string_view pattern,
     return count;
 }
 
+bool HasRoomFor(const std::string& folder, std::uint64_t bytes) {
+    const std::string path = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (detail::DiskAllows(EDiskStep::Create, path, 0) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    const int fd =
+        ::open(path.empty() ? "." : path.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // A file system that makes no file without a name cannot be asked.
+    if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR;
+    bool ok = true;
+    if (detail::DiskAllows(EDiskStep::Write, path, bytes) < bytes) {
+        errno = ENOSPC;
+        ok = false;
+    } else if (bytes > 0 && ::fallocate(fd, 0, 0, static_cast<off_t>(bytes)) != 0) {
+        ok = errno == EOPNOTSUPP;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
 bool MakeFolders(const std::string& path) {
     if (path.empty()) return false;
     std::string p = Slashes(path);
@@ -226,7 +249,10 @@ bool MakeFolders(const std::string& path) {
         if (i == p.size() || p[i] == '/') {
             std::string part = p.substr(0, i);
             if (IsFolder(part)) continue;
-            if (detail::DiskAllows(EDiskStep::MakeFolder, part, 0) == 0) return false;
+            if (detail::DiskAllows(EDiskStep::MakeFolder, part, 0) == 0) {
+                errno = EACCES;
+                return false;
+            }
             if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
         }
     }

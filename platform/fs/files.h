@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,12 @@ bool RemoveName(const std::string& path);
 // removed; the names that match and could not be removed go to `failed` when it is given.
 int RemoveMatching(const std::string& folder, std::string_view pattern,
                    std::vector<std::string>* failed = nullptr);
+// Whether the file system of `folder` has room for `bytes` more bytes of this user now: they are
+// reserved in a file there without a name (fallocate), which goes again when it is closed. False
+// with errno when they are not there (ENOSPC, EDQUOT) or no file can be made there; true where
+// the file system does not reserve room, which cannot tell. For a job that lets a program write
+// into a folder of its own, so that a disk that would fill under that program is found before.
+bool HasRoomFor(const std::string& folder, std::uint64_t bytes);
 // Creates the folder and its missing parents. True when it exists afterwards.
 bool MakeFolders(const std::string& path);
 // Names (not paths) of the entries of a folder, sorted by byte value.

@@ -2,18 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/fs/diskfaults.h"
+#include "platform/fs/jobnames.h"
 
 namespace platform::fs {
 
@@ -139,26 +138,6 @@ bool RemoveFolderTree(const std::string& path) {
     return ::rmdir(folder.c_str()) == 0 && emptied;
 }
 
-// The process id in a folder name "<prefix>-<pid>-XXXXXX" (six letters or digits, as mkdtemp
-// makes them), or 0 when the name has another form.
-pid_t JobOfFolder(std::string_view name, std::string_view prefix) {
-    constexpr std::size_t kSuffix = 6;
-    if (name.size() < prefix.size() + 3 + kSuffix || name.substr(0, prefix.size()) != prefix ||
-        name[prefix.size()] != '-' || name[name.size() - kSuffix - 1] != '-')
-        return 0;
-    for (char c : name.substr(name.size() - kSuffix))
-        if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
-    const std::string_view digits =
-        name.substr(prefix.size() + 1, name.size() - prefix.size() - kSuffix - 2);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return 0;
-    pid_t pid = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        pid = pid * 10 + (c - '0');
-    }
-    return pid;
-}
-
 // Removes the folders "<prefix>-<pid>-XXXXXX" of `base` that certainly belong to jobs that are
 // gone: folders of our own user (never a link of that name, nor what it leads to), whose process
 // no longer runs, and whose lock nobody holds (a live job of another process id namespace, where
@@ -170,7 +149,7 @@ void RemoveFoldersOfDeadJobs(const std::string& base, std::string_view prefix) {
     const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr) {
         while (const dirent* entry = ::readdir(entries))
-            if (JobOfFolder(entry->d_name, prefix) > 0) names.emplace_back(entry->d_name);
+            if (JobOfName(entry->d_name, prefix) > 0) names.emplace_back(entry->d_name);
         ::closedir(entries);
     } else if (listed >= 0) {
         ::close(listed);
@@ -179,9 +158,8 @@ void RemoveFoldersOfDeadJobs(const std::string& base, std::string_view prefix) {
         const int job = ::openat(folder, name.c_str(), kFolderFlags);
         if (job < 0) continue;
         struct stat st;
-        const pid_t pid = JobOfFolder(name, prefix);
-        if (::fstat(job, &st) == 0 && st.st_uid == ::geteuid() && ::kill(pid, 0) != 0 &&
-            errno == ESRCH && ::flock(job, LOCK_EX | LOCK_NB) == 0) {
+        if (::fstat(job, &st) == 0 && st.st_uid == ::geteuid() &&
+            JobIsGone(JobOfName(name, prefix)) && ::flock(job, LOCK_EX | LOCK_NB) == 0) {
             if (EmptyFolder(::fcntl(job, F_DUPFD_CLOEXEC, 0)))
                 ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
         }
@@ -192,10 +170,15 @@ void RemoveFoldersOfDeadJobs(const std::string& base, std::string_view prefix) {
 
 }  // namespace
 
-std::optional<CScratchFolder> CScratchFolder::Make(std::string_view prefix, std::string* pattern) {
+std::string CScratchFolder::TemporaryFolder() {
     const char* temp = std::getenv("TMPDIR");
     std::string base = temp && *temp ? temp : "/tmp";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base;
+}
+
+std::optional<CScratchFolder> CScratchFolder::Make(std::string_view prefix, std::string* pattern) {
+    const std::string base = TemporaryFolder();
     const std::string folder = base == "/" ? base : base + "/";
     std::string tried = folder + std::string(prefix) + "-XXXXXX";
     if (pattern) *pattern = tried;
@@ -209,8 +192,7 @@ std::optional<CScratchFolder> CScratchFolder::Make(std::string_view prefix, std:
         if (lock >= 0) ::close(lock);
         return CScratchFolder(tried + "/", -1);
     }
-    const std::string named = folder + std::string(prefix) + "-" + std::to_string(::getpid()) +
-                              tried.substr(tried.size() - 7);
+    const std::string named = folder + JobName(prefix, tried.substr(tried.size() - 6));
     if (::renameat2(AT_FDCWD, tried.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0)
         return CScratchFolder(named + "/", lock);
     return CScratchFolder(tried + "/", lock);

@@ -13,9 +13,9 @@
 // A job that is killed outright (SIGKILL) takes nothing away: its folder stays. The next `Make`
 // of the same prefix below the same temporary folder removes it, and every folder named as a
 // job's whose job is certainly gone: a folder (not a link of that name) of this user, whose
-// process id no longer runs, and whose lock it can take (a live job of another process id
-// namespace, where the number names another process, holds it still). Folders of the first
-// name, and those of other users, stay.
+// process id no longer runs (platform/fs/jobnames.h), and whose lock it can take (a live job of
+// another process id namespace, where the number names another process, holds it still).
+// Folders of the first name, and those of other users, stay.
 //
 // A removal walks the folder through open folders (openat, unlinkat) and never follows a
 // symbolic link: a link found in it goes as a link, and what it leads to stays, even where a
@@ -42,6 +42,9 @@ public:
     // pattern tried, "<TMPDIR>/<prefix>-XXXXXX", for the message).
     static std::optional<CScratchFolder> Make(std::string_view prefix,
                                               std::string* pattern = nullptr);
+    // The temporary folder below which the folders are made: TMPDIR when it is set and not
+    // empty, else "/tmp"; without a closing "/".
+    static std::string TemporaryFolder();
     // Removes the folder and all it holds (see above).
     ~CScratchFolder();
     CScratchFolder(CScratchFolder&& other) noexcept;

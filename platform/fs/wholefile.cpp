@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
+#include "platform/fs/jobnames.h"
 #include "platform/fs/paths.h"
 
 namespace platform::fs {
@@ -32,15 +34,48 @@ std::string FolderWithSlash(const std::string& folder) {
     return folder.back() == '/' ? folder : folder + "/";
 }
 
+bool IsAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool IsTempName(std::string_view name) {
     if (name.size() != kTempPrefix.size() + kTempSuffixLength) return false;
     if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
-    for (char c : name.substr(kTempPrefix.size())) {
-        const bool alnum =
-            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!alnum) return false;
-    }
+    for (char c : name.substr(kTempPrefix.size()))
+        if (!IsAlnum(c)) return false;
     return true;
+}
+
+// The start of the name of a temporary set aside (CWholeFileWrite::SetAside) by a process of
+// this system: ".tebrix-save-<system>", followed by "-<process id>-XXXXXX" (jobnames.h). Empty
+// where the system cannot be told: then nothing is set aside, and no such name is judged.
+std::string HeldPrefix() {
+    const std::string& system = ProcessIdSystem();
+    return system.empty() ? std::string() : std::string(kTempPrefix) + system;
+}
+
+// Six letters or digits, as mkstemp makes them.
+std::string RandomSuffix() {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string suffix(kTempSuffixLength, 'X');
+    for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+// Renames `from` to `to` unless something is there already (false with EEXIST then).
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot rename so: the name is looked at first.
+    if (errno != EINVAL) return false;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // The links a write follows before it gives up, as the kernel's own limit.
@@ -330,10 +365,19 @@ std::string WriteFailureMessage(const std::string& path, EWriteName name) {
 
 int RemoveStaleTemporaries(const std::string& folder) {
     const std::string base = FolderWithSlash(folder);
+    const std::string held = HeldPrefix();
     int removed = 0;
     for (const std::string& name : ListFolder(base)) {
-        if (!IsTempName(name)) continue;
         const std::string path = base + name;
+        // A temporary set aside goes once the process of its name has ended; only a regular
+        // file of that name, by its name.
+        if (!held.empty() && JobIsGone(JobOfName(name, held))) {
+            struct stat st;
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && RemoveName(path))
+                ++removed;
+            continue;
+        }
+        if (!IsTempName(name)) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
         struct stat st;
@@ -348,17 +392,25 @@ int RemoveStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
-CWholeFileWrite::CWholeFileWrite(const std::string& target, EWriteName name) {
+CWholeFileWrite::CWholeFileWrite(const std::string& target, EWriteName name, CSweptFolders* swept) {
     CWriteTarget found = FindWriteTarget(target, name);
     m_fault = found.fault;
     if (m_fault != ETargetFault::None) {
-        errno = m_fault == ETargetFault::Loop ? ELOOP : EINVAL;
+        errno = m_error = m_fault == ETargetFault::Loop ? ELOOP : EINVAL;
         return;
     }
     m_target = std::move(found.path);
     const std::string base = FolderWithSlash(FolderOf(m_target));
-    RemoveStaleTemporaries(base);
-    if (detail::DiskAllows(EDiskStep::Create, m_target, 0) == 0) return;
+    if (!swept || swept->insert(base).second) RemoveStaleTemporaries(base);
+    Open(base);
+    if (m_fd < 0) m_error = errno ? errno : EIO;
+}
+
+void CWholeFileWrite::Open(const std::string& base) {
+    if (detail::DiskAllows(EDiskStep::Create, m_target, 0) == 0) {
+        errno = EACCES;
+        return;
+    }
     struct stat old;
     const bool replaces = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // Another program's clean-up may remove a new temporary in the moment before it is
@@ -384,9 +436,11 @@ CWholeFileWrite::CWholeFileWrite(const std::string& target, EWriteName name) {
             m_temp = std::move(temp);
             return;
         }
+        const int error = errno;
         ::close(fd);
         if (lockFd >= 0) ::close(lockFd);
         ::unlink(temp.c_str());
+        errno = error;
     }
 }
 
@@ -396,39 +450,102 @@ CWholeFileWrite::~CWholeFileWrite() {
 
 bool CWholeFileWrite::Write(std::string_view bytes) {
     if (m_fd < 0 || m_failed) return false;
-    if (!detail::WriteAll(m_fd, m_target, bytes)) m_failed = true;
+    if (!detail::WriteAll(m_fd, m_target, bytes)) Failed();
     return !m_failed;
 }
 
 bool CWholeFileWrite::SetMode(mode_t mode) {
-    return m_fd >= 0 && !m_failed && fchmod(m_fd, mode & 0777) == 0;
+    if (m_fd < 0 || m_failed) return false;
+    if (fchmod(m_fd, mode & 0777) == 0) return true;
+    NoteError();
+    return false;
 }
 
 bool CWholeFileWrite::SetTimes(const timespec& accessed, const timespec& modified) {
     const timespec times[2] = {accessed, modified};
-    return m_fd >= 0 && !m_failed && futimens(m_fd, times) == 0;
+    if (m_fd < 0 || m_failed) return false;
+    if (futimens(m_fd, times) == 0) return true;
+    NoteError();
+    return false;
 }
 
 bool CWholeFileWrite::Finish(bool sync) {
     if (m_fd < 0) return m_finished;
-    bool ok = !m_failed && (!sync || fsync(m_fd) == 0);
-    if (::close(m_fd) != 0) ok = false;
+    bool ok = !m_failed;
+    if (ok && sync && fsync(m_fd) != 0) {
+        NoteError();
+        ok = false;
+    }
+    if (::close(m_fd) != 0) {
+        NoteError();
+        ok = false;
+    }
     m_fd = -1;
     m_failed = !ok;
     m_finished = ok;
     return ok;
 }
 
+bool CWholeFileWrite::SetAside(bool sync) {
+    if (!Finish(sync)) return false;
+    const std::string held = HeldPrefix();
+    // Set aside already, or a system whose process ids cannot be told: the lock stays.
+    if (m_lockFd < 0 || held.empty()) return true;
+    const std::string base = FolderWithSlash(FolderOf(m_temp));
+    std::string suffix = m_temp.substr(m_temp.size() - kTempSuffixLength);
+    // Under the name of another temporary set aside by this process (its letters came round
+    // again), the next try takes other letters.
+    for (int attempt = 0; attempt < 8; ++attempt, suffix = RandomSuffix()) {
+        const std::string aside = base + JobName(held, suffix);
+        if (detail::DiskAllows(EDiskStep::Rename, aside, 0) == 0) {
+            errno = EACCES;
+            break;
+        }
+        // Renamed while it is locked, so that no sweep takes it between the two names.
+        if (RenameNoReplace(m_temp, aside)) {
+            m_temp = aside;
+            ::close(m_lockFd);
+            m_lockFd = -1;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    NoteError();
+    m_failed = true;
+    m_finished = false;
+    return false;
+}
+
 bool CWholeFileWrite::Commit(bool sync) {
     bool ok = Finish(sync);
-    ok = ok && detail::DiskAllows(EDiskStep::Rename, m_target, 0) != 0 &&
-         ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    if (ok) {
+        if (detail::DiskAllows(EDiskStep::Rename, m_target, 0) == 0) {
+            errno = EACCES;
+            ok = false;
+        } else {
+            ok = ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+        }
+        if (!ok) NoteError();
+    }
     if (ok) m_temp.clear();
     Discard();
+    if (!ok) errno = m_error;
     return ok;
 }
 
+void CWholeFileWrite::Failed() {
+    NoteError();
+    m_failed = true;
+}
+
+void CWholeFileWrite::NoteError() {
+    if (m_error == 0) m_error = errno ? errno : EIO;
+}
+
 void CWholeFileWrite::Discard() {
+    // What failed is what the caller reads in errno after a failure; taking the temporary away
+    // does not change it.
+    const int error = errno;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     // The temporary goes before its lock is released, so no other program takes it for stale.
@@ -438,6 +555,7 @@ void CWholeFileWrite::Discard() {
     if (m_lockFd >= 0) ::close(m_lockFd);
     m_lockFd = -1;
     m_finished = false;
+    errno = error;
 }
 
 }  // namespace platform::fs

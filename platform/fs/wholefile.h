@@ -32,12 +32,21 @@
 // While it is written, the temporary carries an advisory lock. A temporary without one was left
 // by a program that stopped between its write and its rename; every new whole-file write
 // removes such stale temporaries of its folder first (only names of exactly that pattern).
+//
+// A job that writes more files than it may hold descriptors, and puts them in place together
+// only once all are written, sets each aside when it is written (`SetAside`): the temporary is
+// renamed, while still locked, to ".tebrix-save-<system>-<process id>-XXXXXX" beside its first
+// name and keeps no descriptor. Such a name is the job's until the process of its number has
+// ended (platform/fs/jobnames.h: the number is judged only by a process of the same system,
+// the kernel's boot and the process id namespace written in the name); then the sweep of a
+// later write in its folder removes it, so that what a killed job set aside goes in time too.
 #pragma once
 
 #include <sys/stat.h>
 #include <time.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -105,11 +114,17 @@ bool CanPutInPlace(const std::string& target);
 // before each is known to go in place.
 std::optional<std::string> PlaceRefusal(const std::string& path, EWriteName name);
 
+// The folders (ending in "/") whose stale temporaries one job has removed already: a job that
+// writes many files into one folder sweeps it once, not once for each file.
+using CSweptFolders = std::set<std::string>;
+
 class CWholeFileWrite {
 public:
-    // Creates the temporary beside the file `target` names; IsOpen() is false when that fails or
-    // the target is refused (FindWriteTarget; Fault() says why).
-    explicit CWholeFileWrite(const std::string& target, EWriteName name = EWriteName::Own);
+    // Creates the temporary beside the file `target` names, first removing the stale temporaries
+    // of its folder unless `swept` holds that folder (which it then does); IsOpen() is false
+    // when that fails or the target is refused (FindWriteTarget; Fault() says why).
+    explicit CWholeFileWrite(const std::string& target, EWriteName name = EWriteName::Own,
+                             CSweptFolders* swept = nullptr);
     // Removes the temporary unless it was committed.
     ~CWholeFileWrite();
     CWholeFileWrite(const CWholeFileWrite&) = delete;
@@ -123,6 +138,10 @@ public:
     // True when the write replaces a regular file that is there (where the name's links lead),
     // whose permission bits, group and owner the new file has taken over; false for a new file.
     bool Replaces() const { return m_replaces; }
+    // The error (errno) of the first step that failed: making the temporary, a write, the mode,
+    // the times, the flush, setting it aside or the rename; 0 while none has. A failed Commit
+    // also leaves it in errno.
+    int Error() const { return m_error; }
     // Appends bytes to the temporary; false (and every later call false) on a failure.
     bool Write(std::string_view bytes);
     // Gives the new file these permission bits (of 0777) in place of those it took over or got
@@ -136,12 +155,20 @@ public:
     // so far; Commit then fails too. For files that go in place together: each is finished
     // before the first is committed, so that a commit has only its rename left to do.
     [[nodiscard]] bool Finish(bool sync);
+    // Finishes the temporary as Finish does and sets it aside (see above): it holds no
+    // descriptor from here on, and Commit renames it from its new name. Where the system's
+    // process ids cannot be told (no /proc), it stays under its first name with its lock, as
+    // after Finish. False when anything failed so far; Commit then fails too.
+    [[nodiscard]] bool SetAside(bool sync);
     // Puts the written bytes in place under the target's name (finishing the temporary first
     // when Finish was not called; `sync` as there). False when anything failed: the target is
     // then as it was before.
     [[nodiscard]] bool Commit(bool sync);
 
 private:
+    void Open(const std::string& folder);
+    void Failed();
+    void NoteError();
     void Discard();
 
     std::string m_target;
@@ -149,6 +176,7 @@ private:
     std::string m_temp;
     int m_fd = -1;
     int m_lockFd = -1;
+    int m_error = 0;
     bool m_replaces = false;
     bool m_failed = false;
     bool m_finished = false;
@@ -161,7 +189,8 @@ private:
 std::optional<std::string> WriteTarget(const std::string& path);
 
 // Removes the temporaries of whole-file writes that a stopped program left in `folder` (a
-// folder path, with or without its closing "/"). Returns how many were removed.
+// folder path, with or without its closing "/"): those without their lock, and those set aside
+// by a process of this system that has ended. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& folder);
 
 namespace detail {

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,23 +76,26 @@ std::string RemoveEarlier(const std::string& path) {
 }
 
 // Files a job puts in place together. Each is written whole beside its name (platform/fs/
-// wholefile.h) and completed there; only once every one is written does the job remove the
-// earlier files it removes and put these in place, one rename each, in the order written. So a
-// write that fails (a disk that fills, a folder that takes no new file) leaves every earlier file
-// as it was. What was written and not put in place goes with the object.
+// wholefile.h), completed there and set aside: it holds no descriptor while it waits, so a job
+// writes as many files as an archive holds under any limit of open files. Only once every one is
+// written does the job remove the earlier files it removes and put these in place, one rename
+// each, in the order written. So a write that fails (a disk that fills, a folder that takes no
+// new file) leaves every earlier file as it was. What was written and not put in place goes with
+// the object. Each folder is swept of stale temporaries once, before the first file written there.
 class CFilesTogether {
 public:
     // Writes `bytes` beside `path` (under `name`); `complete`, when given, gives the file what it
     // needs besides (its mode, its times) after its bytes; then the file is completed, flushed to
     // the disk with `sync`. "" or the message that names the file: `failure`, or, where that is
-    // empty, why the writer refused it or that it cannot be written. The same message is given
-    // when it cannot be put in place.
+    // empty, why the writer refused it or that it cannot be written; where the reason lies not in
+    // the file (a full disk, a quota, too many open files), it follows in brackets. The same
+    // message is given when it cannot be put in place.
     std::string Write(const std::string& path, fs::EWriteName name, std::string_view bytes,
                       bool sync, std::string failure = {},
                       const std::function<bool(fs::CWholeFileWrite&)>& complete = {}) {
-        auto write = std::make_unique<fs::CWholeFileWrite>(path, name);
+        auto write = std::make_unique<fs::CWholeFileWrite>(path, name, &m_swept);
         const bool written = write->IsOpen() && write->Write(bytes) &&
-                             (!complete || complete(*write)) && write->Finish(sync);
+                             (!complete || complete(*write)) && write->SetAside(sync);
         m_files.push_back({std::move(write), path, name, std::move(failure)});
         return written ? std::string() : Failure(m_files.back());
     }
@@ -115,22 +117,30 @@ private:
         std::string failure;
     };
     static std::string Failure(const CFile& file) {
-        return file.failure.empty() ? fs::WriteFailureMessage(file.path, file.name) : file.failure;
+        return fs::WithWriteErrorReason(
+            file.failure.empty() ? fs::WriteFailureMessage(file.path, file.name) : file.failure,
+            file.write->Error());
     }
+    fs::CSweptFolders m_swept;
     std::vector<CFile> m_files;
 };
 
-// Lets the job hold `more` descriptors besides those it holds: each file written and not yet in
-// place keeps one (its lock, so that no other writer takes it for a stale temporary). The limit
-// is raised as far as the system lets it; where even that is too low, a write fails and names its
-// file, and nothing is put in place.
-void AllowMoreDescriptors(std::size_t more) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-    const rlim_t wanted = limit.rlim_cur + static_cast<rlim_t>(more);
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur >= limit.rlim_max) return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-    (void)::setrlimit(RLIMIT_NOFILE, &limit);
+// Where errno `error` says that the temporary folder is full (no room left, or the user's quota
+// used up): that the job (`failed`) could not be done and why, naming the temporary folder
+// (TMPDIR, else /tmp), where the user can make room or which he can set elsewhere. None else.
+std::optional<std::string> TemporaryFolderFull(const std::string& failed, int error) {
+    if (error != ENOSPC && error != EDQUOT) return std::nullopt;
+    return failed + "(一時フォルダ " + fs::CScratchFolder::TemporaryFolder() + " の" +
+           std::string(fs::WriteErrorReason(error)) + ")";
+}
+
+// What a job says when a write into its own folder (`message`, which names the file or folder
+// there) has failed, with errno as the write left it: that the temporary folder is full where it
+// is (TemporaryFolderFull; the file was not at fault, and is gone with the job's folder by the
+// time the line is read), else `message`, with the reason where it lies not in the file.
+std::string JobFolderWriteFailure(const std::string& failed, const std::string& message) {
+    const int error = errno;
+    return TemporaryFolderFull(failed, error).value_or(fs::WithWriteErrorReason(message, error));
 }
 
 // Runs the archiver in `folder`, the job's own: what it makes or unpacks there reaches the
@@ -192,10 +202,22 @@ void KeepModeAndTimes(const std::string& to, const struct stat& st) {
 // entry copied last) when a stop signal the program holds has come.
 class CPackingCopy {
 public:
-    CPackingCopy(std::string tooMuch, std::string stopped)
-        : m_tooMuch(std::move(tooMuch)), m_stopped(std::move(stopped)) {}
+    // `failed` begins the messages of a copy that cannot be made.
+    CPackingCopy(std::string failed, std::string tooMuch, std::string stopped)
+        : m_failed(std::move(failed)),
+          m_tooMuch(std::move(tooMuch)),
+          m_stopped(std::move(stopped)) {}
+
+    // The most the archive of what was copied can take: each file's bytes, with a little more
+    // for data that does not compress, and for each entry its name twice (in its header and in
+    // the archive's directory) with room for both headers and their extra fields; with room for
+    // the archive's end records.
+    std::uint64_t MostArchiveBytes() const {
+        return m_bytes + m_bytes / 1024 + m_entries * kEntryHeaders + 2 * m_nameBytes + 4096;
+    }
 
     std::string Copy(const std::string& from, const std::string& to, int depth) {
+        if (depth == 0) m_top = to.size();
         struct stat self;
         DIR* listed = ::opendir(from.c_str());
         if (!listed || ::fstat(::dirfd(listed), &self) != 0) {
@@ -221,7 +243,9 @@ private:
             for (const CFolderId& open : m_open)
                 if (open == CFolderId{st.st_dev, st.st_ino}) return {};
             if (depth >= kMostPackedDepth || ++m_entries > kMostPackedEntries) return m_tooMuch;
-            if (!fs::MakeFolders(to)) return fs::CannotMakeFolderMessage(to);
+            m_nameBytes += to.size() + 1 - m_top;
+            if (!fs::MakeFolders(to))
+                return JobFolderWriteFailure(m_failed, fs::CannotMakeFolderMessage(to));
             std::string message = Copy(from + "/", to + "/", depth + 1);
             if (message.empty()) KeepModeAndTimes(to, st);
             return message;
@@ -234,16 +258,28 @@ private:
             fs::ReadFile(from, static_cast<std::size_t>(kMaxUnpackedBytes - m_bytes));
         if (!bytes) return fs::CannotReadFileMessage(from);
         m_bytes += bytes->size();
-        if (!fs::WriteFile(to, *bytes)) return fs::CannotWriteFileMessage(to);
+        m_nameBytes += to.size() - m_top;
+        // Each folder of the copy is swept once, not once for each of its files.
+        fs::CWholeFileWrite write(to, fs::EWriteName::Own, &m_swept);
+        if (!write.Write(*bytes) || !write.Commit(false))
+            return JobFolderWriteFailure(m_failed, fs::CannotWriteFileMessage(to));
         KeepModeAndTimes(to, st);
         return {};
     }
 
+    // An entry's two headers (30 and 46 bytes) and the extra fields the archiver gives them
+    // (times, ZIP64 sizes), with room to spare.
+    static constexpr std::uint64_t kEntryHeaders = 256;
+
+    std::string m_failed;
     std::string m_tooMuch;
     std::string m_stopped;
     std::vector<CFolderId> m_open;
+    fs::CSweptFolders m_swept;
     std::size_t m_entries = 0;
     std::uint64_t m_bytes = 0;
+    std::uint64_t m_nameBytes = 0;  // of the names as the archive stores them, below "POST"
+    std::size_t m_top = 0;          // the length of the copy's own folder, with its "/"
 };
 
 // The files and folders the archiver unpacked below `folder` (ending in "/"), relative to it,
@@ -434,14 +470,21 @@ std::string PackDrawing() {
     if (!message.empty()) return message;
     const std::string packing = fs::InProgramFolder(kPackingFolder) + "/";
     const std::string copy = *scratch / kPackingFolder;
-    if (!fs::MakeFolders(copy)) return fs::CannotMakeFolderMessage(copy);
-    message = CPackingCopy(failed + "(フォルダ " + fs::InProgramFolder(kPackingFolder) +
-                               " の中身が多すぎるか、大きすぎます)",
-                           failed + std::string(kStopped))
-                  .Copy(packing, copy + "/", 0);
+    if (!fs::MakeFolders(copy))
+        return JobFolderWriteFailure(failed, fs::CannotMakeFolderMessage(copy));
+    CPackingCopy packingCopy(failed,
+                             failed + "(フォルダ " + fs::InProgramFolder(kPackingFolder) +
+                                 " の中身が多すぎるか、大きすぎます)",
+                             failed + std::string(kStopped));
+    message = packingCopy.Copy(packing, copy + "/", 0);
     if (!message.empty()) return message;
     // A drawing that is no regular file (a FIFO of that name) was not copied, so not read.
     if (!fs::Exists(*scratch / kPackingDrawing)) return fs::CannotReadFileMessage(drawing);
+    // The archive the archiver makes beside the copy must find room there, or the archiver
+    // fails without a word of why. (Where the room cannot be asked for, the archiver tries.)
+    if (!fs::HasRoomFor(scratch->Path(), packingCopy.MostArchiveBytes())) {
+        if (std::optional<std::string> full = TemporaryFolderFull(failed, errno)) return *full;
+    }
     int exitCode = -1;
     message = RunArchiver(PackArguments(), scratch->Path(), exitCode);
     if (!message.empty()) return message;
@@ -497,7 +540,8 @@ std::string UnpackDrawing() {
     std::optional<fs::CScratchFolder> scratch = MakeArchiveJobFolder(message);
     if (!scratch) return message;
     const std::string copy = *scratch / kArchiveWorkCopy;
-    if (!fs::WriteFile(copy, *archive)) return fs::CannotWriteFileMessage(copy);
+    if (!fs::WriteFile(copy, *archive))
+        return JobFolderWriteFailure(cannotUnpack, fs::CannotWriteFileMessage(copy));
     int exitCode = -1;
     message = RunArchiver(UnpackArguments(), scratch->Path(), exitCode);
     if (!message.empty()) return message;
@@ -540,14 +584,15 @@ std::string UnpackDrawing() {
     // nothing is removed, and the folders made for them go again.
     std::vector<std::string> made;
     CFilesTogether files;
-    AllowMoreDescriptors(unpacked.files.size() + 2);
     message = [&]() -> std::string {
         // "POST" itself too, as the archiver made it where it was missing.
-        if (!MakeFolderNoting(to, made)) return fs::CannotMakeFolderMessage(to);
+        const auto cannotMake = [](const std::string& path) {
+            return fs::WithWriteErrorReason(fs::CannotMakeFolderMessage(path), errno);
+        };
+        if (!MakeFolderNoting(to, made)) return cannotMake(to);
         for (const std::string& sub : unpacked.folders)
-            if (!MakeFolderNoting(to + sub, made)) return fs::CannotMakeFolderMessage(to + sub);
-        if (drawingComes && !MakeFolderNoting(folder, made))
-            return fs::CannotMakeFolderMessage(folder);
+            if (!MakeFolderNoting(to + sub, made)) return cannotMake(to + sub);
+        if (drawingComes && !MakeFolderNoting(folder, made)) return cannotMake(folder);
         std::string failure = files.Write(work, fs::EWriteName::Own, *archive, false,
                                           fs::CannotWriteFileMessage(work));
         for (auto file = unpacked.files.begin(); failure.empty() && file != unpacked.files.end();

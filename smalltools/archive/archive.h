@@ -26,7 +26,16 @@
 // archive holds, as 7z gave them) and the drawing of "POST" for "DRW" (from what 7z unpacked),
 // each whole beside its name; once all are written it removes the earlier files and puts them in
 // place. A write that fails (a disk that fills) leaves every earlier file as it was, and the
-// folders made for the new ones go again.
+// folders made for the new ones go again. A file waiting to go in place holds no descriptor
+// (platform/fs/wholefile.h, SetAside), so an archive of any number of entries unpacks under a
+// low limit of open files.
+//
+// A write that fails for a reason that is not the file's (a full disk, a quota, too many open
+// files) gives the reason in brackets after the line that names the file. One into the job's own
+// folder that fails because the temporary folder is full says that the job could not be done
+// and that the temporary folder, named, is full: "回路図を圧縮できませんでした。(一時フォルダ
+// <TMPDIR> のディスクに空きがありません)". Packing also finds, before 7z runs, that the archive
+// 7z makes would find room there.
 #pragma once
 
 #include <optional>

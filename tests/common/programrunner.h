@@ -78,6 +78,9 @@ struct CProgramRun {
     // No file the run writes grows beyond this many bytes: a write past it fails as on a full
     // disk (SIGXFSZ ignored).
     std::optional<rlim_t> fileSizeLimit;
+    // The run may hold no more open files than this (soft and hard limit alike, as `prlimit
+    // --nofile=N:N` sets them), nor raise it.
+    std::optional<rlim_t> descriptorLimit;
     // The user the run is, with the group of the same number and no other groups (a test that
     // runs as root gives a permission case to a user the bits stop): set before the folder is
     // entered. None: the test's own.
@@ -241,7 +244,7 @@ struct CPrepared {
 };
 
 // In the program's process: limits, user, folder, standard streams, then the program. Ends with
-// 125 when the limit cannot be set, 126 when the rest cannot, 127 when the program cannot start.
+// 125 when a limit cannot be set, 126 when the rest cannot, 127 when the program cannot start.
 [[noreturn]] inline void BecomeProgram(const CPrepared& prepared, int errors) {
     const CProgramRun& run = *prepared.run;
     if (run.fileSizeLimit) {
@@ -250,6 +253,10 @@ struct CPrepared {
         const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
         if (::sigaction(SIGXFSZ, &ignore, nullptr) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(125);
+    }
+    if (run.descriptorLimit) {
+        const rlimit limit{*run.descriptorLimit, *run.descriptorLimit};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(125);
     }
     if (run.user && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(*run.user)) != 0 ||
                      ::setuid(*run.user) != 0))

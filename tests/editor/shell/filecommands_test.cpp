@@ -5,15 +5,18 @@
 #include "editor/shell/filecommands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "editor/shell/commandids.h"
 #include "platform/process/process.h"
 #include "tests/common/asanotheruser.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/fakedocservices.h"
 #include "tests/common/unsetvariables.h"
 #include "tests/smalltools/testfolder.h"
@@ -321,7 +324,8 @@ TEST_F(FileCommandsTest, PackingHandsThePathToCompressAndReportsItsResult) {
 
 // What `compress` would refuse for is found before the drawing to pack is written: no folder of
 // its own below TMPDIR, a ".cmp" or "SSS.ZIP" that cannot be written or put in place (as a user
-// who is not root: "CMP" or the program folder of mode 0555). The refusal is shown with the close
+// who is not root: "CMP" or the program folder of mode 0555), an earlier "POST/tmp.drw" that
+// cannot be read. The refusal is shown with the close
 // of a stopped packing, `compress` is not started, and "POST/tmp.drw", "cmpname.txt", "SSS.ZIP"
 // and the ".cmp" stay byte for byte as they were.
 TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
@@ -346,6 +350,11 @@ TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
         {"the program folder 0555", true, temp.Path(),
          [&] { ASSERT_EQ(::chmod(m_prog.c_str(), 0555), 0); },
          "ファイル " + m_prog + "SSS.ZIP に書き込めません。" + stopped},
+        // Bytes that cannot be taken could not be put back were the packing to fail (nor could
+        // the packer read a drawing written with its bits).
+        {"POST/tmp.drw 0200", true, temp.Path(),
+         [&] { ASSERT_EQ(::chmod((m_prog + "POST/tmp.drw").c_str(), 0200), 0); },
+         "ファイル " + m_prog + "POST/tmp.drw を読めません。" + stopped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,6 +400,93 @@ TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
     }
     ASSERT_EQ(::chmod(m_prog.c_str(), 0755), 0);
     ASSERT_EQ(::chmod((m_prog + "CMP").c_str(), 0755), 0);
+}
+
+// A packing that fails once the drawing to pack is written (the packer could not start, or ended
+// with a failure, as when its temporary folder fills) gets the earlier "POST/tmp.drw" back byte
+// for byte, with its permission bits, and where it was a link, through the link, which stays;
+// where there was none, the new one goes again. A packing that succeeds leaves the new one. A
+// put-back that fails (here "POST" taking no file from the moment the packer runs) says so.
+TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
+    const std::string drawing = m_prog + "POST/tmp.drw";
+    const std::string earlier = "the earlier drawing";
+    enum EEarlier { None, File, Link };
+    const struct {
+        const char* what;
+        EEarlier before;
+        int exitCode;   // of compress; -1 cannot be started
+        bool readOnly;  // "POST" takes no file and gives none up once the packer runs
+        std::vector<std::string> messages;
+        bool back;  // the earlier one is back (else the new one is there)
+    } cases[] = {
+        {"failing, a file before", File, 1, false, {}, true},
+        {"failing, a link before", Link, 1, false, {}, true},
+        {"failing, none before", None, 1, false, {}, true},
+        {"not started", File, -1, false, {"ｼｪﾙ処理(compress)ができません。"}, true},
+        {"packed", File, 0, false, {"圧縮保存しました。         "}, false},
+        {"failing, it cannot be put back",
+         File,
+         1,
+         true,
+         {"ファイル " + drawing + " に書き込めません。"},
+         false},
+        {"failing, the new one cannot be removed",
+         None,
+         1,
+         true,
+         {"ファイル " + drawing + " を削除できません。"},
+         false},
+    };
+    ASSERT_TRUE(platform::fs::MakeFolders(m_prog + "kept"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(drawing);
+        std::filesystem::remove(m_prog + "kept/tmp.drw");
+        if (c.before == File) {
+            ASSERT_TRUE(platform::fs::WriteFile(drawing, earlier));
+            ASSERT_EQ(::chmod(drawing.c_str(), 0640), 0);
+        } else if (c.before == Link) {
+            ASSERT_TRUE(platform::fs::WriteFile(m_prog + "kept/tmp.drw", earlier));
+            ASSERT_EQ(::symlink("../kept/tmp.drw", drawing.c_str()), 0);
+        }
+        m_host.messages.clear();
+        std::string packed;
+        std::optional<CDiskFaultPlan> disk;
+        m_host.programs = {{"compress", [&] {
+                                packed = Read("POST/tmp.drw");
+                                if (c.readOnly) disk.emplace().ReadOnly(m_prog + "POST");
+                                return c.exitCode;
+                            }}};
+        if (c.exitCode < 0) m_host.programs.clear();
+        m_host.fileAnswers = {m_prog + "CMP/abc"};
+        Run(ids::ID_FILE_COMPRESS_SAVE);
+        disk.reset();
+
+        EXPECT_EQ(m_host.messages, c.messages);
+        // The packer was given the new drawing.
+        if (c.exitCode >= 0) {
+            EXPECT_NE(packed, earlier);
+            EXPECT_NE(packed, "<missing>");
+        }
+        const std::string now = c.before == Link ? Read("kept/tmp.drw") : Read("POST/tmp.drw");
+        if (!c.back) {
+            EXPECT_EQ(now, packed);
+        } else if (c.before == None) {
+            EXPECT_FALSE(Has("POST/tmp.drw"));
+        } else {
+            EXPECT_EQ(now, earlier);
+        }
+        if (c.before == Link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(drawing));
+        }
+        if (c.before == File) {
+            struct stat st;
+            ASSERT_EQ(::stat(drawing.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0640u);
+        }
+        for (const std::string& name : platform::fs::ListFolder(m_prog + "POST"))
+            EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+    }
 }
 
 // With "DRW" a link to the program folder (drawings kept beside the programs), "tmp.cmp" would

@@ -22,6 +22,7 @@
 #include "platform/process/process.h"
 #include "smalltools/archive/zipdirectory.h"
 #include "tests/common/diskfaults.h"
+#include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
 #include "tests/common/unsetvariables.h"
 
@@ -768,8 +769,9 @@ TEST_F(ArchiveJobs, TheArchiverWorksInAFolderOfTheJobsOwn) {
     }
 }
 
-// A full disk or a read-only folder: each job says which file it could not write, and no part
-// of a file, nor a temporary, is left; every file that was there stays as it was.
+// A full disk or a read-only folder: each job says which file it could not write, and, where the
+// disk is full, that it is (the file is not to blame); no part of a file, nor a temporary, is
+// left; every file that was there stays as it was.
 TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
     Pack(m_drawing);
     const std::string archive = m_folder.Read("CMP/plan.cmp");
@@ -783,16 +785,16 @@ TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
         // Unpacking: the work copy "SSS.ZIP" cannot be written (it used to be reported as a
         // ".cmp" that cannot be read, and left empty).
         {"uncompress, full program folder", [&](CDiskFaultPlan& d) { d.Full(prog); }, UnpackDrawing,
-         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+         "ファイル " + prog + "SSS.ZIP に書き込めません。(ディスクに空きがありません)"},
         {"uncompress, program folder full after 100 bytes",
          [&](CDiskFaultPlan& d) { d.Full(prog, 100); }, UnpackDrawing,
-         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+         "ファイル " + prog + "SSS.ZIP に書き込めません。(ディスクに空きがありません)"},
         {"uncompress, read-only program folder", [&](CDiskFaultPlan& d) { d.ReadOnly(prog); },
          UnpackDrawing, "ファイル " + prog + "SSS.ZIP に書き込めません。"},
         {"uncompress, full DRW", [&](CDiskFaultPlan& d) { d.Full(prog + "DRW"); }, UnpackDrawing,
-         "回路図 " + prog + "DRW/plan.drw に書き込めません。"},
+         "回路図 " + prog + "DRW/plan.drw に書き込めません。(ディスクに空きがありません)"},
         {"compress, full CMP", [&](CDiskFaultPlan& d) { d.Full(prog + "CMP"); }, PackDrawing,
-         "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。"},
+         "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。(ディスクに空きがありません)"},
         {"compress, read-only CMP", [&](CDiskFaultPlan& d) { d.ReadOnly(prog + "CMP"); },
          PackDrawing, "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。"},
     };
@@ -820,15 +822,16 @@ TEST_F(ArchiveJobs, AFailingDiskIsReportedAndLeavesNoPartFile) {
 
 // Every file a job writes is written whole beside its name before any is put in place or an
 // earlier one removed: a write that fails at any of them (a disk that fills there) names that
-// file and leaves every file byte for byte as it was, "SSS.ZIP" as much as the ".cmp", the
-// drawing of "POST" and that of "DRW"; the folder made for an unpacked file goes again, and no
-// temporary is left.
+// file and the full disk, and leaves every file byte for byte as it was, "SSS.ZIP" as much as the
+// ".cmp", the drawing of "POST" and that of "DRW"; the folder made for an unpacked file goes again,
+// and no temporary is left.
 TEST_F(ArchiveJobs, AWriteThatFailsAtAnyFileLeavesEveryEarlierFile) {
     ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/sub"));
     m_folder.Write("POST/sub/note.txt", "a note beside the drawing");
     Pack(m_drawing);
     const std::string archive = m_folder.Read("CMP/plan.cmp");
     const std::string prog = m_folder.Path();
+    const std::string kFull = "(ディスクに空きがありません)";
     const struct {
         const char* what;
         std::function<std::string()> job;
@@ -836,17 +839,17 @@ TEST_F(ArchiveJobs, AWriteThatFailsAtAnyFileLeavesEveryEarlierFile) {
         std::string message;
     } cases[] = {
         {"compress, SSS.ZIP", PackDrawing, "SSS.ZIP",
-         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+         "ファイル " + prog + "SSS.ZIP に書き込めません。" + kFull},
         {"compress, the .cmp", PackDrawing, "CMP/plan.cmp",
-         "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。"},
+         "圧縮ファイル " + prog + "CMP/plan.cmp に書き込めません。" + kFull},
         {"uncompress, SSS.ZIP", UnpackDrawing, "SSS.ZIP",
-         "ファイル " + prog + "SSS.ZIP に書き込めません。"},
+         "ファイル " + prog + "SSS.ZIP に書き込めません。" + kFull},
         {"uncompress, the drawing of POST", UnpackDrawing, "POST/tmp.drw",
-         "ファイル " + prog + "POST/tmp.drw に書き込めません。"},
+         "ファイル " + prog + "POST/tmp.drw に書き込めません。" + kFull},
         {"uncompress, a file in a folder it makes", UnpackDrawing, "POST/sub/note.txt",
-         "ファイル " + prog + "POST/sub/note.txt に書き込めません。"},
+         "ファイル " + prog + "POST/sub/note.txt に書き込めません。" + kFull},
         {"uncompress, the drawing of DRW", UnpackDrawing, "DRW/plan.drw",
-         "回路図 " + prog + "DRW/plan.drw に書き込めません。"},
+         "回路図 " + prog + "DRW/plan.drw に書き込めません。" + kFull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -875,9 +878,9 @@ TEST_F(ArchiveJobs, AWriteThatFailsAtAnyFileLeavesEveryEarlierFile) {
     }
 }
 
-// Each unpacked file waits, written, for the others before any is put in place, and holds a
-// descriptor meanwhile: an archive of more files than the process may hold descriptors at its
-// start unpacks all the same.
+// Each unpacked file waits, written, for the others before any is put in place, and holds no
+// descriptor meanwhile: an archive of more files than the process may hold descriptors unpacks
+// all the same.
 TEST_F(ArchiveJobs, AnArchiveOfMoreFilesThanDescriptorsUnpacks) {
     constexpr int kFiles = 300;
     ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/many"));
@@ -896,6 +899,41 @@ TEST_F(ArchiveJobs, AnArchiveOfMoreFilesThanDescriptorsUnpacks) {
     EXPECT_EQ(platform::fs::ListFolder(m_folder / "POST/many").size(), std::size_t{kFiles});
     EXPECT_EQ(m_folder.Read("POST/many/299.txt"), "299");
     EXPECT_EQ(m_folder.Read("DRW/plan.drw"), m_drawing);
+}
+
+// Every archive packing makes unpacks under any limit of open files: no job holds a descriptor
+// for each file it waits to put in place. The most entries packing takes (10,000: "tmp.drw", the
+// folder "many" and 9,998 files in it) are packed and unpacked by the programs under a hard limit
+// of 256 open files (`prlimit --nofile=256:256`), and no temporary is left anywhere.
+TEST(ArchivePrograms, TheMostEntriesPackAndUnpackUnderALowHardLimitOfOpenFiles) {
+    constexpr int kFiles = 9998;
+    test::CTestFolder folder;
+    folder.AddProgram("compress");
+    folder.AddProgram("uncompress");
+    for (const char* sub : {"POST/many", "CMP", "DRW"})
+        ASSERT_TRUE(platform::fs::MakeFolders(folder / sub));
+    const std::string drawing = std::string("\x66 QX DATA FILE $0001", 20) + std::string(300, 3);
+    folder.Write("POST/tmp.drw", drawing);
+    for (int i = 0; i < kFiles; ++i)
+        folder.Write("POST/many/f" + std::to_string(i) + ".txt", std::to_string(i));
+    folder.Write("cmpname.txt", folder / "CMP/plan.cmp");
+    const auto run = [&folder](const std::string& program) {
+        tests::CProgramRun limited = folder.Prepare(program);
+        limited.descriptorLimit = 256;
+        return tests::RunProgram(limited, 600);
+    };
+    const tests::CProgramResult packed = run("compress");
+    ASSERT_EQ(packed.exitCode, 0) << packed.errors;
+    std::filesystem::remove_all(folder / "POST");
+    const tests::CProgramResult unpacked = run("uncompress");
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.errors;
+    EXPECT_EQ(platform::fs::ListFolder(folder / "POST/many").size(), std::size_t{kFiles});
+    EXPECT_EQ(folder.Read("POST/many/f9997.txt"), "9997");
+    EXPECT_EQ(folder.Read("POST/tmp.drw"), drawing);
+    EXPECT_EQ(folder.Read("DRW/plan.drw"), drawing);
+    for (const char* sub : {"", "POST", "POST/many", "CMP", "DRW"})
+        for (const std::string& name : platform::fs::ListFolder(folder / sub))
+            EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << sub << "/" << name;
 }
 
 // ---- What a job needs before it changes anything ------------------------------------------
@@ -1013,6 +1051,49 @@ TEST_F(ArchiveJobsBefore, ANeedNotMetLeavesEveryFileAsItWas) {
             ::unlink(work.c_str());
             m_folder.Write("SSS.ZIP", "left from an earlier run");
         }
+        ExpectEarlierFiles(packing);
+    }
+}
+
+// A temporary folder that fills (a folder below it can still be made): the job says that it
+// could not be done because the temporary folder is full, and names that folder, not the file of
+// its own folder that could not be written, which is gone with that folder by the time the line
+// is read. Packing also finds, before the archiver runs, that the archive would find no room
+// beside the copy. The archiver never runs, the job's folder goes, and every file is as it was.
+TEST_F(ArchiveJobsBefore, AFullTemporaryFolderIsNamedAndChangesNoFile) {
+    CTempFolder temp("tebrix-tmpdir");
+    const std::string tmpdir = temp.Path().substr(0, temp.Path().size() - 1);
+    const std::string full = "(一時フォルダ " + tmpdir + " のディスクに空きがありません)";
+    const std::string notPacked = "回路図を圧縮できませんでした。" + full;
+    const std::string notUnpacked =
+        "圧縮ファイル " + m_folder / "CMP/plan.cmp" + " を展開できませんでした。" + full;
+    const struct {
+        const char* what;
+        std::function<std::string()> job;
+        std::size_t room;  // the bytes the temporary folder takes
+        std::string message;
+    } cases[] = {
+        {"compress, no room", PackDrawing, 0, notPacked},
+        {"compress, room for part of the drawing", PackDrawing, 100, notPacked},
+        {"compress, room for the copy, not for the archive", PackDrawing, m_drawing.size() + 100,
+         notPacked},
+        {"uncompress, no room", UnpackDrawing, 0, notUnpacked},
+        {"uncompress, room for part of the archive", UnpackDrawing, 100, notUnpacked},
+    };
+    m_folder.AddRecorder("7z");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool packing = std::string(c.what).rfind("compress", 0) == 0;
+        ::unlink((m_folder / "7z.args").c_str());
+        LeaveEarlierFiles(packing);
+        {
+            const tests::CSetVariable variable("TMPDIR", temp.Path());
+            CDiskFaultPlan disk;
+            disk.Full(temp.Path(), c.room);
+            EXPECT_EQ(c.job(), c.message);
+        }
+        EXPECT_FALSE(m_folder.Has("7z.args"));
+        EXPECT_EQ(platform::fs::ListFolder(temp.Path()), std::vector<std::string>{});
         ExpectEarlierFiles(packing);
     }
 }
