@@ -196,7 +196,8 @@ EPrintResult CQtPrintService::PrintPdf(const CPdfTarget& target,
         Say(CannotWritePdfMessage(path));
         return EPrintResult::Failed;
     }
-    // A writer of our own file: every write is seen.
+    // A writer of our own file, so that every write is seen; its PDF version (1.4) and its empty
+    // creator are those of a printer's PDF output.
     QPdfWriter writer(&file);
     // One file holds every job's pages, named after the first job.
     writer.setTitle(Q(jobs.front().title));
