@@ -33,11 +33,23 @@ void CPrinterChoice::RestorePrinterSetup(bool forceDefaults) {
         m_setup.m_strDriver = Read(m_profile, kPrinterDriver);
         m_setup.m_strOutput = Read(m_profile, kPrinterOutput);
     }
+    TakeStoredPaper(m_setup);
+}
+
+CPrinterSetup CPrinterChoice::FileSetup() const {
+    if (m_bHeld) return m_setup;
+    CPrinterSetup setup;
+    setup.m_nPaperSize = kPaperA4;
+    TakeStoredPaper(setup);
+    return setup;
+}
+
+void CPrinterChoice::TakeStoredPaper(CPrinterSetup& setup) const {
     const int orientation = m_profile.Get(kPrinterOrientation);
-    m_setup.m_nOrientation =
+    setup.m_nOrientation =
         orientation == kOrientationPortrait ? kOrientationPortrait : kOrientationLandscape;
     const int paper = m_profile.Get(kPrinterPaperSize);
-    if (paper != 0) m_setup.m_nPaperSize = paper;
+    if (paper != 0) setup.m_nPaperSize = paper;
 }
 
 bool CPrinterChoice::SavePrinterSetup() {

@@ -22,6 +22,7 @@ struct CPrinterSetup {
 
 inline constexpr int kOrientationPortrait = 1;
 inline constexpr int kOrientationLandscape = 2;
+inline constexpr int kPaperA4 = 9;
 
 // The printers of the desktop, as the application needs them.
 class CPrinterHost {
@@ -44,6 +45,10 @@ public:
     const CPrinterSetup& Current() const { return m_setup; }
     // Makes sure a printer is held (force: take the default printer again).
     void RestorePrinterSetup(bool forceDefaults);
+    // The paper and orientation of a PDF file, for which no printer is asked about: the held
+    // choice's; before the first use, the stored orientation (landscape when none is stored)
+    // and the stored paper (A4 when none is stored, as on a desktop without a default printer).
+    CPrinterSetup FileSetup() const;
     // Takes a choice made in a dialog.
     void SetCurrent(const CPrinterSetup& setup) {
         m_setup = setup;
@@ -56,6 +61,9 @@ public:
     std::string WriteFailureMessage() const;
 
 private:
+    // The stored orientation, and the stored paper when one is stored, onto `setup`.
+    void TakeStoredPaper(CPrinterSetup& setup) const;
+
     platform::Profile& m_profile;
     CPrinterHost& m_host;
     CPrinterSetup m_setup;

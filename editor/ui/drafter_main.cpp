@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QProxyStyle>
 #include <QWindow>
 #include <cstdio>
 #include <memory>
@@ -66,6 +67,30 @@ private:
     QWidget& m_window;
 };
 
+// The style of the print forms, which show no window: no pictures for the buttons of a window's
+// title bar, which are never drawn there. Each drawing window asks for them when it is made (its
+// system menu), and Qt reads them from PNG files of its own by loading and asking every image
+// format plugin it finds (GIF, ICO, JPEG), formats that the editor never reads.
+class CPrintFormStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        switch (icon) {
+            case SP_TitleBarMenuButton:
+            case SP_TitleBarMinButton:
+            case SP_TitleBarMaxButton:
+            case SP_TitleBarCloseButton:
+            case SP_TitleBarNormalButton:
+            case SP_TitleBarShadeButton:
+            case SP_TitleBarUnshadeButton:
+            case SP_TitleBarContextHelpButton:
+                return {};
+            default:
+                return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +112,7 @@ int main(int argc, char** argv) {
         qtArgc, argv, kDrafterProgram,
         print ? platform::ui::EScreen::NotNeeded : platform::ui::EScreen::Needed);
     if (!app) return 1;
+    if (print) QApplication::setStyle(new CPrintFormStyle);
     QStringList files;
     for (const std::string& drawing : line.drawings)
         files << QFileInfo(QFile::decodeName(drawing.c_str())).absoluteFilePath();

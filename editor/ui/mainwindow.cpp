@@ -564,7 +564,7 @@ CPrinterSetup CMainWindow::DefaultPrinter() {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     setup.m_strDevice = printer.printerName().toStdString();
     setup.m_nPaperSize =
-        PaperCodeOfPageSize(printer.isNull() ? QPageSize::A4 : printer.defaultPageSize().id());
+        printer.isNull() ? kPaperA4 : PaperCodeOfPageSize(printer.defaultPageSize().id());
     return setup;
 }
 

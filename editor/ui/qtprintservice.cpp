@@ -90,16 +90,20 @@ bool CanPrint(const QPrinter& printer) {
 
 // --- Sink -------------------------------------------------------------------------------------
 
-CQPrinterSink::CQPrinterSink(QPagedPaintDevice& device, QPainter& painter, const QPrinter& printer)
-    : m_device(device), m_painter(painter), m_printer(printer) {}
+CPageRange PageRangeOf(const QPrinter& printer) {
+    if (printer.printRange() != QPrinter::PageRange) return {};
+    return {printer.fromPage(), printer.toPage()};
+}
+
+CQPrinterSink::CQPrinterSink(QPagedPaintDevice& device, QPainter& painter, CPageRange range)
+    : m_device(device), m_painter(painter), m_range(range) {}
 
 CPrintDevice CQPrinterSink::Device() const {
     return {m_device.width(), m_device.height(), m_device.logicalDpiX(), m_device.logicalDpiY()};
 }
 
 bool CQPrinterSink::WantsPage(int number) const {
-    if (m_printer.printRange() != QPrinter::PageRange) return true;
-    return number >= m_printer.fromPage() && number <= m_printer.toPage();
+    return m_range.Has(number);
 }
 
 bool CQPrinterSink::AddPage(const platform::raster::MonoBitmap& page, int x, int y, int w, int h) {
@@ -119,6 +123,19 @@ void SetPdfOutput(QPrinter& printer, const QString& path) {
     printer.setOutputFileName(path);
     printer.setResolution(kPdfResolution);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+CPdfTarget PdfTargetOf(const QPrinter& printer) {
+    return {printer.outputFileName().toStdString(), printer.pageLayout(), printer.resolution(),
+            PageRangeOf(printer)};
+}
+
+CPdfTarget PdfFileOn(const std::string& path, const CPrinterSetup& setup) {
+    const QPageLayout layout(QPageSize(PageSizeOfPaperCode(setup.m_nPaperSize)),
+                             setup.m_nOrientation == kOrientationPortrait ? QPageLayout::Portrait
+                                                                          : QPageLayout::Landscape,
+                             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return {path, layout, kPdfResolution, {}};
 }
 
 void ApplyPrinterSetup(QPrinter& printer, const CPrinterSetup& setup) {
@@ -169,9 +186,9 @@ void CQtPrintService::KeepChoice(const QPrinter& printer) {
     (void)m_pChoice->SavePrinterSetup();
 }
 
-EPrintResult CQtPrintService::PrintPdf(const QPrinter& printer,
+EPrintResult CQtPrintService::PrintPdf(const CPdfTarget& target,
                                        const std::vector<CPrintJob>& jobs) {
-    const std::string path = printer.outputFileName().toStdString();
+    const std::string& path = target.path;
     // The file is made before any page is drawn: a file that cannot be written is said at once,
     // and no painter starts on a device that has nowhere to write.
     CPdfFile file(path);
@@ -179,15 +196,13 @@ EPrintResult CQtPrintService::PrintPdf(const QPrinter& printer,
         Say(CannotWritePdfMessage(path));
         return EPrintResult::Failed;
     }
-    // The printer's PDF settings on a writer of our own file: the same engine makes the same
-    // bytes, and every write is seen.
+    // A writer of our own file, so that every write is seen; its PDF version (1.4) and its empty
+    // creator are those of a printer's PDF output.
     QPdfWriter writer(&file);
-    writer.setPdfVersion(static_cast<QPagedPaintDevice::PdfVersion>(printer.pdfVersion()));
-    writer.setCreator(printer.creator());
     // One file holds every job's pages, named after the first job.
     writer.setTitle(Q(jobs.front().title));
-    writer.setResolution(printer.resolution());
-    writer.setPageLayout(printer.pageLayout());
+    writer.setResolution(target.resolution);
+    writer.setPageLayout(target.layout);
     QPainter painter;
     if (!painter.begin(&writer)) {
         Say(CannotWritePdfMessage(path));
@@ -195,7 +210,7 @@ EPrintResult CQtPrintService::PrintPdf(const QPrinter& printer,
     }
     bool rendered = true;
     {
-        CQPrinterSink sink(writer, painter, printer);
+        CQPrinterSink sink(writer, painter, target.pages);
         for (const CPrintJob& job : jobs)
             if (!job.render(sink)) {
                 rendered = false;
@@ -216,7 +231,7 @@ EPrintResult CQtPrintService::PrintPdf(const QPrinter& printer,
 
 EPrintResult CQtPrintService::PrintOn(QPrinter& printer, const std::vector<CPrintJob>& jobs) {
     if (jobs.empty()) return EPrintResult::Printed;
-    if (printer.outputFormat() == QPrinter::PdfFormat) return PrintPdf(printer, jobs);
+    if (printer.outputFormat() == QPrinter::PdfFormat) return PrintPdf(PdfTargetOf(printer), jobs);
     QPainter painter;
     // A printer gets one job per print, named after it.
     for (const CPrintJob& job : jobs) {
@@ -239,6 +254,15 @@ EPrintResult CQtPrintService::PrintOn(QPrinter& printer, const std::vector<CPrin
 
 EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
                                     const CPrintTarget& target) {
+    if (target.kind == CPrintTarget::EKind::Named && IsPdfName(target.printer)) {
+        // A PDF file needs no printer: neither a QPrinter nor the printer choice's default
+        // printer is made, which would load the print system.
+        if (jobs.empty()) return EPrintResult::Printed;
+        const QString path = QFileInfo(QString::fromStdString(target.printer)).absoluteFilePath();
+        return PrintPdf(
+            PdfFileOn(path.toStdString(), m_pChoice ? m_pChoice->FileSetup() : CPrinterSetup{}),
+            jobs);
+    }
     std::unique_ptr<QPrinter> printer = ChosenPrinter();
     switch (target.kind) {
         case CPrintTarget::EKind::Ask:
@@ -277,19 +301,15 @@ EPrintResult CQtPrintService::Print(const std::vector<CPrintJob>& jobs,
                     SetPdfOutput(*printer, printer->outputFileName());
             }
             break;
-        case CPrintTarget::EKind::Named:
-            if (IsPdfName(target.printer)) {
-                SetPdfOutput(*printer,
-                             QFileInfo(QString::fromStdString(target.printer)).absoluteFilePath());
-            } else {
-                const QString name = QString::fromStdString(target.printer);
-                if (QPrinterInfo::printerInfo(name).isNull()) {
-                    Say(NoPrinterMessage(target.printer));
-                    return EPrintResult::NoPrinter;
-                }
-                printer->setPrinterName(name);
+        case CPrintTarget::EKind::Named: {
+            const QString name = QString::fromStdString(target.printer);
+            if (QPrinterInfo::printerInfo(name).isNull()) {
+                Say(NoPrinterMessage(target.printer));
+                return EPrintResult::NoPrinter;
             }
+            printer->setPrinterName(name);
             break;
+        }
         case CPrintTarget::EKind::Default:
             break;
     }
@@ -316,7 +336,7 @@ void CQtPrintService::Preview(const CPrintJob& job) {
         // goes to a picture engine): written whole or not at all, as from the print dialog.
         if (target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Pdf &&
             !target->outputFileName().isEmpty()) {
-            (void)PrintPdf(*target, {job});
+            (void)PrintPdf(PdfTargetOf(*target), {job});
             return;
         }
         QPainter painter(target);

@@ -1,12 +1,18 @@
 // A program of the sanitizer build that leaks on purpose, for the test of the build's leak
 // suppressions (sanitizer_test.cpp). Each argument is one leak:
-//   "library": a message that libdbus-1 makes (dbus_message_new, the library loaded at run time)
+//   "dbus":    a message that libdbus-1 makes (dbus_message_new, the library loaded at run time)
 //              and that nobody frees, as Qt's D-Bus connection leaves its buffer on an X
 //              display;
+//   "wayland": an object proxy that libwayland-client makes (wl_proxy_create, the library loaded
+//              at run time) and that nobody destroys before its display connection ends, as Qt's
+//              Wayland platform leaves the proxies of the compositor's globals; the connection
+//              is one end of a socket pair, so no compositor is needed;
 //   "own":     memory of the program's own, never freed.
-// It ends with 0 unless LeakSanitizer ends it for a leak it reports; 77 when libdbus-1 is not
+// It ends with 0 unless LeakSanitizer ends it for a leak it reports; 77 when a library is not
 // there.
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string_view>
@@ -14,7 +20,7 @@
 namespace {
 
 // The pointer goes with the function's frame, so that nothing reaches the block at the end.
-[[gnu::noinline]] bool LeakFromTheLibrary() {
+[[gnu::noinline]] bool LeakFromDBus() {
     void* library = ::dlopen("libdbus-1.so.3", RTLD_NOW);
     if (!library) return false;
     // A method call (type 1); its memory is allocated inside the library, not by a wrapper that
@@ -22,6 +28,33 @@ namespace {
     using NewMessage = void* (*)(int);
     const auto newMessage = reinterpret_cast<NewMessage>(::dlsym(library, "dbus_message_new"));
     return newMessage && newMessage(1) != nullptr;
+}
+
+[[gnu::noinline]] bool LeakFromWayland() {
+    void* library = ::dlopen("libwayland-client.so.0", RTLD_NOW);
+    if (!library) return false;
+    using Connect = void* (*)(int);
+    using CreateProxy = void* (*)(void*, const void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(library, "wl_display_connect_to_fd"));
+    const auto createProxy = reinterpret_cast<CreateProxy>(::dlsym(library, "wl_proxy_create"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(library, "wl_display_disconnect"));
+    const void* registry = ::dlsym(library, "wl_registry_interface");
+    int ends[2];
+    if (!connect || !createProxy || !disconnect || !registry ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    // The display takes its end of the pair and closes it when it disconnects.
+    void* display = connect(ends[0]);
+    if (!display) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    const bool made = createProxy(display, registry) != nullptr;
+    disconnect(display);
+    ::close(ends[1]);
+    return made;
 }
 
 [[gnu::noinline]] void LeakOfOurOwn() {
@@ -33,7 +66,8 @@ namespace {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view what = argv[i];
-        if (what == "library" && !LeakFromTheLibrary()) return 77;
+        if (what == "dbus" && !LeakFromDBus()) return 77;
+        if (what == "wayland" && !LeakFromWayland()) return 77;
         if (what == "own") LeakOfOurOwn();
     }
     return 0;

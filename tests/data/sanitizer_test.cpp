@@ -1,6 +1,7 @@
 // The sanitizer build's programs and leaks inside system libraries: a leak that only a system
-// library the suite does not own makes (libdbus-1, on an X display) leaves a program's exit code
-// and standard error as they are, and a leak of our own still fails it.
+// library the suite does not own makes (libdbus-1 on an X display, libwayland-client on a Wayland
+// desktop) leaves a program's exit code and standard error as they are, and a leak of our own
+// still fails it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,14 +32,17 @@ TEST(SanitizerBuild, OnlyLeaksOfSystemLibrariesAreSuppressed) {
         bool fails;
     } cases[] = {
         {{}, false},
-        {{"library"}, false},
+        {{"dbus"}, false},
+        {{"wayland"}, false},
+        {{"dbus", "wayland"}, false},
         {{"own"}, true},
-        {{"library", "own"}, true},
+        {{"dbus", "own"}, true},
+        {{"wayland", "own"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.leaks));
         const tests::CProgramResult run = RunProbe(c.leaks, scratch.Path() + "errors.txt");
-        ASSERT_NE(run.exitCode, 77) << "libdbus-1 is not there";
+        ASSERT_NE(run.exitCode, 77) << "libdbus-1 or libwayland-client is not there";
         if (!c.fails) {
             EXPECT_EQ(run.exitCode, 0);
             EXPECT_EQ(run.errors, "");
@@ -47,7 +51,7 @@ TEST(SanitizerBuild, OnlyLeaksOfSystemLibrariesAreSuppressed) {
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.errors.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos)
             << run.errors;
-        // Our leak alone is listed: the library's stays suppressed beside it.
+        // Our leak alone is listed: the libraries' stay suppressed beside it.
         EXPECT_NE(run.errors.find("SUMMARY: AddressSanitizer: 1032 byte(s) leaked in 1 "
                                   "allocation(s)."),
                   std::string::npos)

@@ -1,8 +1,8 @@
 // End to end: `Tebrix_Drafter --print-to` as a script runs it (tests/common/programrunner.h), in
 // fresh program folders with the shipped libraries and the sample drawing. The run says by its
 // exit code and on standard error whether the drawing was printed whole; it never waits for an
-// answer; the PDF file is written whole or not at all; and standard error holds the program's
-// own lines only.
+// answer; the PDF file is written whole or not at all, without loading the print system; and
+// standard error holds the program's own lines only.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -331,6 +331,43 @@ TEST_F(DrafterPrint, MissingPartsAreNamedAndNoSuccess) {
         EXPECT_EQ(platform::fs::ReadFile(pdf).value_or("").substr(0, 5), c.printed ? "%PDF-" : "");
         EXPECT_EQ(run.leftovers, kNothingLeft);
     }
+}
+
+// A PDF file is written without the print system: the run loads neither Qt's print support
+// plugin (CUPS, with libcups and its TLS libraries) nor any image format plugin (GIF, ICO, JPEG:
+// formats the editor never reads), as the dynamic loader of each of its processes reports
+// (LD_DEBUG). A printer named on the command line is looked for in the print system, as before.
+TEST_F(DrafterPrint, APdfFileLoadsNoPrintSystem) {
+    const auto folder = Folder();
+    const std::string sample = *folder / "DRW/sample.drw";
+    struct Case {
+        const char* name;
+        std::string target;
+        int exitCode;
+        bool printSystem;  // the print support plugin and libcups were loaded
+    } cases[] = {
+        {"a PDF file", m_out + "x.pdf", 0, false},
+        {"a printer", "no such printer", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string log = m_scratch.Path() + "loads-" + std::to_string(m_runs);
+        tests::CProgramRun run = Editor(*folder, {"--print-to", c.target, sample});
+        run.set.push_back({"LD_DEBUG", "files"});
+        run.set.push_back({"LD_DEBUG_OUTPUT", log});
+        const tests::CProgramResult result = tests::RunProgram(run);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+        // One file for each process of the run: "<log>.<pid>".
+        std::string loads;
+        for (const std::string& name : platform::fs::ListFolder(m_scratch.Path()))
+            if (name.starts_with(log.substr(m_scratch.Path().size()) + "."))
+                loads += platform::fs::ReadFile(m_scratch.Path() + name).value_or("");
+        ASSERT_NE(loads.find("/libqoffscreen.so"), std::string::npos) << "no loader report";
+        EXPECT_EQ(loads.find("/printsupport/") != std::string::npos, c.printSystem);
+        EXPECT_EQ(loads.find("/libcups.so") != std::string::npos, c.printSystem);
+        EXPECT_EQ(loads.find("/imageformats/"), std::string::npos) << "an image format plugin";
+    }
+    EXPECT_EQ(platform::fs::ReadFile(m_out + "x.pdf").value_or("").substr(0, 5), "%PDF-");
 }
 
 // Run with no environment at all, as a build server's `env -i PATH=/usr/bin:/bin` runs it,

@@ -1,6 +1,8 @@
 // Printing through QPrinter, end to end: print all of a two-page drawing into a PDF file as the
 // print dialog's answer, count the PDF's pages, rasterise them with pdftoppm at the PDF's
-// resolution and compare them with the same pages on an image sink. And the print-options form.
+// resolution and compare them with the same pages on an image sink; a PDF file named without a
+// dialog, on the paper of the settings and with the same pixels, the desktop's printers not
+// asked about. And the print-options form.
 #include "editor/ui/qtprintservice.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +34,21 @@ using tests::PdfInfo;
 using namespace viewtest;
 using platform::raster::MonoBitmap;
 
-// A4 in landscape as the printer choice, with no printer of the system.
+// A4 in landscape as the printer choice, with no printer of the system; it counts the questions
+// about the desktop's printers.
 class CA4Host : public CPrinterHost {
 public:
     CPrinterSetup DefaultPrinter() override {
+        ++asked;
         CPrinterSetup setup;
         setup.m_nPaperSize = 9;
         return setup;
     }
-    bool PrinterExists(const std::string&) override { return false; }
+    bool PrinterExists(const std::string&) override {
+        ++asked;
+        return false;
+    }
+    int asked = 0;
 };
 
 // A binary PBM file ("P4"): 1 bits are black.
@@ -64,6 +72,55 @@ std::optional<CPbm> ReadPbm(const std::string& path) {
         return std::nullopt;
     pbm.bits = file->substr(static_cast<std::size_t>(consumed) + 1);
     return pbm;
+}
+
+// The device of a PDF file as the print dialog makes it: the printer's PDF output on `paper`.
+CPrintDevice PdfDevice(const std::string& unused, QPageSize::PageSizeId paper,
+                       QPageLayout::Orientation orientation) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetPdfOutput(printer, QString::fromStdString(unused));
+    printer.setPageSize(QPageSize(paper));
+    printer.setPageOrientation(orientation);
+    return {printer.width(), printer.height(), printer.logicalDpiX(), printer.logicalDpiY()};
+}
+
+// Page `page` (0-based) of the PDF file, rasterised by pdftoppm at 300 dots per inch into
+// `prefix`-N.pbm, shows the sink's page within a pixel: every black dot of the sink has a black
+// dot of the PDF next to it, and the other way round; nothing is black outside the page.
+void ExpectPdfPageShows(const std::string& pdf, int page, const CImagePrintSink::CPage& expected,
+                        const std::string& prefix) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    ASSERT_EQ(
+        std::system(("pdftoppm -r 300 -mono -aa no -aaVector no -f " + std::to_string(page + 1) +
+                     " -l " + std::to_string(page + 1) + " '" + pdf + "' '" + prefix + "'")
+                        .c_str()),
+        0);
+    const std::optional<CPbm> raster = ReadPbm(prefix + "-" + std::to_string(page + 1) + ".pbm");
+    ASSERT_TRUE(raster);
+    auto sinkBlack = [&](int x, int y) {
+        const int bx = x - expected.x, by = y - expected.y;
+        return bx >= 0 && by >= 0 && bx < expected.bits.Width() && by < expected.bits.Height() &&
+               !expected.bits.Bit(bx, by);
+    };
+    auto near = [](auto black, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (black(x + dx, y + dy)) return true;
+        return false;
+    };
+    auto pdfBlack = [&](int x, int y) { return raster->Black(x, y); };
+    int sinkDots = 0, missing = 0, extra = 0;
+    for (int y = 0; y < raster->height; ++y)
+        for (int x = 0; x < raster->width; ++x) {
+            if (sinkBlack(x, y)) {
+                ++sinkDots;
+                if (!near(pdfBlack, x, y)) ++missing;
+            }
+            if (pdfBlack(x, y) && !near(sinkBlack, x, y)) ++extra;
+        }
+    EXPECT_GT(sinkDots, 10000);  // the frame and the wire
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(extra, 0);
 }
 
 class PdfPrintTest : public ViewTest {
@@ -103,19 +160,11 @@ TEST_F(PdfPrintTest, PrintAllIntoOnePdfMatchesTheImageSink) {
     EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;
 
     // The same pages on an image sink of the PDF printer's device.
-    QPrinter printer(QPrinter::HighResolution);
-    SetPdfOutput(printer, QString::fromStdString(m_temp.Path() + "unused.pdf"));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    const CPrintDevice device{printer.width(), printer.height(), printer.logicalDpiX(),
-                              printer.logicalDpiY()};
+    const CPrintDevice device =
+        PdfDevice(m_temp.Path() + "unused.pdf", QPageSize::A4, QPageLayout::Landscape);
     EXPECT_EQ(device.dpiX, 300);
     EXPECT_GE(device.width, 3500);  // the whole paper: no margins
 
-    ASSERT_EQ(std::system(("pdftoppm -r 300 -mono -aa no -aaVector no '" + pdf + "' '" +
-                           m_temp.Path() + "page'")
-                              .c_str()),
-              0);
     for (int page : {0, 1}) {
         Options(*m_view).m_bPrintAllMode = true;
         Options(*m_view).m_nPrintPage = page;
@@ -123,36 +172,7 @@ TEST_F(PdfPrintTest, PrintAllIntoOnePdfMatchesTheImageSink) {
         ASSERT_TRUE(m_view->PrintTo(sink));
         Options(*m_view).m_bPrintAllMode = false;
         ASSERT_EQ(sink.Pages().size(), 1u);
-        const auto& expected = sink.Pages()[0];
-        const std::optional<CPbm> raster =
-            ReadPbm(m_temp.Path() + "page-" + std::to_string(page + 1) + ".pbm");
-        ASSERT_TRUE(raster) << "page " << page;
-        // Within a pixel: every black dot of the sink has a black dot of the PDF next to it,
-        // and the other way round; nothing is black outside the page.
-        auto sinkBlack = [&](int x, int y) {
-            const int bx = x - expected.x, by = y - expected.y;
-            return bx >= 0 && by >= 0 && bx < expected.bits.Width() &&
-                   by < expected.bits.Height() && !expected.bits.Bit(bx, by);
-        };
-        auto near = [](auto black, int x, int y) {
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (black(x + dx, y + dy)) return true;
-            return false;
-        };
-        auto pdfBlack = [&](int x, int y) { return raster->Black(x, y); };
-        int sinkDots = 0, missing = 0, extra = 0;
-        for (int y = 0; y < raster->height; ++y)
-            for (int x = 0; x < raster->width; ++x) {
-                if (sinkBlack(x, y)) {
-                    ++sinkDots;
-                    if (!near(pdfBlack, x, y)) ++missing;
-                }
-                if (pdfBlack(x, y) && !near(sinkBlack, x, y)) ++extra;
-            }
-        EXPECT_GT(sinkDots, 10000) << "page " << page;  // the frame and the wire
-        EXPECT_EQ(missing, 0) << "page " << page;
-        EXPECT_EQ(extra, 0) << "page " << page;
+        ExpectPdfPageShows(pdf, page, sink.Pages()[0], m_temp.Path() + "page");
     }
     // The printer choice was stored after the dialog.
     EXPECT_EQ(m_profile->GetInt("PrinterSetupInfo", "PaperSize", -1), 9);
@@ -171,6 +191,60 @@ TEST_F(PdfPrintTest, CancelledDialogAndMissingPrinter) {
     const std::string pdf = m_temp.Path() + "named.pdf";
     EXPECT_EQ(m_service->Print({job}, {CPrintTarget::EKind::Named, pdf}), EPrintResult::Printed);
     EXPECT_EQ(PdfField(PdfInfo(pdf), "Pages"), "1");
+}
+
+// A PDF file named without a dialog (the command line's "--print-to x.pdf") is printed on the
+// paper and in the orientation of the printer choice, as far as the settings hold it: A4 where no
+// paper is stored, landscape where no orientation is, the choice itself once one is held. The
+// desktop's printers are not asked about. Its page shows the same pixels as an image sink of the
+// print dialog's PDF output on that paper: 300 dots per inch, no paper margins.
+TEST_F(PdfPrintTest, ANamedPdfIsPrintedOnThePaperOfTheSettingsWithoutAPrinter) {
+    MakeView(400, 300);
+    AddWire({100, 100}, {600, 100}, 0);
+    const CPrintJob job{"x", [this](CPrintSink& sink) { return m_view->PrintTo(sink); }};
+    struct Case {
+        const char* name;
+        std::string stored;                 // [PrinterSetupInfo] of the settings
+        std::optional<CPrinterSetup> held;  // a choice taken before the print
+        std::string size;                   // pdfinfo's page size, in points
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    } cases[] = {
+        {"nothing stored", "", std::nullopt, "842 x 595", QPageSize::A4, QPageLayout::Landscape},
+        {"portrait stored", "Orientation=1\r\n", std::nullopt, "595 x 842", QPageSize::A4,
+         QPageLayout::Portrait},
+        {"A3 portrait stored", "Orientation=1\r\nPaperSize=8\r\n", std::nullopt, "842 x 1191",
+         QPageSize::A3, QPageLayout::Portrait},
+        {"letter stored", "PaperSize=1\r\nOrientation=2\r\n", std::nullopt, "792 x 612",
+         QPageSize::Letter, QPageLayout::Landscape},
+        {"a choice held", "PaperSize=1\r\n", CPrinterSetup{"", "", "", 1, 8}, "842 x 1191",
+         QPageSize::A3, QPageLayout::Portrait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::fs::WriteFile(m_temp.Path() + "Tebrix_Drafter.INI",
+                                            "[PrinterSetupInfo]\r\n" + c.stored));
+        m_service.reset();
+        m_choice.reset();
+        m_profile = std::make_unique<platform::Profile>(m_temp.Path() + "Tebrix_Drafter.INI");
+        m_choice = std::make_unique<CPrinterChoice>(*m_profile, m_host4);
+        if (c.held) m_choice->SetCurrent(*c.held);
+        m_service = std::make_unique<CQtPrintService>(nullptr, m_choice.get());
+        m_host.printService = m_service.get();
+        m_host4.asked = 0;
+        const std::string pdf = m_temp.Path() + "named.pdf";
+        EXPECT_EQ(m_service->Print({job}, {CPrintTarget::EKind::Named, pdf}),
+                  EPrintResult::Printed);
+        EXPECT_EQ(m_host4.asked, 0);
+        const std::string info = PdfInfo(pdf);
+        EXPECT_EQ(PdfField(info, "Pages"), "1") << info;
+        EXPECT_EQ(PdfField(info, "Page size").substr(0, c.size.size() + 1), c.size + " ") << info;
+
+        CImagePrintSink sink(PdfDevice(m_temp.Path() + "unused.pdf", c.paper, c.orientation));
+        ASSERT_TRUE(m_view->PrintTo(sink));
+        ASSERT_EQ(sink.Pages().size(), 1u);
+        ExpectPdfPageShows(pdf, 0, sink.Pages()[0], m_temp.Path() + "named");
+    }
 }
 
 // The print dialog's PDF file is written whole or not at all: a full disk or a job that breaks
