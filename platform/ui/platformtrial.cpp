@@ -227,7 +227,9 @@ private:
     // Takes what the libraries have written on the descriptor since the last look.
     void Drain() {
         if (m_memory < 0 || m_errors < 0) return;
-        char buffer[65536];
+        // Small: a sanitizer's death calls this on its own signal stack, which a buffer of 64 KiB
+        // overruns (the process then ended with its report unwritten).
+        char buffer[4096];
         for (;;) {
             const ssize_t n = ::pread(m_memory, buffer, sizeof buffer, m_read);
             if (n < 0 && errno == EINTR) continue;
