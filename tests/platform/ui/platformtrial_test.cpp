@@ -1,6 +1,8 @@
-// Where the process ends while Qt tries the platforms of its list (platformtrial.h). Each case
-// runs in a process of its own (this test program started again for that test alone), since it
-// ends that process.
+// Where Qt ends the process while it tries a display of its list of platforms (platformtrial.h):
+// by a signal as by an exit, the program says which display it could not use and, needing no
+// screen, starts anew without it; an end by a signal that is not Qt's while it tries a display
+// stays what it was. Each case runs in a process of its own (this test program started again for
+// that test alone), since it ends that process.
 #include "platform/ui/platformtrial.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,64 @@ void AsCategoryIsMade(const char* name, void (*what)()) {
         if (qtsOwn) qtsOwn(category);
         if (std::string_view(category->categoryName()) == s_name) s_what();
     });
+}
+
+// Qt ends the process by an abort (a fatal line of its own: Qt 6.4's X platform has one, "no
+// screens available") while it tries the X display that the check found: what it and the X
+// library said of that display still reaches standard error, its fatal line last, and the program
+// adds its own line, naming the display. A program that needs no
+// screen then starts anew (the same test program, the same test) without asking the display, on
+// the offscreen platform; an editor for a person ends with 1. It used to end by SIGABRT with
+// Qt's line alone.
+TEST(PlatformTrial, QtsAbortWhileItTriesTheXDisplayEndsAsItsExitDoes) {
+    if (const char* part = ::getenv(kPart)) {
+        if (const char* mark = ::getenv(ui::kNoDisplayVariable)) {
+            // Started anew.
+            auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+            std::fprintf(stderr, "started anew on %s, %s=%s\n",
+                         QGuiApplication::platformName().toUtf8().constData(),
+                         ui::kNoDisplayVariable, mark);
+            return;
+        }
+        AsCategoryIsMade("qt.qpa.xcb", [] { qFatal("QXcbConnection: no screens available"); });
+        const bool editor = std::string_view(part) == "editor";
+        auto app = MakeTestApplication(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        return;
+    }
+    // It serves the check, which holds its connection, and refuses Qt's own: without the abort
+    // Qt would go on to the offscreen platform.
+    CFakeDisplay x(CFakeDisplay::CLocalX{8250 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    x.ServeOneAtATime();
+    const std::string display = "DISPLAY=" + x.LocalName();
+    // What Qt and the X library said of the display before the end: the reason the display gave
+    // the X library for refusing Qt's connection, and Qt's fatal line.
+    const std::string fatal =
+        std::string(CFakeDisplay::kNoAuthorization) + "\nQXcbConnection: no screens available\n";
+    const struct {
+        const char* part;
+        int exitCode;
+        std::string errors;
+    } cases[] = {
+        {"program", 0,
+         fatal + "message: tebrix_test: 画面に接続できないため、画面なしで続けます（" + display +
+             "）。\nstarted anew on offscreen, TEBRIX_NO_DISPLAY=unreachable " + display +
+             " WAYLAND_DISPLAY=\n"},
+        {"editor", 1,
+         fatal + "message: tebrix_test: 画面に接続できないため、起動しません（" + display +
+             "）。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const int before = x.Clients();
+        const tests::CProgramResult result =
+            RunAlone("QtsAbortWhileItTriesTheXDisplayEndsAsItsExitDoes", c.part, x.LocalName());
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+        EXPECT_EQ(x.Clients() - before, 2) << "the check and Qt, and nothing asked anew";
+    }
 }
 
 // A crash while Qt has not yet begun on a display (here in a filter of the program's own as Qt
