@@ -30,7 +30,7 @@ void Trace(std::string_view message, std::string_view where) {
     TraceRaw(line);
 }
 
-void WriteMessageLine(std::string_view text) {
+std::string MessageLine(std::string_view text) {
     std::string line = "message: ";
     for (char c : text) {
         if (c == '\n')
@@ -41,6 +41,11 @@ void WriteMessageLine(std::string_view text) {
             line += c;
     }
     line += '\n';
+    return line;
+}
+
+void WriteMessageLine(std::string_view text) {
+    const std::string line = MessageLine(text);
     const char* p = line.data();
     std::size_t left = line.size();
     while (left > 0) {

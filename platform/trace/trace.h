@@ -4,6 +4,7 @@
 // are converted by the caller.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform::trace {
@@ -19,5 +20,8 @@ void TraceRaw(std::string_view text);
 // write. Line breaks inside the text are written as the two characters "\\n" (and "\\r") so that
 // each message stays one line. Used by every layer that reports to the user without Qt.
 void WriteMessageLine(std::string_view text);
+// The bytes WriteMessageLine writes for `text`, its line end included: for a line made ready
+// before it can be written (in a signal handler).
+std::string MessageLine(std::string_view text);
 
 }  // namespace platform::trace

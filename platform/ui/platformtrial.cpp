@@ -14,9 +14,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -96,6 +96,8 @@ public:
           m_arguments(ArgumentsOfProcess()),
           m_caption(std::move(caption)),
           m_screen(screen) {
+        for (std::size_t i = 0; i < m_platforms.size(); ++i) m_lines.push_back(LineOf(i));
+        PrepareStartAnew();
         ::pthread_sigmask(SIG_SETMASK, nullptr, &m_signalMask);
         std::fflush(stderr);
         m_errors = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
@@ -114,6 +116,7 @@ public:
                 if (CState* trial = s_trial; trial && trial->m_pid == ::getpid())
                     trial->Ends(false);
             });
+        TakeEndingSignals();
         m_previousHandler = qInstallMessageHandler(&CState::Handle);
         // Qt applies a filter to every category as it installs it, before it hands back the one
         // it replaces: ours leaves the other categories as they are until it knows that one, and
@@ -129,6 +132,7 @@ public:
         QLoggingCategory::installFilter(m_previousFilter);
         qInstallMessageHandler(m_previousHandler);
         if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+        PutBackEndingSignals();
         const std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (!m_over) {
             m_over = true;
@@ -154,16 +158,37 @@ public:
         WriteHeld();
         PutBackStandardError();
         if (!byQt) return;
-        const std::optional<std::string> display = DisplayTried();
-        if (!display) return;
-        if (m_screen == EScreen::Needed) {
-            trace::WriteMessageLine(m_caption + ": 画面に接続できないため、起動しません（" +
-                                    *display + "）。");
-            return;
+        const std::string* line = LineOfAttempt();
+        if (!line) return;
+        WriteAll(STDERR_FILENO, *line);
+        if (m_screen == EScreen::NotNeeded) StartAnew();
+    }
+
+    // Qt ends the process by a signal while it tries a display (see TakeEndingSignals): as it
+    // ends it by exit, with only what a signal handler may do (nothing that allocates, nor waits
+    // for a lock another thread holds: what is held is then left out). False where no display was
+    // being tried; else it returns only where the program cannot start anew.
+    bool EndsBySignal() {
+        const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+        const std::string* line = LineOfAttempt();
+        if (m_over || !line) return false;
+        m_over = true;
+        if (lock.owns_lock()) {
+            for (const CHeld& held : m_held) WriteAll(m_errors, held.bytes);
+            // What the libraries wrote since the last look.
+            char buffer[4096];
+            for (off_t at = m_read;;) {
+                const ssize_t n = ::pread(m_memory, buffer, sizeof buffer, at);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                at += n;
+                WriteAll(m_errors, std::string_view(buffer, static_cast<std::size_t>(n)));
+            }
         }
-        trace::WriteMessageLine(m_caption + ": 画面に接続できないため、画面なしで続けます（" +
-                                *display + "）。");
-        StartAnew();
+        PutBackStandardError();
+        WriteAll(STDERR_FILENO, *line);
+        if (m_screen == EScreen::NotNeeded) StartAnew();
+        return true;
     }
 
     // The trial of the moment, or the last one; every trial is kept for the life of the process.
@@ -227,7 +252,9 @@ private:
     // Takes what the libraries have written on the descriptor since the last look.
     void Drain() {
         if (m_memory < 0 || m_errors < 0) return;
-        char buffer[65536];
+        // Small: a sanitizer's death calls this on its own signal stack, which a buffer of 64 KiB
+        // overruns (the process then ended with its report unwritten).
+        char buffer[4096];
         for (;;) {
             const ssize_t n = ::pread(m_memory, buffer, sizeof buffer, m_read);
             if (n < 0 && errno == EINTR) continue;
@@ -266,17 +293,43 @@ private:
         if (m_errors >= 0 && m_memory >= 0) ::dup2(m_errors, STDERR_FILENO);
     }
 
-    // The display of the platform Qt was trying: "WAYLAND_DISPLAY=…" or "DISPLAY=…".
-    std::optional<std::string> DisplayTried() const {
-        if (m_attempt < 0 || static_cast<std::size_t>(m_attempt) >= m_platforms.size())
-            return std::nullopt;
-        const std::string& platform = m_platforms[static_cast<std::size_t>(m_attempt)];
+    // The program's line where Qt ends the process while it tries the platform `index` of the
+    // list (its display "WAYLAND_DISPLAY=…" or "DISPLAY=…"); "" for a platform of no display.
+    std::string LineOf(std::size_t index) const {
+        const std::string& platform = m_platforms[index];
+        std::string display;
         if (platform.starts_with("wayland"))
-            return "WAYLAND_DISPLAY=" + (m_environment.waylandDisplay.empty()
-                                             ? std::string("wayland-0")
-                                             : m_environment.waylandDisplay);
-        if (platform == "xcb") return "DISPLAY=" + m_environment.display;
-        return std::nullopt;
+            display = "WAYLAND_DISPLAY=" + (m_environment.waylandDisplay.empty()
+                                                ? std::string("wayland-0")
+                                                : m_environment.waylandDisplay);
+        else if (platform == "xcb")
+            display = "DISPLAY=" + m_environment.display;
+        else
+            return "";
+        const char* what = m_screen == EScreen::Needed ? "起動しません" : "画面なしで続けます";
+        return trace::MessageLine(m_caption + ": 画面に接続できないため、" + what + "（" + display +
+                                  "）。");
+    }
+
+    // The line of the platform Qt is trying; none before the first or for one of no display.
+    const std::string* LineOfAttempt() const {
+        const int attempt = m_attempt;
+        if (attempt < 0 || static_cast<std::size_t>(attempt) >= m_lines.size()) return nullptr;
+        const std::string& line = m_lines[static_cast<std::size_t>(attempt)];
+        return line.empty() ? nullptr : &line;
+    }
+
+    // The arguments and the environment of a start anew, made while nothing ends the process:
+    // the caller's environment with the verdict that its displays cannot be reached.
+    void PrepareStartAnew() {
+        const std::string variable = std::string(kNoDisplayVariable) + "=";
+        m_mark = variable + NoDisplayMark(EDisplay::Unreachable, m_environment);
+        for (std::string& entry : m_callersEnvironment)
+            if (!entry.starts_with(variable)) m_startEnvironment.push_back(entry.data());
+        m_startEnvironment.push_back(m_mark.data());
+        m_startEnvironment.push_back(nullptr);
+        for (std::string& argument : m_arguments) m_startArguments.push_back(argument.data());
+        m_startArguments.push_back(nullptr);
     }
 
     // The program again, in this process, with the caller's environment and the verdict that its
@@ -284,20 +337,47 @@ private:
     // only where that cannot be done.
     void StartAnew() {
         if (m_arguments.empty()) return;
-        const std::string mark = std::string(kNoDisplayVariable) + "=" +
-                                 NoDisplayMark(EDisplay::Unreachable, m_environment);
-        std::vector<char*> environment;
-        for (std::string& entry : m_callersEnvironment)
-            if (!entry.starts_with(std::string(kNoDisplayVariable) + "="))
-                environment.push_back(entry.data());
-        std::string markEntry = mark;
-        environment.push_back(markEntry.data());
-        environment.push_back(nullptr);
-        std::vector<char*> arguments;
-        for (std::string& argument : m_arguments) arguments.push_back(argument.data());
-        arguments.push_back(nullptr);
         ::pthread_sigmask(SIG_SETMASK, &m_signalMask, nullptr);
-        ::execve("/proc/self/exe", arguments.data(), environment.data());
+        ::execve("/proc/self/exe", m_startArguments.data(), m_startEnvironment.data());
+    }
+
+    // Qt may also end the process by a signal while it tries a display: an abort (a fatal line
+    // of its own) or a crash of its platform plugin (Qt 6.4's X platform reads the answers of a
+    // connection that broke as it starts, when the server dies, is reset or killed then). While
+    // the trial lives, these signals come here first; where no display is being tried, they go
+    // on to the action they had before (a sanitizer's report, the end by the signal).
+    static constexpr int kEndingSignals[] = {SIGABRT, SIGSEGV};
+
+    void TakeEndingSignals() {
+        struct sigaction ours {};
+        ours.sa_sigaction = &CState::OnEndingSignal;
+        ours.sa_flags = SA_SIGINFO;
+        sigemptyset(&ours.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            ::sigaction(kEndingSignals[i], &ours, &m_previousActions[i]);
+    }
+
+    // The actions of before the trial, where the trial's own are still in place.
+    void PutBackEndingSignals() const {
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            struct sigaction current {};
+            if (::sigaction(kEndingSignals[i], nullptr, &current) == 0 &&
+                (current.sa_flags & SA_SIGINFO) && current.sa_sigaction == &CState::OnEndingSignal)
+                ::sigaction(kEndingSignals[i], &m_previousActions[i], nullptr);
+        }
+    }
+
+    static void OnEndingSignal(int signal, siginfo_t* info, void* /*context*/) {
+        const int saved = errno;
+        // The trial whose actions are in place: the last one made (a process forked meanwhile
+        // has its copy).
+        CState* trial = s_trial;
+        if (trial->m_pid == ::getpid() && trial->EndsBySignal()) _exit(1);
+        // Not Qt's end while it tries a display: the action of before takes the signal, as a
+        // fault happens again once this returns and a signal sent (abort's) is sent again.
+        trial->PutBackEndingSignals();
+        if (info->si_code <= 0) ::raise(signal);
+        errno = saved;
     }
 
     const std::vector<std::string> m_platforms;
@@ -306,14 +386,23 @@ private:
     std::vector<std::string> m_arguments;
     const std::string m_caption;
     const EScreen m_screen;
+    // The program's line for each platform of the list (LineOf).
+    std::vector<std::string> m_lines;
+    // The start anew (PrepareStartAnew): the verdict's entry, the arguments and the environment.
+    std::string m_mark;
+    std::vector<char*> m_startArguments;
+    std::vector<char*> m_startEnvironment;
+    // The actions of kEndingSignals before the trial took them.
+    struct sigaction m_previousActions[std::size(kEndingSignals)] = {};
     sigset_t m_signalMask{};
     // The real standard error while the trial lives; -1 when none is saved.
     int m_errors = -1;
     // What the libraries write on standard error meanwhile; -1 when there is none.
     int m_memory = -1;
     off_t m_read = 0;
-    // The platform of the list Qt is trying (its index), -1 before the first.
-    int m_attempt = -1;
+    // The platform of the list Qt is trying (its index), -1 before the first; also read where a
+    // signal ends the process.
+    std::atomic<int> m_attempt = -1;
     // Both are also read by the category filter, which Qt calls under a lock of its own.
     std::atomic<bool> m_reportsWanted = false;
     std::atomic<bool> m_over = false;

@@ -22,10 +22,14 @@
 //
 // The process may end inside the trial: Qt's Wayland plugin ends it when it finds that its
 // compositor closed the connection ("The Wayland connection broke. Did the Wayland compositor
-// die?", then _exit; the trial lets it read what its connection holds before it ends),
-// a fatal line aborts it, a sanitizer reports and ends it. What is held is then written first,
-// with Qt's last line; where Qt ends the process itself (exit or _exit) while it tries a display,
-// the program says in its own line which display it could not use:
+// die?", then _exit; the trial lets it read what its connection holds before it ends), the X
+// library when the X display's connection breaks while it connects (exit), a fatal line aborts it
+// (SIGABRT), Qt's X platform crashes (SIGSEGV) when the connection that the X library has just
+// made breaks as the plugin starts (a server that dies, is reset or killed then: Qt 6.4 reads
+// the answers it no longer gets), a sanitizer reports and ends it. What is held is then written
+// first, with Qt's last line; where Qt ends the process (exit or _exit, or SIGABRT or SIGSEGV,
+// which the trial takes while it lives) while it tries a display, the program says in its own
+// line which display it could not use:
 //   "message: <caption>: 画面に接続できないため、起動しません（<display>）。" for a program for a
 //   person (it ends as Qt ends it);
 //   "message: <caption>: 画面に接続できないため、画面なしで続けます（<display>）。" for a program
@@ -34,7 +38,10 @@
 //   reached (TEBRIX_NO_DISPLAY), and so runs on the offscreen platform as it would have without
 //   them.
 // <display> is "WAYLAND_DISPLAY=<name>" ("wayland-0" where the variable names none) or
-// "DISPLAY=<name>".
+// "DISPLAY=<name>". A program for a person that Qt ended by a signal ends with 1. SIGABRT or
+// SIGSEGV while no display is being tried (before Qt's first platform, on the offscreen one) is
+// no end of Qt's: it goes on to the action it had before the trial (a sanitizer's report, the end
+// by the signal).
 #pragma once
 
 #include <string>

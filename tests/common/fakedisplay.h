@@ -12,8 +12,10 @@
 //   0, the reason's length, the protocol 11.0, the length of the padded reason in 4-byte units,
 //   then the reason). With a cookie required it succeeds only for a request that carries
 //   "MIT-MAGIC-COOKIE-1" with those bytes, and fails for any other. Told to, it sends only the
-//   first bytes of its answer and then nothing (a server that stops halfway), or refuses a client
-//   while another that it served is still connected. It keeps what each request presented.
+//   first bytes of its answer and then nothing (a server that stops halfway), refuses a client
+//   while another that it served is still connected, or serves such a client as a real server
+//   serves the X library and closes its connection at the first request the X library does not
+//   make itself. It keeps what each request presented.
 //   Wayland: it reads 12 bytes (one request without arguments beyond a new object) and answers
 //   with 12 bytes (an event of the callback object 2).
 //   Silent: it takes the connection, reads, and never answers (a hung server).
@@ -40,11 +42,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tests {
@@ -260,6 +264,17 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_oneAtATime = true;
     }
+    // From now on the X server serves a client that comes while another that it served is still
+    // connected (the program's own connection after its check) as a real X server serves the X
+    // library, and then goes: a whole description of one screen (24 bits, one TrueColor visual),
+    // answers to the questions the X library asks as it connects (QueryExtension: not there;
+    // GetProperty: no value; CreateGC has none), and the connection closed at the first other
+    // request, the first of Qt's own (InternAtom): a display that dies, or is reset or killed, as
+    // the program begins to use it.
+    void BreakAnotherOnceConnected() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_breakAnother = true;
+    }
     // From now on the server takes one more connection and then refuses every other, its socket
     // still there: a display (a compositor) that answers the check of a program and is gone when
     // Qt connects. For a Unix socket only.
@@ -327,6 +342,9 @@ private:
         std::map<int, bool> asked;
         std::map<int, sockaddr_storage> addresses;
         std::map<int, bool> served;  // the clients that were answered with success
+        // The clients served as the X library is (BreakAnotherOnceConnected): the bytes of theirs
+        // taken so far and the number of their last request.
+        std::map<int, std::pair<std::size_t, std::uint16_t>> talking;
         bool listening = true;
         for (;;) {
             std::vector<pollfd> waits = {{m_stop[0], POLLIN, 0},
@@ -366,7 +384,7 @@ private:
                 const int fd = waits[i].fd;
                 char buffer[512];
                 const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n <= 0) {
+                const auto drop = [&] {
                     if (asked[fd]) --m_openClients;
                     ::close(fd);
                     clients.erase(fd);
@@ -374,6 +392,10 @@ private:
                     asked.erase(fd);
                     addresses.erase(fd);
                     served.erase(fd);
+                    talking.erase(fd);
+                };
+                if (n <= 0) {
+                    drop();
                     continue;
                 }
                 clients[fd].append(buffer, static_cast<std::size_t>(n));
@@ -382,22 +404,115 @@ private:
                     ++m_clients;
                     ++m_openClients;
                 }
-                if (answered[fd]) continue;
-                const bool another = std::any_of(served.begin(), served.end(),
-                                                 [](const auto& client) { return client.second; });
-                if (std::optional<std::string> answer =
-                        Answer(clients[fd], addresses[fd], another)) {
+                if (!answered[fd]) {
+                    const bool another =
+                        std::any_of(served.begin(), served.end(),
+                                    [](const auto& client) { return client.second; });
+                    std::optional<std::string> answer = Answer(clients[fd], addresses[fd], another);
+                    if (!answer) continue;
                     answered[fd] = true;
                     served[fd] = (*answer)[0] == '\x01';
                     {
                         const std::lock_guard<std::mutex> lock(m_mutex);
                         if (m_sendOnly) answer->resize(std::min(*m_sendOnly, answer->size()));
+                        if (m_breakAnother && another && served[fd])
+                            talking[fd] = {SetupRequestLength(clients[fd]), 0};
                     }
                     (void)!::send(fd, answer->data(), answer->size(), MSG_NOSIGNAL);
                 }
+                if (talking.count(fd) && !AnswerTheXLibrary(fd, clients[fd], talking[fd])) drop();
             }
         }
         for (const auto& [fd, said] : clients) ::close(fd);
+    }
+
+    // The length of a whole X connection setup request that `said` begins with.
+    static std::size_t SetupRequestLength(const std::string& said) {
+        const auto number = [&](std::size_t at) {
+            const unsigned first = static_cast<unsigned char>(said[at]);
+            const unsigned second = static_cast<unsigned char>(said[at + 1]);
+            return static_cast<std::size_t>(said[0] == 'l' ? first | second << 8
+                                                           : first << 8 | second);
+        };
+        return 12 + (number(6) + 3) / 4 * 4 + (number(8) + 3) / 4 * 4;
+    }
+
+    // A number of `bytes` bytes in the byte order a client asked for.
+    static std::string XNumber(std::uint32_t value, int bytes, bool little) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (little ? i : bytes - 1 - i);
+            out += static_cast<char>((value >> shift) & 0xFF);
+        }
+        return out;
+    }
+
+    // Answers the whole requests that a client served as the X library is has said since `taken`
+    // (the bytes taken and the number of the last request): the questions the X library asks as
+    // it connects; false, to close the connection, at any other.
+    static bool AnswerTheXLibrary(int fd, const std::string& said,
+                                  std::pair<std::size_t, std::uint16_t>& taken) {
+        const bool little = said[0] == 'l';
+        const auto number = [little](std::uint32_t value, int bytes) {
+            return XNumber(value, bytes, little);
+        };
+        auto& [at, sequence] = taken;
+        while (said.size() >= at + 4) {
+            const unsigned first = static_cast<unsigned char>(said[at + 2]);
+            const unsigned second = static_cast<unsigned char>(said[at + 3]);
+            const std::size_t length = 4u * (little ? first | second << 8 : first << 8 | second);
+            if (length == 0) return false;
+            if (said.size() < at + length) return true;
+            const unsigned char opcode = static_cast<unsigned char>(said[at]);
+            at += length;
+            ++sequence;
+            std::string reply;
+            switch (opcode) {
+                case 98:  // QueryExtension: not there
+                case 20:  // GetProperty: no such property
+                    reply =
+                        "\x01" + std::string(1, '\0') + number(sequence, 2) + std::string(28, '\0');
+                    break;
+                case 55:  // CreateGC: no reply
+                    continue;
+                default:
+                    return false;
+            }
+            (void)!::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        }
+        return true;
+    }
+
+    // A whole description of the server, as a real X server gives it: one screen of 1024 x 768
+    // pixels at 24 bits with one TrueColor visual, and the formats of depths 1 and 24.
+    static std::string WholeSetup(bool little) {
+        const auto number = [little](std::uint32_t value, int bytes) {
+            return XNumber(value, bytes, little);
+        };
+        const auto bytes = [](std::initializer_list<int> values) {
+            std::string out;
+            for (const int v : values) out += static_cast<char>(v);
+            return out;
+        };
+        const std::string vendor("Tebrix test\0", 12);  // 11 bytes and their padding
+        std::string rest = number(0, 4) + number(0x00200000, 4) + number(0x001FFFFF, 4) +
+                           number(0, 4) + number(11, 2) + number(0xFFFF, 2) +
+                           // screens, formats, byte and bit orders, scanline unit and pad,
+                           // keycodes, padding
+                           bytes({1, 2, 0, 0, 32, 32, 8, 255, 0, 0, 0, 0}) + vendor;
+        rest += bytes({1, 1, 32, 0, 0, 0, 0, 0}) + bytes({24, 32, 32, 0, 0, 0, 0, 0});
+        // The screen: root window, colormap, white and black pixels, event masks, size in pixels
+        // and millimetres, installed maps, root visual, backing stores, save unders, root depth
+        // and two depths.
+        rest += number(0x100, 4) + number(0x20, 4) + number(0xFFFFFF, 4) + number(0, 4) +
+                number(0, 4) + number(1024, 2) + number(768, 2) + number(271, 2) + number(203, 2) +
+                number(1, 2) + number(1, 2) + number(0x21, 4) + bytes({0, 0, 24, 2});
+        rest += bytes({24, 0}) + number(1, 2) + number(0, 4);
+        rest += number(0x21, 4) + bytes({4, 8}) + number(256, 2) + number(0xFF0000, 4) +
+                number(0xFF00, 4) + number(0xFF, 4) + number(0, 4);
+        rest += bytes({1, 0}) + number(0, 2) + number(0, 4);
+        return bytes({1, 0}) + number(11, 2) + number(0, 2) +
+               number(static_cast<std::uint32_t>(rest.size() / 4), 2) + rest;
     }
 
     // The answer to what a client at `client` has said so far, while another client that was
@@ -435,6 +550,7 @@ private:
             m_requests.push_back({name, data, client});
             if (m_cookie) serves = serves && name == "MIT-MAGIC-COOKIE-1" && data == *m_cookie;
             if (m_oneAtATime && anotherServed) serves = false;
+            if (serves && m_breakAnother && anotherServed) return WholeSetup(little);
             screens = m_screens;
         }
         // A 16-bit number in the byte order the client asked for.
@@ -480,6 +596,7 @@ private:
     int m_screens = 1;
     std::optional<std::size_t> m_sendOnly;
     bool m_oneAtATime = false;
+    bool m_breakAnother = false;
     bool m_oneMore = false;
     int m_accepted = 0;               // connections taken so far
     std::optional<int> m_closeAfter;  // the connections taken before the server closes them

@@ -768,6 +768,58 @@ TEST_F(ScriptedPrograms, ACompositorThatBreaksQtsConnectionIsNamedAndTheJobGoesO
     }
 }
 
+// An X display that serves the check and Qt's connection setup, and goes as Qt begins to use the
+// connection (a server that dies, is reset or killed as the program starts): Qt's X platform ends
+// the process while the application is being made (it crashes on the answers it no longer gets).
+// The program says in its own line which display it could not use; one that needs no screen goes
+// on without it (offscreen, the display not asked again, neither by it nor by the viewer it
+// starts): the PDF and the netlist are written. The editors for a person end with 1.
+TEST_F(ScriptedPrograms, AnXDisplayThatBreaksQtsConnectionIsNamedAndTheJobGoesOn) {
+    using EAnswer = tests::CFakeDisplay::EAnswer;
+    tests::CFakeDisplay x(tests::CFakeDisplay::CLocalX{7700 + ::getpid() % 1000},
+                          EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    x.BreakAnotherOnceConnected();
+    Install({"Tebrix_Drafter", "Tebrix_WireB2", "Tebrix_LibEdit", "tmpsweep", "wireshow"});
+    tests::InstallSample(m_folder);
+    tests::HandOverSample(m_folder);
+    auto line = [&x](const char* program, const char* what) {
+        return "message: " + std::string(program) + ": 画面に接続できないため、" + what +
+               "（DISPLAY=" + x.LocalName() + "）。\n";
+    };
+    const std::string pdf = m_scratch.Path() + "broken.pdf";
+    const CDisplayRun runs[] = {
+        {.program = "Tebrix_Drafter",
+         .args = {"--print-to", pdf, m_folder / "DRW/sample.drw"},
+         .errors = line("Tebrix_Drafter", "画面なしで続けます"),
+         .output = pdf,
+         .content = "%PDF-",
+         .begins = true},
+        {.program = "Tebrix_WireB2",
+         .unattended = false,
+         .errors = line("Tebrix_WireB2", "画面なしで続けます") + kNetlistDone,
+         .output = m_folder / "OUT/abc.nxt",
+         .content = Golden("sample-native.nxt")},
+        {.program = "Tebrix_LibEdit",
+         .unattended = false,
+         .exitCode = 1,
+         .errors = line("Tebrix_LibEdit", "起動しません")},
+        {.program = "Tebrix_Drafter",
+         .args = {"DRW/sample.drw"},
+         .unattended = false,
+         .exitCode = 1,
+         .errors = line("Tebrix_Drafter", "起動しません")},
+    };
+    for (const CDisplayRun& r : runs) {
+        SCOPED_TRACE(r.program);
+        tests::CProgramRun run = Script(r.program, r.args, r.unattended);
+        run.set.emplace_back("DISPLAY", x.LocalName());
+        const int before = x.Clients();
+        ExpectDisplayRun(r, run);
+        EXPECT_EQ(x.Clients() - before, 2) << "the check and Qt";
+    }
+}
+
 // The lines of the display a program takes reach standard error as they do where Qt is given that
 // display alone (QT_QPA_PLATFORM=xcb): Qt's debug lines of its platform plugins, where the
 // caller's logging rules ask for them, and, in a build with the address sanitizer, the lines its

@@ -5,6 +5,7 @@
 // hand-over that cannot be written hand nothing over: the earlier hand-over stays byte for byte
 // and the exit code says so.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "tests/common/asanotheruser.h"
+#include "tests/common/tempfolder.h"
 #include "tests/nettools/programrun.h"
 
 namespace {
@@ -223,6 +226,42 @@ TEST_F(AssignProgramTest, HandsNothingOverWithoutADrawing) {
             EXPECT_EQ(folder.Read("started.txt"), "<missing>");
         }
     }
+}
+
+// Run as a user that may read the answers file but not write its folder (a root's folder, 0755),
+// the dialog cannot take its answer off the file: the run names the file and why before the
+// dialog goes on without an answer, then hands nothing over and ends with 1, the answer still in
+// the file. It used to end so without a word of the file, as if no answer had been given.
+TEST_F(AssignProgramTest, AnAnswersFileThatCannotBeRewrittenIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    const std::string answers = elsewhere.Path() + "answers.txt";
+    ASSERT_TRUE(platform::fs::WriteFile(answers, drawing + "\n"));
+    ASSERT_EQ(::chmod(elsewhere.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(answers.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    const CTempFolder own("tebrix-assign-nobody");
+    ASSERT_EQ(::chown(own.Path().c_str(), tests::kNobody, tests::kNobody), 0);
+
+    tests::CProgramRun run;
+    run.program = folder / "Tebrix_Assign";
+    run.folder = folder.Path();
+    run.errorsFile = elsewhere.Path() + "stderr.txt";
+    run.unset = {"XDG_RUNTIME_DIR"};
+    run.set = tests::kUnattendedHeadless;
+    run.set.insert(
+        run.set.end(),
+        {{"TEBRIX_DIALOG_ANSWERS", answers}, {"HOME", own.Path()}, {"TMPDIR", own.Path()}});
+    run.user = tests::kNobody;
+    const tests::CProgramResult result = tests::RunProgram(run);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors,
+              "message: ファイル " + answers +
+                  " に書き込めないため、TEBRIX_DIALOG_ANSWERS の応答を使えません。\n"
+                  "message: 回路図ファイルが指定されませんでした。ネット出力には何も引き渡して"
+                  "いません。\n");
+    EXPECT_EQ(HandOver(), (std::vector<std::string>{"<missing>", "<missing>", "<missing>"}));
+    EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+    EXPECT_EQ(platform::fs::ReadFile(answers), drawing + "\n");
 }
 
 // A drawing cut short is read up to its damage, which the editor's own message shows; it is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,10 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "tests/common/asanotheruser.h"
 #include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
+#include "tests/common/unsetvariables.h"
 
 namespace ui = platform::ui;
 namespace fs = platform::fs;
@@ -258,6 +261,96 @@ TEST_F(DialogAnswersTest, OnlyTheUnattendedSwitchReadsTheFile) {
     unsetenv("TEBRIX_DIALOG_ANSWERS");
     Answers("yes\n");
     EXPECT_EQ(ui::TakeDialogAnswer(), std::nullopt);
+}
+
+// A question and an open dialog answered from `answers` (set as TEBRIX_DIALOG_ANSWERS, under the
+// unattended switch), in a process without a QApplication: what each gave and what was written
+// on standard error, as "<question>|<file>|<standard error>".
+std::string AskTwoDialogs() {
+    const int saved = ::dup(STDERR_FILENO);
+    const int errors = ::memfd_create("tebrix-answers-errors", MFD_CLOEXEC);
+    ::dup2(errors, STDERR_FILENO);
+    const ui::Answer answer =
+        ui::MessageBox("続けますか", ui::Buttons::YesNo, ui::Icon::Question, 1);
+    const std::optional<std::string> file = ui::OpenFileDialog("開く", "/prog/", "*.drw");
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n;
+         (n = ::pread(errors, buffer, sizeof buffer, static_cast<off_t>(said.size()))) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(errors);
+    return std::string(answer == ui::Answer::No ? "no" : "yes") + "|" + file.value_or("<none>") +
+           "|" + said;
+}
+
+// An answers file that is there and cannot give its answer (it cannot be read: no permission, a
+// folder on its way this user may not search; it is no regular file; it is too large; the line
+// cannot be taken off it: a folder this user may not write, a full disk) is named with why, in
+// one line before each dialog goes on without an answer (the question's default, the file
+// dialog cancelled); the file stays as it was. A missing file is a file without a line left, and
+// says nothing. The editor's answered dialogs used to act as cancelled without a word. The
+// permission cases run as a user that is not root.
+TEST(DialogAnswersFile, OneThatCannotGiveItsAnswerIsNamedBeforeEachDialog) {
+    const CTempFolder base("tebrix-answers-fault");
+    ASSERT_EQ(::chmod(base.Path().c_str(), 0755), 0);
+    const std::string d = base.Path();
+    for (const char* folder : {"root", "shut", "nobody"}) ASSERT_TRUE(fs::MakeFolders(d + folder));
+    ASSERT_EQ(::chmod((d + "root").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((d + "shut").c_str(), 0700), 0);
+    ASSERT_EQ(::chown((d + "nobody").c_str(), tests::kNobody, tests::kNobody), 0);
+    const std::string script = "yes\nDRW/x.drw\n";
+    const std::string readable = d + "root/answers.txt";
+    const std::string secret = d + "root/secret.txt";
+    const std::string behind = d + "shut/answers.txt";
+    const std::string large = d + "large.txt";
+    for (const std::string& file : {readable, secret, behind})
+        ASSERT_TRUE(fs::WriteFile(file, script));
+    ASSERT_EQ(::chmod(readable.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_TRUE(fs::WriteFile(large, script + std::string(1u << 20, 'x')));
+    ASSERT_TRUE(fs::MakeFolders(d + "folder.txt"));
+    ASSERT_EQ(::mkfifo((d + "fifo.txt").c_str(), 0644), 0);
+
+    const auto line = [](const std::string& path, const std::string& why) {
+        return "message: ファイル " + path + " " + why +
+               "ため、TEBRIX_DIALOG_ANSWERS の応答を使えません。\n";
+    };
+    const std::string notRegular = "は通常のファイルではない（フォルダ、装置、FIFO、ソケット）";
+    const struct {
+        const char* what;
+        std::string file;
+        bool asNobody;
+        bool diskFull;
+        std::string why;  // "": nothing said
+    } cases[] = {
+        {"in a folder this user may not write", readable, true, false, "に書き込めない"},
+        {"on a full disk", readable, false, true, "に書き込めない"},
+        {"that this user may not read", secret, true, false, "を読めない"},
+        {"behind a folder this user may not search", behind, true, false, "を読めない"},
+        {"a folder", d + "folder.txt", false, false, notRegular},
+        {"a FIFO", d + "fifo.txt", false, false, notRegular},
+        {"over 1 MiB", large, false, false, "は大きすぎる"},
+        {"missing", d + "nobody/missing.txt", true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tests::CSetVariable unattended("TEBRIX_UNATTENDED", "1");
+        const tests::CSetVariable answers("TEBRIX_DIALOG_ANSWERS", c.file);
+        std::optional<std::string> said;
+        if (c.asNobody) {
+            said = tests::AsNobody(AskTwoDialogs);
+        } else {
+            CDiskFaultPlan disk;
+            if (c.diskFull) disk.Full(d + "root");
+            said = AskTwoDialogs();
+        }
+        const std::string lines = c.why.empty() ? "" : line(c.file, c.why);
+        EXPECT_EQ(said, "no|<none>|message: 続けますか\n" + lines + lines);
+    }
+    for (const std::string& file : {readable, secret, behind})
+        EXPECT_EQ(fs::ReadFile(file), script) << file;
 }
 
 TEST(PrintDialogAnswer, CancelOrEmptyCancelsEverythingElseAccepts) {

@@ -1,0 +1,167 @@
+// Where Qt ends the process while it tries a display of its list of platforms (platformtrial.h):
+// by a signal as by an exit, the program says which display it could not use and, needing no
+// screen, starts anew without it; an end by a signal that is not Qt's while it tries a display
+// stays what it was. Each case runs in a process of its own (this test program started again for
+// that test alone), since it ends that process.
+#include "platform/ui/platformtrial.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "tests/common/fakedisplay.h"
+#include "tests/common/programrunner.h"
+#include "tests/common/tempfolder.h"
+
+namespace ui = platform::ui;
+using tests::CFakeDisplay;
+
+namespace {
+
+// Set in the process of its own: what the test's part there is.
+constexpr const char* kPart = "TEBRIX_TEST_TRIAL_PART";
+
+// The application of a test's part, on the platform the program chooses (tests run on the one
+// tests/common/testhome.cpp sets).
+std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
+    ::unsetenv("QT_QPA_PLATFORM");
+    static int argc = 1;
+    static char name[] = "tebrix_test";
+    static char* argv[] = {name, nullptr};
+    return ui::MakeApplication(argc, argv, "tebrix_test", screen);
+}
+
+// The test `test` of this program in a process of its own, running its part `part` on the X
+// display `display`, as a script runs a program: no other display, no platform chosen.
+tests::CProgramResult RunAlone(const std::string& test, const std::string& part,
+                               const std::string& display) {
+    const CTempFolder scratch("tebrix-trial");
+    ::mkdir((scratch.Path() + "runtime").c_str(), 0700);
+    tests::CProgramRun run;
+    run.program = std::filesystem::canonical("/proc/self/exe").string();
+    run.args = {"--gtest_filter=PlatformTrial." + test};
+    run.errorsFile = scratch.Path() + "errors.txt";
+    run.unset = {"QT_QPA_PLATFORM",   "WAYLAND_DISPLAY",  "TEBRIX_NO_DISPLAY", "XDG_SESSION_TYPE",
+                 "TEBRIX_UNATTENDED", "QT_LOGGING_RULES", "XAUTHORITY"};
+    run.set = {
+        {kPart, part}, {"DISPLAY", display}, {"XDG_RUNTIME_DIR", scratch.Path() + "runtime"}};
+    return tests::RunProgram(run);
+}
+
+// A filter of Qt's logging categories that does `what` as the category `name` is made, once.
+void AsCategoryIsMade(const char* name, void (*what)()) {
+    static QLoggingCategory::CategoryFilter qtsOwn = nullptr;
+    static const char* s_name = nullptr;
+    static void (*s_what)() = nullptr;
+    s_name = name;
+    s_what = what;
+    qtsOwn = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+        if (qtsOwn) qtsOwn(category);
+        if (std::string_view(category->categoryName()) == s_name) s_what();
+    });
+}
+
+// Qt ends the process by an abort (a fatal line of its own: Qt 6.4's X platform has one, "no
+// screens available") while it tries the X display that the check found: what it and the X
+// library said of that display still reaches standard error, its fatal line last, and the program
+// adds its own line, naming the display. A program that needs no
+// screen then starts anew (the same test program, the same test) without asking the display, on
+// the offscreen platform; an editor for a person ends with 1. It used to end by SIGABRT with
+// Qt's line alone.
+TEST(PlatformTrial, QtsAbortWhileItTriesTheXDisplayEndsAsItsExitDoes) {
+    if (const char* part = ::getenv(kPart)) {
+        if (const char* mark = ::getenv(ui::kNoDisplayVariable)) {
+            // Started anew.
+            auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+            std::fprintf(stderr, "started anew on %s, %s=%s\n",
+                         QGuiApplication::platformName().toUtf8().constData(),
+                         ui::kNoDisplayVariable, mark);
+            return;
+        }
+        AsCategoryIsMade("qt.qpa.xcb", [] { qFatal("QXcbConnection: no screens available"); });
+        const bool editor = std::string_view(part) == "editor";
+        auto app = MakeTestApplication(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        return;
+    }
+    // It serves the check, which holds its connection, and refuses Qt's own: without the abort
+    // Qt would go on to the offscreen platform.
+    CFakeDisplay x(CFakeDisplay::CLocalX{8250 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    x.ServeOneAtATime();
+    const std::string display = "DISPLAY=" + x.LocalName();
+    // What Qt and the X library said of the display before the end: the reason the display gave
+    // the X library for refusing Qt's connection, and Qt's fatal line.
+    const std::string fatal =
+        std::string(CFakeDisplay::kNoAuthorization) + "\nQXcbConnection: no screens available\n";
+    const struct {
+        const char* part;
+        int exitCode;
+        std::string errors;
+    } cases[] = {
+        {"program", 0,
+         fatal + "message: tebrix_test: 画面に接続できないため、画面なしで続けます（" + display +
+             "）。\nstarted anew on offscreen, TEBRIX_NO_DISPLAY=unreachable " + display +
+             " WAYLAND_DISPLAY=\n"},
+        {"editor", 1,
+         fatal + "message: tebrix_test: 画面に接続できないため、起動しません（" + display +
+             "）。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const int before = x.Clients();
+        const tests::CProgramResult result =
+            RunAlone("QtsAbortWhileItTriesTheXDisplayEndsAsItsExitDoes", c.part, x.LocalName());
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+        EXPECT_EQ(x.Clients() - before, 2) << "the check and Qt, and nothing asked anew";
+    }
+}
+
+// A crash while Qt has not yet begun on a display (here in a filter of the program's own as Qt
+// makes its category of platform reports) is no end of Qt's while it tries a display: it stays a
+// crash (ended by the signal; in the sanitizer's build, its whole report and its exit code), and
+// the program says nothing of a display.
+TEST(PlatformTrial, ACrashBeforeADisplayIsTriedStaysACrash) {
+    if (::getenv(kPart)) {
+        AsCategoryIsMade("qt.qpa.plugin", [] {
+            // Not null, which the undefined-behaviour check would catch first.
+            *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 1;
+        });
+        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        return;
+    }
+    CFakeDisplay x(CFakeDisplay::CLocalX{8350 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    const tests::CProgramResult result =
+        RunAlone("ACrashBeforeADisplayIsTriedStaysACrash", "crash", x.LocalName());
+    EXPECT_EQ(result.errors.find("message:"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("made on"), std::string::npos) << result.errors;
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("ERROR: AddressSanitizer: SEGV on unknown address"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("SUMMARY: AddressSanitizer: SEGV"), std::string::npos)
+        << result.errors;
+#else
+    EXPECT_EQ(result.exitCode, -1) << "ended by the signal";
+#endif
+}
+
+}  // namespace
