@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/trace/trace.h"
+#include "platform/ui/displaywatch.h"
 #include "platform/ui/headlessplatform.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/platformtrial.h"
@@ -30,6 +32,9 @@ constexpr const char* kUnattendedVariable = "TEBRIX_UNATTENDED";
 constexpr const char* kOffscreen = "offscreen";
 constexpr const char* kRuntimeVariable = "XDG_RUNTIME_DIR";
 constexpr const char* kAuthorityVariable = "XAUTHORITY";
+// The least time Qt is given to connect to a display where the check has used its budget up (as a
+// compositor is asked: headlessplatform.h).
+constexpr int kQtConnectionLeastMilliseconds = 250;
 
 // Platforms whose windows nobody can see, so that nobody can answer what they show.
 bool ShowsNothing(const std::string& platform) {
@@ -76,6 +81,18 @@ private:
     std::optional<std::string> m_old;
 };
 
+// Ends the watch of the display (its thread joined) as it goes.
+class CWatchEnds {
+public:
+    explicit CWatchEnds(std::optional<CDisplayWatch>& watch) : m_watch(watch) {}
+    ~CWatchEnds() { m_watch.reset(); }
+    CWatchEnds(const CWatchEnds&) = delete;
+    CWatchEnds& operator=(const CWatchEnds&) = delete;
+
+private:
+    std::optional<CDisplayWatch>& m_watch;
+};
+
 // The user's runtime folder of a run without a login session (a script started by cron, a
 // build server, `env -i`): XDG_RUNTIME_DIR is not set, and Qt's start asks for it (it looks for
 // "flatpak-info" there) and then warns on standard error before it falls back to a folder of
@@ -111,24 +128,41 @@ std::vector<std::string> Platforms(const std::string& list) {
     return platforms;
 }
 
+// The displays of the environment as the lines name them: "DISPLAY=<DISPLAY>",
+// "WAYLAND_DISPLAY=<WAYLAND_DISPLAY>", both joined by ", ", "" for none.
+std::string NamedDisplays(const CDisplayEnvironment& environment) {
+    std::string named;
+    if (!environment.display.empty()) named = "DISPLAY=" + environment.display;
+    if (!environment.waylandDisplay.empty())
+        named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
+                 environment.waylandDisplay;
+    return named;
+}
+
 // The line of an editor that cannot show its window: why, and what was tried (a refusal comes
 // from the X display alone); a verdict of the program that started this one says so.
 void SayNoScreen(std::string_view caption, EDisplay verdict, bool marked,
                  const CDisplayEnvironment& environment) {
     const std::string told = marked ? std::string(kNoDisplayVariable) + " によると" : "";
-    std::string tried;
-    if (!environment.display.empty()) tried = "DISPLAY=" + environment.display;
     if (verdict == EDisplay::Refused) {
-        trace::WriteMessageLine(std::string(caption) + ": " + told +
-                                "画面が接続を拒否したため、起動しません（" + tried + "）。");
+        trace::WriteMessageLine(
+            std::string(caption) + ": " + told +
+            "画面が接続を拒否したため、起動しません（DISPLAY=" + environment.display + "）。");
         return;
     }
-    if (!environment.waylandDisplay.empty())
-        tried += (tried.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") +
-                 environment.waylandDisplay;
+    std::string tried = NamedDisplays(environment);
     if (tried.empty()) tried = "DISPLAY も WAYLAND_DISPLAY もありません";
     trace::WriteMessageLine(std::string(caption) + ": " + told +
                             "画面に接続できないため、起動しません（" + tried + "）。");
+}
+
+// The line of an editor whose display has not answered within the wait of a program that may
+// run without a person; "" where no display is named (nothing to wait for).
+std::string WaitLine(std::string_view caption, const CDisplayEnvironment& environment) {
+    const std::string named = NamedDisplays(environment);
+    if (named.empty()) return "";
+    return trace::MessageLine(std::string(caption) + ": 画面の応答を待っています（" + named +
+                              "）。");
 }
 
 // Tells the programs this one starts that the displays of its environment cannot be used, so
@@ -142,11 +176,20 @@ void PassOnNoDisplay(EDisplay verdict, const CDisplayEnvironment& environment) {
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
                                               EScreen screen) {
     const CDisplayEnvironment environment = CurrentDisplayEnvironment();
+    // The wait for the display, the check and Qt's own connection together: what a person waits
+    // for an editor, the short wait for any other program.
+    const CDeadline deadline = DeadlineIn(screen == EScreen::Needed ? kPersonDisplayMilliseconds
+                                                                    : kDisplayCheckMilliseconds);
+    // An editor says once, when the short wait has passed, that it waits for its display.
+    std::optional<CDisplayWatch> watch;
+    if (screen == EScreen::Needed && environment.qpaPlatform.empty())
+        watch.emplace(WaitLine(caption, environment), DeadlineIn(kDisplayCheckMilliseconds));
     // The choice holds its connection to the display until the application has its own.
-    const CDisplayChoice choice = ChooseDisplay(environment);
+    const CDisplayChoice choice = ChooseDisplay(environment, deadline);
     const bool noDisplay =
         choice.display == EDisplay::Unreachable || choice.display == EDisplay::Refused;
     if (screen == EScreen::Needed && noDisplay) {
+        watch.reset();
         SayNoScreen(caption, choice.display, choice.marked, environment);
         return nullptr;
     }
@@ -165,7 +208,19 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
         if (choice.platform.find(';') != std::string::npos)
             trial.emplace(Platforms(choice.platform), environment, std::move(callersEnvironment),
                           std::string(caption), screen);
+        // Neither the X library nor Qt's Wayland plugin bound their wait for a display that
+        // answered the check and then stalls the program's own connection: the rest of the wait
+        // bounds it, and its end is the trial's as where Qt ends the process. The watch is over
+        // before anything else happens once the application is made.
+        if (trial) {
+            if (!watch) watch.emplace("", deadline);
+            watch->Arm(std::max(deadline, DeadlineIn(kQtConnectionLeastMilliseconds)),
+                       [&trial] { trial->DisplayStalls(); });
+        }
+        // The watch goes before the trial it calls, however this block is left.
+        const CWatchEnds watchEnds(watch);
         app = std::make_unique<CSuiteApplication>(argc, argv);
+        watch.reset();
         // Qt's Wayland plugin learns that its compositor closed the connection (one that dies as
         // the program starts) when it next reads from it, and then ends the process: let it read
         // what is there while the trial still speaks for the program.

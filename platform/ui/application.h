@@ -9,14 +9,25 @@
 // platform it tries and gives up reaches nobody, and every other line still reaches standard error
 // (platformtrial.h). The editors started for a person need a screen: where none can be used (none
 // can be reached, or the display refused us) and the caller chose no platform, they say so and do
-// not start. A display that the choice took and that Qt still fails to use is never fatal: the
-// program runs on the offscreen platform, an editor says that no display can be reached; where Qt
-// ends the process while it tries the display, the program says so and, needing no screen, starts
-// anew on the offscreen platform. The platform is chosen for this process only (QT_QPA_PLATFORM
-// stays as it was): the programs it starts later choose for themselves, except that a program that
-// found no display to use tells them so (TEBRIX_NO_DISPLAY, headlessplatform.h), and they take that
-// verdict without asking again: a command waits for a display it cannot use once, however many
-// programs it starts.
+// not start.
+//
+// The wait for a display, its check and Qt's own connection to it together, is bounded: 2 s
+// (kDisplayCheckMilliseconds) for a program that may run without a person, which then goes on
+// without the display; 30 s (kPersonDisplayMilliseconds) for an editor started for a person, which
+// uses a display that answers, however slowly, within that time, and says once, when 2 s have
+// passed without the display, that it waits for it. Qt's own connection, which neither the X
+// library nor Qt's Wayland plugin bound (a server that answered the check and then stalls the
+// program's connection, or answers it with bytes of no X answer), gets what is left of the wait,
+// and never less than a quarter of a second; where Qt has not connected by then, the program ends
+// as where Qt ends the process while it tries the display (platformtrial.h: its line, and a
+// program that needs no screen starts anew offscreen, an editor ends with 1). A display that the
+// choice took and that Qt still fails to use is never fatal: the program runs on the offscreen
+// platform, an editor says that no display can be reached; where Qt ends the process while it tries
+// the display, the program says so and, needing no screen, starts anew on the offscreen platform.
+// The platform is chosen for this process only (QT_QPA_PLATFORM stays as it was): the programs it
+// starts later choose for themselves, except that a program that found no display to use tells them
+// so (TEBRIX_NO_DISPLAY, headlessplatform.h), and they take that verdict without asking again: a
+// command waits for a display it cannot use once, however many programs it starts.
 //
 // A program whose windows nobody can see (the offscreen or minimal platform, chosen so or by the
 // caller) has nobody to answer a message box either: it runs as under the unattended switch, and
@@ -56,6 +67,10 @@ enum class EScreen {
 //   (TEBRIX_NO_DISPLAY), the line says so before the reason:
 //   "message: <caption>: TEBRIX_NO_DISPLAY によると画面に接続できないため、…" and
 //   "message: <caption>: TEBRIX_NO_DISPLAY によると画面が接続を拒否したため、…".
+// With EScreen::Needed, where 2 s pass without the display (its check, or Qt's connection to it),
+// it first says once "message: <caption>: 画面の応答を待っています（<named>）。", <named> the
+// displays the environment names as in the line above ("DISPLAY=:0", "DISPLAY=:0,
+// WAYLAND_DISPLAY=wayland-0").
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::string_view caption,
                                               EScreen screen = EScreen::NotNeeded);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/headlessplatform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -102,10 +103,14 @@ CDisplayEnvironment CurrentDisplayEnvironment() {
 }
 
 CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
+    return ChooseDisplay(environment, DeadlineIn(kDisplayCheckMilliseconds));
+}
+
+CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment, CDeadline deadline) {
     if (!environment.qpaPlatform.empty()) return {"", EDisplay::Chosen};
     if (const std::optional<EDisplay> verdict = MarkedVerdict(environment))
         return {kOffscreen, *verdict, {}, true};
-    const CDeadline deadline = DeadlineIn(kDisplayCheckMilliseconds);
+    const CDeadline beside = std::min(deadline, DeadlineIn(kDisplayCheckMilliseconds));
     bool refused = false;
     if (!environment.display.empty()) {
         CDisplayConnection connection;
@@ -114,8 +119,8 @@ CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment) {
             case EXAnswer::Accepted: {
                 const std::optional<CXDisplayName> name = ParseXDisplay(environment.display);
                 // A display of a host is X's alone.
-                std::string tried = name && name->Local() ? LocalXPlatforms(environment, deadline)
-                                                          : "xcb;offscreen";
+                std::string tried =
+                    name && name->Local() ? LocalXPlatforms(environment, beside) : "xcb;offscreen";
                 return {std::move(tried), EDisplay::Usable, std::move(connection)};
             }
             case EXAnswer::Refused:

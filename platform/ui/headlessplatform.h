@@ -6,7 +6,8 @@
 // ever, nor fill standard error with Qt's complaints about it.
 //
 // The choice, from the environment; everything it asks of the outside (the lookup of a host's
-// name, the connection, the authority file, the display's answer) within one budget of 2 s:
+// name, the connection, the authority file, the display's answer) within one budget, 2 s for a
+// program that may run without a person (an editor's is longer: application.h):
 //   QT_QPA_PLATFORM set (not empty)     -> left as it is: the caller chose.
 //   TEBRIX_NO_DISPLAY the mark of a program of the suite that started this one and found the
 //   same DISPLAY and WAYLAND_DISPLAY unusable (NoDisplayMark)
@@ -92,10 +93,17 @@ struct CDisplayChoice {
 // The variable in which a program that found no display to use tells the programs it starts.
 constexpr const char* kNoDisplayVariable = "TEBRIX_NO_DISPLAY";
 
-// The budget of the choice in milliseconds.
+// The budget of the choice in milliseconds: for a program that may run without a person.
 constexpr int kDisplayCheckMilliseconds = 2000;
+// The budget of a program for a person (an editor): what a person waits for a display that is
+// slow to answer (a busy machine, an X server that starts anew, an X forwarding over a slow link).
+constexpr int kPersonDisplayMilliseconds = 30000;
 
+// The choice within the budget of kDisplayCheckMilliseconds from now.
 CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment);
+// The choice within `deadline`, except that a compositor beside a local X display that serves us
+// is asked within kDisplayCheckMilliseconds at most: the X display is there to be taken.
+CDisplayChoice ChooseDisplay(const CDisplayEnvironment& environment, CDeadline deadline);
 
 // The platform of ChooseDisplay.
 std::string HeadlessPlatform(const CDisplayEnvironment& environment);

@@ -164,6 +164,23 @@ public:
         if (m_screen == EScreen::NotNeeded) StartAnew();
     }
 
+    // Qt has not connected to the display it tries when the wait for it is over (application.h):
+    // as where Qt ends the process then. Returns where no display is being tried (none yet, or Qt
+    // has gone on to a platform of none) or the trial is over; else it ends the process, or starts
+    // the program anew.
+    void Stalls() {
+        const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const std::string* line = LineOfAttempt();
+        if (m_over || !line) return;
+        m_over = true;
+        Drain();
+        WriteHeld();
+        PutBackStandardError();
+        WriteAll(STDERR_FILENO, *line);
+        if (m_screen == EScreen::NotNeeded) StartAnew();
+        _exit(1);
+    }
+
     // Qt ends the process by a signal while it tries a display (see TakeEndingSignals): as it
     // ends it by exit, with only what a signal handler may do (nothing that allocates, nor waits
     // for a lock another thread holds: what is held is then left out). False where no display was
@@ -372,11 +389,17 @@ private:
         // The trial whose actions are in place: the last one made (a process forked meanwhile
         // has its copy).
         CState* trial = s_trial;
-        if (trial->m_pid == ::getpid() && trial->EndsBySignal()) _exit(1);
+        const pid_t self = ::getpid();
+        // A signal sent (kill, sigqueue, tgkill: no fault of the kernel's) by another process is
+        // that process's word, not the display's: only the process's own abort (abort() sends
+        // SIGABRT to itself) or fault is Qt's.
+        const bool sent = info->si_code <= 0;
+        const bool fromOutside = sent && info->si_pid != self;
+        if (!fromOutside && trial->m_pid == self && trial->EndsBySignal()) _exit(1);
         // Not Qt's end while it tries a display: the action of before takes the signal, as a
-        // fault happens again once this returns and a signal sent (abort's) is sent again.
+        // fault happens again once this returns and a signal sent is sent again.
         trial->PutBackEndingSignals();
-        if (info->si_code <= 0) ::raise(signal);
+        if (sent) ::raise(signal);
         errno = saved;
     }
 
@@ -425,6 +448,10 @@ CPlatformTrial::CPlatformTrial(std::vector<std::string> platforms, CDisplayEnvir
 
 CPlatformTrial::~CPlatformTrial() {
     m_state->End();
+}
+
+void CPlatformTrial::DisplayStalls() {
+    m_state->Stalls();
 }
 
 void CPlatformTrial::ProcessEnds(int /*status*/) {

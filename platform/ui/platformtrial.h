@@ -41,7 +41,12 @@
 // "DISPLAY=<name>". A program for a person that Qt ended by a signal ends with 1. SIGABRT or
 // SIGSEGV while no display is being tried (before Qt's first platform, on the offscreen one) is
 // no end of Qt's: it goes on to the action it had before the trial (a sanitizer's report, the end
-// by the signal).
+// by the signal). So does one that another process sent (`kill -SEGV`, `kill -ABRT`): only the
+// process's own fault or abort (which sends SIGABRT to the process itself) is Qt's.
+//
+// Where Qt has not connected to the display it tries when the program's wait for its display is
+// over (application.h: a server that answered the check and stalls Qt's connection), the trial
+// ends it as where Qt ends the process (DisplayStalls).
 #pragma once
 
 #include <string>
@@ -64,6 +69,13 @@ public:
     ~CPlatformTrial();
     CPlatformTrial(const CPlatformTrial&) = delete;
     CPlatformTrial& operator=(const CPlatformTrial&) = delete;
+
+    // Qt has not connected to the display it tries by the end of the program's wait for it
+    // (application.h): where a display is being tried, writes what is held and the program's line
+    // as where Qt ends the process; a program that needs no screen then starts anew, and an
+    // editor, or a program that cannot start anew, ends with 1. Elsewhere (no display being
+    // tried, the trial over) it returns. May be called from any thread.
+    void DisplayStalls();
 
     // The process ends (exit, _exit) with `status`. Inside a trial of this process: writes what
     // is held and, where Qt was trying a display, the program's line; a program that needs no
