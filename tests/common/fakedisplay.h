@@ -19,6 +19,8 @@
 //   Wayland: it reads 12 bytes (one request without arguments beyond a new object) and answers
 //   with 12 bytes (an event of the callback object 2).
 //   Silent: it takes the connection, reads, and never answers (a hung server).
+// Told to, an X server answers the check of a program late, or serves it and then stalls the
+// program's own connection (never answers it, or answers bytes of no X answer).
 // Told to, a server at a Unix socket takes one more connection and then refuses every other (a
 // server that went away after it answered one client).
 //
@@ -275,6 +277,28 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_breakAnother = true;
     }
+    // From now on the X server answers a client that comes while none that it served is connected
+    // (the check of a program) only `milliseconds` after its request: a display that is slow to
+    // answer (a busy machine, a server stopped for a while, a slow forwarding).
+    void AnswerAfter(int milliseconds) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_answerAfter = milliseconds;
+    }
+    // From now on the X server never answers a client that comes while another that it served is
+    // still connected (the program's own connection after its check): a display that stalls the
+    // program's connection. With `bytes`, it answers that client with them instead, and then
+    // nothing.
+    void StallAnother(std::optional<std::string> bytes = std::nullopt) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stallAnother = true;
+        m_anotherAnswer = std::move(bytes);
+    }
+    // The process ids of the clients that have said a request so far, in order (at a Unix socket;
+    // 0 where the peer is not known).
+    std::vector<pid_t> ClientPids() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_clientPids;
+    }
     // From now on the server takes one more connection and then refuses every other, its socket
     // still there: a display (a compositor) that answers the check of a program and is gone when
     // Qt connects. For a Unix socket only.
@@ -400,6 +424,13 @@ private:
                 }
                 clients[fd].append(buffer, static_cast<std::size_t>(n));
                 if (!asked[fd] && clients[fd].size() >= 12) {
+                    ucred peer{};
+                    socklen_t size = sizeof peer;
+                    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) peer.pid = 0;
+                    {
+                        const std::lock_guard<std::mutex> lock(m_mutex);
+                        m_clientPids.push_back(peer.pid);
+                    }
                     asked[fd] = true;
                     ++m_clients;
                     ++m_openClients;
@@ -411,6 +442,22 @@ private:
                     std::optional<std::string> answer = Answer(clients[fd], addresses[fd], another);
                     if (!answer) continue;
                     answered[fd] = true;
+                    std::optional<int> after;
+                    {
+                        const std::lock_guard<std::mutex> lock(m_mutex);
+                        if (another && m_stallAnother) {
+                            if (m_anotherAnswer)
+                                (void)!::send(fd, m_anotherAnswer->data(), m_anotherAnswer->size(),
+                                              MSG_NOSIGNAL);
+                            continue;
+                        }
+                        if (!another) after = m_answerAfter;
+                    }
+                    // Late, unless the server is told to go meanwhile.
+                    if (after) {
+                        pollfd stop{m_stop[0], POLLIN, 0};
+                        if (::poll(&stop, 1, *after) > 0) break;
+                    }
                     served[fd] = (*answer)[0] == '\x01';
                     {
                         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -598,8 +645,12 @@ private:
     bool m_oneAtATime = false;
     bool m_breakAnother = false;
     bool m_oneMore = false;
-    int m_accepted = 0;               // connections taken so far
-    std::optional<int> m_closeAfter;  // the connections taken before the server closes them
+    int m_accepted = 0;                // connections taken so far
+    std::optional<int> m_closeAfter;   // the connections taken before the server closes them
+    std::optional<int> m_answerAfter;  // milliseconds before the check is answered
+    bool m_stallAnother = false;
+    std::optional<std::string> m_anotherAnswer;
+    std::vector<pid_t> m_clientPids;
     std::vector<CRequest> m_requests;
     std::vector<int> m_held;  // the TCP ports of a local display, held
     std::thread m_thread;

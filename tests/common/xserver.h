@@ -71,6 +71,7 @@ public:
     }
     ~CCookieXServer() {
         if (m_pid <= 0) return;
+        ::kill(m_pid, SIGCONT);
         ::kill(m_pid, SIGTERM);
         for (int i = 0; i < 100; ++i) {
             if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
@@ -84,6 +85,15 @@ public:
 
     // ":N", or "" when the server did not start.
     const std::string& Display() const { return m_display; }
+
+    // Stops the server (SIGSTOP) or lets it go on (SIGCONT), as a busy machine or a debugger
+    // holds it.
+    void Pause() const {
+        if (m_pid > 0) ::kill(m_pid, SIGSTOP);
+    }
+    void Resume() const {
+        if (m_pid > 0) ::kill(m_pid, SIGCONT);
+    }
 
 private:
     static std::string Find(const std::string& name) {

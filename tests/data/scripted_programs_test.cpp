@@ -400,7 +400,8 @@ void ExpectDisplayRun(const CDisplayRun& r, const tests::CProgramRun& run) {
 // display at all (the same files, exit code and standard error), after one question to the
 // display however many programs it starts (the net programs start their viewers, which start
 // `report`; `Tebrix_Assign` starts `pickerc`), and Qt's attempt where the check took it, and the
-// editors say in their one line why they do not start. A program told by the one that
+// editors say in their one line why they do not start (on a display that does not answer, after
+// their longer wait: scripted_display_test.cpp). A program told by the one that
 // started it that its display cannot be used does not ask it at all, and an editor names the
 // variable that told it.
 TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
@@ -487,6 +488,7 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
     const std::string noName = served + ".abc";
     const std::string halfway = halfwayLocal.LocalName();
     const std::string halfwayOfAHost = "localhost:" + std::to_string(halfwayForwarding.Display());
+    const std::vector<CDisplayRun> onForwarded = runs(forwarded, unreachable);
     const std::vector<CDisplayRun> onStopped = runs(stopped, unreachable);
     const std::vector<CDisplayRun> onHalfway = runs(halfway, unreachable);
     const std::vector<CDisplayRun> onCheckOnly = runs(checkOnly.LocalName(), unreachable);
@@ -498,14 +500,14 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
         std::vector<CDisplayRun> runs;
         int questions;  // how often a run asks the display
     } cases[] = {
-        {"a forwarding whose far end has stopped", forwarded, "", hungForwarding,
-         runs(forwarded, unreachable), 1},
-        {"a local X server that has stopped",
-         stopped,
+        // The editors wait longer for a display that does not answer: scripted_display_test.cpp.
+        {"a forwarding whose far end has stopped",
+         forwarded,
          "",
-         hungLocal,
-         {onStopped[1], onStopped[4]},
+         hungForwarding,
+         {onForwarded[0], onForwarded[1], onForwarded[2], onForwarded[3]},
          1},
+        {"a local X server that has stopped", stopped, "", hungLocal, {onStopped[1]}, 1},
         {"a local X server that refuses us", refusing, "", refusingLocal, runs(refusing, refused),
          1},
         {"an X server of a host that refuses us",
@@ -531,7 +533,7 @@ TEST_F(ScriptedPrograms, ADisplayThatCannotBeUsedIsNoScreen) {
          halfway,
          "",
          halfwayLocal,
-         {onHalfway[1], onHalfway[4]},
+         {onHalfway[1]},
          1},
         {"an X server of a host that stops after the first byte of its success",
          halfwayOfAHost,

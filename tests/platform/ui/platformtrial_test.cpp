@@ -6,19 +6,25 @@
 #include "platform/ui/platformtrial.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -129,6 +135,123 @@ TEST(PlatformTrial, QtsAbortWhileItTriesTheXDisplayEndsAsItsExitDoes) {
         EXPECT_EQ(result.errors, c.errors);
         EXPECT_EQ(result.leftovers, std::vector<std::string>{});
         EXPECT_EQ(x.Clients() - before, 2) << "the check and Qt, and nothing asked anew";
+    }
+}
+
+// An X display that serves the check and then stalls Qt's own connection (never answers it, or
+// answers with bytes of no X answer, as a server of another protocol would) holds Qt in the X
+// library, which waits for the answer without end. What is left of the program's wait bounds it:
+// then the program ends as where Qt ends the process while it tries the display, says which
+// display it could not use and, needing no screen, starts anew on the offscreen platform without
+// asking the display again. It used to wait for ever.
+TEST(PlatformTrial, QtsConnectionThatStallsIsGivenUpAsQtsEnd) {
+    if (::getenv(kPart)) {
+        if (const char* mark = ::getenv(ui::kNoDisplayVariable)) {
+            auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+            std::fprintf(stderr, "started anew on %s, %s=%s\n",
+                         QGuiApplication::platformName().toUtf8().constData(),
+                         ui::kNoDisplayVariable, mark);
+            return;
+        }
+        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        return;
+    }
+    const struct {
+        const char* what;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {"never answers", std::nullopt},
+        {"answers another protocol", std::string("HTTP/1.1 400 Bad Request\r\n\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFakeDisplay x(CFakeDisplay::CLocalX{8650 + ::getpid() % 100},
+                       CFakeDisplay::EAnswer::XSuccess);
+        ASSERT_GE(x.Display(), 0);
+        x.StallAnother(c.answer);
+        const std::string display = "DISPLAY=" + x.LocalName();
+        const tests::CProgramResult result =
+            RunAlone("QtsConnectionThatStallsIsGivenUpAsQtsEnd", "program", x.LocalName());
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.errors,
+                  "message: tebrix_test: 画面に接続できないため、画面なしで続けます（" + display +
+                      "）。\nstarted anew on offscreen, TEBRIX_NO_DISPLAY=unreachable " + display +
+                      " WAYLAND_DISPLAY=\n");
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+        EXPECT_EQ(x.Clients(), 2) << "the check and Qt, and nothing asked anew";
+    }
+}
+
+// Runs `run` (RunAlone's) in a thread of its own while the X display `x` is watched: once it has
+// had `clients` more clients (the check, then Qt's own connection), the process of the last one
+// is sent `signal`. Whether it was sent goes to `sent`.
+tests::CProgramResult RunAndSignal(const std::function<tests::CProgramResult()>& run,
+                                   CFakeDisplay& x, int clients, int signal, bool& sent) {
+    const int before = x.Clients();
+    tests::CProgramResult result;
+    std::thread running([&] { result = run(); });
+    sent = false;
+    for (int i = 0; i < 2000 && !sent; ++i) {
+        if (x.Clients() - before >= clients) {
+            const std::vector<pid_t> pids = x.ClientPids();
+            sent = !pids.empty() && pids.back() > 0 && ::kill(pids.back(), signal) == 0;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    running.join();
+    return result;
+}
+
+// A SIGSEGV or SIGABRT that another process sends (`kill -SEGV`, `kill -ABRT`) while Qt tries the
+// X display is no end of Qt's: the program ends as that signal ends it (in the address
+// sanitizer's build, a SIGSEGV as the sanitizer ends it, its report and exit code 1), says
+// nothing of a display, and neither starts anew nor ends with 1 as Qt's end would. The display
+// serves the check and never answers Qt's connection, so that the signal comes while Qt waits in
+// it. It used to be taken for Qt's end: a program went on offscreen and ended with 0, an editor
+// said its display line and ended with 1.
+TEST(PlatformTrial, ASignalSentFromOutsideEndsTheProgramAsItDoes) {
+    if (const char* part = ::getenv(kPart)) {
+        const bool editor = std::string_view(part).starts_with("editor");
+        auto app = MakeTestApplication(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        return;
+    }
+    CFakeDisplay x(CFakeDisplay::CLocalX{8450 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    x.StallAnother();
+    const struct {
+        const char* part;
+        int signal;
+    } cases[] = {
+        {"program", SIGSEGV},
+        {"program", SIGABRT},
+        {"editor", SIGSEGV},
+        {"editor", SIGABRT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " " + ::strsignal(c.signal));
+        bool sent = false;
+        const tests::CProgramResult result = RunAndSignal(
+            [&] {
+                return RunAlone("ASignalSentFromOutsideEndsTheProgramAsItDoes", c.part,
+                                x.LocalName());
+            },
+            x, 2, c.signal, sent);
+        EXPECT_TRUE(sent) << "Qt did not connect";
+        EXPECT_EQ(result.errors.find("message:"), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find("made on"), std::string::npos) << result.errors;
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.signal == SIGSEGV) {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_NE(result.errors.find("ERROR: AddressSanitizer: SEGV"), std::string::npos)
+                << result.errors;
+            continue;
+        }
+#endif
+        EXPECT_EQ(result.exitCode, -1) << "ended by the signal";
     }
 }
 
