@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -879,9 +880,26 @@ TEST_F(ScriptedPrograms, TheLinesOfTheDisplayTakenReachStandardError) {
         SCOPED_TRACE("the address sanitizer's lines");
         const std::pair<std::string, std::string> verbose = {"ASAN_OPTIONS",
                                                              "verbosity=1:detect_leaks=0"};
-        const std::vector<std::string> alone = linesOf({verbose, xcb}, "==");
+        // The process id and the numbers of the threads left out: the program's own watch of
+        // its wait for the display (a thread that a run whose platform the caller chose does not
+        // start) comes before the threads of the display.
+        auto unnumbered = [](std::vector<std::string> lines) {
+            for (std::string& line : lines)
+                line = std::regex_replace(std::regex_replace(line, std::regex("^==[0-9]+=="), "=="),
+                                          std::regex("^==T[0-9]+"), "==T");
+            std::sort(lines.begin(), lines.end());
+            return lines;
+        };
+        const std::vector<std::string> alone = unnumbered(linesOf({verbose, xcb}, "=="));
         ASSERT_FALSE(alone.empty());
-        EXPECT_EQ(linesOf({verbose}, "==").size(), alone.size());
+        const std::vector<std::string> chosen = unnumbered(linesOf({verbose}, "=="));
+        std::vector<std::string> beyond;
+        std::set_difference(chosen.begin(), chosen.end(), alone.begin(), alone.end(),
+                            std::back_inserter(beyond));
+        EXPECT_EQ(chosen.size(), alone.size() + beyond.size()) << "lines of the display lost";
+        EXPECT_EQ(beyond,
+                  unnumbered({"==T exited", "==T TSDDtor", "==T: stack [0x,0x) size 0x; local=0x"}))
+            << "the watch's thread";
     }
 #endif
 }
