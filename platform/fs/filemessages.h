@@ -84,11 +84,17 @@ inline std::string ReplaceFileQuestion(std::string_view path, std::string_view t
            " は既に存在します。上書きしますか？";
 }
 
+// Why a name that is not a regular file cannot be used: "は通常のファイルではない（フォルダ、装置、
+// FIFO、ソケット）", which a message puts after the file's name and before "ため、" and what
+// cannot be done with it.
+inline constexpr std::string_view kNotRegularFileReason =
+    "は通常のファイルではない（フォルダ、装置、FIFO、ソケット）";
+
 // "ファイル <path>（リンク先 <target>） は通常のファイルではない（フォルダ、装置、FIFO、
 // ソケット）ため、書き込めません。"
 inline std::string NotRegularFileMessage(std::string_view path, std::string_view target) {
-    return "ファイル " + std::string(path) + LinkTargetPart(path, target) +
-           " は通常のファイルではない（フォルダ、装置、FIFO、ソケット）ため、書き込めません。";
+    return "ファイル " + std::string(path) + LinkTargetPart(path, target) + " " +
+           std::string(kNotRegularFileReason) + "ため、書き込めません。";
 }
 
 // "ファイル <path> のシンボリックリンクがループしているため、書き込めません。"
