@@ -27,6 +27,12 @@ inline std::string TooLargeFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " は大きすぎるため読めません。";
 }
 
+// "ﾌｧｲﾙ "<path>" の読み込みに失敗しました": a library or a drawing that could not be read, in the
+// words of the editor's library load and of the net, check and parts-list programs.
+inline std::string LoadFailedMessage(std::string_view path) {
+    return "ﾌｧｲﾙ \"" + std::string(path) + "\" の読み込みに失敗しました";
+}
+
 // "ファイル <path> に書き込めません。"
 inline std::string CannotWriteFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " に書き込めません。";
