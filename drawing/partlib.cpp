@@ -1,6 +1,7 @@
 #include "drawing/partlib.h"
 
 #include "drawing/docmessage.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
@@ -9,8 +10,7 @@
 namespace {
 
 void ShowLoadFailure(CDocMessageSink& messages, const std::string& cp932Path) {
-    messages.ShowMessage("ﾌｧｲﾙ \"" + platform::text::Cp932ToUtf8(cp932Path) +
-                         "\" の読み込みに失敗しました");
+    messages.ShowMessage(platform::fs::LoadFailedMessage(platform::text::Cp932ToUtf8(cp932Path)));
 }
 
 // Header of a binary library: "LIB FOR QX000" and 0x1A in its first 14 bytes.

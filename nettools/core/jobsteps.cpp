@@ -3,6 +3,7 @@
 #include "nettools/core/netsettings.h"
 #include "nettools/core/outputfiles.h"
 #include "nettools/core/outputguard.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programnames.h"
@@ -65,7 +66,7 @@ bool MakeMarkerOrSay(const std::string& marker, CNetToolHost& host) {
 
 std::optional<CWorkSections> ReadWorkFileOrSay(const std::string& work, CNetToolHost& host) {
     if (const auto lines = fs::ReadLines(work)) return SplitWorkFile(*lines);
-    host.Message(msg::Format(msg::kReadFailed, work), Icon::Exclamation, Buttons::Ok);
+    host.Message(fs::LoadFailedMessage(work), Icon::Exclamation, Buttons::Ok);
     return std::nullopt;
 }
 

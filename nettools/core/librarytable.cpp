@@ -1,6 +1,7 @@
 #include "nettools/core/librarytable.h"
 
 #include "nettools/core/nettoolhost.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
@@ -26,7 +27,7 @@ bool CLibraryTable::LoadLibraryList(const std::vector<std::string>& values, bool
         bool ok = path && m_slots[i]->ReadLibraryName(*path, m_generation);
         if (!ok) {
             host.Message(
-                msg::Format(msg::kReadFailed, path ? *path : platform::text::Cp932ToUtf8(value)),
+                platform::fs::LoadFailedMessage(path ? *path : platform::text::Cp932ToUtf8(value)),
                 Icon::Information, Buttons::Ok);
             if (m_failure == ELibraryFailure::Stop) return false;
             continue;  // the library stays in its slot, empty

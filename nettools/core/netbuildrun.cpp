@@ -5,6 +5,7 @@
 #include "nettools/core/netnaming.h"
 #include "nettools/core/netprep.h"
 #include "nettools/core/nettoolhost.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/wholefile.h"
 #include "platform/text/cp932.h"
@@ -27,7 +28,7 @@ void ShowReadFailure(int result, const std::string& input, CNetToolHost& host,
     if (result == kReadCannotOpen) {
         host.Message(msg::Format(msg::kOpenFailed, input), Icon::Exclamation, Buttons::Ok);
     } else if (result == kReadBadData) {
-        host.Message(msg::Format(msg::kReadFailed, input), Icon::Exclamation, Buttons::Ok);
+        host.Message(platform::fs::LoadFailedMessage(input), Icon::Exclamation, Buttons::Ok);
     } else {
         std::string text(msg::kPartMissing);
         if (drawing && !drawing->m_missingPart.empty()) {

@@ -49,11 +49,11 @@ public:
 // The string-table texts shared by every net-output, check and parts-list program (UTF-8).
 // "%1" takes a file name.
 namespace msg {
-inline constexpr std::string_view kAboutItem = "ﾊﾞｰｼﾞｮﾝ情報(Tebrix_PartNet) (&A)...";    // 101
-inline constexpr std::string_view kReadFailed = "ﾌｧｲﾙ \"%1\" の読み込みに失敗しました";  // 102
-inline constexpr std::string_view kDone = "処理が終わりました";                          // 103
-inline constexpr std::string_view kOpenFailed = "ﾌｧｲﾙ %1のｵｰﾌﾟﾝに失敗しました";          // 104
-inline constexpr std::string_view kWriteFailed = "ﾌｧｲﾙ %1の書き込みに失敗しました";      // 105
+inline constexpr std::string_view kAboutItem = "ﾊﾞｰｼﾞｮﾝ情報(Tebrix_PartNet) (&A)...";  // 101
+// 102, "ﾌｧｲﾙ "%1" の読み込みに失敗しました", is platform::fs::LoadFailedMessage.
+inline constexpr std::string_view kDone = "処理が終わりました";                      // 103
+inline constexpr std::string_view kOpenFailed = "ﾌｧｲﾙ %1のｵｰﾌﾟﾝに失敗しました";      // 104
+inline constexpr std::string_view kWriteFailed = "ﾌｧｲﾙ %1の書き込みに失敗しました";  // 105
 inline constexpr std::string_view kPartMissing =
     "回路図ﾃﾞｰﾀに必要な部品ﾗｲﾌﾞﾗﾘが見つかりません";                                   // 106
 inline constexpr std::string_view kLibraryFailed = "ﾗｲﾌﾞﾗﾘの読み込みに失敗しました";  // 107

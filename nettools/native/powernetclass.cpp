@@ -2,6 +2,7 @@
 
 #include "nettools/core/librarytable.h"
 #include "nettools/core/nettoolhost.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/trace/trace.h"
@@ -65,7 +66,7 @@ void CPowerNetClass::LoadPowerSymbols() {
         if (!path || !CLibraryTable::IsPowerSymbolLibrary(*path)) continue;
         CPartLib library;
         if (!library.ReadLibraryName(*path, m_generation)) {
-            m_host.Message(msg::Format(msg::kReadFailed, *path), Icon::Information, Buttons::Ok);
+            m_host.Message(platform::fs::LoadFailedMessage(*path), Icon::Information, Buttons::Ok);
             return;
         }
         for (int e = 0; e < library.GetCount(); ++e) {

@@ -27,6 +27,12 @@ inline std::string TooLargeFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " は大きすぎるため読めません。";
 }
 
+// "ﾌｧｲﾙ "<path>" の読み込みに失敗しました": a library or a drawing that could not be read, in the
+// words of the editor's library load and of the net, check and parts-list programs.
+inline std::string LoadFailedMessage(std::string_view path) {
+    return "ﾌｧｲﾙ \"" + std::string(path) + "\" の読み込みに失敗しました";
+}
+
 // "ファイル <path> に書き込めません。"
 inline std::string CannotWriteFileMessage(std::string_view path) {
     return "ファイル " + std::string(path) + " に書き込めません。";
@@ -84,11 +90,17 @@ inline std::string ReplaceFileQuestion(std::string_view path, std::string_view t
            " は既に存在します。上書きしますか？";
 }
 
+// Why a name that is not a regular file cannot be used: "は通常のファイルではない（フォルダ、装置、
+// FIFO、ソケット）", which a message puts after the file's name and before "ため、" and what
+// cannot be done with it.
+inline constexpr std::string_view kNotRegularFileReason =
+    "は通常のファイルではない（フォルダ、装置、FIFO、ソケット）";
+
 // "ファイル <path>（リンク先 <target>） は通常のファイルではない（フォルダ、装置、FIFO、
 // ソケット）ため、書き込めません。"
 inline std::string NotRegularFileMessage(std::string_view path, std::string_view target) {
-    return "ファイル " + std::string(path) + LinkTargetPart(path, target) +
-           " は通常のファイルではない（フォルダ、装置、FIFO、ソケット）ため、書き込めません。";
+    return "ファイル " + std::string(path) + LinkTargetPart(path, target) + " " +
+           std::string(kNotRegularFileReason) + "ため、書き込めません。";
 }
 
 // "ファイル <path> のシンボリックリンクがループしているため、書き込めません。"

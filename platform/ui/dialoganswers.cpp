@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
@@ -35,7 +36,7 @@ void SayUnread(const std::string& path) {
         return;
     }
     if (!S_ISREG(st.st_mode))
-        SayNoAnswer(path, "は通常のファイルではない（フォルダ、装置、FIFO、ソケット）");
+        SayNoAnswer(path, platform::fs::kNotRegularFileReason);
     else if (static_cast<std::uintmax_t>(st.st_size) > kAnswersLimit)
         SayNoAnswer(path, "は大きすぎる");
     else

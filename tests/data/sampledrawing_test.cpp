@@ -1,9 +1,8 @@
-// The sample drawing of a fresh program folder (data/DRW/sample.drw): it is what its generator
-// writes from tools/mksample/sample.txt, the editor opens it without a message with every part
-// bound and its numbering tables in place, and the net programs turn its hand-over file into
-// the netlists checked in under tests/fixtures/data, reviewed net by net and pin by pin.
-#include "tools/mksample/sampledrawing.h"
-
+// The sample drawing of a fresh program folder (data/DRW/sample.drw): the editor opens it
+// without a message with every part bound and its numbering tables in place, and the net
+// programs turn its hand-over file into the netlists checked in under tests/fixtures/data,
+// reviewed net by net and pin by pin. That it is what its generator writes is shown in
+// tests/tools/mksample.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -30,20 +29,6 @@ using nettools::test::CrLf;
 using platform::text::Sjis;
 
 using tests::Golden;
-using tests::kSample;
-using tests::kSource;
-
-TEST(SampleDrawingFileTest, IsTheGeneratorsOutput) {
-    CTempFolder temp("tebrix-sample");
-    std::string error;
-    ASSERT_TRUE(WriteSampleDrawing(kSource + "/data/LIB", kSource + "/tools/mksample/sample.txt",
-                                   temp.Path() + "sample.drw", error))
-        << error;
-    EXPECT_TRUE(platform::fs::ReadFile(temp.Path() + "sample.drw") ==
-                platform::fs::ReadFile(kSample))
-        << "data/DRW/sample.drw differs from what build/toolbin/mksample data/LIB "
-           "tools/mksample/sample.txt writes";
-}
 
 // A program folder as a fresh installation has it (the ten libraries, the sample in DRW), the
 // editor's library table loaded the way its first start loads it, and the sample opened.

@@ -20,6 +20,7 @@
 #include "nettools/telesis/telesisjob.h"
 #include "outputgroups.h"
 #include "partsdrawing.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/wholefile.h"
 #include "telesisdrawing.h"
 #include "tests/common/diskfaults.h"
@@ -404,7 +405,7 @@ TEST(OutputFaultsTest, NothingStandsUnderAFinalNameWhileAFailureIsTold) {
         };
         EXPECT_FALSE(job.run(host)) << job.program;
         EXPECT_EQ(host.messages,
-                  std::vector<std::string>{msg::Format(msg::kReadFailed, folder / "tmp.drw")})
+                  std::vector<std::string>{platform::fs::LoadFailedMessage(folder / "tmp.drw")})
             << job.program;
         EXPECT_EQ(standing, std::vector<std::string>{}) << job.program;
         for (const auto& [name, bytes] : jobFolder.Finals()) {
@@ -424,7 +425,7 @@ TEST(OutputFaultsTest, AFifoDrawingIsRefusedWithTheReadFailure) {
         ASSERT_EQ(mkfifo((folder / "tmp.drw").c_str(), 0600), 0);
         CRecordingHost host;
         EXPECT_FALSE(job.run(host)) << job.program;
-        EXPECT_EQ(host.messages, Expected(job, msg::Format(msg::kReadFailed, folder / "tmp.drw")))
+        EXPECT_EQ(host.messages, Expected(job, platform::fs::LoadFailedMessage(folder / "tmp.drw")))
             << job.program;
         EXPECT_TRUE(host.started.empty()) << job.program;
         for (const auto& [name, bytes] : jobFolder.Finals()) {
