@@ -7,7 +7,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +33,6 @@ constexpr const char* kRuntimeVariable = "XDG_RUNTIME_DIR";
 constexpr const char* kAuthorityVariable = "XAUTHORITY";
 // The least time Qt is given to connect to a display where the check has used its budget up (as a
 // compositor is asked: headlessplatform.h).
-constexpr int kQtConnectionLeastMilliseconds = 250;
 
 // Platforms whose windows nobody can see, so that nobody can answer what they show.
 bool ShowsNothing(const std::string& platform) {
@@ -81,16 +79,21 @@ private:
     std::optional<std::string> m_old;
 };
 
-// Ends the watch of the display (its thread joined) as it goes.
+// Ends the watch of the display (its thread joined) as it goes, once the trial reaches it no more.
 class CWatchEnds {
 public:
-    explicit CWatchEnds(std::optional<CDisplayWatch>& watch) : m_watch(watch) {}
-    ~CWatchEnds() { m_watch.reset(); }
+    CWatchEnds(std::optional<CDisplayWatch>& watch, std::optional<CPlatformTrial>& trial)
+        : m_watch(watch), m_trial(trial) {}
+    ~CWatchEnds() {
+        if (m_trial) m_trial->WatchDisplays(nullptr, 0);
+        m_watch.reset();
+    }
     CWatchEnds(const CWatchEnds&) = delete;
     CWatchEnds& operator=(const CWatchEnds&) = delete;
 
 private:
     std::optional<CDisplayWatch>& m_watch;
+    std::optional<CPlatformTrial>& m_trial;
 };
 
 // The user's runtime folder of a run without a login session (a script started by cron, a
@@ -178,8 +181,9 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
     const CDisplayEnvironment environment = CurrentDisplayEnvironment();
     // The wait for the display, the check and Qt's own connection together: what a person waits
     // for an editor, the short wait for any other program.
-    const CDeadline deadline = DeadlineIn(screen == EScreen::Needed ? kPersonDisplayMilliseconds
-                                                                    : kDisplayCheckMilliseconds);
+    const int waitMilliseconds =
+        screen == EScreen::Needed ? kPersonDisplayMilliseconds : kDisplayCheckMilliseconds;
+    const CDeadline deadline = DeadlineIn(waitMilliseconds);
     // An editor says once, when the short wait has passed, that it waits for its display.
     std::optional<CDisplayWatch> watch;
     if (screen == EScreen::Needed && environment.qpaPlatform.empty())
@@ -209,17 +213,18 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
             trial.emplace(Platforms(choice.platform), environment, std::move(callersEnvironment),
                           std::string(caption), screen);
         // Neither the X library nor Qt's Wayland plugin bound their wait for a display that
-        // answered the check and then stalls the program's own connection: the rest of the wait
-        // bounds it, and its end is the trial's as where Qt ends the process. The watch is over
-        // before anything else happens once the application is made.
+        // answered the check and then stalls the program's own connection: the trial gives each
+        // connection Qt makes to a display the program's wait anew, and its end is the trial's
+        // as where Qt ends the process. The watch is over before anything else happens once the
+        // application is made.
         if (trial) {
             if (!watch) watch.emplace("", deadline);
-            watch->Arm(std::max(deadline, DeadlineIn(kQtConnectionLeastMilliseconds)),
-                       [&trial] { trial->DisplayStalls(); });
+            trial->WatchDisplays(&*watch, waitMilliseconds);
         }
         // The watch goes before the trial it calls, however this block is left.
-        const CWatchEnds watchEnds(watch);
+        const CWatchEnds watchEnds(watch, trial);
         app = std::make_unique<CSuiteApplication>(argc, argv);
+        if (trial) trial->WatchDisplays(nullptr, 0);
         watch.reset();
         // Qt's Wayland plugin learns that its compositor closed the connection (one that dies as
         // the program starts) when it next reads from it, and then ends the process: let it read

@@ -11,15 +11,16 @@
 // can be reached, or the display refused us) and the caller chose no platform, they say so and do
 // not start.
 //
-// The wait for a display, its check and Qt's own connection to it together, is bounded: 2 s
-// (kDisplayCheckMilliseconds) for a program that may run without a person, which then goes on
-// without the display; 30 s (kPersonDisplayMilliseconds) for an editor started for a person, which
-// uses a display that answers, however slowly, within that time, and says once, when 2 s have
-// passed without the display, that it waits for it. Qt's own connection, which neither the X
-// library nor Qt's Wayland plugin bound (a server that answered the check and then stalls the
-// program's connection, or answers it with bytes of no X answer), gets what is left of the wait,
-// and never less than a quarter of a second; where Qt has not connected by then, the program ends
-// as where Qt ends the process while it tries the display (platformtrial.h: its line, and a
+// The wait for a display is bounded, in two steps of the same time each: the check, and Qt's own
+// connection to the display it tries. 2 s each (kDisplayCheckMilliseconds) for a program that may
+// run without a person, which then goes on without the display; 30 s each
+// (kPersonDisplayMilliseconds) for an editor started for a person, which uses a display that
+// answers, however slowly, within that time, and says once, when 2 s have passed without the
+// display, that it waits for it. Qt's own connection, which neither the X library nor Qt's
+// Wayland plugin bound (a server that answered the check and then stalls the program's
+// connection, or answers it with bytes of no X answer), counts from Qt's start on the display's
+// platform to its report that it has taken it (platformtrial.h); where Qt has not connected by
+// then, the program ends as where Qt ends the process while it tries the display (its line, and a
 // program that needs no screen starts anew offscreen, an editor ends with 1). A display that the
 // choice took and that Qt still fails to use is never fatal: the program runs on the offscreen
 // platform, an editor says that no display can be reached; where Qt ends the process while it tries

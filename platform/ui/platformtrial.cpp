@@ -35,6 +35,7 @@ namespace {
 
 constexpr std::string_view kPlatformReports = "qt.qpa.plugin";
 constexpr std::string_view kAttempting = "Attempting to load Qt platform plugin";
+constexpr std::string_view kTaken = "Successfully loaded Qt platform plugin";
 
 // Writes all of `bytes` on `fd`, as far as it takes them.
 void WriteAll(int fd, std::string_view bytes) {
@@ -233,32 +234,66 @@ private:
 
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         CState& trial = *s_trial.load();
-        const std::string_view category = context.category ? context.category : "";
-        const std::string line = (qFormatLogMessage(type, context, text) + '\n').toStdString();
-        const std::lock_guard<std::recursive_mutex> lock(trial.m_mutex);
-        if (trial.m_over) {
-            if (trial.m_previousHandler)
-                trial.m_previousHandler(type, context, text);
-            else
-                WriteAll(STDERR_FILENO, line);
-            return;
-        }
-        trial.Drain();
-        if (category == kPlatformReports) {
-            if (type != QtDebugMsg) {
-                trial.DropHeld();
-                return;
-            }
-            trial.WriteHeld();
-            if (text.startsWith(QString::fromLatin1(kAttempting.data(), kAttempting.size())))
-                ++trial.m_attempt;
-            if (trial.m_reportsWanted) trial.Hold(false, line);
-            return;
-        }
-        trial.Hold(false, line);
-        if (type == QtFatalMsg) trial.WriteHeld();
+        const EWatchStep step = trial.Take(type, context, text);
+        if (step != EWatchStep::None) trial.StepWatch(step);
     }
 
+    // What a report of Qt's means for the watch of its connection (WatchDisplays).
+    enum class EWatchStep { None, Arm, Over };
+
+    // Handle's work under the trial's lock; what the watch is to do comes back, to be done once the
+    // lock is let go (the watch's thread takes the trial's lock as it calls DisplayStalls).
+    EWatchStep Take(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        const std::string_view category = context.category ? context.category : "";
+        const std::string line = (qFormatLogMessage(type, context, text) + '\n').toStdString();
+        const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_over) {
+            if (m_previousHandler)
+                m_previousHandler(type, context, text);
+            else
+                WriteAll(STDERR_FILENO, line);
+            return EWatchStep::None;
+        }
+        Drain();
+        if (category == kPlatformReports) {
+            if (type != QtDebugMsg) {
+                DropHeld();
+                return EWatchStep::None;
+            }
+            WriteHeld();
+            EWatchStep step = EWatchStep::None;
+            if (text.startsWith(QString::fromLatin1(kAttempting.data(), kAttempting.size()))) {
+                ++m_attempt;
+                step = LineOfAttempt() ? EWatchStep::Arm : EWatchStep::Over;
+            } else if (text.startsWith(QString::fromLatin1(kTaken.data(), kTaken.size()))) {
+                step = EWatchStep::Over;
+            }
+            if (m_reportsWanted) Hold(false, line);
+            return step;
+        }
+        Hold(false, line);
+        if (type == QtFatalMsg) WriteHeld();
+        return EWatchStep::None;
+    }
+
+    void StepWatch(EWatchStep step) {
+        const std::lock_guard<std::mutex> lock(m_watchMutex);
+        if (!m_watch) return;
+        if (step == EWatchStep::Over) {
+            m_watch->Over();
+            return;
+        }
+        m_watch->Arm(DeadlineIn(m_watchMilliseconds), [this] { Stalls(); });
+    }
+
+public:
+    void WatchDisplays(CDisplayWatch* watch, int milliseconds) {
+        const std::lock_guard<std::mutex> lock(m_watchMutex);
+        m_watch = watch;
+        m_watchMilliseconds = milliseconds;
+    }
+
+private:
     void Hold(bool written, std::string_view bytes) {
         if (written && !m_held.empty() && m_held.back().written)
             m_held.back().bytes += bytes;
@@ -426,6 +461,10 @@ private:
     // The platform of the list Qt is trying (its index), -1 before the first; also read where a
     // signal ends the process.
     std::atomic<int> m_attempt = -1;
+    // The watch of Qt's connection to the display it tries (WatchDisplays), and its time.
+    std::mutex m_watchMutex;
+    CDisplayWatch* m_watch = nullptr;
+    int m_watchMilliseconds = 0;
     // Both are also read by the category filter, which Qt calls under a lock of its own.
     std::atomic<bool> m_reportsWanted = false;
     std::atomic<bool> m_over = false;
@@ -452,6 +491,10 @@ CPlatformTrial::~CPlatformTrial() {
 
 void CPlatformTrial::DisplayStalls() {
     m_state->Stalls();
+}
+
+void CPlatformTrial::WatchDisplays(CDisplayWatch* watch, int milliseconds) {
+    m_state->WatchDisplays(watch, milliseconds);
 }
 
 void CPlatformTrial::ProcessEnds(int /*status*/) {

@@ -44,15 +44,20 @@
 // by the signal). So does one that another process sent (`kill -SEGV`, `kill -ABRT`): only the
 // process's own fault or abort (which sends SIGABRT to the process itself) is Qt's.
 //
-// Where Qt has not connected to the display it tries when the program's wait for its display is
-// over (application.h: a server that answered the check and stalls Qt's connection), the trial
-// ends it as where Qt ends the process (DisplayStalls).
+// Qt's own connection to a display it tries is watched (WatchDisplays): each time Qt starts on the
+// platform of a display, the watch gives it the program's wait anew (application.h), and once Qt
+// reports that it has taken a platform, or starts on one of no display, the watch is over. Where
+// Qt has not connected by then (a server that answered the check and stalls Qt's connection), the
+// trial ends it as where Qt ends the process (DisplayStalls). Only the connection counts: what Qt
+// does after it has taken the platform (its fonts, its style) is no wait for a display, however
+// busy the machine.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/ui/displaywatch.h"
 #include "platform/ui/headlessplatform.h"
 
 namespace platform::ui {
@@ -76,6 +81,13 @@ public:
     // editor, or a program that cannot start anew, ends with 1. Elsewhere (no display being
     // tried, the trial over) it returns. May be called from any thread.
     void DisplayStalls();
+
+    // From now on, each time Qt starts on the platform of a display, `watch` is armed to call
+    // DisplayStalls `milliseconds` later; once Qt reports that it has taken a platform, or starts
+    // on one of no display, the watch is over (CDisplayWatch::Over). Null stops it: the watch may
+    // then go. The watch is reached from whichever thread Qt reports in, never while the trial's
+    // own lock is held.
+    void WatchDisplays(CDisplayWatch* watch, int milliseconds);
 
     // The process ends (exit, _exit) with `status`. Inside a trial of this process: writes what
     // is held and, where Qt was trying a display, the program's line; a program that needs no
