@@ -27,10 +27,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fs/files.h"
 #include "platform/ui/application.h"
 #include "tests/common/fakedisplay.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
+#include "tests/common/xserver.h"
 
 namespace ui = platform::ui;
 using tests::CFakeDisplay;
@@ -53,7 +55,8 @@ std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
 // The test `test` of this program in a process of its own, running its part `part` on the X
 // display `display`, as a script runs a program: no other display, no platform chosen.
 tests::CProgramResult RunAlone(const std::string& test, const std::string& part,
-                               const std::string& display) {
+                               const std::string& display,
+                               const std::vector<std::pair<std::string, std::string>>& more = {}) {
     const CTempFolder scratch("tebrix-trial");
     ::mkdir((scratch.Path() + "runtime").c_str(), 0700);
     tests::CProgramRun run;
@@ -64,6 +67,7 @@ tests::CProgramResult RunAlone(const std::string& test, const std::string& part,
                  "TEBRIX_UNATTENDED", "QT_LOGGING_RULES", "XAUTHORITY"};
     run.set = {
         {kPart, part}, {"DISPLAY", display}, {"XDG_RUNTIME_DIR", scratch.Path() + "runtime"}};
+    run.set.insert(run.set.end(), more.begin(), more.end());
     return tests::RunProgram(run);
 }
 
@@ -288,3 +292,41 @@ TEST(PlatformTrial, ACrashBeforeADisplayIsTriedStaysACrash) {
 }
 
 }  // namespace
+
+// The wait for Qt's own connection runs from Qt's start on the display's platform to its report
+// that it has taken it, with the program's wait anew: a display that answered its check late
+// (here a real X server stopped for 1.2 s) and a start that is slow once Qt is on its way there
+// (the X platform held 1.2 s as it begins, as on a busy machine) together take longer than the
+// check's 2 s, and the program uses the display all the same, without a word. It used to give
+// the display up as one that stalls Qt's connection, say so and start anew without it.
+TEST(PlatformTrial, ALateCheckAndASlowStartOfQtAreNoStall) {
+    if (::getenv(kPart)) {
+        if (::getenv(ui::kNoDisplayVariable)) {
+            std::fprintf(stderr, "started anew\n");
+            return;
+        }
+        AsCategoryIsMade("qt.qpa.xcb",
+                         [] { std::this_thread::sleep_for(std::chrono::milliseconds(1200)); });
+        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
+        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        return;
+    }
+    CTempFolder folder("tebrix-xserver");
+    const std::string authority = folder.Path() + "server.xauth";
+    ASSERT_TRUE(platform::fs::WriteFile(
+        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
+                                          std::string(16, '\x5c'))));
+    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    server.Pause();
+    std::thread resume([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        server.Resume();
+    });
+    const tests::CProgramResult result =
+        RunAlone("ALateCheckAndASlowStartOfQtAreNoStall", "program", server.Display(),
+                 {{"XAUTHORITY", authority}});
+    resume.join();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "made on xcb\n");
+}
