@@ -343,7 +343,8 @@ TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
         std::string message;
     } cases[] = {
         {"TMPDIR a folder that is not there", false, temp.Path() + "missing", [] {},
-         "フォルダ " + temp.Path() + "missing/tebrix-archive-XXXXXX を作れません。" + stopped},
+         "フォルダ " + temp.Path() + "missing/tebrix-archive-" + std::to_string(::getpid()) +
+             "-XXXXXX を作れません。" + stopped},
         {"CMP 0555", true, temp.Path(),
          [&] { ASSERT_EQ(::chmod((m_prog + "CMP").c_str(), 0555), 0); },
          "ファイル " + m_prog + "CMP/abc.cmp に書き込めません。" + stopped},

@@ -42,6 +42,8 @@ TEST_F(ArchiveJobsBefore, ANeedNotMetLeavesEveryFileAsItWas) {
     ASSERT_TRUE(platform::fs::WriteFile(file, "no folder"));
     const std::string target = m_folder / "CMP/plan.cmp";
     const std::string work = m_folder / "SSS.ZIP";
+    // The folder tried is named as the job's folders are: with the job's process id.
+    const std::string jobFolder = "/tebrix-archive-" + std::to_string(::getpid()) + "-XXXXXX";
     const struct {
         const char* what;
         std::function<std::string()> job;
@@ -50,17 +52,17 @@ TEST_F(ArchiveJobsBefore, ANeedNotMetLeavesEveryFileAsItWas) {
         std::string message;
     } cases[] = {
         {"compress, TMPDIR not there", PackDrawing, temp.Path() + "missing", [] {},
-         platform::fs::CannotMakeFolderMessage(temp.Path() + "missing/tebrix-archive-XXXXXX")},
+         platform::fs::CannotMakeFolderMessage(temp.Path() + "missing" + jobFolder)},
         {"compress, TMPDIR a file", PackDrawing, file, [] {},
-         platform::fs::CannotMakeFolderMessage(file + "/tebrix-archive-XXXXXX")},
+         platform::fs::CannotMakeFolderMessage(file + jobFolder)},
         {"compress, TMPDIR /sys", PackDrawing, "/sys", [] {},
-         platform::fs::CannotMakeFolderMessage("/sys/tebrix-archive-XXXXXX")},
+         platform::fs::CannotMakeFolderMessage("/sys" + jobFolder)},
         {"uncompress, TMPDIR not there", UnpackDrawing, temp.Path() + "missing", [] {},
-         platform::fs::CannotMakeFolderMessage(temp.Path() + "missing/tebrix-archive-XXXXXX")},
+         platform::fs::CannotMakeFolderMessage(temp.Path() + "missing" + jobFolder)},
         {"uncompress, TMPDIR a file", UnpackDrawing, file, [] {},
-         platform::fs::CannotMakeFolderMessage(file + "/tebrix-archive-XXXXXX")},
+         platform::fs::CannotMakeFolderMessage(file + jobFolder)},
         {"uncompress, TMPDIR /sys", UnpackDrawing, "/sys", [] {},
-         platform::fs::CannotMakeFolderMessage("/sys/tebrix-archive-XXXXXX")},
+         platform::fs::CannotMakeFolderMessage("/sys" + jobFolder)},
         {"compress, the .cmp a folder", PackDrawing, temp.Path(),
          [&] {
              ASSERT_TRUE(platform::fs::RemoveFile(target));
