@@ -392,6 +392,18 @@ int RemoveStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
+bool IsWriterTemporary(std::string_view name) {
+    if (IsTempName(name)) return true;
+    // The system is 16 hexadecimal digits (jobnames.h), then the job's part of the name.
+    constexpr std::size_t kSystem = 16;
+    if (name.size() < kTempPrefix.size() + kSystem ||
+        name.substr(0, kTempPrefix.size()) != kTempPrefix)
+        return false;
+    for (char c : name.substr(kTempPrefix.size(), kSystem))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return JobOfName(name, name.substr(0, kTempPrefix.size() + kSystem)) > 0;
+}
+
 CWholeFileWrite::CWholeFileWrite(const std::string& target, EWriteName name, CSweptFolders* swept) {
     CWriteTarget found = FindWriteTarget(target, name);
     m_fault = found.fault;

@@ -193,6 +193,12 @@ std::optional<std::string> WriteTarget(const std::string& path);
 // by a process of this system that has ended. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& folder);
 
+// True when `name` (a file name, no folder) is one the writer gives a file of its own beside the
+// file it writes: a temporary being written (".tebrix-save-XXXXXX") or one set aside
+// (".tebrix-save-<system>-<process id>-XXXXXX"), of any process and any system, live or gone.
+// No such file is a user's: a job that takes every file of a folder (packing) leaves them out.
+bool IsWriterTemporary(std::string_view name);
+
 namespace detail {
 // Writes all bytes to `fd`, asking the fault plan for `path` first. False on a failure.
 bool WriteAll(int fd, const std::string& path, std::string_view bytes);

@@ -20,6 +20,7 @@
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/jobnames.h"
+#include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 #include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
@@ -175,6 +176,35 @@ TEST_F(SetAside, ANameSetAsideGoesOnlyWhenItsProcessHasCertainlyEnded) {
         EXPECT_EQ(::lstat((dir_ + c.name).c_str(), &st) == 0, c.stays) << c.name;
     }
     EXPECT_EQ(*ReadFile(dir_ + "kept.drw"), "kept");
+}
+
+// The writer's own files are told by their names alone, whoever made them and whether that job
+// runs: a temporary being written, and one set aside by a job of any system. Names of another
+// shape are a user's, however they begin.
+TEST_F(SetAside, TheWritersOwnFilesAreToldByTheirNames) {
+    const std::string system = ProcessIdSystem();
+    ASSERT_EQ(system.size(), 16u);
+    const std::string gone = std::to_string(GoneProcess());
+    const struct {
+        std::string name;
+        bool writers;
+    } cases[] = {
+        {".tebrix-save-Ab12Z9", true},
+        {".tebrix-save-" + system + "-" + gone + "-Ab12Z9", true},
+        {".tebrix-save-" + system + "-" + std::to_string(::getpid()) + "-Ab12Z9", true},
+        {".tebrix-save-0123456789abcdef-" + gone + "-Ab12Z9", true},
+        {".tebrix-save-Ab12Z", false},
+        {".tebrix-save-Ab12Z9x", false},
+        {".tebrix-save-notes.txt", false},
+        {".tebrix-save-" + system, false},
+        {".tebrix-save-" + system + "-" + gone + "-Ab12Z", false},
+        {".tebrix-save-" + system + "-0" + gone + "-Ab12Z9", false},
+        {".tebrix-save-0123456789ABCDEF-" + gone + "-Ab12Z9", false},
+        {".tebrix-save-0123456789abcde-" + gone + "-Ab12Z9", false},
+        {"tebrix-save-Ab12Z9", false},
+        {"tmp.drw", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWriterTemporary(c.name), c.writers) << c.name;
 }
 
 // The error of the step that failed is kept for the message, which gives the reason where the

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 #include "../testfolder.h"
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/jobnames.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/process/heldstopsignals.h"
 #include "platform/process/process.h"
 #include "smalltools/archive/archive.h"
@@ -28,6 +31,7 @@
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
 #include "tests/common/unsetvariables.h"
+#include "tests/common/writerleftovers.h"
 #include "ziparchives.h"
 
 namespace smalltools {
@@ -615,6 +619,46 @@ TEST(ArchivePrograms, TheMostEntriesPackAndUnpackUnderALowHardLimitOfOpenFiles) 
     for (const char* sub : {"", "POST", "POST/many", "CMP", "DRW"})
         for (const std::string& name : platform::fs::ListFolder(folder / sub))
             EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << sub << "/" << name;
+}
+
+// ---- What a stopped writer left ---------------------------------------------------------------
+
+// The files of the suite's writer are never packed, whoever left them: neither those a writer
+// killed outright left in "POST" and in "POST/sub", which the packing removes as it reads those
+// folders (by their names), nor those of a writer that still runs (this process: one set aside,
+// one being written), nor one set aside on another system, which stay where they are. The archive
+// holds the user's files and no more.
+TEST_F(ArchiveJobs, PackingTakesNoFileOfTheWriterAndSweepsWhatAKilledOneLeft) {
+    ASSERT_TRUE(platform::fs::MakeFolders(m_folder / "POST/sub"));
+    m_folder.Write("POST/tmp.drw", m_drawing);
+    m_folder.Write("POST/sub/note.txt", "note");
+    // The live ones first: a new write sweeps its folder as it starts.
+    platform::fs::CWholeFileWrite setAside(m_folder / "POST/sub/live.drw");
+    ASSERT_TRUE(setAside.Write("set aside") && setAside.SetAside(false));
+    platform::fs::CWholeFileWrite beingWritten(m_folder / "POST/live.drw");
+    ASSERT_TRUE(beingWritten.Write("being written"));
+    const std::string otherSystem =
+        ".tebrix-save-" +
+        std::string(platform::fs::ProcessIdSystem() == "0123456789abcdef" ? "fedcba9876543210"
+                                                                          : "0123456789abcdef") +
+        "-" + std::to_string(::getpid()) + "-Ab12Z9";
+    m_folder.Write("POST/" + otherSystem, "another system's");
+    std::vector<std::string> live;
+    for (const char* folder : {"POST/", "POST/sub/"})
+        for (const std::string& name : platform::fs::ListFolder(m_folder / folder))
+            if (name.rfind(".tebrix-save-", 0) == 0) live.push_back(m_folder / folder + name);
+    const tests::CWriterLeftovers killed({m_folder / "POST/", m_folder / "POST/sub/"},
+                                         tests::CWriterLeftovers::EWriter::Killed);
+    const std::vector<std::string>& dead = killed.Paths();
+    ASSERT_EQ(live.size(), 3u);
+    ASSERT_EQ(dead.size(), 4u);
+
+    ASSERT_EQ(PackDrawing(), "");
+    EXPECT_EQ(ZipNames(m_folder.Read("CMP/plan.cmp")),
+              (std::vector<std::string>{"sub/", "sub/note.txt", "tmp.drw"}));
+    for (const std::string& path : dead) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : live) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(m_folder.Read("POST/" + otherSystem), "another system's");
 }
 
 }  // namespace

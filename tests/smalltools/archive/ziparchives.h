@@ -104,4 +104,26 @@ inline ZipEntry Named(std::string name) {
     return {std::move(name), "x", 1};
 }
 
+// The names of the entries of an archive's directory, in their order (an archive the archiver
+// made: read as far as it holds, no further).
+inline std::vector<std::string> ZipNames(std::string_view zip) {
+    const auto byte = [&zip](std::size_t at) -> std::size_t {
+        return at < zip.size() ? static_cast<unsigned char>(zip[at]) : 0;
+    };
+    const auto le16 = [&byte](std::size_t at) { return byte(at) | byte(at + 1) << 8; };
+    const auto le32 = [&](std::size_t at) { return le16(at) | (le16(at + 2) << 16); };
+    std::vector<std::string> names;
+    const std::size_t end = zip.rfind(std::string_view("PK\x05\x06", 4));
+    if (end == std::string_view::npos) return names;
+    std::size_t at = le32(end + 16);
+    for (std::size_t count = le16(end + 10); count > 0; --count) {
+        if (at + 46 > zip.size() || zip.substr(at, 4) != std::string_view("PK\x01\x02", 4)) break;
+        const std::size_t name = le16(at + 28);
+        if (at + 46 + name > zip.size()) break;
+        names.emplace_back(zip.substr(at + 46, name));
+        at += 46 + name + le16(at + 30) + le16(at + 32);
+    }
+    return names;
+}
+
 }  // namespace smalltools::archivetest
