@@ -182,9 +182,9 @@ void CFileCommands::OnCompressSave(int) {
 
     // The drawing to pack is lent to the packer: a packing that fails (the packer could not
     // start, or ended with a failure, such as a temporary folder that fills) gets the earlier
-    // "POST/tmp.drw" back as it was, or takes the new one away where there was none. So one that
-    // can neither be kept aside nor have its bytes taken is not replaced; the packer could not
-    // read the new one either.
+    // "POST/tmp.drw" back as it was, or takes the new one away where there was none. One whose
+    // bytes this user cannot read is not replaced: the new one would take its bits, so the packer
+    // could not read it either.
     CLentFile lentDrawing(drawing);
     if (lentDrawing.Unreadable()) {
         m_host.Message(fs::CannotReadFileMessage(drawing) + kPackingStopped,

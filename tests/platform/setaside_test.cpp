@@ -207,6 +207,56 @@ TEST_F(SetAside, TheWritersOwnFilesAreToldByTheirNames) {
     for (const auto& c : cases) EXPECT_EQ(IsWriterTemporary(c.name), c.writers) << c.name;
 }
 
+// A file held by a link stays the very file (its inode, bytes, bits and time) while another is
+// put in place under its name, and comes back so, as its job's own set-aside name, which a sweep
+// leaves while the job runs; held and let go, it leaves the new file and no name of its own. Only
+// a regular file is held, never through a link.
+TEST_F(SetAside, AFileHeldByALinkComesBackAsItWas) {
+    const std::string file = dir_ + "a.drw";
+    const auto make = [&file] {
+        ::unlink(file.c_str());
+        ASSERT_TRUE(WriteFile(file, "earlier"));
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    struct stat before, after;
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "another file put in place" : "nothing put in place");
+        make();
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::optional<std::string> held = HoldByLink(file);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(FolderOf(*held), dir_);
+        EXPECT_EQ(JobOfName(FileName(*held), ".tebrix-save-" + ProcessIdSystem()), ::getpid());
+        if (replaced) {
+            ASSERT_TRUE(WriteFile(file, "new"));
+        }
+        EXPECT_EQ(RemoveStaleTemporaries(dir_), 0);
+        ASSERT_TRUE(PutHeldBack(*held, file));
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_nlink, 1u);
+        EXPECT_EQ(*ReadFile(file), "earlier");
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    }
+    make();
+    const std::optional<std::string> held = HoldByLink(file);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(WriteFile(file, "new"));
+    ReleaseHeld(*held);
+    EXPECT_EQ(*ReadFile(file), "new");
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    ASSERT_EQ(::symlink("a.drw", (dir_ + "link.drw").c_str()), 0);
+    EXPECT_FALSE(HoldByLink(dir_ + "link.drw"));
+    EXPECT_FALSE(HoldByLink(dir_ + "missing.drw"));
+    ASSERT_EQ(::mkfifo((dir_ + "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(HoldByLink(dir_ + "fifo"));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+}
+
 // The error of the step that failed is kept for the message, which gives the reason where the
 // file is not to blame: a full disk, too many open files; a folder that takes no file, or a file
 // that is no regular one, is the file's own matter.
