@@ -2,6 +2,7 @@
 
 #include "drawing/packingcheck.h"
 #include "drawing/qarndoc.h"
+#include "drawing/qarnfile.h"
 #include "drawing/removedatopening.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
@@ -159,10 +160,20 @@ void CFileCommands::OnCompressSave(int) {
                        platform::interaction::Icon::Exclamation);
         return;
     }
-    // What the packer would refuse for (the work copy "SSS.ZIP" or the target that cannot be
-    // written or put in place, no folder of its own below the temporary folder) is found before
-    // the drawing to pack is written: a packing that cannot go on changes no file.
-    const std::string refusal = PackingRefusal(target);
+    // The drawing to pack, made in memory first: what the packer would refuse for before it runs
+    // the archiver (the work copy "SSS.ZIP" or the target that cannot be written or put in place,
+    // no folder of its own below the temporary folder, what "POST" would hold then that cannot be
+    // packed, or too little room there for it) is found with those bytes, before they are
+    // written: a packing that cannot go on changes no file.
+    const std::string drawing = fs::InProgramFolder(kPackingDrawing);
+    CQarnFile copy(drawing);
+    if (!doc.WriteCopy(copy, CQarnDoc::ECopyForm::Drawing)) {
+        m_host.Message(fs::WriteFailureMessage(drawing) + kPackingStopped,
+                       platform::interaction::Buttons::Ok,
+                       platform::interaction::Icon::Exclamation);
+        return;
+    }
+    const std::string refusal = PackingRefusal(target, copy.Bytes().size());
     if (!refusal.empty()) {
         m_host.Message(refusal + kPackingStopped, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
@@ -171,18 +182,17 @@ void CFileCommands::OnCompressSave(int) {
 
     // The drawing to pack is lent to the packer: a packing that fails (the packer could not
     // start, or ended with a failure, such as a temporary folder that fills) gets the earlier
-    // "POST/tmp.drw" back byte for byte, or takes the new one away where there was none. So one
-    // whose bytes cannot be taken is not replaced; the packer could not read the new one either.
-    const std::string drawing = fs::InProgramFolder(kPackingDrawing);
-    const CLentFile lentDrawing(drawing);
+    // "POST/tmp.drw" back as it was, or takes the new one away where there was none. One whose
+    // bytes this user cannot read is not replaced: the new one would take its bits, so the packer
+    // could not read it either.
+    CLentFile lentDrawing(drawing);
     if (lentDrawing.Unreadable()) {
         m_host.Message(fs::CannotReadFileMessage(drawing) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return;
     }
-    if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) ||
-        !doc.WriteCopy(drawing, CQarnDoc::ECopyForm::Drawing)) {
+    if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) || !copy.Flush()) {
         m_host.Message(fs::WriteFailureMessage(drawing) + kPackingStopped,
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
@@ -190,7 +200,7 @@ void CFileCommands::OnCompressSave(int) {
     }
     // The packer takes the target's path in the name of the last hand-over, which gets it back
     // once the packer has ended.
-    const CLentHandOverName lent;
+    CLentHandOverName lent;
     if (!fs::WriteFile(lent.Path(), *handOver)) {
         m_host.Message(fs::WriteFailureMessage(lent.Path()) + kPackingStopped,
                        platform::interaction::Buttons::Ok,

@@ -1,5 +1,7 @@
 #include "editor/shell/handovercopy.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -67,15 +69,34 @@ std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form
     return std::nullopt;
 }
 
-CLentFile::CLentFile(std::string path)
-    : m_path(std::move(path)), m_existed(fs::Exists(m_path)), m_bytes(fs::ReadFile(m_path)) {}
+CLentFile::CLentFile(std::string path) : m_path(std::move(path)), m_existed(fs::Exists(m_path)) {
+    // Held only where the editor may write the name: its write is refused elsewhere.
+    const fs::CWriteTarget target = fs::FindWriteTarget(m_path, fs::EWriteName::Own);
+    if (m_existed && target.fault == fs::ETargetFault::None) {
+        m_target = target.path;
+        m_held = fs::HoldByLink(m_target);
+    }
+    if (m_held)
+        m_readable = ::access(m_path.c_str(), R_OK) == 0;
+    else
+        m_readable = (m_bytes = fs::ReadFile(m_path)).has_value();
+}
+
+CLentFile::~CLentFile() {
+    if (m_held) fs::ReleaseHeld(*m_held);
+}
 
 bool CLentFile::Unreadable() const {
     // What the editor may not write (no regular file) is refused as such when it writes.
-    return m_existed && !m_bytes && !fs::WriteRefusal(m_path, fs::EWriteName::Own);
+    return m_existed && !m_readable && !fs::WriteRefusal(m_path, fs::EWriteName::Own);
 }
 
-bool CLentFile::PutBack() const {
+bool CLentFile::PutBack() {
+    if (m_held) {
+        if (!fs::PutHeldBack(*m_held, m_target)) return false;
+        m_held.reset();
+        return true;
+    }
     if (m_bytes) return fs::ReadFile(m_path) == m_bytes || fs::ReplaceFile(m_path, *m_bytes);
     return m_existed || Removed(m_path);
 }

@@ -39,19 +39,29 @@
                                                        const std::optional<std::string>& name);
 
 // A file of the program folder lent to a program that the editor waits for and that may use it
-// or write it: taken when made, before the editor writes it, and put back byte for byte (removed,
-// when there was none) once that program has ended. The put-back is a whole-file write of its own
-// where the name's links lead, flushed to the disk, and the file keeps its permission bits
-// (platform/fs/wholefile.h). A file that was there but could not be read cannot be put back, and
-// is left as the program left it.
+// or write it: taken when made, before the editor writes it, and put back as it was (removed,
+// when there was none) once that program has ended. Where its name's links lead (the file a write
+// of it replaces, platform/fs/wholefile.h), the earlier file is held by a second name beside it
+// (HoldByLink), so that the editor's write puts a new file in place and leaves that one as it
+// is; the put-back renames it back: the same file, its inode, bytes, permission bits and times,
+// through the link, which stays. Where it cannot be held so (a file system without hard links),
+// its bytes are taken instead, and the put-back is a whole-file write of them, flushed to the
+// disk, with its permission bits. A file that was there but could be neither held nor read
+// cannot be put back, and is left as the program left it.
 class CLentFile {
 public:
     explicit CLentFile(std::string path);
-    // A file there that the editor may write but whose bytes could not be taken (its permission
-    // bits, a file too large for any drawing): it could not be put back.
+    // Lets go of the earlier file where it was not put back.
+    ~CLentFile();
+    CLentFile(const CLentFile&) = delete;
+    CLentFile& operator=(const CLentFile&) = delete;
+    // A file there that the editor may write but whose bytes this user cannot read (its
+    // permission bits; where it could not be held, also a file too large for any drawing): the
+    // new file would take its bits, which the packer could not read either, and where it is not
+    // held, it could not be put back.
     bool Unreadable() const;
     // False when the file could not be put back (or, where there was none, the new one removed).
-    [[nodiscard]] bool PutBack() const;
+    [[nodiscard]] bool PutBack();
     // What a failed PutBack says: "ファイル <path> に書き込めません。", or "ファイル <path> を削除
     // できません。" where there was none.
     std::string PutBackFailure() const;
@@ -60,7 +70,10 @@ public:
 private:
     std::string m_path;
     bool m_existed;
-    std::optional<std::string> m_bytes;
+    std::string m_target;                // where the name's links led when it was lent
+    std::optional<std::string> m_held;   // the earlier file, held beside m_target
+    std::optional<std::string> m_bytes;  // its bytes, where it could not be held
+    bool m_readable = false;             // this user may read it
 };
 
 // "cmpname.txt" lent to a program that takes another path there and that the editor waits for

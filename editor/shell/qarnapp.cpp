@@ -191,7 +191,7 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
 
     // The hand-over to the unpacker: exactly the path's bytes, no line end, in the name of the
     // last hand-over, which gets it back once the unpacker has ended.
-    const CLentHandOverName lent;
+    CLentHandOverName lent;
     if (!fs::WriteFile(lent.Path(), *stored)) {
         m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);

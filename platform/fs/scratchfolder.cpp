@@ -181,7 +181,9 @@ std::optional<CScratchFolder> CScratchFolder::Make(std::string_view prefix, std:
     const std::string base = TemporaryFolder();
     const std::string folder = base == "/" ? base : base + "/";
     std::string tried = folder + std::string(prefix) + "-XXXXXX";
-    if (pattern) *pattern = tried;
+    // What the message names is the folder the job sets out to have: the name of a job's folder,
+    // whatever first name it is made under.
+    if (pattern) *pattern = folder + JobName(prefix, "XXXXXX");
     if (detail::DiskAllows(EDiskStep::MakeFolder, tried, 0) == 0) return std::nullopt;
     RemoveFoldersOfDeadJobs(folder, prefix);
     if (!::mkdtemp(tried.data())) return std::nullopt;

@@ -39,7 +39,8 @@ namespace platform::fs {
 class CScratchFolder {
 public:
     // A new folder, or nullopt when none can be made (`pattern`, when given, then holds the
-    // pattern tried, "<TMPDIR>/<prefix>-XXXXXX", for the message).
+    // pattern of the job's folder tried, "<TMPDIR>/<prefix>-<process id>-XXXXXX", for the
+    // message).
     static std::optional<CScratchFolder> Make(std::string_view prefix,
                                               std::string* pattern = nullptr);
     // The temporary folder below which the folders are made: TMPDIR when it is set and not

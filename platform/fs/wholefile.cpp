@@ -392,6 +392,62 @@ int RemoveStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
+bool IsWriterTemporary(std::string_view name) {
+    if (IsTempName(name)) return true;
+    // The system is 16 hexadecimal digits (jobnames.h), then the job's part of the name.
+    constexpr std::size_t kSystem = 16;
+    if (name.size() < kTempPrefix.size() + kSystem ||
+        name.substr(0, kTempPrefix.size()) != kTempPrefix)
+        return false;
+    for (char c : name.substr(kTempPrefix.size(), kSystem))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return JobOfName(name, name.substr(0, kTempPrefix.size() + kSystem)) > 0;
+}
+
+std::optional<std::string> HoldByLink(const std::string& file) {
+    const std::string held = HeldPrefix();
+    if (held.empty()) {
+        errno = ENOTSUP;
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    const std::string base = FolderWithSlash(FolderOf(file));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string name = base + JobName(held, RandomSuffix());
+        if (detail::DiskAllows(EDiskStep::Create, name, 0) == 0) {
+            errno = EACCES;
+            return std::nullopt;
+        }
+        if (::link(file.c_str(), name.c_str()) == 0) return name;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool PutHeldBack(const std::string& held, const std::string& file) {
+    if (detail::DiskAllows(EDiskStep::Rename, file, 0) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    // Still the one file under both names (nothing was put in place): a rename would leave both.
+    struct stat kept, there;
+    if (::lstat(held.c_str(), &kept) == 0 && ::lstat(file.c_str(), &there) == 0 &&
+        kept.st_dev == there.st_dev && kept.st_ino == there.st_ino) {
+        ReleaseHeld(held);
+        return true;
+    }
+    return ::rename(held.c_str(), file.c_str()) == 0;
+}
+
+void ReleaseHeld(const std::string& held) {
+    ::unlink(held.c_str());
+}
+
 CWholeFileWrite::CWholeFileWrite(const std::string& target, EWriteName name, CSweptFolders* swept) {
     CWriteTarget found = FindWriteTarget(target, name);
     m_fault = found.fault;

@@ -193,6 +193,27 @@ std::optional<std::string> WriteTarget(const std::string& path);
 // by a process of this system that has ended. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& folder);
 
+// True when `name` (a file name, no folder) is one the writer gives a file of its own beside the
+// file it writes: a temporary being written (".tebrix-save-XXXXXX") or one set aside
+// (".tebrix-save-<system>-<process id>-XXXXXX"), of any process and any system, live or gone.
+// No such file is a user's: a job that takes every file of a folder (packing) leaves them out.
+bool IsWriterTemporary(std::string_view name);
+
+// Holds the regular file `file` (the name itself; no link is followed) as it is, its inode, bytes
+// and times, while another file is put in place under its name: a hard link beside it under the
+// name of a temporary set aside by this process (see SetAside), which PutHeldBack renames back
+// over that name and ReleaseHeld removes. A later write's sweep removes one left once this
+// process has ended. The held name, or nullopt (errno set) where none can be given: a system
+// whose process ids cannot be told, a file system without hard links, a file that is not there or
+// no regular file.
+std::optional<std::string> HoldByLink(const std::string& file);
+// Puts the file held under `held` back under the name `file` it was held from, by one rename,
+// replacing what is there now. False (errno set) when it cannot be: it stays held.
+bool PutHeldBack(const std::string& held, const std::string& file);
+// Removes the held name: the file held goes unless another name has it. Like the removal of a
+// job's scratch folder, it passes no disk-fault plan: it only takes back what the job made.
+void ReleaseHeld(const std::string& held);
+
 namespace detail {
 // Writes all bytes to `fd`, asking the fault plan for `path` first. False on a failure.
 bool WriteAll(int fd, const std::string& path, std::string_view bytes);

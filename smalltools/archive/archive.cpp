@@ -1,6 +1,5 @@
 #include "smalltools/archive/archive.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,22 +124,14 @@ private:
     std::vector<CFile> m_files;
 };
 
-// Where errno `error` says that the temporary folder is full (no room left, or the user's quota
-// used up): that the job (`failed`) could not be done and why, naming the temporary folder
-// (TMPDIR, else /tmp), where the user can make room or which he can set elsewhere. None else.
-std::optional<std::string> TemporaryFolderFull(const std::string& failed, int error) {
-    if (error != ENOSPC && error != EDQUOT) return std::nullopt;
-    return failed + "(一時フォルダ " + fs::CScratchFolder::TemporaryFolder() + " の" +
-           std::string(fs::WriteErrorReason(error)) + ")";
-}
-
 // What a job says when a write into its own folder (`message`, which names the file or folder
 // there) has failed, with errno as the write left it: that the temporary folder is full where it
-// is (TemporaryFolderFull; the file was not at fault, and is gone with the job's folder by the
-// time the line is read), else `message`, with the reason where it lies not in the file.
+// is (TemporaryFolderFullMessage; the file was not at fault, and is gone with the job's folder by
+// the time the line is read), else `message`, with the reason where it lies not in the file.
 std::string JobFolderWriteFailure(const std::string& failed, const std::string& message) {
     const int error = errno;
-    return TemporaryFolderFull(failed, error).value_or(fs::WithWriteErrorReason(message, error));
+    return TemporaryFolderFullMessage(failed, error)
+        .value_or(fs::WithWriteErrorReason(message, error));
 }
 
 // Runs the archiver in `folder`, the job's own: what it makes or unpacks there reaches the
@@ -170,18 +161,6 @@ constexpr std::string_view kStopped = "(中止されました)";
 constexpr std::uint64_t kMaxUnpackedBytes = CQarnFile::kMaxFileBytes;
 // The largest archive read: such a drawing stored without compression, with room for headers.
 constexpr std::size_t kMaxArchiveBytes = CQarnFile::kMaxFileBytes + (1u << 20);
-// What packing copies from "POST" at most: the bytes an archive may unpack to (more would be
-// refused by the unpacking), and a bounded number of files and folders, folders nested to a
-// bounded depth, so that folder links that lead into each other many times over cannot make
-// the copy endless.
-constexpr std::size_t kMostPackedEntries = 10000;
-constexpr int kMostPackedDepth = 32;
-
-struct CFolderId {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const CFolderId&) const = default;
-};
 
 // Gives `to` the permission bits and times of `st`: what the archiver stores of a file or folder
 // besides its contents, and what it gives back as it unpacks. The job is whole without them, so a
@@ -192,95 +171,84 @@ void KeepModeAndTimes(const std::string& to, const struct stat& st) {
     (void)::chmod(to.c_str(), st.st_mode & 0777);
 }
 
-// Copies what the folder `from` holds into the new folder `to` (both ending in "/") for the
-// archiver: a regular file by its contents (read through its links, so that a linked drawing
-// is packed as the drawing it leads to, never as a link entry, which the unpacking refuses),
-// with its permission bits and times; a folder as a folder, followed through a link unless it
-// is one of the folders being copied (`m_open`), which would loop, and given its permission bits
-// and times once what it holds is copied. Anything else (a FIFO, a socket, a device, a link that
-// leads nowhere) is left out, never opened. "" or the message; `m_stopped` (stopped after the
+// Copies what packing takes from the folder `from` (`contents`, drawing/packingcontents.h: files
+// through their links, folders, never a file of the suite's whole-file writer) into the new
+// folder `to` (both ending in "/") for the archiver: each folder made, each file by its contents
+// with its permission bits and times, and each folder given its bits and times once what it holds
+// is copied. Each folder read is swept first of what a stopped whole-file write left there
+// (platform/fs/wholefile.h, RemoveStaleTemporaries: by name, never through a link; what a job
+// that still runs holds stays), so that what a killed job set aside goes with the next job that
+// reads its folder as with one that writes there. "" or the message; `stopped` (stopped after the
 // entry copied last) when a stop signal the program holds has come.
 class CPackingCopy {
 public:
-    // `failed` begins the messages of a copy that cannot be made.
-    CPackingCopy(std::string failed, std::string tooMuch, std::string stopped)
-        : m_failed(std::move(failed)),
-          m_tooMuch(std::move(tooMuch)),
-          m_stopped(std::move(stopped)) {}
+    // `tooMuch` is said of a file grown past what an archive may unpack to since it was found.
+    CPackingCopy(std::string tooMuch, std::string stopped)
+        : m_tooMuch(std::move(tooMuch)), m_stopped(std::move(stopped)) {}
 
-    // The most the archive of what was copied can take: each file's bytes, with a little more
-    // for data that does not compress, and for each entry its name twice (in its header and in
-    // the archive's directory) with room for both headers and their extra fields; with room for
-    // the archive's end records.
-    std::uint64_t MostArchiveBytes() const {
-        return m_bytes + m_bytes / 1024 + m_entries * kEntryHeaders + 2 * m_nameBytes + 4096;
-    }
-
-    std::string Copy(const std::string& from, const std::string& to, int depth) {
-        if (depth == 0) m_top = to.size();
-        struct stat self;
-        DIR* listed = ::opendir(from.c_str());
-        if (!listed || ::fstat(::dirfd(listed), &self) != 0) {
-            if (listed) ::closedir(listed);
-            return fs::CannotReadFileMessage(from);
-        }
-        ::closedir(listed);
-        m_open.push_back({self.st_dev, self.st_ino});
-        for (const std::string& name : fs::ListFolder(from)) {
+    std::string Copy(const CPackingContents& contents, const std::string& from,
+                     const std::string& to) {
+        fs::RemoveStaleTemporaries(from);
+        for (const CPackingContents::CEntry& entry : contents.Entries()) {
             if (platform::process::StopSignalArrived()) return m_stopped;
-            std::string message = CopyEntry(from + name, to + name, depth);
+            std::string message = CopyEntry(entry, from + entry.name, to + entry.name);
             if (!message.empty()) return message;
         }
-        m_open.pop_back();
+        // The deepest first: a folder's time changes while what it holds is copied, and a folder
+        // of mode 0500 takes nothing more.
+        const std::vector<CPackingContents::CEntry>& entries = contents.Entries();
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+            if (entry->folder) KeepModeAndTimes(to + entry->name, entry->st);
         return {};
     }
 
 private:
-    std::string CopyEntry(const std::string& from, const std::string& to, int depth) {
-        struct stat st;
-        if (::stat(from.c_str(), &st) != 0) return {};
-        if (S_ISDIR(st.st_mode)) {
-            for (const CFolderId& open : m_open)
-                if (open == CFolderId{st.st_dev, st.st_ino}) return {};
-            if (depth >= kMostPackedDepth || ++m_entries > kMostPackedEntries) return m_tooMuch;
-            m_nameBytes += to.size() + 1 - m_top;
+    std::string CopyEntry(const CPackingContents::CEntry& entry, const std::string& from,
+                          const std::string& to) {
+        if (entry.folder) {
+            fs::RemoveStaleTemporaries(from);
             if (!fs::MakeFolders(to))
-                return JobFolderWriteFailure(m_failed, fs::CannotMakeFolderMessage(to));
-            std::string message = Copy(from + "/", to + "/", depth + 1);
-            if (message.empty()) KeepModeAndTimes(to, st);
-            return message;
+                return JobFolderWriteFailure(kNotPackedMessage, fs::CannotMakeFolderMessage(to));
+            return {};
         }
-        if (!S_ISREG(st.st_mode)) return {};
-        const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-        if (++m_entries > kMostPackedEntries || size > kMaxUnpackedBytes - m_bytes)
-            return m_tooMuch;
         const std::optional<std::string> bytes =
-            fs::ReadFile(from, static_cast<std::size_t>(kMaxUnpackedBytes - m_bytes));
-        if (!bytes) return fs::CannotReadFileMessage(from);
+            fs::ReadFile(from, static_cast<std::size_t>(CPackingContents::MostBytes() - m_bytes));
+        if (!bytes) {
+            // A file gone since it was found is no more of what "POST" holds.
+            struct stat st;
+            if (::stat(from.c_str(), &st) != 0)
+                return errno == ENOENT ? std::string() : fs::CannotReadFileMessage(from);
+            const bool grown =
+                static_cast<std::uint64_t>(st.st_size) > CPackingContents::MostBytes() - m_bytes;
+            return grown ? m_tooMuch : fs::CannotReadFileMessage(from);
+        }
         m_bytes += bytes->size();
-        m_nameBytes += to.size() - m_top;
         // Each folder of the copy is swept once, not once for each of its files.
         fs::CWholeFileWrite write(to, fs::EWriteName::Own, &m_swept);
         if (!write.Write(*bytes) || !write.Commit(false))
-            return JobFolderWriteFailure(m_failed, fs::CannotWriteFileMessage(to));
-        KeepModeAndTimes(to, st);
+            return JobFolderWriteFailure(kNotPackedMessage, fs::CannotWriteFileMessage(to));
+        KeepModeAndTimes(to, entry.st);
         return {};
     }
 
-    // An entry's two headers (30 and 46 bytes) and the extra fields the archiver gives them
-    // (times, ZIP64 sizes), with room to spare.
-    static constexpr std::uint64_t kEntryHeaders = 256;
-
-    std::string m_failed;
     std::string m_tooMuch;
     std::string m_stopped;
-    std::vector<CFolderId> m_open;
     fs::CSweptFolders m_swept;
-    std::size_t m_entries = 0;
     std::uint64_t m_bytes = 0;
-    std::uint64_t m_nameBytes = 0;  // of the names as the archive stores them, below "POST"
-    std::size_t m_top = 0;          // the length of the copy's own folder, with its "/"
 };
+
+// What a job says when the archiver failed (`exitCode`, or it made no archive) in the job's
+// `folder`: that the temporary folder is full where that folder has no room left for the most
+// the archiver could have made there (`most`): it failed for want of room, whatever it removed
+// again (TemporaryFolderFullMessage); else its exit code.
+std::string ArchiverFailure(const std::string& failed, int exitCode,
+                            const fs::CScratchFolder& folder, std::uint64_t most) {
+    if (!fs::HasRoomFor(folder.Path(), most)) {
+        if (std::optional<std::string> full = TemporaryFolderFullMessage(failed, errno))
+            return *full;
+    }
+    return failed + "(7z 終了コード " + std::to_string(exitCode) + ")";
+}
 
 // The files and folders the archiver unpacked below `folder` (ending in "/"), relative to it,
 // parents before what they hold. Nothing is followed: the unpacking refused link entries
@@ -461,37 +429,35 @@ std::string PackDrawing() {
     if (target.empty()) return message;
     const std::string drawing = fs::InProgramFolder(kPackingDrawing);
     if (!fs::Exists(drawing)) return "圧縮する回路図 " + drawing + " がありません。";
-    const std::string failed = "回路図を圧縮できませんでした。";
+    const std::string failed = kNotPackedMessage;
     // Nothing of the program folder or the target changes before the archive is made: the files
-    // the job writes are found writable and placeable first, as the editor finds them before it
-    // hands the drawing over, and a job that stops before the end leaves them as they were.
+    // the job writes are found writable and placeable first, what "POST" holds packable and the
+    // temporary folder roomy enough, as the editor finds them before it hands the drawing over,
+    // and a job that stops before the end leaves them as they were.
     std::optional<fs::CScratchFolder> scratch;
-    message = PackingRefusal(target, &scratch);
+    CPackingContents contents;
+    message = PackingRefusal(target, std::nullopt, &scratch, &contents);
     if (!message.empty()) return message;
     const std::string packing = fs::InProgramFolder(kPackingFolder) + "/";
     const std::string copy = *scratch / kPackingFolder;
     if (!fs::MakeFolders(copy))
         return JobFolderWriteFailure(failed, fs::CannotMakeFolderMessage(copy));
-    CPackingCopy packingCopy(failed,
-                             failed + "(フォルダ " + fs::InProgramFolder(kPackingFolder) +
+    CPackingCopy packingCopy(failed + "(フォルダ " + fs::InProgramFolder(kPackingFolder) +
                                  " の中身が多すぎるか、大きすぎます)",
                              failed + std::string(kStopped));
-    message = packingCopy.Copy(packing, copy + "/", 0);
+    message = packingCopy.Copy(contents, packing, copy + "/");
     if (!message.empty()) return message;
     // A drawing that is no regular file (a FIFO of that name) was not copied, so not read.
     if (!fs::Exists(*scratch / kPackingDrawing)) return fs::CannotReadFileMessage(drawing);
-    // The archive the archiver makes beside the copy must find room there, or the archiver
-    // fails without a word of why. (Where the room cannot be asked for, the archiver tries.)
-    if (!fs::HasRoomFor(scratch->Path(), packingCopy.MostArchiveBytes())) {
-        if (std::optional<std::string> full = TemporaryFolderFull(failed, errno)) return *full;
-    }
     int exitCode = -1;
     message = RunArchiver(PackArguments(), scratch->Path(), exitCode);
     if (!message.empty()) return message;
     if (platform::process::StopSignalArrived()) return failed + std::string(kStopped);
     const std::string made = *scratch / kArchiveWorkCopy;
+    // An archive that found no room beside the copy (more than the least that was found room
+    // for) makes the archiver fail: the temporary folder is then named as full.
     if (exitCode != 0 || !fs::Exists(made))
-        return failed + "(7z 終了コード " + std::to_string(exitCode) + ")";
+        return ArchiverFailure(failed, exitCode, *scratch, contents.MostArchiveBytes());
     const std::optional<std::string> archive = fs::ReadFile(made, kMaxArchiveBytes);
     if (!archive) return fs::CannotReadFileMessage(made);
     // The work copy of the program folder, where its link leads, and the target, under the name

@@ -13,10 +13,13 @@
 //
 // Packing asks first what the editor asks before it hands the drawing over (drawing/
 // packingcheck.h: "SSS.ZIP" and the ".cmp" of "cmpname.txt" may be written and put in place, as
-// the user who runs it; the job's folder can be made), copies what "POST" holds into the job's
-// folder ("POST" there, files and folders with their permission bits and times), lets 7z make
-// "SSS.ZIP" beside it, and only then writes those bytes beside the program folder's "SSS.ZIP" and
-// beside the ".cmp", and puts both in place once both are written. Unpacking asks whether
+// the user who runs it; the job's folder can be made; what "POST" holds can be packed, and the
+// temporary folder has room for its copy and the least archive of it), copies what "POST" holds
+// into the job's folder ("POST" there, files and folders with their permission bits and times;
+// never a file of the suite's whole-file writer, of a job that runs or of one that was killed,
+// and each folder read is swept of what a killed job left there), lets 7z make "SSS.ZIP" beside
+// it, and only then writes those bytes beside the program folder's "SSS.ZIP" and beside the
+// ".cmp", and puts both in place once both are written. Unpacking asks whether
 // "SSS.ZIP" may be written, copies the ".cmp" into the job's folder and lets 7z unpack it into
 // "POST" there; when 7z has done so, it asks for every file unpacked (written and put in place by
 // a rename where its links lead), the folders they need (the nearest folder there takes a new
@@ -34,8 +37,9 @@
 // files) gives the reason in brackets after the line that names the file. One into the job's own
 // folder that fails because the temporary folder is full says that the job could not be done
 // and that the temporary folder, named, is full: "回路図を圧縮できませんでした。(一時フォルダ
-// <TMPDIR> のディスクに空きがありません)". Packing also finds, before 7z runs, that the archive
-// 7z makes would find room there.
+// <TMPDIR> のディスクに空きがありません)". Packing says the same when the temporary folder has
+// too little room for what certainly must fit there, before it copies anything, and when 7z fails
+// in a job's folder that has no room left for the most the archive could take.
 #pragma once
 
 #include <optional>
@@ -63,8 +67,9 @@ std::vector<std::string> UnpackArguments();
 // (a refusal, no folder of its own, an archive it cannot read or unpack, 7z failing, a stop
 // signal) the files are as they were. Every file they write is written whole or not at all.
 // `PackDrawing` packs regular files (through their links) and folders of "POST"; anything else
-// there (a FIFO, a device, a link that leads nowhere, a folder link back into what is being packed)
-// is left out unopened, and more than an archive may unpack to is refused. `UnpackDrawing` refuses,
+// there (a FIFO, a device, a link that leads nowhere, a folder link back into what is being packed,
+// a temporary of the suite's writer) is left out unopened, and more than an archive may unpack to
+// is refused. `UnpackDrawing` refuses,
 // before the archiver runs, an archive without a readable ZIP directory, one with an entry that
 // would land outside "POST" (an absolute name, a
 // ".." component, a symbolic link; the message names the entry) or whose directory lists more

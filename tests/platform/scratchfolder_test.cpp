@@ -216,12 +216,14 @@ TEST_F(ScratchFolder, GoesWholeWhateverModesItsFoldersHave) {
     EXPECT_EQ(platform::fs::ListFolder(base), std::vector<std::string>{"outside"});
 }
 
-// TMPDIR naming no folder: nothing is made, and the pattern tried is told for the message.
+// TMPDIR naming no folder: nothing is made, and the pattern tried is told for the message, as
+// the job's folders are named: with the job's process id.
 TEST_F(ScratchFolder, IsNoneWhereTheTemporaryFolderIsMissing) {
     tests::CSetVariable missing("TMPDIR", m_temp.Path() + "missing/");
     std::string pattern;
     EXPECT_FALSE(CScratchFolder::Make("tebrix-job", &pattern));
-    EXPECT_EQ(pattern, m_temp.Path() + "missing/tebrix-job-XXXXXX");
+    EXPECT_EQ(pattern,
+              m_temp.Path() + "missing/tebrix-job-" + std::to_string(::getpid()) + "-XXXXXX");
 }
 
 // Everything in it goes with it: files, FIFOs, folders nested deeper than the descriptors the

@@ -20,6 +20,7 @@
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/jobnames.h"
+#include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 #include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
@@ -175,6 +176,85 @@ TEST_F(SetAside, ANameSetAsideGoesOnlyWhenItsProcessHasCertainlyEnded) {
         EXPECT_EQ(::lstat((dir_ + c.name).c_str(), &st) == 0, c.stays) << c.name;
     }
     EXPECT_EQ(*ReadFile(dir_ + "kept.drw"), "kept");
+}
+
+// The writer's own files are told by their names alone, whoever made them and whether that job
+// runs: a temporary being written, and one set aside by a job of any system. Names of another
+// shape are a user's, however they begin.
+TEST_F(SetAside, TheWritersOwnFilesAreToldByTheirNames) {
+    const std::string system = ProcessIdSystem();
+    ASSERT_EQ(system.size(), 16u);
+    const std::string gone = std::to_string(GoneProcess());
+    const struct {
+        std::string name;
+        bool writers;
+    } cases[] = {
+        {".tebrix-save-Ab12Z9", true},
+        {".tebrix-save-" + system + "-" + gone + "-Ab12Z9", true},
+        {".tebrix-save-" + system + "-" + std::to_string(::getpid()) + "-Ab12Z9", true},
+        {".tebrix-save-0123456789abcdef-" + gone + "-Ab12Z9", true},
+        {".tebrix-save-Ab12Z", false},
+        {".tebrix-save-Ab12Z9x", false},
+        {".tebrix-save-notes.txt", false},
+        {".tebrix-save-" + system, false},
+        {".tebrix-save-" + system + "-" + gone + "-Ab12Z", false},
+        {".tebrix-save-" + system + "-0" + gone + "-Ab12Z9", false},
+        {".tebrix-save-0123456789ABCDEF-" + gone + "-Ab12Z9", false},
+        {".tebrix-save-0123456789abcde-" + gone + "-Ab12Z9", false},
+        {"tebrix-save-Ab12Z9", false},
+        {"tmp.drw", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWriterTemporary(c.name), c.writers) << c.name;
+}
+
+// A file held by a link stays the very file (its inode, bytes, bits and time) while another is
+// put in place under its name, and comes back so, as its job's own set-aside name, which a sweep
+// leaves while the job runs; held and let go, it leaves the new file and no name of its own. Only
+// a regular file is held, never through a link.
+TEST_F(SetAside, AFileHeldByALinkComesBackAsItWas) {
+    const std::string file = dir_ + "a.drw";
+    const auto make = [&file] {
+        ::unlink(file.c_str());
+        ASSERT_TRUE(WriteFile(file, "earlier"));
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    struct stat before, after;
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "another file put in place" : "nothing put in place");
+        make();
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::optional<std::string> held = HoldByLink(file);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(FolderOf(*held), dir_);
+        EXPECT_EQ(JobOfName(FileName(*held), ".tebrix-save-" + ProcessIdSystem()), ::getpid());
+        if (replaced) {
+            ASSERT_TRUE(WriteFile(file, "new"));
+        }
+        EXPECT_EQ(RemoveStaleTemporaries(dir_), 0);
+        ASSERT_TRUE(PutHeldBack(*held, file));
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_nlink, 1u);
+        EXPECT_EQ(*ReadFile(file), "earlier");
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    }
+    make();
+    const std::optional<std::string> held = HoldByLink(file);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(WriteFile(file, "new"));
+    ReleaseHeld(*held);
+    EXPECT_EQ(*ReadFile(file), "new");
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    ASSERT_EQ(::symlink("a.drw", (dir_ + "link.drw").c_str()), 0);
+    EXPECT_FALSE(HoldByLink(dir_ + "link.drw"));
+    EXPECT_FALSE(HoldByLink(dir_ + "missing.drw"));
+    ASSERT_EQ(::mkfifo((dir_ + "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(HoldByLink(dir_ + "fifo"));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 
 // The error of the step that failed is kept for the message, which gives the reason where the

@@ -4,21 +4,27 @@
 // and 7z.
 #include "editor/shell/filecommands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 
+#include "drawing/qarnfile.h"
 #include "editor/shell/commandids.h"
 #include "platform/process/process.h"
 #include "tests/common/asanotheruser.h"
 #include "tests/common/diskfaults.h"
 #include "tests/common/fakedocservices.h"
+#include "tests/common/smalltmpfs.h"
 #include "tests/common/unsetvariables.h"
+#include "tests/common/writerleftovers.h"
+#include "tests/smalltools/archive/ziparchives.h"
 #include "tests/smalltools/testfolder.h"
 #include "windowtest.h"
 
@@ -343,7 +349,8 @@ TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
         std::string message;
     } cases[] = {
         {"TMPDIR a folder that is not there", false, temp.Path() + "missing", [] {},
-         "フォルダ " + temp.Path() + "missing/tebrix-archive-XXXXXX を作れません。" + stopped},
+         "フォルダ " + temp.Path() + "missing/tebrix-archive-" + std::to_string(::getpid()) +
+             "-XXXXXX を作れません。" + stopped},
         {"CMP 0555", true, temp.Path(),
          [&] { ASSERT_EQ(::chmod((m_prog + "CMP").c_str(), 0555), 0); },
          "ファイル " + m_prog + "CMP/abc.cmp に書き込めません。" + stopped},
@@ -403,10 +410,11 @@ TEST_F(FileCommandsTest, PackingThatThePackerWouldRefuseWritesNothing) {
 }
 
 // A packing that fails once the drawing to pack is written (the packer could not start, or ended
-// with a failure, as when its temporary folder fills) gets the earlier "POST/tmp.drw" back byte
-// for byte, with its permission bits, and where it was a link, through the link, which stays;
-// where there was none, the new one goes again. A packing that succeeds leaves the new one. A
-// put-back that fails (here "POST" taking no file from the moment the packer runs) says so.
+// with a failure, as when its temporary folder fills) gets the earlier "POST/tmp.drw" back as it
+// was, the very file (its inode, bytes, permission bits and time), and where it was a link,
+// through the link, which stays; where there was none, the new one goes again. A packing that
+// succeeds leaves the new one. A put-back that fails (here "POST" taking no file from the moment
+// the packer runs) says so. No name the editor held the earlier file by is left.
 TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
     const std::string drawing = m_prog + "POST/tmp.drw";
     const std::string earlier = "the earlier drawing";
@@ -449,6 +457,14 @@ TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
             ASSERT_TRUE(platform::fs::WriteFile(m_prog + "kept/tmp.drw", earlier));
             ASSERT_EQ(::symlink("../kept/tmp.drw", drawing.c_str()), 0);
         }
+        // The earlier file itself, where the name leads, from a time long past.
+        const std::string there = c.before == Link ? m_prog + "kept/tmp.drw" : drawing;
+        struct stat before {};
+        if (c.before != None) {
+            const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, there.c_str(), past, 0), 0);
+            ASSERT_EQ(::stat(there.c_str(), &before), 0);
+        }
         m_host.messages.clear();
         std::string packed;
         std::optional<CDiskFaultPlan> disk;
@@ -475,6 +491,11 @@ TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
             EXPECT_FALSE(Has("POST/tmp.drw"));
         } else {
             EXPECT_EQ(now, earlier);
+            struct stat after;
+            ASSERT_EQ(::stat(there.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_nlink, 1u);
         }
         if (c.before == Link) {
             EXPECT_TRUE(std::filesystem::is_symlink(drawing));
@@ -484,8 +505,9 @@ TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
             ASSERT_EQ(::stat(drawing.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0640u);
         }
-        for (const std::string& name : platform::fs::ListFolder(m_prog + "POST"))
-            EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << name;
+        for (const char* folder : {"", "POST", "kept"})
+            for (const std::string& name : platform::fs::ListFolder(m_prog + folder))
+                EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << folder << "/" << name;
     }
 }
 
@@ -570,6 +592,168 @@ TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
     ASSERT_EQ(back.GetDataList(0)->size(), 1u);
     EXPECT_EQ(back.GetDataList(0)->front()->GetP2(), (CPoint{300, 100}));
 
+    ::unsetenv("TEBRIX_UNATTENDED");
+    platform::fs::SetProgramFolderForTesting("");
+}
+
+// The editor's packing takes no file of the suite's writer into the archive: it writes
+// "POST/tmp.drw" and runs the real `compress` on "POST", which holds, in "POST" and in
+// "POST/sub", what a writer killed outright left and what a writer that runs holds. The archive
+// holds the drawing and the user's file of "POST/sub", no more; the killed writer's files are gone,
+// the running writer's stay.
+TEST(FileCommandsRoundTrip, PackingTakesNoFileOfTheWriter) {
+    smalltools::test::CTestFolder folder;
+    folder.AddProgram("compress");
+    for (const char* sub : {"CMP", "POST/sub", "DRW"}) platform::fs::MakeFolders(folder / sub);
+    platform::fs::SetProgramFolderForTesting(folder.Path());
+    ::setenv("TEBRIX_UNATTENDED", "1", 1);
+    shelltest::CWindowHost host;
+    CFakeDocServices services;
+    CDrawingTemplate tmpl(host, services);
+    CEditorDoc doc(services, &tmpl);
+    doc.MakeUntitled("plan");
+    auto wire = std::make_unique<CQarnWire>();
+    wire->SetP1({100, 100});
+    wire->SetP2({300, 100});
+    doc.GetDataList(0)->push_back(std::move(wire));
+    host.doc = &doc;
+    folder.Write("POST/sub/note.txt", "note");
+    const std::vector<std::string> folders = {folder / "POST/", folder / "POST/sub/"};
+    const tests::CWriterLeftovers running(folders, tests::CWriterLeftovers::EWriter::Running);
+    const tests::CWriterLeftovers killed(folders, tests::CWriterLeftovers::EWriter::Killed);
+    ASSERT_EQ(running.Paths().size(), 4u);
+    ASSERT_EQ(killed.Paths().size(), 4u);
+    host.programs = {
+        {"compress", [&] { return platform::process::RunAndWait(folder / "compress", {}); }}};
+    host.fileAnswers = {folder / "CMP/plan"};
+    CFileCommands(host).OnCommand(ids::ID_FILE_COMPRESS_SAVE);
+
+    EXPECT_EQ(host.messages, std::vector<std::string>{"圧縮保存しました。         "});
+    EXPECT_EQ(smalltools::archivetest::ZipNames(folder.Read("CMP/plan.cmp")),
+              (std::vector<std::string>{"sub/", "sub/note.txt", "tmp.drw"}));
+    for (const std::string& path : killed.Paths())
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : running.Paths())
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    ::unsetenv("TEBRIX_UNATTENDED");
+    platform::fs::SetProgramFolderForTesting("");
+}
+
+// Bytes that no archiver compresses, the same on every run.
+std::string Noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 0x12345678;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// The editor asks the packer's own check with the bytes it is about to write, before it writes
+// them, here with the temporary folder on a small real file system (a tmpfs of the test's own),
+// and then runs the real `compress`. Where the copy of "POST" and the least archive of it cannot
+// fit, it refuses before it writes anything: "POST/tmp.drw" (a link to a file elsewhere) keeps
+// the very file it leads to, and `compress` is not started. Where they fit, the drawing is
+// packed. Where they fit but the archive 7z makes does not (16 KiB that do not compress beside
+// the drawing), `compress` fails with its line and the file the link leads to is back as it was:
+// its inode, bytes and time.
+TEST(FileCommandsRoom, PackingAsksForTheRoomThePackerNeedsBeforeItWrites) {
+    smalltools::test::CTestFolder folder;
+    folder.AddProgram("compress");
+    for (const char* sub : {"CMP", "POST", "DRW", "kept"}) platform::fs::MakeFolders(folder / sub);
+    platform::fs::SetProgramFolderForTesting(folder.Path());
+    ::setenv("TEBRIX_UNATTENDED", "1", 1);
+    shelltest::CWindowHost host;
+    CFakeDocServices services;
+    CDrawingTemplate tmpl(host, services);
+    CEditorDoc doc(services, &tmpl);
+    doc.MakeUntitled("plan");
+    // Wires on the sheet, many to a place: a drawing of some pages whose archive is small.
+    for (int i = 0; i < 20000; ++i) {
+        auto wire = std::make_unique<CQarnWire>();
+        wire->SetP1({20 + 20 * (i % 25), 20 + 20 * (i / 25 % 15)});
+        wire->SetP2({30 + 20 * (i % 25), 20 + 20 * (i / 25 % 15)});
+        doc.GetDataList(0)->push_back(std::move(wire));
+    }
+    host.doc = &doc;
+    CQarnFile written(folder / "POST/tmp.drw");
+    ASSERT_TRUE(doc.WriteCopy(written, CQarnDoc::ECopyForm::Drawing));
+    const unsigned pages = static_cast<unsigned>((written.Bytes().size() + 4095) / 4096);
+    ASSERT_GT(pages, 16u) << written.Bytes().size();
+    const std::string noise = Noise(16 << 10);
+    const std::string kept = folder / "kept/tmp.drw";
+    const std::string full = "回路図を圧縮できませんでした。(一時フォルダ ";
+    const struct {
+        const char* what;
+        unsigned kib;
+        bool noise;
+        bool compressRuns;
+        bool packs;
+    } cases[] = {
+        {"no room for the copy and the least archive", 4 * pages, false, false, false},
+        {"room for the copy and the archive", 4 * (pages + 8), false, true, true},
+        {"room for them, not for 7z's archive", 4 * (pages + 4 + 1), true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink((folder / "POST/tmp.drw").c_str());
+        ::unlink((folder / "POST/noise.bin").c_str());
+        ::unlink((folder / "CMP/plan.cmp").c_str());
+        folder.Write("kept/tmp.drw", "the earlier drawing");
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, kept.c_str(), past, 0), 0);
+        ASSERT_EQ(::symlink("../kept/tmp.drw", (folder / "POST/tmp.drw").c_str()), 0);
+        if (c.noise) folder.Write("POST/noise.bin", noise);
+        folder.Write("cmpname.txt", "the last hand-over's name");
+        struct stat before;
+        ASSERT_EQ(::stat(kept.c_str(), &before), 0);
+        CTempFolder mount("tebrix-tmpfs");
+        const std::string tmpdir = mount.Path() + "tmp";
+        ASSERT_TRUE(platform::fs::MakeFolders(tmpdir));
+        host.messages.clear();
+        host.events.clear();
+        host.programs = {
+            {"compress", [&] { return platform::process::RunAndWait(folder / "compress", {}); }}};
+        host.fileAnswers = {folder / "CMP/plan"};
+        const std::optional<std::string> said = tests::InSmallTmpfs(tmpdir, c.kib, [&] {
+            ::setenv("TMPDIR", tmpdir.c_str(), 1);
+            CFileCommands(host).OnCommand(ids::ID_FILE_COMPRESS_SAVE);
+            std::string told;
+            for (const std::string& message : host.messages) told += message + "\n";
+            for (const std::string& event : host.events)
+                if (event.rfind("run ", 0) == 0) told += event + "\n";
+            // (Not the Qt runtime folder that `compress` keeps there, by design.)
+            for (const std::string& name : platform::fs::ListFolder(tmpdir))
+                if (name.rfind("tebrix-runtime-", 0) != 0) told += "left " + name + "\n";
+            return told;
+        });
+        if (!said && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": needs root to mount a tmpfs\n";
+            continue;
+        }
+        ASSERT_TRUE(said) << "no tmpfs of " << c.kib << " KiB";
+        const std::string refused =
+            full + tmpdir + " のディスクに空きがありません)圧縮保存を中止しました。\n";
+        EXPECT_EQ(*said, !c.compressRuns ? refused
+                         : c.packs       ? "圧縮保存しました。         \nrun compress\n"
+                                         : "run compress\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "POST/tmp.drw"));
+        EXPECT_EQ(folder.Read("cmpname.txt"), "the last hand-over's name");
+        EXPECT_EQ(folder.Has("CMP/plan.cmp"), c.packs);
+        struct stat after;
+        ASSERT_EQ(::stat(kept.c_str(), &after), 0);
+        if (c.packs) {
+            EXPECT_EQ(folder.Read("kept/tmp.drw").size(), written.Bytes().size());
+            continue;
+        }
+        EXPECT_EQ(folder.Read("kept/tmp.drw"), "the earlier drawing");
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        for (const char* sub : {"POST", "kept"})
+            for (const std::string& name : platform::fs::ListFolder(folder / sub))
+                EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << sub << "/" << name;
+    }
     ::unsetenv("TEBRIX_UNATTENDED");
     platform::fs::SetProgramFolderForTesting("");
 }
