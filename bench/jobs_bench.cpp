@@ -49,7 +49,7 @@ public:
     }
     bool StartProgram(const std::string&) override { return true; }
     void Pause(int) override {}
-    bool WriteSettingInt(std::string_view, std::string_view, int) override { return true; }
+    bool WriteSettings(const std::vector<CSettingValue>&) override { return true; }
     std::string SettingsPath() const override { return "Tebrix_PartNet.INI"; }
 };
 

@@ -38,15 +38,16 @@ void EmptySlots() {
 
 // True when all ten keys were written.
 bool WriteDefaultList(platform::Profile& profile) {
+    std::vector<platform::CProfileEntry> entries;
     for (int i = 0; i < 10; ++i) {
         std::string path = platform::fs::ProgramFolder() + "LIB/" + kDefaultLibraries[i];
         auto value = platform::fs::ToFilePath(path);
-        if (!value || !profile.Set(kLibraryList, i, *value)) {
-            platform::trace::Trace("cannot write the library list", "LoadLibraries()");
-            return false;
-        }
+        if (!value) break;
+        entries.emplace_back(kLibraryList.section, kLibraryList.Key(i), *value);
     }
-    return true;
+    if (entries.size() == 10 && profile.SetAll(entries)) return true;
+    platform::trace::Trace("cannot write the library list", "LoadLibraries()");
+    return false;
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ public:
     // modified flag, the version code and the drawing's own path stay. Nothing else is
     // written: a hand-over's pin-number table and name go with it through the editor shell's
     // hand-over (editor/shell/handovercopy.h). False, without a message, when the file cannot
-    // be written.
+    // be written, with errno saying why (0 where the drawing could not be made into bytes).
     [[nodiscard]] bool WriteCopy(const std::string& path, ECopyForm form);
     // The same copy into the stream `file`, in memory: its name says where it is meant to go,
     // and nothing is written to the disk. False when the drawing could not be written whole

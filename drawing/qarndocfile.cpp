@@ -6,6 +6,7 @@
 // rename), empties the document and reads the written bytes back, so that what the user sees
 // after a save is exactly what the file holds.
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "drawing/partlibtable.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
@@ -119,15 +121,20 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
             return false;
         g_bUseRememberedPage = true;
         // The old file is replaced only by a complete stream; until then nothing is lost.
-        if (!WriteQX2(file, nullptr, nullptr) || !file.Flush()) {
+        const bool streamed = WriteQX2(file, nullptr, nullptr);
+        const bool flushed = streamed && file.Flush();
+        // Why the disk took it not, where that lies not in the file (a full disk, a quota).
+        const int error = streamed && !flushed ? errno : 0;
+        if (!flushed) {
             // A name refused before anything was written (a FIFO, a folder, a loop of links, a
             // link onto what the suite keeps) says why, and where its links lead, first.
             std::optional<std::string> refusal;
             if (!path.empty()) refusal = fs::WriteRefusal(path, file.GetWriteName());
-            m_services.Messages().ShowMessage((refusal ? *refusal + "\n" : std::string()) +
-                                              "図面ファイル " + Quoted(path) +
-                                              " に保存できませんでした。\n図面はそのまま残り、元の"
-                                              "ファイルは変更されていません。");
+            m_services.Messages().ShowMessage(
+                (refusal ? *refusal + "\n" : std::string()) +
+                fs::WithWriteErrorReason(
+                    "図面ファイル " + Quoted(path) + " に保存できませんでした。", error) +
+                "\n図面はそのまま残り、元のファイルは変更されていません。");
             return false;
         }
         DeleteContents();
@@ -168,7 +175,9 @@ bool CQarnDoc::Serialize(CQarnFile& file, bool bStoring) {
 
 bool CQarnDoc::WriteCopy(const std::string& path, ECopyForm form) {
     CQarnFile file(path);
-    return WriteCopy(file, form) && file.Flush();
+    if (WriteCopy(file, form)) return file.Flush();
+    errno = 0;
+    return false;
 }
 
 bool CQarnDoc::WriteCopy(CQarnFile& file, ECopyForm form) {
@@ -213,7 +222,8 @@ int CQarnDoc::LoadSheetSize(CSize* pSize) {
 }
 
 bool CQarnDoc::SaveSheetSize(platform::Profile& profile, int index, const CSize* pSize) {
-    if (!profile.Set(editorsettings::kSheetSize, index)) return false;
-    return !pSize || (profile.Set(editorsettings::kSheetSizeX, pSize->cx) &&
-                      profile.Set(editorsettings::kSheetSizeY, pSize->cy));
+    if (!pSize) return profile.Set(editorsettings::kSheetSize, index);
+    return profile.SetAll({{editorsettings::kSheetSize, index},
+                           {editorsettings::kSheetSizeX, pSize->cx},
+                           {editorsettings::kSheetSizeY, pSize->cy}});
 }

@@ -347,10 +347,10 @@ bool LoadCommentFont(const platform::Profile& profile, LOGFONT& lf) {
 
 bool SaveCommentFont(platform::Profile& profile, const LOGFONT& lf) {
     using namespace editorsettings;
-    return profile.Set(kCommentFontHeight, AbsHeight(lf.lfHeight)) &&
-           profile.Set(kCommentFontWeight, lf.lfWeight) &&
-           profile.Set(kCommentFontItalic, lf.lfItalic) &&
-           profile.Set(kCommentFontCharSet, lf.lfCharSet) &&
-           profile.Set(kCommentFontPitchAndFamily, lf.lfPitchAndFamily) &&
-           profile.Set(kCommentFontFaceName, lf.lfFaceName);
+    return profile.SetAll({{kCommentFontHeight, AbsHeight(lf.lfHeight)},
+                           {kCommentFontWeight, lf.lfWeight},
+                           {kCommentFontItalic, lf.lfItalic},
+                           {kCommentFontCharSet, lf.lfCharSet},
+                           {kCommentFontPitchAndFamily, lf.lfPitchAndFamily},
+                           {kCommentFontFaceName, lf.lfFaceName}});
 }

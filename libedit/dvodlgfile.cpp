@@ -171,9 +171,11 @@ bool CDvoDlg::WriteLibrary(const std::string& path) {
     const bool written = IsTextLibrary(path) ? m_Data.WriteLb3(path) : m_Data.WriteQxLibrary(path);
     m_Host.EndWaitCursor();
     if (written) return true;
-    // The binary writer's text is the whole message; the text writer gives a reason only.
+    // The binary writer's text is the whole message where the data cannot be written; the text
+    // writer gives a reason only, and so does any writer whose file could not be written: the
+    // library is named first.
     std::string text = m_Data.GetLastError();
-    if (IsTextLibrary(path))
+    if (IsTextLibrary(path) || m_Data.GetLastWriteError() == CDvoData::kLibWriteFailed)
         text = "ライブラリ " + platform::fs::FileName(path) + " を保存できません。\n" + text;
     Ask(text, Buttons::Ok, Icon::Exclamation);
     return false;

@@ -2,6 +2,8 @@
 // settings file, "指定ﾗｲﾌﾞﾗﾘ印刷" one library chosen in a file dialog; both write
 // "work/list.txt" (libedit/liblisting.h) and start `list`, which shows it. Each library is read
 // into the listing library, so the library being edited is not touched.
+#include <cerrno>
+
 #include "libedit/dvodlg.h"
 #include "libedit/liblisting.h"
 #include "platform/fs/filemessages.h"
@@ -29,8 +31,9 @@ bool CDvoDlg::StartListing() {
     platform::fs::MakeFolders(platform::fs::FolderOf(path));
     platform::fs::RemoveFile(path);
     if (!platform::fs::WriteFile(path, "")) {
-        Ask("ファイル " + std::string(kListReport) + " を作れません。", Buttons::Ok,
-            Icon::Exclamation);
+        Ask(platform::fs::WithWriteErrorReason(
+                "ファイル " + std::string(kListReport) + " を作れません。", errno),
+            Buttons::Ok, Icon::Exclamation);
         return false;
     }
     return true;
@@ -38,7 +41,9 @@ bool CDvoDlg::StartListing() {
 
 bool CDvoDlg::WriteListing(const std::string& text) {
     if (platform::fs::WriteFile(platform::fs::InProgramFolder(kListReport), text)) return true;
-    Ask(platform::fs::CannotWriteFileMessage(kListReport), Buttons::Ok, Icon::Exclamation);
+    Ask(platform::fs::WithWriteErrorReason(platform::fs::CannotWriteFileMessage(kListReport),
+                                           errno),
+        Buttons::Ok, Icon::Exclamation);
     return false;
 }
 

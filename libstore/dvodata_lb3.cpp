@@ -15,10 +15,13 @@
 //
 // The file is CP932 with CR LF line ends; readers accept LF too and do not care how the tokens
 // are spread over lines. Keys are compared exactly. Unknown keys and blocks are skipped.
+#include <cerrno>
+
 #include "libstore/dvodata.h"
 #include "libstore/lb3limits.h"
 #include "libstore/qx3reader.h"
 #include "libstore/qx3writer.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp932.h"
 #include "platform/text/leadingint.h"
@@ -549,6 +552,6 @@ bool CDvoData::WriteLb3(const std::string& path, platform::fs::EWriteName name) 
     Lb3Writer writer(&text);
     if (!writer.Write(*this)) return Fail(writer.Error());
     if (!platform::fs::ReplaceFile(path, platform::fs::ToCrLf(text), name))
-        return Fail(LibWriteMessage(kLibWriteFailed));
+        return Fail(platform::fs::WithWriteErrorReason(LibWriteMessage(kLibWriteFailed), errno));
     return true;
 }

@@ -25,12 +25,14 @@
 // at most 65,534 bytes.
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
 
 #include "libstore/byteview.h"
 #include "libstore/dvodata.h"
 #include "libstore/pinword.h"
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
@@ -517,6 +519,7 @@ bool CDvoData::WriteQxLibrary(const std::string& path, platform::fs::EWriteName 
     LibEncoder encoder(*this);
     std::string bytes;
     int error = kLibOk;
+    int writeErrno = 0;  // why the file could not be written
     std::string detail;
     if (!encoder.Encode(bytes)) {
         error = encoder.Error();
@@ -539,13 +542,17 @@ bool CDvoData::WriteQxLibrary(const std::string& path, platform::fs::EWriteName 
             if (platform::fs::Exists(target.path) &&
                 ::link(target.path.c_str(), backup.c_str()) != 0)
                 (void)platform::fs::CopyFile(target.path, backup);
-            if (!platform::fs::ReplaceFile(path, bytes, name)) error = kLibWriteFailed;
+            if (!platform::fs::ReplaceFile(path, bytes, name)) {
+                error = kLibWriteFailed;
+                writeErrno = errno;
+            }
         }
     }
     if (error == kLibOk) return true;
     m_nLastWriteError = error;
     if (!detail.empty()) platform::trace::Trace(detail, "CDvoData::WriteQxLibrary()");
-    std::string message = LibWriteMessage(error);
+    // A write that failed where the fault lies not in the file says why (a full disk).
+    std::string message = platform::fs::WithWriteErrorReason(LibWriteMessage(error), writeErrno);
     if (error == kLibCannotHold) message += "\n" + detail + "\nLB3 形式で保存してください。";
     return Fail(message);
 }

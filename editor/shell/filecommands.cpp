@@ -1,5 +1,7 @@
 #include "editor/shell/filecommands.h"
 
+#include <cerrno>
+
 #include "drawing/packingcheck.h"
 #include "drawing/qarndoc.h"
 #include "drawing/qarnfile.h"
@@ -193,18 +195,18 @@ void CFileCommands::OnCompressSave(int) {
         return;
     }
     if (!fs::MakeFolders(fs::InProgramFolder(kPackingFolder)) || !copy.Flush()) {
-        m_host.Message(fs::WriteFailureMessage(drawing) + kPackingStopped,
-                       platform::interaction::Buttons::Ok,
-                       platform::interaction::Icon::Exclamation);
+        m_host.Message(
+            fs::WriteFailureMessage(drawing, fs::EWriteName::Own, errno) + kPackingStopped,
+            platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         return;
     }
     // The packer takes the target's path in the name of the last hand-over, which gets it back
     // once the packer has ended.
     CLentHandOverName lent;
     if (!fs::WriteFile(lent.Path(), *handOver)) {
-        m_host.Message(fs::WriteFailureMessage(lent.Path()) + kPackingStopped,
-                       platform::interaction::Buttons::Ok,
-                       platform::interaction::Icon::Exclamation);
+        m_host.Message(
+            fs::WriteFailureMessage(lent.Path(), fs::EWriteName::Own, errno) + kPackingStopped,
+            platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
         if (!lentDrawing.PutBack())
             m_host.Message(lentDrawing.PutBackFailure(), platform::interaction::Buttons::Ok,
                            platform::interaction::Icon::Exclamation);
@@ -214,7 +216,7 @@ void CFileCommands::OnCompressSave(int) {
     const int exitCode = m_host.RunProgram(kCompressProgram);
     m_host.EndWaitCursor();
     if (!lent.PutBack())
-        m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
+        m_host.Message(lent.PutBackFailure(), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
     const bool drawingBack = exitCode == 0 || lentDrawing.PutBack();
     if (exitCode < 0)

@@ -1,5 +1,7 @@
 #include "editor/shell/handovercommands.h"
 
+#include <cerrno>
+
 #include "drawing/qarndoc.h"
 #include "editor/shell/commandids.h"
 #include "editor/shell/editordoc.h"
@@ -75,9 +77,8 @@ bool CHandOverCommands::WriteHandOver(CQarnDoc::ECopyForm form) {
         return false;
     }
     // Without the whole set the program would work on an older drawing: nothing is started.
-    if (const std::optional<std::string> failed = ::WriteHandOver(doc, form, *name)) {
-        m_host.Message(platform::fs::WriteFailureMessage(*failed),
-                       platform::interaction::Buttons::Ok,
+    if (const std::optional<CHandOverFailure> failed = ::WriteHandOver(doc, form, *name)) {
+        m_host.Message(HandOverFailureMessage(*failed), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return false;
     }
@@ -134,9 +135,11 @@ void CHandOverCommands::OnBackupInterval(int) {
     dialog.Load();
     if (!m_host.RunTimeSetDialog(dialog)) return;
     const bool written = dialog.Apply();
+    const int error = errno;
     m_host.Options().m_nBackupInterval = dialog.m_nInterval;
     if (!written)
-        m_host.Message(platform::fs::CannotWriteFileMessage(kBackupIntervalFile) +
+        m_host.Message(platform::fs::WithWriteErrorReason(
+                           platform::fs::CannotWriteFileMessage(kBackupIntervalFile), error) +
                            "この時間は次の起動まで使われません。",
                        platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -33,14 +34,16 @@ bool Removed(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form,
-                                         const std::optional<std::string>& name) {
+std::optional<CHandOverFailure> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form,
+                                              const std::optional<std::string>& name) {
     const std::string drawingPath = fs::InProgramFolder(kHandOverDrawing);
     const std::string tablePath = fs::InProgramFolder(kPinTableFile);
     const std::string namePath = fs::InProgramFolder(kHandOverName);
+    // The file that failed, with errno as the failed step left it.
+    const auto failed = [](const std::string& path) { return CHandOverFailure{path, errno}; };
 
     CQarnFile stream(drawingPath);
-    if (!doc.WriteCopy(stream, form)) return drawingPath;
+    if (!doc.WriteCopy(stream, form)) return CHandOverFailure{drawingPath};
     const std::vector<std::uint8_t>& bytes = stream.Bytes();
     const CPinNumberTable* table = PinTableOf(doc.GetPartData());
     const bool hasTable = table && table->Exists();
@@ -48,24 +51,24 @@ std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form
     // Every file whole on the disk beside its name, or nothing changes.
     const auto drawing = Prepare(
         drawingPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!drawing) return drawingPath;
+    if (!drawing) return failed(drawingPath);
     std::unique_ptr<fs::CWholeFileWrite> pinTable;
-    if (hasTable && !(pinTable = Prepare(tablePath, table->Text()))) return tablePath;
+    if (hasTable && !(pinTable = Prepare(tablePath, table->Text()))) return failed(tablePath);
     std::unique_ptr<fs::CWholeFileWrite> handOverName;
-    if (name && !(handOverName = Prepare(namePath, *name))) return namePath;
+    if (name && !(handOverName = Prepare(namePath, *name))) return failed(namePath);
 
     // A pin table that is only removed must be one that may go (a removal goes where a write
     // would: wholefile.h), found before anything changes.
     if (!pinTable &&
         fs::FindWriteTarget(tablePath, fs::EWriteName::Own).fault != fs::ETargetFault::None)
-        return tablePath;
+        return CHandOverFailure{tablePath};
 
     // Only renames and removals are left. The old drawing goes first and the new one comes
     // last, so that no reader finds a drawing beside a pin table or a name of another.
-    if (!Removed(drawing->Target())) return drawingPath;
-    if (pinTable ? !pinTable->Commit(true) : !Removed(tablePath)) return tablePath;
-    if (handOverName && !handOverName->Commit(true)) return namePath;
-    if (!drawing->Commit(true)) return drawingPath;
+    if (!Removed(drawing->Target())) return failed(drawingPath);
+    if (pinTable ? !pinTable->Commit(true) : !Removed(tablePath)) return failed(tablePath);
+    if (handOverName && !handOverName->Commit(true)) return failed(namePath);
+    if (!drawing->Commit(true)) return failed(drawingPath);
     return std::nullopt;
 }
 
@@ -86,6 +89,10 @@ CLentFile::~CLentFile() {
     if (m_held) fs::ReleaseHeld(*m_held);
 }
 
+std::string HandOverFailureMessage(const CHandOverFailure& failure) {
+    return fs::WriteFailureMessage(failure.path, fs::EWriteName::Own, failure.error);
+}
+
 bool CLentFile::Unreadable() const {
     // What the editor may not write (no regular file) is refused as such when it writes.
     return m_existed && !m_readable && !fs::WriteRefusal(m_path, fs::EWriteName::Own);
@@ -93,16 +100,24 @@ bool CLentFile::Unreadable() const {
 
 bool CLentFile::PutBack() {
     if (m_held) {
-        if (!fs::PutHeldBack(*m_held, m_target)) return false;
+        if (!fs::PutHeldBack(*m_held, m_target)) {
+            m_error = errno;
+            return false;
+        }
         m_held.reset();
         return true;
     }
-    if (m_bytes) return fs::ReadFile(m_path) == m_bytes || fs::ReplaceFile(m_path, *m_bytes);
+    if (m_bytes) {
+        if (fs::ReadFile(m_path) == m_bytes || fs::ReplaceFile(m_path, *m_bytes)) return true;
+        m_error = errno;
+        return false;
+    }
     return m_existed || Removed(m_path);
 }
 
 std::string CLentFile::PutBackFailure() const {
-    return m_existed ? fs::WriteFailureMessage(m_path) : fs::CannotRemoveFileMessage(m_path);
+    return m_existed ? fs::WriteFailureMessage(m_path, fs::EWriteName::Own, m_error)
+                     : fs::CannotRemoveFileMessage(m_path);
 }
 
 CLentHandOverName::CLentHandOverName() : CLentFile(fs::InProgramFolder(kHandOverName)) {}

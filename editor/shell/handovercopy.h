@@ -30,13 +30,22 @@
 
 #include "drawing/qarndoc.h"
 
+// A file of a hand-over that could not be written or put in place, and why: errno of the step
+// that failed (0 where the drawing could not be made into bytes), for the reason its message
+// gives (platform::fs::WriteFailureMessage with the error).
+struct CHandOverFailure {
+    std::string path;
+    int error = 0;
+};
+
 // Writes the hand-over of `doc` in the form `form`, with `name` (CP932 bytes) as "cmpname.txt"
 // when given (without it "cmpname.txt" stays as it is). Nothing of the document changes (see
-// CQarnDoc::WriteCopy). nullopt when the hand-over is in place; otherwise the path of the file
-// that could not be written or put in place, and nothing was handed over (see above for what
-// stays).
-[[nodiscard]] std::optional<std::string> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form,
-                                                       const std::optional<std::string>& name);
+// CQarnDoc::WriteCopy). nullopt when the hand-over is in place; otherwise the file that could
+// not be written or put in place, and nothing was handed over (see above for what stays).
+[[nodiscard]] std::optional<CHandOverFailure> WriteHandOver(CQarnDoc& doc, CQarnDoc::ECopyForm form,
+                                                            const std::optional<std::string>& name);
+// The message of a failed hand-over: the file and, where it lies not in the file, the reason.
+std::string HandOverFailureMessage(const CHandOverFailure& failure);
 
 // A file of the program folder lent to a program that the editor waits for and that may use it
 // or write it: taken when made, before the editor writes it, and put back as it was (removed,
@@ -62,8 +71,9 @@ public:
     bool Unreadable() const;
     // False when the file could not be put back (or, where there was none, the new one removed).
     [[nodiscard]] bool PutBack();
-    // What a failed PutBack says: "ファイル <path> に書き込めません。", or "ファイル <path> を削除
-    // できません。" where there was none.
+    // What a failed PutBack says: "ファイル <path> に書き込めません。", with the reason where it
+    // lies not in the file (a full disk), or "ファイル <path> を削除できません。" where there was
+    // none.
     std::string PutBackFailure() const;
     const std::string& Path() const { return m_path; }
 
@@ -74,6 +84,7 @@ private:
     std::optional<std::string> m_held;   // the earlier file, held beside m_target
     std::optional<std::string> m_bytes;  // its bytes, where it could not be held
     bool m_readable = false;             // this user may read it
+    int m_error = 0;                     // errno of the last PutBack that failed
 };
 
 // "cmpname.txt" lent to a program that takes another path there and that the editor waits for

@@ -72,10 +72,10 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
                      Buttons::Ok, Icon::Exclamation);
         return kAssignExitNothingHandedOver;
     }
-    if (const std::optional<std::string> failed =
+    if (const std::optional<CHandOverFailure> failed =
             WriteHandOver(*doc, CQarnDoc::ECopyForm::HandOverPages, *name)) {
-        host.Message(fs::WriteFailureMessage(*failed) + std::string(kNothingHandedOver),
-                     Buttons::Ok, Icon::Exclamation);
+        host.Message(HandOverFailureMessage(*failed) + std::string(kNothingHandedOver), Buttons::Ok,
+                     Icon::Exclamation);
         return kAssignExitNotWritten;
     }
     if (!host.StartProgram(kPickerCProgram)) {

@@ -54,11 +54,11 @@ void CPrinterChoice::TakeStoredPaper(CPrinterSetup& setup) const {
 
 bool CPrinterChoice::SavePrinterSetup() {
     if (!m_bHeld) return true;
-    return m_profile.Set(kPrinterDriver, Stored(m_setup.m_strDriver)) &&
-           m_profile.Set(kPrinterDevice, Stored(m_setup.m_strDevice)) &&
-           m_profile.Set(kPrinterOutput, Stored(m_setup.m_strOutput)) &&
-           m_profile.Set(kPrinterOrientation, m_setup.m_nOrientation) &&
-           m_profile.Set(kPrinterPaperSize, m_setup.m_nPaperSize);
+    return m_profile.SetAll({{kPrinterDriver, Stored(m_setup.m_strDriver)},
+                             {kPrinterDevice, Stored(m_setup.m_strDevice)},
+                             {kPrinterOutput, Stored(m_setup.m_strOutput)},
+                             {kPrinterOrientation, m_setup.m_nOrientation},
+                             {kPrinterPaperSize, m_setup.m_nPaperSize}});
 }
 
 std::string CPrinterChoice::WriteFailureMessage() const {

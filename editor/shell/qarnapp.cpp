@@ -1,5 +1,7 @@
 #include "editor/shell/qarnapp.h"
 
+#include <cerrno>
+
 #include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/partlibtable.h"
@@ -193,7 +195,8 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
     // last hand-over, which gets it back once the unpacker has ended.
     CLentHandOverName lent;
     if (!fs::WriteFile(lent.Path(), *stored)) {
-        m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
+        m_host.Message(fs::WriteFailureMessage(lent.Path(), fs::EWriteName::Own, errno),
+                       platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
         return std::nullopt;
     }
@@ -209,7 +212,7 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
         m_host.EndWaitCursor();
     }
     if (!lent.PutBack())
-        m_host.Message(fs::WriteFailureMessage(lent.Path()), platform::interaction::Buttons::Ok,
+        m_host.Message(lent.PutBackFailure(), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
     if (!unpack) {
         m_host.Message(kUnpackCancelled, platform::interaction::Buttons::Ok,

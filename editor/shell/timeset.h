@@ -10,8 +10,8 @@ public:
     // is not created).
     void Load();
     // OK: writes the field as typed, without a line end, and sets m_nInterval from it (0 or
-    // less, or no number: no backup). False when the file could not be written; the interval
-    // holds for this run all the same.
+    // less, or no number: no backup). False when the file could not be written, with errno
+    // saying why; the interval holds for this run all the same.
     [[nodiscard]] bool Apply();
 
     // The field (UTF-8; the file holds its CP932 bytes).

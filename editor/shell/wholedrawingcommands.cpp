@@ -1,5 +1,7 @@
 #include "editor/shell/wholedrawingcommands.h"
 
+#include <cerrno>
+
 #include "drawing/docservices.h"
 #include "drawing/editorglobals.h"
 #include "drawing/missingparts.h"
@@ -176,9 +178,9 @@ void CWholeDrawingCommands::OnDataCheck(int) {
     copy->FixTmpData();
     // The check names nothing after the drawing: "cmpname.txt" stays. When the hand-over cannot
     // be written, the check is not started on the earlier one.
-    if (const std::optional<std::string> failed =
+    if (const std::optional<CHandOverFailure> failed =
             WriteHandOver(*copy, CQarnDoc::ECopyForm::HandOverPages, std::nullopt)) {
-        m_host.Ask(platform::fs::WriteFailureMessage(*failed), Buttons::Ok, Icon::Exclamation);
+        m_host.Ask(HandOverFailureMessage(*failed), Buttons::Ok, Icon::Exclamation);
         return;
     }
     if (!m_host.StartProgram(kVerifyProgram))
@@ -268,7 +270,8 @@ void CWholeDrawingCommands::OnBackAnnotation(int) {
 
     const std::string changePath = fs::InProgramFolder(kBackAnnoChanges);
     if (!fs::WriteFile(changePath, changes.Text())) {
-        m_host.Ask(platform::fs::WriteFailureMessage(changePath), Buttons::Ok, Icon::Exclamation);
+        m_host.Ask(fs::WriteFailureMessage(changePath, fs::EWriteName::Own, errno), Buttons::Ok,
+                   Icon::Exclamation);
         return;
     }
     // The renames and swaps take effect while the copy is written: the drawing of the window,

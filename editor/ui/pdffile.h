@@ -27,6 +27,8 @@ public:
     // Puts the written bytes in place under the target's name. False when anything failed:
     // the target is then as it was.
     [[nodiscard]] bool Commit();
+    // The error (errno) of the first step that failed; 0 while none has, or for a refused target.
+    int Error() const { return m_file ? m_file->Error() : 0; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

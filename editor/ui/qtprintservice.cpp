@@ -35,11 +35,13 @@ std::string NoPrinterMessage(const std::string& name) {
                         : "印刷できるﾌﾟﾘﾝﾀ " + name + " がありません。";
 }
 
-// A PDF file that cannot be written whole: "ファイル <path> に書き込めません。" and
-// "印刷に失敗しました。"; where the name was refused before anything was written, the refusal
-// (the file, where its links lead, why: platform/fs/wholefile.h) in place of the first sentence.
-std::string CannotWritePdfMessage(const std::string& path) {
-    return platform::fs::WriteFailureMessage(path, platform::fs::EWriteName::Given) + kPrintFailed;
+// A PDF file that cannot be written whole: "ファイル <path> に書き込めません。" (with the reason of
+// errno `error` in brackets where it lies not in the file) and "印刷に失敗しました。"; where the
+// name was refused before anything was written, the refusal (the file, where its links lead,
+// why: platform/fs/wholefile.h) in place of the first sentence.
+std::string CannotWritePdfMessage(const std::string& path, int error) {
+    return platform::fs::WriteFailureMessage(path, platform::fs::EWriteName::Given, error) +
+           kPrintFailed;
 }
 
 // A print into a PDF file that broke off: "印刷に失敗しました。ファイル <path> は元のままです。"
@@ -193,7 +195,7 @@ EPrintResult CQtPrintService::PrintPdf(const CPdfTarget& target,
     // and no painter starts on a device that has nowhere to write.
     CPdfFile file(path);
     if (!file.isOpen()) {
-        Say(CannotWritePdfMessage(path));
+        Say(CannotWritePdfMessage(path, file.Error()));
         return EPrintResult::Failed;
     }
     // A writer of our own file, so that every write is seen; its PDF version (1.4) and its empty
@@ -205,7 +207,7 @@ EPrintResult CQtPrintService::PrintPdf(const CPdfTarget& target,
     writer.setPageLayout(target.layout);
     QPainter painter;
     if (!painter.begin(&writer)) {
-        Say(CannotWritePdfMessage(path));
+        Say(CannotWritePdfMessage(path, file.Error()));
         return EPrintResult::Failed;
     }
     bool rendered = true;
@@ -223,7 +225,7 @@ EPrintResult CQtPrintService::PrintPdf(const CPdfTarget& target,
         return EPrintResult::Failed;
     }
     if (!file.Commit()) {
-        Say(CannotWritePdfMessage(path));
+        Say(CannotWritePdfMessage(path, file.Error()));
         return EPrintResult::Failed;
     }
     return EPrintResult::Printed;

@@ -52,9 +52,9 @@ void CFind::LoadOptions(const platform::Profile& profile) {
 }
 
 bool CFind::SaveOptions(platform::Profile& profile) const {
-    for (const COption& o : kOptions)
-        if (!profile.Set(o.setting, this->*o.flag ? 1 : 0)) return false;
-    return true;
+    std::vector<platform::CProfileEntry> entries;
+    for (const COption& o : kOptions) entries.emplace_back(o.setting, this->*o.flag ? 1 : 0);
+    return profile.SetAll(entries);
 }
 
 void CFind::LoadOptions() {

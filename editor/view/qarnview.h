@@ -383,7 +383,8 @@ public:
     // compatible mode the sink stretches it).
     platform::raster::MonoBitmap RenderPrintPage(const CPrintPage& page);
     // The whole sheet as a 1-bit ".bmp" file, written through a temporary file. False when
-    // the picture is too large or the file cannot be written (the old file then stays).
+    // the picture is too large (errno 0) or the file cannot be written (errno says why; the old
+    // file then stays).
     [[nodiscard]] bool WriteBmpFile(const std::string& path);
     // The objects of the list within the area (units) as a packed 1-bit picture, drawn in
     // bands of 500 rows from the bottom up, its parts with the library's pin numbers. The caller

@@ -2,6 +2,7 @@
 // Both draw in the output state (LoadPrintOptions) at one pixel per drawing unit, black on
 // white; the byte layout is in dibformat.h.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "drawing/editorglobals.h"
@@ -39,7 +40,10 @@ std::string BaseName(const std::string& title) {
 bool CQarnView::WriteBmpFile(const std::string& path) {
     CSize sheet;
     m_doc.GetSheetSize(&sheet);
-    if (!DibSizeFits(sheet.cx, sheet.cy)) return false;
+    if (!DibSizeFits(sheet.cx, sheet.cy)) {
+        errno = 0;
+        return false;
+    }
     const MonoBitmap bits = RenderSheetArea({0, 0, sheet.cx, sheet.cy});
     std::string out = BmpFileHeader(sheet.cx, sheet.cy) + DibHeader(sheet.cx, sheet.cy);
     out.reserve(out.size() + static_cast<std::size_t>(DibImageBytes(sheet.cx, sheet.cy)));
@@ -84,10 +88,17 @@ void CQarnView::OnExportBmp(int) {
     LoadPrintOptions();
     m_host.BeginWaitCursor();
     const bool written = WriteBmpFile(*path);
+    const int error = errno;
     m_host.EndWaitCursor();
+    // A file that could not be written is named, with the reason where it lies not in the file;
+    // a picture too large for the format is the drawing's.
     if (!written)
-        m_host.MessageBox(kBitmapExportFailed, platform::interaction::Buttons::Ok,
-                          platform::interaction::Icon::Exclamation);
+        m_host.MessageBox(
+            (error
+                 ? platform::fs::WriteFailureMessage(*path, platform::fs::EWriteName::Given, error)
+                 : std::string()) +
+                kBitmapExportFailed,
+            platform::interaction::Buttons::Ok, platform::interaction::Icon::Exclamation);
     RestorePrintOptions();
     // The output flag stays set until the next preview paint, single print or new window.
 }

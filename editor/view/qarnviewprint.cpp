@@ -223,10 +223,10 @@ void CQarnView::OnPrintOptions(int) {
     dialog.m_bPrint058 = profile.Get(editorsettings::kPrint058) != 0;
     if (!service->RunPrintOptions(dialog)) return;
     // Every print reads the options from the file: one it cannot take is lost at once.
-    if (!profile.Set(editorsettings::kPrintSheetFrame, dialog.m_bPrintFrame ? 1 : 0) ||
-        !profile.Set(editorsettings::kPrintPartNum, dialog.m_bPrintPartNum ? 1 : 0) ||
-        !profile.Set(editorsettings::kPrintPartName, dialog.m_bPrintPartName ? 1 : 0) ||
-        !profile.Set(editorsettings::kPrint058, dialog.m_bPrint058 ? 1 : 0)) {
+    if (!profile.SetAll({{editorsettings::kPrintSheetFrame, dialog.m_bPrintFrame ? 1 : 0},
+                         {editorsettings::kPrintPartNum, dialog.m_bPrintPartNum ? 1 : 0},
+                         {editorsettings::kPrintPartName, dialog.m_bPrintPartName ? 1 : 0},
+                         {editorsettings::kPrint058, dialog.m_bPrint058 ? 1 : 0}})) {
         SaySettingsNotSaved(profile);
         return;
     }

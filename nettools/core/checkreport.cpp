@@ -71,7 +71,10 @@ void CCheckReport::Append(const std::string& text) const {
 
 bool CCheckReport::Close() const {
     if (m_out) {
-        if (!m_out->Close()) m_failed = true;
+        if (!m_out->Close() && !m_failed) {
+            m_failed = true;
+            m_error = m_out->Error();
+        }
         m_out.reset();
     }
     return !m_failed;

@@ -74,6 +74,8 @@ public:
     // Puts the report in place. False when any of its text did not reach the disk: a
     // rewritten report is then left as it was before the run.
     [[nodiscard]] bool Close() const;
+    // Why Close() failed (errno of the first failing step; 0 while none has).
+    int Error() const { return m_error; }
     // "[XY座標] x y'" and "[ページ] p" for a drawing point.
     static std::string Position(CPoint p);
     static std::string Page(int y);
@@ -86,6 +88,7 @@ private:
     std::string m_path;
     mutable std::unique_ptr<platform::fs::CTextFileWriter> m_out;
     mutable bool m_failed = false;
+    mutable int m_error = 0;
 };
 
 }  // namespace nettools

@@ -1,5 +1,7 @@
 #include "nettools/core/jobsteps.h"
 
+#include <cerrno>
+
 #include "nettools/core/netsettings.h"
 #include "nettools/core/outputfiles.h"
 #include "nettools/core/outputguard.h"
@@ -60,7 +62,7 @@ std::optional<EJobEnd> EndWithoutNetlist(bool built, int ok,
 
 bool MakeMarkerOrSay(const std::string& marker, CNetToolHost& host) {
     if (fs::CreateExclusive(marker) != fs::CreateResult::Failed) return true;
-    host.Message(msg::Format(msg::kOpenFailed, marker), Icon::Exclamation, Buttons::Ok);
+    host.Message(msg::OpenFailed(marker, errno), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 
@@ -98,20 +100,22 @@ std::optional<EJobEnd> PrepareOutputFile(const std::string& path, CNetToolHost& 
     // when `probe` does.
     const fs::CWholeFileWrite probe(path);
     if (probe.IsOpen()) return std::nullopt;
-    host.Message(msg::Format(msg::kOpenFailed, path), Icon::Exclamation, Buttons::Ok);
+    host.Message(msg::OpenFailed(path, probe.Error()), Icon::Exclamation, Buttons::Ok);
     return EJobEnd::BuilderFailed;
 }
 
 bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host) {
-    if (host.WriteSetting(netsettings::kUsePwrSym, state.usePwrSym ? 1 : 0) &&
-        host.WriteSetting(netsettings::kCsvMode, state.csvMode ? 1 : 0)) {
+    // Both in one write: a run never leaves one option saved and says that the file failed.
+    if (host.WriteSettings({{netsettings::kUsePwrSym, state.usePwrSym ? 1 : 0},
+                            {netsettings::kCsvMode, state.csvMode ? 1 : 0}})) {
         return true;
     }
     // A link of the settings file that leads where no write of it may go is named with where it
     // leads and why.
     const std::string settings = host.SettingsPath();
     host.Message(fs::WriteRefusal(settings, fs::EWriteName::Own)
-                     .value_or(msg::Format(msg::kWriteFailed, settings)),
+                     .value_or(fs::WithReason(msg::Format(msg::kWriteFailed, settings),
+                                              host.SettingsWriteReason())),
                  Icon::Exclamation, Buttons::Ok);
     return false;
 }

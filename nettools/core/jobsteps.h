@@ -76,9 +76,11 @@ std::optional<EJobEnd> EndUnlessAdmitted(const std::vector<std::string>& outputs
 [[nodiscard]] std::optional<EJobEnd> PrepareOutputFile(const std::string& path, CNetToolHost& host);
 
 // Writes the options of check boxes 1004 and 1005 (kUsePwrSym, kCsvMode of
-// nettools/core/netsettings.h) into the settings file. False after the write-failure message (105)
-// naming the settings file when either cannot be written: the job then stops before it writes
-// anything else, so that no run uses options that the next run would not find.
+// nettools/core/netsettings.h) into the settings file, both in one write. False after the
+// write-failure message (105) naming the settings file, with the reason in brackets where there
+// is one (CNetToolHost::SettingsWriteReason), when they cannot be written: the file is as it
+// was, and the job stops before it writes anything else, so that no run uses options that the
+// next run would not find.
 [[nodiscard]] bool SaveOptionsOrSay(const CNetToolDlgState& state, CNetToolHost& host);
 
 // The wait cursor from construction to destruction (or to End, whichever comes first).

@@ -15,6 +15,14 @@ std::string msg::Format(std::string_view text, std::string_view arg) {
     return out;
 }
 
+std::string msg::WriteFailed(std::string_view path, int error) {
+    return platform::fs::WithWriteErrorReason(Format(kWriteFailed, path), error);
+}
+
+std::string msg::OpenFailed(std::string_view path, int error) {
+    return platform::fs::WithWriteErrorReason(Format(kOpenFailed, path), error);
+}
+
 bool CLibraryTable::LoadLibraryList(const std::vector<std::string>& values, bool usePwrSym,
                                     CNetToolHost& host) {
     m_powerNames.clear();

@@ -1,6 +1,7 @@
 #include "nettools/core/mentorjob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "nettools/core/jobsteps.h"
@@ -102,9 +103,10 @@ std::optional<std::string> OutputPath(const CNetToolDlgState& state, bool atStar
     return fs::WithDefaultExtension(output, ".net");
 }
 
-// "buhind.tmp": O followed by "-mentor", for the viewer.
+// "buhind.tmp": O followed by "-mentor", for the viewer. False with errno saying why.
 bool WriteHandOver(const std::string& output) {
     const auto handOver = fs::ToFilePath(output);
+    if (!handOver) errno = EILSEQ;
     return handOver &&
            fs::WriteFile(fs::InProgramFolder(kResultHandOver), *handOver + "-mentor\r\n");
 }
@@ -125,7 +127,7 @@ EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost&
         std::vector<std::string> nets = sections->nets;
         SortNetLines(nets);
         written = PutInPlaceTogether({{files.output, JoinCrLfLines(WriteMentorNet(nets))},
-                                      {files.parts, JoinCrLfLines(sections->parts)}},
+                                      {files.parts, JoinCrLfLines(sections->parts), files.output}},
                                      host);
     }
     fs::RemoveFile(files.work);
@@ -135,9 +137,10 @@ EJobEnd CompleteNetlist(const CJobFiles& files, CWaitCursor& wait, CNetToolHost&
         return EJobEnd::BuilderFailed;
     }
     const bool handedOver = WriteHandOver(files.output);
+    const int error = errno;
     wait.End();
     if (!handedOver) {
-        host.Message(msg::Format(msg::kWriteFailed, fs::InProgramFolder(kResultHandOver)),
+        host.Message(msg::WriteFailed(fs::InProgramFolder(kResultHandOver), error),
                      Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
@@ -173,8 +176,9 @@ EJobEnd RunMentorJob(CNetToolDlgState& state, bool atStart, const CNetBuildSetti
 
     fs::MakeFolders(fs::InProgramFolder(kWorkFolder));
     int ok = 1;
+    // The work file becomes the netlist: a failure of it names the netlist.
     const bool built = BuildNetList(files.input, files.work, settings, state.usePwrSym,
-                                    state.csvMode, files.report, ok, host);
+                                    state.csvMode, files.report, ok, host, files.output);
 
     state.input.PushFront(files.input);
     state.input.text = files.input;

@@ -41,7 +41,7 @@ void ShowReadFailure(int result, const std::string& input, CNetToolHost& host,
 
 bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host) {
     if (report.Close()) return true;
-    host.Message(msg::Format(msg::kWriteFailed, report.Path()), Icon::Exclamation, Buttons::Ok);
+    host.Message(msg::WriteFailed(report.Path(), report.Error()), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 
@@ -69,11 +69,12 @@ bool CNetBuildRun::Open(const std::string& input, bool usePwrSym, CNetToolHost& 
 }
 
 std::unique_ptr<platform::fs::CWholeFileWrite> CNetBuildRun::OpenWithOutput(
-    const std::string& input, const std::string& output, bool usePwrSym, CNetToolHost& host) {
+    const std::string& input, const std::string& output, bool usePwrSym, CNetToolHost& host,
+    const std::string& named) {
     if (!Open(input, usePwrSym, host)) return nullptr;
     auto file = std::make_unique<platform::fs::CWholeFileWrite>(output);
     if (!file->IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, output), Icon::Exclamation, Buttons::Ok);
+        host.Message(msg::OpenFailed(named, file->Error()), Icon::Exclamation, Buttons::Ok);
         return nullptr;
     }
     PrepareWires();

@@ -36,7 +36,8 @@ class CNetToolHost;
 void ShowReadFailure(int result, const std::string& input, CNetToolHost& host,
                      const CQarnData* drawing = nullptr);
 
-// Puts the report of a run in place; false after the write-failure message (105) naming it.
+// Puts the report of a run in place; false after the write-failure message (105) naming it,
+// with the reason where it lies not in the file.
 [[nodiscard]] bool CloseReportOrSay(const CCheckReport& report, CNetToolHost& host);
 
 class CNetBuildRun {
@@ -53,10 +54,12 @@ public:
     [[nodiscard]] bool Open(const std::string& input, bool usePwrSym, CNetToolHost& host);
     // Open, then the whole-file write of `output` (a file-system path), then PrepareWires. The
     // output is opened before the work starts, so that one that cannot be made stops the run
-    // before anything is traced or reported (message 104 naming it); an earlier file of that
-    // name stays until the new one is put in place. Null after the message of the failure.
+    // before anything is traced or reported (message 104 naming `named`, the file the user knows
+    // it as, with the reason where it lies not in the file); an earlier file of that name stays
+    // until the new one is put in place. Null after the message of the failure.
     [[nodiscard]] std::unique_ptr<platform::fs::CWholeFileWrite> OpenWithOutput(
-        const std::string& input, const std::string& output, bool usePwrSym, CNetToolHost& host);
+        const std::string& input, const std::string& output, bool usePwrSym, CNetToolHost& host,
+        const std::string& named);
     // JoinWires, then the cuts at junctions and pins.
     void PrepareWires();
     void JoinWires();

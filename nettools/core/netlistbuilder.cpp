@@ -59,10 +59,12 @@ void WriteNetLines(const std::string& name, std::vector<NetPin>& pins, CPinNumbe
 
 bool BuildNetList(const std::string& input, const std::string& output,
                   const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
-                  const std::string& reportPath, int& okFlag, CNetToolHost& host) {
+                  const std::string& reportPath, int& okFlag, CNetToolHost& host,
+                  const std::string& named) {
+    const std::string& shown = named.empty() ? output : named;
     CNetBuildRun run(settings);
     const std::unique_ptr<platform::fs::CWholeFileWrite> file =
-        run.OpenWithOutput(input, output, usePwrSym, host);
+        run.OpenWithOutput(input, output, usePwrSym, host, shown);
     if (!file) return false;
     std::string out;
     if (!directMode) {
@@ -86,13 +88,13 @@ bool BuildNetList(const std::string& input, const std::string& output,
         host);
     if (!reported) return false;
     if (!directMode) out += "$END\n";
-    return PutInPlaceOrSay(*file, output, platform::fs::ToCrLf(out), host);
+    return PutInPlaceOrSay(*file, shown, platform::fs::ToCrLf(out), host);
 }
 
-bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& path,
+bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& named,
                      std::string_view bytes, CNetToolHost& host) {
     if (file.Write(bytes) && file.Commit(false)) return true;
-    host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
+    host.Message(msg::WriteFailed(named, file.Error()), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 

@@ -58,17 +58,21 @@ void WritePackages(const CObList<CQarnPart>& parts, std::string& out);
 
 // Returns true after a completed run, false when the libraries, the drawing, the output file or
 // the report were unusable (the message has been shown through `host`: 104 for an output that
-// cannot be made, 105 for an output or report that cannot be written). The output is written
-// whole or not at all: on any failure an earlier file of its name stays as it was. `okFlag`
-// receives the tracer's ok flag after every tracing call and is left unchanged on failure. Paths
-// are file-system paths.
+// cannot be made, 105 for an output or report that cannot be written, each with the reason in
+// brackets where it lies not in the file: msg::WriteFailed). The output is written whole or not
+// at all: on any failure an earlier file of its name stays as it was. `okFlag` receives the
+// tracer's ok flag after every tracing call and is left unchanged on failure. Paths are
+// file-system paths. `named` is the name a failure of the output names, where the output is a
+// work file that a job turns into the file the user knows (its netlist); empty: `output`.
 bool BuildNetList(const std::string& input, const std::string& output,
                   const CNetBuildSettings& settings, bool usePwrSym, bool directMode,
-                  const std::string& reportPath, int& okFlag, CNetToolHost& host);
+                  const std::string& reportPath, int& okFlag, CNetToolHost& host,
+                  const std::string& named = {});
 
-// Writes `bytes` to a file opened at the start of a run and puts it in place under `path`. False
-// after the write-failure message (105) naming `path`; an earlier file of that name then stays.
-[[nodiscard]] bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& path,
+// Writes `bytes` to a file opened at the start of a run and puts it in place. False after the
+// write-failure message (105) naming `named`, with the reason where it lies not in the file; an
+// earlier file then stays.
+[[nodiscard]] bool PutInPlaceOrSay(platform::fs::CWholeFileWrite& file, const std::string& named,
                                    std::string_view bytes, CNetToolHost& host);
 
 }  // namespace nettools

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/programnames.h"
@@ -32,14 +33,19 @@ public:
     // normally); none when it was left to run by itself or nothing was started.
     virtual std::optional<int> LastProgramExit() const { return std::nullopt; }
     virtual void Pause(int milliseconds) = 0;
-    // Writes an integer key of the program's settings file "Tebrix_PartNet.INI"; false when the
-    // file could not be written (it is then as it was).
-    [[nodiscard]] virtual bool WriteSettingInt(std::string_view section, std::string_view key,
-                                               int value) = 0;
-    // The same for a declared key of that file (nettools/core/netsettings.h).
-    [[nodiscard]] bool WriteSetting(const platform::CIntSetting& setting, int value) {
-        return WriteSettingInt(setting.section, setting.key, value);
-    }
+    // A declared integer key of the program's settings file "Tebrix_PartNet.INI"
+    // (nettools/core/netsettings.h) and the value to write there.
+    struct CSettingValue {
+        platform::CIntSetting setting;
+        int value;
+    };
+    // Writes the keys in one write of the file: all of them, or none when it fails (the file is
+    // then as it was). False on a failure; SettingsWriteReason says why.
+    [[nodiscard]] virtual bool WriteSettings(const std::vector<CSettingValue>& values) = 0;
+    // Why the last write of the settings failed, where the reason lies not in the file as named
+    // (a full disk, a file that would grow past what is read): for the brackets after the line
+    // that names it. Empty when there is none to add.
+    virtual std::string SettingsWriteReason() const { return {}; }
     // The settings file's path (a file-system path), for the messages about it.
     virtual std::string SettingsPath() const = 0;
     virtual void BeginWaitCursor() {}
@@ -67,6 +73,12 @@ inline constexpr std::string_view kDataError = "データエラーです。ネ�
 
 // The text with "%1" replaced by `arg`.
 std::string Format(std::string_view text, std::string_view arg);
+// 105 naming `path` after a write that failed with errno `error`, and 104 after an open that did:
+// the reason follows in brackets where it lies not in the file (a full disk, a quota, too many
+// open files: platform::fs::WithWriteErrorReason), "ﾌｧｲﾙ <path>の書き込みに失敗しました(ディスクに
+// 空きがありません)".
+std::string WriteFailed(std::string_view path, int error);
+std::string OpenFailed(std::string_view path, int error);
 }  // namespace msg
 
 }  // namespace nettools

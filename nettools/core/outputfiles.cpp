@@ -1,5 +1,6 @@
 #include "nettools/core/outputfiles.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "nettools/core/nettoolhost.h"
@@ -12,25 +13,26 @@ namespace nettools {
 namespace fs = platform::fs;
 
 bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& host) {
-    auto fail = [&host](const std::string& path) {
-        host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
+    auto fail = [&host](const COutputFile& file, int error) {
+        host.Message(msg::WriteFailed(file.named.empty() ? file.path : file.named, error),
+                     Icon::Exclamation, Buttons::Ok);
         return false;
     };
     // Every temporary that is not committed is removed when `written` goes.
     std::vector<std::unique_ptr<fs::CWholeFileWrite>> written;
     for (const COutputFile& file : files) {
         auto out = std::make_unique<fs::CWholeFileWrite>(file.path);
-        if (!out->IsOpen() || !out->Write(file.bytes)) return fail(file.path);
+        if (!out->IsOpen() || !out->Write(file.bytes)) return fail(file, out->Error());
         written.push_back(std::move(out));
     }
     // The earlier companions go before the main file changes: none of them may stand beside
     // the new one. What goes is the file a companion's name leads to, so that a link stays.
     for (std::size_t i = 1; i < files.size(); ++i) {
         const std::string& earlier = written[i]->Target();
-        if (fs::Exists(earlier) && !fs::RemoveFile(earlier)) return fail(files[i].path);
+        if (fs::Exists(earlier) && !fs::RemoveFile(earlier)) return fail(files[i], errno);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!written[i]->Commit(false)) return fail(files[i].path);
+        if (!written[i]->Commit(false)) return fail(files[i], written[i]->Error());
     }
     return true;
 }

@@ -43,11 +43,15 @@ class CNetToolHost;
 struct COutputFile {
     std::string path;  // a file-system path
     std::string bytes;
+    // The name a failure of this file names: for a file of the job's own that it removes again
+    // (the parts file), the file the user knows (the netlist); empty: `path`.
+    std::string named{};
 };
 
 // Writes the files and puts them in place: `files[0]` is the main file, the rest its companions.
 // False after the write-failure message (105) naming the first file that could not be written,
-// cleared or put in place.
+// cleared or put in place (COutputFile::named), with the reason in brackets where it lies not in
+// the file (a full disk, a quota, too many open files: msg::WriteFailed).
 [[nodiscard]] bool PutInPlaceTogether(const std::vector<COutputFile>& files, CNetToolHost& host);
 
 // Removes a set: `paths[0]` is the main file, the rest its companions, removed first in the

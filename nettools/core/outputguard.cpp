@@ -1,7 +1,9 @@
 #include "nettools/core/outputguard.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "nettools/core/librarytable.h"
@@ -63,6 +65,72 @@ bool IsLibraryName(const std::string& path) {
 
 bool IsDrawingName(const std::string& path) {
     return fs::HasExtension(path, ".drw") || fs::HasExtension(path, ".cmp");
+}
+
+// Where a write of `path` lands, as one entry of one folder: the folder where the name's links
+// lead (its device and inode, so that a folder reached by two ways is one) and the name in it.
+// Where that folder is not there, the landing path with the folders' links followed. Two names
+// that are hard links of one file land in two entries: each write replaces its own name alone.
+struct CLanding {
+    std::string target;  // where the name's links lead (the path the messages name)
+    std::string place;   // the landing path with ".", ".." and the folders' links resolved
+    std::string name;    // the file's name in its folder
+    bool folderThere = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+CLanding LandingOf(const std::string& path) {
+    namespace stdfs = std::filesystem;
+    CLanding landing;
+    landing.target = fs::WriteTarget(path).value_or(path);
+    landing.name = fs::FileName(landing.target);
+    std::error_code error;
+    const stdfs::path absolute = stdfs::absolute(stdfs::path(landing.target), error);
+    const stdfs::path whole = error ? stdfs::path(landing.target) : absolute.lexically_normal();
+    const stdfs::path place = stdfs::weakly_canonical(whole, error);
+    landing.place = (error ? whole : place).string();
+    const std::string folder = fs::FolderOf(landing.target);
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        landing.folderThere = true;
+        landing.device = st.st_dev;
+        landing.inode = st.st_ino;
+    }
+    return landing;
+}
+
+bool OneFile(const CLanding& a, const CLanding& b) {
+    if (a.folderThere && b.folderThere)
+        return a.device == b.device && a.inode == b.inode && a.name == b.name;
+    return !a.folderThere && !b.folderThere && a.place == b.place;
+}
+
+// "ファイル <a>（リンク先 <target>） と <b>（リンク先 <target>） は同じファイルのため、両方には
+// 書き込めません。": two files of one job that are one file, so that the second would write over
+// the first.
+std::string OneFileMessage(const std::string& a, const CLanding& at, const std::string& b,
+                           const CLanding& bt) {
+    return "ファイル " + a + fs::LinkTargetPart(a, at.target) + " と " + b +
+           fs::LinkTargetPart(b, bt.target) + " は同じファイルのため、両方には書き込めません。";
+}
+
+// Whether a folder that is not there can be made where `folder` names it: the nearest folder
+// above it that is there takes a new folder from this user, and nothing on the way is a file.
+bool CanMakeFolder(const std::string& folder) {
+    namespace stdfs = std::filesystem;
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    std::error_code error;
+    stdfs::path at = stdfs::absolute(stdfs::path(name), error).lexically_normal();
+    if (error) return false;
+    for (;;) {
+        struct stat st;
+        if (::stat(at.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) && ::access(at.c_str(), W_OK | X_OK) == 0;
+        if (errno != ENOENT || !at.has_relative_path()) return false;
+        at = at.parent_path();
+    }
 }
 
 }  // namespace
@@ -154,6 +222,30 @@ std::optional<std::string> COutputGuard::OwnFileRefusal(const std::string& path)
     return std::nullopt;
 }
 
+std::optional<std::string> COutputGuard::OneFileOf(const std::vector<std::string>& files) {
+    std::vector<CLanding> landings;
+    landings.reserve(files.size());
+    for (const std::string& path : files) landings.push_back(LandingOf(path));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (OneFile(landings[i], landings[j]))
+                return OneFileMessage(files[i], landings[i], files[j], landings[j]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> COutputGuard::PlaceFailure(const std::string& path, bool output) {
+    const std::string target = fs::FindWriteTarget(path, fs::EWriteName::Own).path;
+    const std::string named = fs::FolderOf(target);
+    const std::string folder = named.empty() ? std::string(".") : named;
+    // An output goes into a folder that is there; the job makes the folder of its report.
+    const bool placed =
+        fs::IsFolder(folder) ? fs::CanPutInPlace(target) : !output && CanMakeFolder(folder);
+    if (placed) return std::nullopt;
+    return msg::Format(output ? msg::kOpenFailed : msg::kWriteFailed, path);
+}
+
 EAdmission COutputGuard::Admit(const std::vector<std::string>& outputs,
                                const std::vector<std::string>& own, CNetToolHost& host,
                                EOutputName name) const {
@@ -172,25 +264,41 @@ EAdmission COutputGuard::Admit(const std::vector<std::string>& outputs,
                     return say(*refusal, EAdmission::Unwritable);
             }
         }
-        return EAdmission::Admitted;
-    }
-    // A file that cannot be replaced stops the job whatever its name; a link that would carry
-    // the output onto what the suite keeps refuses the name.
-    for (const std::string& path : outputs) {
-        switch (fs::FindWriteTarget(path, fs::EWriteName::Own).fault) {
-            case fs::ETargetFault::None:
-                break;
-            case fs::ETargetFault::Protected:
-                return say(fs::ProtectedOutputMessage(path), EAdmission::Refused);
-            case fs::ETargetFault::Loop:
-            case fs::ETargetFault::NotRegular:
-                return say(*fs::WriteRefusal(path, fs::EWriteName::Own), EAdmission::Unwritable);
+    } else {
+        // A file that cannot be replaced stops the job whatever its name; a link that would
+        // carry the output onto what the suite keeps refuses the name.
+        for (const std::string& path : outputs) {
+            switch (fs::FindWriteTarget(path, fs::EWriteName::Own).fault) {
+                case fs::ETargetFault::None:
+                    break;
+                case fs::ETargetFault::Protected:
+                    return say(fs::ProtectedOutputMessage(path), EAdmission::Refused);
+                case fs::ETargetFault::Loop:
+                case fs::ETargetFault::NotRegular:
+                    return say(*fs::WriteRefusal(path, fs::EWriteName::Own),
+                               EAdmission::Unwritable);
+            }
+        }
+        if (const std::optional<std::string> collision = Collision(outputs))
+            return say(fs::ProtectedOutputMessage(*collision), EAdmission::Refused);
+        for (const std::string& path : own) {
+            if (auto refusal = OwnFileRefusal(path)) return say(*refusal, EAdmission::Unwritable);
         }
     }
-    if (const std::optional<std::string> collision = Collision(outputs))
-        return say(fs::ProtectedOutputMessage(*collision), EAdmission::Refused);
+    // Two files of the job that are one: the later write would take the place of the earlier
+    // (a netlist lost under its companion). A name given refuses the name; the fixed names of a
+    // program that runs at once are files that cannot be written.
+    std::vector<std::string> all = outputs;
+    all.insert(all.end(), own.begin(), own.end());
+    if (const std::optional<std::string> one = OneFileOf(all))
+        return say(*one, name == EOutputName::Fixed ? EAdmission::Unwritable : EAdmission::Refused);
+    // Every file can be put in place as the user who runs the job: the first that cannot stops
+    // the job before any is written, as the write would have stopped it half-way.
+    for (const std::string& path : outputs) {
+        if (auto failure = PlaceFailure(path, true)) return say(*failure, EAdmission::Unwritable);
+    }
     for (const std::string& path : own) {
-        if (auto refusal = OwnFileRefusal(path)) return say(*refusal, EAdmission::Unwritable);
+        if (auto failure = PlaceFailure(path, false)) return say(*failure, EAdmission::Unwritable);
     }
     return EAdmission::Admitted;
 }

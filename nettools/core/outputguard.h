@@ -30,6 +30,23 @@
 // file that is no regular file (a folder, a device, a FIFO, a socket), also where a link leads, or
 // a chain of links without end, stops the job as a file that cannot be written.
 //
+// Two files of one job are never one file: where the links of their names lead is the same name
+// in the same folder (the folder judged by its device and inode, so that a folder link or a
+// second mount of it counts too; where the folder is not there, the same path with the folders'
+// links followed). The later write would take the place of the earlier, as a companion
+// "OUT/abc.nxt" linked where the netlist "OUT/abc.net" is linked would leave the companion alone:
+// the job says so, naming both, and stops (a name given is refused, exit code 1; the fixed names
+// of a program that runs at once are files that cannot be written, 2). Two names that are hard
+// links of one file are two files here: each write replaces its own name (wholefile.h).
+//
+// And every file a job writes can be put in place as the user who runs it (the folder where it
+// lands takes a new file and a rename over the one there: platform::fs::CanPutInPlace), so that
+// no job writes some of its files and then fails at the next: an output whose folder cannot take
+// it or is not there is named with the open-failure message (104, as when it cannot be made), a
+// file of the job's own ("buhind.tmp", the report) with the write-failure message (105); the
+// report's folder "work", which the job makes, may be missing where it can be made. The job
+// then ends as on a file that cannot be written (exit code 2).
+//
 // `Admit` asks all of this before the job writes or removes anything: the job either finds every
 // file it will write admitted, or stops with the message naming the first that is not.
 // Paths are file-system paths (UTF-8).
@@ -56,8 +73,10 @@ enum class EOutputName {
 // Whether a job may go on to write its files.
 enum class EAdmission {
     Admitted,
-    Refused,     // a given name lands on what the job reads, or cannot be carried (exit code 1)
-    Unwritable,  // a file cannot be written there: no regular file, a loop, a refused link (2)
+    Refused,     // a given name lands on what the job reads, is two files at once, or cannot
+                 // be carried (exit code 1)
+    Unwritable,  // a file cannot be written there: no regular file, a loop, a refused link, one
+                 // file for two, no place for it (2)
 };
 
 class COutputGuard {
@@ -81,6 +100,12 @@ public:
 
     // Why the suite cannot carry `name` as an output's name (see above); none when it can.
     static std::optional<std::string> UncarriableName(const std::string& name);
+    // The message naming the first two of `files` that are one file (see above); none when
+    // each is a file of its own.
+    static std::optional<std::string> OneFileOf(const std::vector<std::string>& files);
+    // Why the file `path` cannot be put in place as the user who runs the job (see above): 104
+    // naming an output (`output`), 105 naming a file of the job's own; none when it can.
+    static std::optional<std::string> PlaceFailure(const std::string& path, bool output);
 
 private:
     // The message refusing an own file whose link leads onto a protected file; none when it

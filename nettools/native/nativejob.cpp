@@ -1,5 +1,6 @@
 #include "nettools/native/nativejob.h"
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -81,7 +82,7 @@ bool Convert(const CNativeRun& run, CNetToolHost& host) {
     for (const NetRecord& record : records) bytes += EncodeNetRecord(record);
     return PutInPlaceTogether({{files.output, std::move(bytes)},
                                {files.companion, JoinCrLfLines(sections->nets)},
-                               {files.parts, JoinCrLfLines(sections->parts)}},
+                               {files.parts, JoinCrLfLines(sections->parts), files.output}},
                               host);
 }
 
@@ -90,9 +91,10 @@ EJobEnd Finish(const CNativeFiles& files, CWaitCursor& wait, CNetToolHost& host)
     const std::string handOverPath = fs::InProgramFolder(kResultHandOver);
     const auto handOver = fs::ToFilePath(files.companion);
     const bool handedOver = handOver && fs::WriteFile(handOverPath, *handOver + "\r\n");
+    const int error = handOver ? errno : EILSEQ;
     wait.End();
     if (!handedOver) {
-        host.Message(msg::Format(msg::kWriteFailed, handOverPath), Icon::Exclamation, Buttons::Ok);
+        host.Message(msg::WriteFailed(handOverPath, error), Icon::Exclamation, Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);
@@ -108,8 +110,9 @@ EJobEnd BuildAndConvert(const CNativeRun& run, bool csvMode, CNetToolDlgState* s
     CWaitCursor wait(host);
     fs::MakeFolders(fs::InProgramFolder(kWorkFolder));
     int ok = 1;
+    // The work file becomes the netlist: a failure of it names the netlist.
     const bool built = BuildNetList(files.input, files.work, run.settings, run.usePwrSym, csvMode,
-                                    files.report, ok, host);
+                                    files.report, ok, host, files.output);
     if (state) {
         state->input.PushFront(files.input);
         state->input.text = files.input;

@@ -30,7 +30,8 @@ void WritePartsList(const CObList<CQarnPart>& parts, std::string& out) {
 
 bool BuildPartsList(const std::string& drawing, const std::string& work,
                     const CNetBuildSettings& settings, bool usePwrSym, bool csvMode,
-                    CNetToolHost& host) {
+                    CNetToolHost& host, const std::string& named) {
+    const std::string& shown = named.empty() ? work : named;
     CLibraryTable libraries(settings.generation, settings.libraryFailure);
     if (!libraries.LoadLibraries(drawing, usePwrSym, host)) {
         host.Message(msg::kLibraryFailed, Icon::Exclamation, Buttons::Ok);
@@ -43,7 +44,7 @@ bool BuildPartsList(const std::string& drawing, const std::string& work,
     }
     platform::fs::CWholeFileWrite file(work);
     if (!file.IsOpen()) {
-        host.Message(msg::Format(msg::kOpenFailed, work), Icon::Exclamation, Buttons::Ok);
+        host.Message(msg::OpenFailed(shown, file.Error()), Icon::Exclamation, Buttons::Ok);
         return false;
     }
     std::string out;
@@ -51,7 +52,7 @@ bool BuildPartsList(const std::string& drawing, const std::string& work,
         out += "$PACKAGES\n";
         WritePartsList(data.m_parts, out);
     }
-    return PutInPlaceOrSay(file, work, platform::fs::ToCrLf(out), host);
+    return PutInPlaceOrSay(file, shown, platform::fs::ToCrLf(out), host);
 }
 
 }  // namespace nettools

@@ -1,5 +1,7 @@
 #include "nettools/partslist/partslistjob.h"
 
+#include <cerrno>
+
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/mentorjob.h"
 #include "nettools/core/nettoolhost.h"
@@ -34,7 +36,7 @@ bool SplitWork(const std::string& work, const std::string& report, const std::st
     if (sections) {
         if (sorted) SortNetLines(sections->parts);
         std::vector<COutputFile> files{{report + "part", JoinCrLfLines(sections->parts)}};
-        if (netsFile) files.push_back({*netsFile, JoinCrLfLines(sections->nets)});
+        if (netsFile) files.push_back({*netsFile, JoinCrLfLines(sections->nets), report + "part"});
         written = PutInPlaceTogether(files, host);
     }
     fs::RemoveFile(work);
@@ -52,7 +54,7 @@ bool HandOver(const std::string& report, CNetToolHost& host) {
     const std::string path = fs::InProgramFolder(kResultHandOver);
     const auto line = fs::ToFilePath(report);
     if (line && fs::WriteFile(path, *line + "\r\n")) return true;
-    host.Message(msg::Format(msg::kWriteFailed, path), Icon::Exclamation, Buttons::Ok);
+    host.Message(msg::WriteFailed(path, line ? errno : EILSEQ), Icon::Exclamation, Buttons::Ok);
     return false;
 }
 
@@ -93,7 +95,9 @@ EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost
                               {fs::InProgramFolder(kResultHandOver)}, host, EOutputName::Fixed))
         return PartsListEndOf(*end);
     CWaitCursor waitCursor(host);
-    if (!BuildPartsList(drawing, work, settings, true, false, host)) return EPartsListEnd::Failed;
+    // The work file becomes the parts list: a failure of it names the parts list.
+    if (!BuildPartsList(drawing, work, settings, true, false, host, report + "part"))
+        return EPartsListEnd::Failed;
     if (!SplitWork(work, report, nullptr, false, host)) return EPartsListEnd::Failed;
     if (!HandOver(report, host)) return EPartsListEnd::Failed;
     return ShowReport(report, waitCursor, host);
@@ -119,8 +123,8 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     state.input.RemoveAll(drawing);
     state.output.RemoveAll(report);
     CWaitCursor waitCursor(host);
-    const bool built =
-        BuildPartsList(drawing, work, settings, state.usePwrSym, state.csvMode, host);
+    const bool built = BuildPartsList(drawing, work, settings, state.usePwrSym, state.csvMode, host,
+                                      report + "part");
 
     state.input.PushFront(drawing);
     state.input.text = drawing;

@@ -1,5 +1,7 @@
 #include "nettools/telesis/telesisjob.h"
 
+#include <cerrno>
+
 #include "nettools/core/jobsteps.h"
 #include "nettools/core/nettoolhost.h"
 #include "nettools/telesis/telesisnet.h"
@@ -56,7 +58,8 @@ EJobEnd RunTelesisJob(CNetToolDlgState& state, const CNetBuildSettings& settings
     // differ from it in the letter case of its extension.
     const auto handOver = fs::ToFilePath(output);
     if (!handOver || !fs::WriteFile(handOverPath, *handOver + "\r\n")) {
-        host.Message(msg::Format(msg::kWriteFailed, handOverPath), Icon::Exclamation, Buttons::Ok);
+        host.Message(msg::WriteFailed(handOverPath, handOver ? errno : EILSEQ), Icon::Exclamation,
+                     Buttons::Ok);
         return EJobEnd::BuilderFailed;
     }
     host.Message(msg::kNetCompleted, Icon::Information, Buttons::Ok);

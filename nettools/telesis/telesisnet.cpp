@@ -24,7 +24,7 @@ bool BuildTelesisNet(const std::string& input, const std::string& output,
                      const std::string& reportPath, int& okFlag, CNetToolHost& host) {
     CNetBuildRun run(settings);
     const std::unique_ptr<platform::fs::CWholeFileWrite> file =
-        run.OpenWithOutput(input, output, usePwrSym, host);
+        run.OpenWithOutput(input, output, usePwrSym, host, output);
     if (!file) return false;
     run.NameNets();
 

@@ -40,8 +40,10 @@ void CShellHost::Pause(int milliseconds) {
     platform::process::Pause(milliseconds);
 }
 
-bool CShellHost::WriteSettingInt(std::string_view section, std::string_view key, int value) {
-    return m_settings.WriteInt(section, key, value);
+bool CShellHost::WriteSettings(const std::vector<CSettingValue>& values) {
+    std::vector<platform::CProfileEntry> entries;
+    for (const CSettingValue& v : values) entries.emplace_back(v.setting, v.value);
+    return m_settings.SetAll(entries);
 }
 
 void CShellHost::BeginWaitCursor() {

@@ -30,7 +30,8 @@ public:
     bool StartProgram(const std::string& name) override;
     std::optional<int> LastProgramExit() const override { return m_lastExit; }
     void Pause(int milliseconds) override;
-    bool WriteSettingInt(std::string_view section, std::string_view key, int value) override;
+    bool WriteSettings(const std::vector<CSettingValue>& values) override;
+    std::string SettingsWriteReason() const override { return m_settings.WriteFailureReason(); }
     std::string SettingsPath() const override { return m_settings.Path(); }
     void BeginWaitCursor() override;
     void EndWaitCursor() override;

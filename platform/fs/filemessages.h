@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform::fs {
 
@@ -58,11 +59,15 @@ inline std::string_view WriteErrorReason(int error) {
     }
 }
 
+// `message` with `reason` in brackets after it; `message` alone when `reason` is empty.
+inline std::string WithReason(std::string message, std::string_view reason) {
+    return reason.empty() ? message : message + "(" + std::string(reason) + ")";
+}
+
 // `message` with the reason of WriteErrorReason in brackets after it, where there is one:
 // "ファイル <path> に書き込めません。(ディスクに空きがありません)".
 inline std::string WithWriteErrorReason(std::string message, int error) {
-    const std::string_view reason = WriteErrorReason(error);
-    return reason.empty() ? message : message + "(" + std::string(reason) + ")";
+    return WithReason(std::move(message), WriteErrorReason(error));
 }
 
 // "ファイル <path> はライブラリまたは入力ファイルのため、出力先にできません。": an output name

@@ -12,6 +12,10 @@
 // where the file there is no regular one (wholefile.h), and a removal is refused where such a
 // write would be. A sweep of names found by a pattern (RemoveMatching) is the exception: it
 // removes the names themselves and never follows a link.
+//
+// A write, a copy or a create that fails leaves errno saying why (the first step that failed: a
+// full disk is ENOSPC), for the reason a message gives (WriteFailureMessage with the error,
+// wholefile.h); it is read before any other call.
 #pragma once
 
 #include <cstddef>

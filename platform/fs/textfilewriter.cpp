@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/fs/wholefile.h"
 
 namespace platform::fs {
@@ -16,12 +18,13 @@ constexpr std::size_t kBlock = 1 << 16;
 CTextFileWriter::CTextFileWriter(const std::string& path, EMode mode) : m_path(path) {
     if (mode == EMode::Rewrite) {
         m_whole = std::make_unique<CWholeFileWrite>(path);
-        m_failed = !m_whole->IsOpen();
+        if (!m_whole->IsOpen()) Failed(m_whole->Error());
     } else {
         // Added to where the name's links lead, as a rewrite goes.
         const CWriteTarget target = FindWriteTarget(path, EWriteName::Own);
+        errno = target.fault == ETargetFault::Loop ? ELOOP : EINVAL;
         if (target.fault == ETargetFault::None) m_fd = detail::OpenForWrite(target.path, O_APPEND);
-        m_failed = m_fd < 0;
+        if (m_fd < 0) Failed(errno);
     }
     if (!m_failed) m_buffer.reserve(kBlock + kBlock / 8);
 }
@@ -50,7 +53,7 @@ void CTextFileWriter::Flush() {
     if (!m_failed && !m_buffer.empty()) {
         const bool ok =
             m_whole ? m_whole->Write(m_buffer) : detail::WriteAll(m_fd, m_path, m_buffer);
-        if (!ok) m_failed = true;
+        if (!ok) Failed(m_whole ? m_whole->Error() : errno);
     }
     m_buffer.clear();
 }
@@ -60,13 +63,18 @@ bool CTextFileWriter::Close() {
     m_closed = true;
     Flush();
     if (m_whole) {
-        if (!m_whole->Commit(false)) m_failed = true;
+        if (!m_whole->Commit(false)) Failed(m_whole->Error());
         m_whole.reset();
     } else if (m_fd >= 0) {
-        if (::close(m_fd) != 0) m_failed = true;
+        if (::close(m_fd) != 0) Failed(errno);
         m_fd = -1;
     }
     return !m_failed;
+}
+
+void CTextFileWriter::Failed(int error) {
+    if (!m_failed) m_error = error ? error : EIO;
+    m_failed = true;
 }
 
 }  // namespace platform::fs

@@ -32,14 +32,19 @@ public:
     // Writes what is left and closes; a rewritten file is then put in place. False when the
     // file could not be opened or a write failed (a rewritten file is then left as it was).
     [[nodiscard]] bool Close();
+    // The error (errno) of the first step that failed: the open, a write, the rename or the
+    // close; 0 while none has. For the reason a message gives (filemessages.h).
+    int Error() const { return m_error; }
 
 private:
     void Flush();
+    void Failed(int error);
 
     std::string m_path;
     std::unique_ptr<CWholeFileWrite> m_whole;  // Rewrite
     int m_fd = -1;                             // Append
     bool m_failed = false;
+    int m_error = 0;
     bool m_closed = false;
     std::string m_buffer;
 };

@@ -363,6 +363,10 @@ std::string WriteFailureMessage(const std::string& path, EWriteName name) {
     return WriteRefusal(path, name).value_or(CannotWriteFileMessage(path));
 }
 
+std::string WriteFailureMessage(const std::string& path, EWriteName name, int error) {
+    return WithWriteErrorReason(WriteFailureMessage(path, name), error);
+}
+
 int RemoveStaleTemporaries(const std::string& folder) {
     const std::string base = FolderWithSlash(folder);
     const std::string held = HeldPrefix();

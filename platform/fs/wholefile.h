@@ -89,6 +89,10 @@ std::optional<std::string> WriteRefusal(const std::string& path, EWriteName name
 // The message after a write of `path` under `name` failed: why it was refused (the file, where
 // its links lead, why), or "ファイル <path> に書き込めません。".
 std::string WriteFailureMessage(const std::string& path, EWriteName name = EWriteName::Own);
+// The same after a write that failed with errno `error`, the reason in brackets after it where it
+// lies not in the file (WithWriteErrorReason, filemessages.h): "ファイル <path> に書き込めません。
+// (ディスクに空きがありません)".
+std::string WriteFailureMessage(const std::string& path, EWriteName name, int error);
 // Where a write of `path` lands, as a message names it after the name (LinkTargetPart): the file
 // its links lead to; where only a folder link on its way carries it elsewhere, the name in the
 // folder its folders lead to; else `path` itself (also for a chain of links without end).

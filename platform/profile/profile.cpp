@@ -197,38 +197,50 @@ std::optional<std::string> Profile::Problem() const {
 }
 
 bool Profile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    return SetAll({CProfileEntry(section, key, value)});
+}
+
+bool Profile::SetAll(const std::vector<CProfileEntry>& entries) {
+    m_writeError = 0;
+    m_tooLarge = false;
     // A line break would split the entry and could start a section of its own.
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(key).empty())
-        return false;
+    for (const CProfileEntry& e : entries) {
+        if (HasLineBreak(e.section) || HasLineBreak(e.key) || HasLineBreak(e.value) ||
+            Trim(e.key).empty())
+            return Failed(EINVAL);
+    }
     std::string bytes;
     bool read = false;
     if (auto old = fs::ReadFile(m_path, kSettingsFileLimit)) {
         bytes = std::move(*old);
         read = true;
     } else if (fs::Exists(m_path)) {
-        return false;  // there but unreadable: never replace what we cannot keep
+        return Failed(EIO);  // there but unreadable: never replace what we cannot keep
     }
     std::vector<Line> lines = SplitKeepingEnds(bytes);
-    Location loc = Find(lines, section, key);
-
-    std::string entry = std::string(key) + "=" + std::string(value);
-    if (loc.key) {
-        // Replace the value in place, keeping the key as the file spells it.
-        Line& line = lines[*loc.key];
-        line.text = Parse(line.text).name + "=" + std::string(value);
-        line.end = kCrLf;
-    } else if (loc.section) {
-        if (lines[loc.insertAfter].end.empty()) lines[loc.insertAfter].end = kCrLf;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAfter) + 1,
-                     Line{entry, std::string(kCrLf)});
-    } else {
-        if (!lines.empty() && lines.back().end.empty()) lines.back().end = kCrLf;
-        lines.push_back({"[" + std::string(section) + "]", std::string(kCrLf)});
-        lines.push_back({entry, std::string(kCrLf)});
+    std::size_t added = 0;
+    for (const CProfileEntry& e : entries) {
+        const Location loc = Find(lines, e.section, e.key);
+        std::string entry = e.key + "=" + e.value;
+        added += entry.size() + e.section.size() + 8;
+        if (loc.key) {
+            // Replace the value in place, keeping the key as the file spells it.
+            Line& line = lines[*loc.key];
+            line.text = Parse(line.text).name + "=" + e.value;
+            line.end = kCrLf;
+        } else if (loc.section) {
+            if (lines[loc.insertAfter].end.empty()) lines[loc.insertAfter].end = kCrLf;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAfter) + 1,
+                         Line{std::move(entry), std::string(kCrLf)});
+        } else {
+            if (!lines.empty() && lines.back().end.empty()) lines.back().end = kCrLf;
+            lines.push_back({"[" + e.section + "]", std::string(kCrLf)});
+            lines.push_back({std::move(entry), std::string(kCrLf)});
+        }
     }
 
     std::string out;
-    out.reserve(bytes.size() + entry.size() + section.size() + 8);
+    out.reserve(bytes.size() + added);
     for (const Line& l : lines) {
         out += l.text;
         out += l.end;
@@ -236,7 +248,17 @@ bool Profile::WriteString(std::string_view section, std::string_view key, std::s
     // The file already holds what the write would leave there (the editor writes its recent
     // files at every opening): it stays as it is, and nobody waits for the disk.
     if (read && out == bytes) return true;
-    return fs::ReplaceFile(m_path, out);
+    // A file this write would leave larger than the readers take would read as empty from then
+    // on: it is not made, and the file keeps what it has.
+    if (out.size() > kSettingsFileLimit) return Failed(EFBIG, true);
+    if (fs::ReplaceFile(m_path, out)) return true;
+    return Failed(errno);
+}
+
+bool Profile::Failed(int error, bool tooLarge) {
+    m_writeError = error;
+    m_tooLarge = tooLarge;
+    return false;
 }
 
 bool Profile::WriteInt(std::string_view section, std::string_view key, int value) {
@@ -256,18 +278,25 @@ bool Profile::Set(const CSettingList& list, int index, std::string_view value) {
 }
 
 bool Profile::SetList(const CSettingList& list, const std::vector<std::string>& entries) {
+    std::vector<CProfileEntry> writes;
     for (int i = 0; i < list.count; ++i) {
         if (i < static_cast<int>(entries.size())) {
-            if (!Set(list, i, entries[static_cast<std::size_t>(i)])) return false;
-        } else if (Has(list, i) && !Set(list, i, "")) {
-            return false;
+            writes.emplace_back(list.section, list.Key(i), entries[static_cast<std::size_t>(i)]);
+        } else if (Has(list, i)) {
+            writes.emplace_back(list.section, list.Key(i), "");
         }
     }
-    return true;
+    return SetAll(writes);
+}
+
+std::string Profile::WriteFailureReason() const {
+    if (m_tooLarge) return std::string(kTooLargeToWriteReason);
+    return std::string(fs::WriteErrorReason(m_writeError));
 }
 
 std::string Profile::WriteFailureMessage() const {
-    return Problem().value_or(fs::WriteFailureMessage(m_path));
+    if (m_tooLarge) return fs::WithReason(fs::CannotWriteFileMessage(m_path), WriteFailureReason());
+    return Problem().value_or(fs::WriteFailureMessage(m_path, fs::EWriteName::Own, m_writeError));
 }
 
 std::string ChooseSettingsFile(std::string_view fileName) {

@@ -18,7 +18,8 @@
 //
 // A file larger than kSettingsFileLimit is far beyond anything the programs write: it reads as
 // empty (every key its default) and is never written over; Problem() says so, for the program to
-// report.
+// report. A write never makes a file so large: one that would leave it larger than that is not
+// made, the file stays as it was, and WriteFailureMessage says why.
 //
 // Section, key and value arguments are CP932 byte strings (ASCII names are the same in both).
 //
@@ -42,6 +43,21 @@ namespace platform {
 // library paths, the recent-file lists, the options); every read goes to the file, so an
 // unbounded one would be read whole at every lookup.
 inline constexpr std::size_t kSettingsFileLimit = 1u << 20;
+
+// One key and the value to write there, for a write of several keys in one step
+// (Profile::SetAll): a declared key of either type, or a section and a key by name.
+struct CProfileEntry {
+    CProfileEntry(const CIntSetting& setting, int value)
+        : section(setting.section), key(setting.key), value(std::to_string(value)) {}
+    CProfileEntry(const CStringSetting& setting, std::string_view text)
+        : section(setting.section), key(setting.key), value(text) {}
+    CProfileEntry(std::string_view sectionName, std::string_view keyName, std::string_view text)
+        : section(sectionName), key(keyName), value(text) {}
+
+    std::string section;
+    std::string key;
+    std::string value;
+};
 
 class Profile {
 public:
@@ -77,10 +93,14 @@ public:
 
     // Writes "key=value" (an empty value keeps the key with an empty value) and replaces the
     // file at once (temporary file + rename); a write that would leave the file's bytes as they
-    // are leaves the file alone. False when the file cannot be read or written, or when an
-    // argument holds a line break; the old file is then unchanged.
+    // are leaves the file alone. False when the file cannot be read or written, when it would
+    // grow past kSettingsFileLimit, or when an argument holds a line break; the old file is then
+    // unchanged.
     [[nodiscard]] bool WriteString(std::string_view section, std::string_view key,
                                    std::string_view value);
+    // Writes every entry, in order, as WriteString does, in one replacement of the file: all of
+    // them or, on a failure, none.
+    [[nodiscard]] bool SetAll(const std::vector<CProfileEntry>& entries);
     [[nodiscard]] bool WriteInt(std::string_view section, std::string_view key, int value);
 
     // A declared key written as WriteInt and WriteString write it; a list entry outside the list
@@ -94,18 +114,31 @@ public:
     [[nodiscard]] bool Set(const CSettingList& list, int index, std::string_view value);
     // The whole list: entry i of `entries` under key i; the keys after the last entry that the
     // file holds are emptied (a missing key reads the same, so keys the file never had stay
-    // away); entries beyond the list are not written. Stops at the first write that fails
-    // (false): the keys before it are new, the rest as they were.
+    // away); entries beyond the list are not written. One write (SetAll): on a failure (false)
+    // every key stays as it was.
     [[nodiscard]] bool SetList(const CSettingList& list, const std::vector<std::string>& entries);
 
     // The message for a write that failed, naming the file: Problem() when the file cannot
     // serve as settings at all, why the write was refused where its link leads (naming where),
-    // else that it cannot be written.
+    // else that it cannot be written, with WriteFailureReason in brackets where there is one.
     std::string WriteFailureMessage() const;
+    // Why the last write failed where the file as named is not at fault: it would have grown
+    // past kSettingsFileLimit (kTooLargeToWriteReason), or the disk, the quota or the open files
+    // (platform::fs::WriteErrorReason). Empty otherwise, and after a write that succeeded.
+    std::string WriteFailureReason() const;
 
 private:
+    bool Failed(int error, bool tooLarge = false);
+
     std::string m_path;
+    int m_writeError = 0;     // errno of the last failed write
+    bool m_tooLarge = false;  // the last write would have grown the file past the limit
 };
+
+// Why a write of a settings file is not made: the file would grow past what is read.
+inline constexpr std::string_view kTooLargeToWriteReason =
+    "書き込むと 1048576 バイトを超え、設定ファイルとして読めなくなります";
+static_assert(kSettingsFileLimit == 1048576, "kTooLargeToWriteReason names the limit");
 
 // The settings file a program uses: `fileName` in the current folder when a file of that name
 // can be opened there, else the same name in the program folder.

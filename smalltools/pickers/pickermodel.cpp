@@ -1,5 +1,7 @@
 #include "smalltools/pickers/pickermodel.h"
 
+#include <cerrno>
+
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/handoverfiles.h"
@@ -55,7 +57,7 @@ std::string CPickerCModel::Load() {
     auto bytes = platform::fs::ToFilePath(output);
     if (!bytes) return "出力ファイル名 " + output + " はシフトJISで書けません。";
     if (!platform::fs::WriteFile(handOver, *bytes + "\r\n"))
-        return platform::fs::WriteFailureMessage(handOver);
+        return platform::fs::WriteFailureMessage(handOver, platform::fs::EWriteName::Own, errno);
     m_outputPath = output;
     return {};
 }

@@ -1,5 +1,7 @@
 #include "smalltools/postproc/dupnames.h"
 
+#include <cerrno>
+
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -43,7 +45,7 @@ int AddRecord(const std::string& collected, const std::string& record) {
         return 1;
     }
     if (!fs::WriteFile(collected, records + record + "\r\n")) {
-        platform::ui::MessageBox(fs::CannotWriteFileMessage(collected));
+        platform::ui::MessageBox(fs::WriteFailureMessage(collected, fs::EWriteName::Own, errno));
         return 1;
     }
     return 0;
@@ -62,7 +64,7 @@ int ListRecords(const std::string& collected) {
     }
     const std::string list = fs::InProgramFolder("dupnames10.tmp");
     if (!fs::WriteFile(list, DuplicateNameList(records))) {
-        platform::ui::MessageBox(fs::CannotWriteFileMessage(list));
+        platform::ui::MessageBox(fs::WriteFailureMessage(list, fs::EWriteName::Own, errno));
         return 1;
     }
     // The list stays for the viewer, which may open it after this program has ended.

@@ -1,5 +1,6 @@
 #include "smalltools/postproc/partsreport.h"
 
+#include <cerrno>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -114,7 +115,8 @@ int BuildPartsReport() {
         if (auto refusal = fs::WriteRefusal(used, fs::EWriteName::Own))
             return fail(*refusal, kFileFailed);
     }
-    if (!fs::WriteFile(*report, *text)) return fail(fs::WriteFailureMessage(*report), kFileFailed);
+    if (!fs::WriteFile(*report, *text))
+        return fail(fs::WriteFailureMessage(*report, fs::EWriteName::Own, errno), kFileFailed);
     for (const std::string& used : {handOver, partsFile}) {
         if (!fs::RemoveFile(used)) return fail(fs::CannotRemoveFileMessage(used), kFileFailed);
     }

@@ -148,21 +148,42 @@ TEST_F(FilesTest, SaveAsWritesBothForms) {
 }
 
 // A write that fails keeps the library open, under its old path, and changed; the commands that
-// needed the save stop.
+// needed the save stop. The message names the library, text or binary, and says why where the
+// disk is at fault.
 TEST_F(FilesTest, FailedWritesKeepTheLibraryOpenAndChanged) {
     OpenSmall();
     dlg.Library().m_bModified = 1;
     ASSERT_TRUE(platform::fs::MakeFolders(folder / "LIB/dir.LB3"));
     ASSERT_TRUE(platform::fs::MakeFolders(folder / "LIB/dir.LIB"));
-    for (const char* target : {"LIB/dir.LB3", "LIB/dir.LIB"}) {
+    ASSERT_TRUE(platform::fs::MakeFolders(folder / "FULL"));
+    const struct {
+        const char* target;
+        const char* says;
+    } cases[] = {
+        {"LIB/dir.LB3",
+         "ライブラリ dir.LB3 を保存できません。\nファイルへの書き込みに失敗しました"},
+        {"LIB/dir.LIB",
+         "ライブラリ dir.LIB を保存できません。\nファイルへの書き込みに失敗しました"},
+        {"FULL/full.LB3",
+         "ライブラリ full.LB3 を保存できません。\nファイルへの書き込みに失敗しました"
+         "(ディスクに空きがありません)"},
+        {"FULL/full.LIB",
+         "ライブラリ full.LIB を保存できません。\nファイルへの書き込みに失敗しました"
+         "(ディスクに空きがありません)"},
+    };
+    for (const auto& c : cases) {
         host.messages.clear();
-        host.paths = {Choice(target, libedit::kTypeLb3)};
-        EXPECT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE_AS));
-        ASSERT_EQ(host.messages.size(), 1u) << target;
+        host.paths = {Choice(c.target, libedit::kTypeLb3)};
+        {
+            CDiskFaultPlan disk;
+            disk.Full(folder / "FULL");
+            EXPECT_TRUE(dlg.OnCommand(ID_LIB_FILE_SAVE_AS));
+        }
+        EXPECT_EQ(host.messages, std::vector<std::string>{c.says}) << c.target;
         EXPECT_EQ(dlg.Library().m_strPath, folder / "LIB/small.LB3");
         EXPECT_EQ(dlg.Library().m_bModified, 1);
     }
-    EXPECT_NE(host.messages[0].find("ファイルへの書き込みに失敗しました"), std::string::npos);
+    EXPECT_TRUE(platform::fs::ListFolder(folder / "FULL").empty());
     // The library's own file cannot be written: the close question's Yes fails and the program
     // stays; so do open and new.
     ASSERT_TRUE(std::filesystem::remove(folder / "LIB/small.LB3"));

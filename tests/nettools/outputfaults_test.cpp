@@ -54,6 +54,8 @@ struct CJob {
     // Final names that the job removes when it fails (an earlier report not to be shown as
     // this drawing's).
     std::vector<std::string> goneOnFailure{};
+    // The file a failure of a work file names: the output it becomes, which the user knows.
+    std::map<std::string, std::string> named{};
 };
 
 bool MentorJob(CNetToolHost& host, bool atStart) {
@@ -91,13 +93,19 @@ const std::vector<CJob>& Jobs() {
          [](CNetToolHost& host) { return MentorJob(host, true); },
          true,
          {{"work/list.txt"}, {"OUT/abc.f"}, {"OUT/abc.net", "OUT/abc.netpart"}, {"buhind.tmp"}},
-         {"OUT/abc.f", "OUT/abc.netpart", "OUT/abc.net2"}},
+         {"OUT/abc.f", "OUT/abc.netpart", "OUT/abc.net2"},
+         {},
+         {},
+         {{"OUT/abc.f", "OUT/abc.net"}, {"OUT/abc.netpart", "OUT/abc.net"}}},
         {"Tebrix_WireA",
          PrepareMentor,
          [](CNetToolHost& host) { return MentorJob(host, false); },
          true,
          {{"work/list.txt"}, {"OUT/abc.f"}, {"OUT/abc.net", "OUT/abc.netpart"}, {"buhind.tmp"}},
-         {"OUT/abc.f", "OUT/abc.netpart", "OUT/abc.net2"}},
+         {"OUT/abc.f", "OUT/abc.netpart", "OUT/abc.net2"},
+         {},
+         {},
+         {{"OUT/abc.f", "OUT/abc.net"}, {"OUT/abc.netpart", "OUT/abc.net"}}},
         {"Tebrix_WireB2",
          PrepareNative,
          [](CNetToolHost& host) { return RunNativeJobAtOnce(kNative, host) == EJobEnd::Completed; },
@@ -106,7 +114,10 @@ const std::vector<CJob>& Jobs() {
           {"OUT/abc.f"},
           {"OUT/abc.net", "OUT/abc.nxt", "OUT/abc.netpart"},
           {"buhind.tmp"}},
-         {"OUT/abc.f", "OUT/abc.netpart"}},
+         {"OUT/abc.f", "OUT/abc.netpart"},
+         {},
+         {},
+         {{"OUT/abc.f", "OUT/abc.net"}, {"OUT/abc.netpart", "OUT/abc.net"}}},
         {"Tebrix_WireB",
          PrepareNative,
          [](CNetToolHost& host) {
@@ -120,7 +131,10 @@ const std::vector<CJob>& Jobs() {
           {"OUT/abc.f"},
           {"OUT/abc.net", "OUT/abc.nxt", "OUT/abc.netpart"},
           {"buhind.tmp"}},
-         {"OUT/abc.f", "OUT/abc.netpart"}},
+         {"OUT/abc.f", "OUT/abc.netpart"},
+         {},
+         {},
+         {{"OUT/abc.f", "OUT/abc.net"}, {"OUT/abc.netpart", "OUT/abc.net"}}},
         {"Tebrix_WireT2",
          PrepareTelesis,
          [](CNetToolHost& host) {
@@ -140,7 +154,9 @@ const std::vector<CJob>& Jobs() {
          false,
          {{"OUT/abc.f"}, {"OUT/abc.partpart"}, {"buhind.tmp"}},
          {"OUT/abc.f"},
-         {"OUT/abc.part"}},
+         {"OUT/abc.part"},
+         {},
+         {{"OUT/abc.f", "OUT/abc.partpart"}}},
         // Its nets file "OUT/abc.partnet" is always empty: no full disk can fail it.
         {"Tebrix_Bom",
          PrepareParts,
@@ -152,7 +168,9 @@ const std::vector<CJob>& Jobs() {
          true,
          {{"OUT/abc.f"}, {"OUT/abc.partpart"}, {"buhind.tmp"}},
          {"OUT/abc.f", "OUT/abc.partnet"},
-         {"OUT/abc.part"}},
+         {"OUT/abc.part"},
+         {},
+         {{"OUT/abc.f", "OUT/abc.partpart"}, {"OUT/abc.partnet", "OUT/abc.partpart"}}},
         {"Tebrix_Verify",
          PrepareMentor,
          [](CNetToolHost& host) {
@@ -170,6 +188,12 @@ const std::vector<CJob>& Jobs() {
 
 bool IsWork(const CJob& job, const std::string& name) {
     return std::find(job.work.begin(), job.work.end(), name) != job.work.end();
+}
+
+// The file a failure of `name` names.
+std::string Named(const CJob& job, const std::string& name) {
+    const auto it = job.named.find(name);
+    return it == job.named.end() ? name : it->second;
 }
 
 // The final names of a job: what it writes and keeps, and what it must leave alone.
@@ -229,10 +253,10 @@ std::vector<std::string> Expected(const CJob& job, std::string_view last) {
     return messages;
 }
 
-// Table: every job x every file it writes. The write fails: the message names the file, the job
-// does not complete, starts no program, and the final names put in place before the failing
-// file hold the new bytes while the others keep their earlier bytes. Work files and temporaries
-// are gone.
+// Table: every job x every file it writes. The write fails (the disk is full): the message names
+// the file as the user knows it (a work file by the output it becomes) and why, the job does not
+// complete, starts no program, and the final names put in place before the failing file hold the
+// new bytes while the others keep their earlier bytes. Work files and temporaries are gone.
 TEST(OutputFaultsTest, AFailedWriteIsToldAndLeavesNoPartialOutput) {
     for (const CJob& job : Jobs()) {
         CJobFolder jobFolder(job);
@@ -252,8 +276,9 @@ TEST(OutputFaultsTest, AFailedWriteIsToldAndLeavesNoPartialOutput) {
                     completed = job.run(host);
                 }
                 EXPECT_FALSE(completed) << what;
-                EXPECT_EQ(host.messages,
-                          Expected(job, msg::Format(msg::kWriteFailed, folder / failing)))
+                EXPECT_EQ(host.messages, Expected(job, msg::Format(msg::kWriteFailed,
+                                                                   folder / Named(job, failing)) +
+                                                           "(ディスクに空きがありません)"))
                     << what;
                 EXPECT_TRUE(host.started.empty()) << what;
                 const std::map<std::string, std::string> now = jobFolder.Finals();
@@ -282,8 +307,8 @@ TEST(OutputFaultsTest, AFailedWriteIsToldAndLeavesNoPartialOutput) {
     }
 }
 
-// The output folder full from its first byte: whichever file of "OUT" comes first is named, and
-// every final name in "OUT" keeps its earlier bytes.
+// The output folder full from its first byte: whichever file of "OUT" comes first is named, with
+// the reason, and every final name in "OUT" keeps its earlier bytes.
 TEST(OutputFaultsTest, AFullOutputFolder) {
     for (const CJob& job : Jobs()) {
         if (job.groups.size() == 1) continue;  // the check writes nothing into "OUT"
@@ -299,9 +324,9 @@ TEST(OutputFaultsTest, AFullOutputFolder) {
         EXPECT_FALSE(completed) << job.program;
         ASSERT_FALSE(host.messages.empty()) << job.program;
         const std::string& told = host.messages.back();
-        // "ﾌｧｲﾙ <folder>/OUT/<name>の書き込みに失敗しました"
+        // "ﾌｧｲﾙ <folder>/OUT/<name>の書き込みに失敗しました(ディスクに空きがありません)"
         const std::string head = "ﾌｧｲﾙ " + (folder / "OUT/");
-        const std::string tail = "の書き込みに失敗しました";
+        const std::string tail = "の書き込みに失敗しました(ディスクに空きがありません)";
         EXPECT_EQ(told.substr(0, head.size()), head) << job.program << ": " << told;
         EXPECT_TRUE(told.size() > head.size() + tail.size() &&
                     told.compare(told.size() - tail.size(), tail.size(), tail) == 0)
@@ -463,10 +488,11 @@ TEST(OutputFaultsTest, AMarkerThatCannotBeMadeStopsTheJob) {
     }
 }
 
-// Options that cannot be saved in the settings file (the first of the two, or the second): the
-// write-failure message names the settings file and the job stops there, before it builds or
-// writes anything. It does not complete, starts nothing, and every final name keeps its earlier
-// bytes (the check removes its earlier report, as on every check that cannot run).
+// Options that cannot be saved in the settings file (no room for either, or for one of the two):
+// both go in one write, so none is saved; the write-failure message names the settings file with
+// the reason the settings give, and the job stops there, before it builds or writes anything. It
+// does not complete, starts nothing, and every final name keeps its earlier bytes (the check
+// removes its earlier report, as on every check that cannot run).
 TEST(OutputFaultsTest, OptionsThatCannotBeSavedStopTheJob) {
     const std::set<std::string> saving = {"Tebrix_WireA2", "Tebrix_WireA", "Tebrix_WireB",
                                           "Tebrix_WireT2", "Tebrix_Bom",   "Tebrix_Verify"};
@@ -480,11 +506,13 @@ TEST(OutputFaultsTest, OptionsThatCannotBeSavedStopTheJob) {
             CRecordingHost host;
             host.settingsRoom = room;
             host.settingsPath = folder / "Tebrix_PartNet.INI";
+            host.settingsReason = "ディスクに空きがありません";
             EXPECT_FALSE(job.run(host)) << what;
             EXPECT_EQ(host.messages,
-                      Expected(job, msg::Format(msg::kWriteFailed, folder / "Tebrix_PartNet.INI")))
+                      Expected(job, msg::Format(msg::kWriteFailed, folder / "Tebrix_PartNet.INI") +
+                                        "(ディスクに空きがありません)"))
                 << what;
-            EXPECT_EQ(host.settings.size(), room) << what;
+            EXPECT_TRUE(host.settings.empty()) << what;
             EXPECT_TRUE(host.started.empty()) << what;
             for (const auto& [name, bytes] : jobFolder.Finals()) {
                 const bool gone = std::find(job.goneOnFailure.begin(), job.goneOnFailure.end(),

@@ -116,8 +116,9 @@ TEST_F(OutputFilesTest, AStopBetweenAnyTwoStepsNeverMixesEarlierAndNewFiles) {
     }
 }
 
-// Any one step that fails, from every start: the message names the file, the rule holds, and no
-// temporary is left. A failed write leaves every name as it was.
+// Any one step that fails, from every start: the message names the file (with the reason where
+// the disk is at fault), the rule holds, and no temporary is left. A failed write leaves every
+// name as it was.
 TEST_F(OutputFilesTest, AnyOneFailingStepIsToldAndNeverMixes) {
     for (const CStart& start : kStarts) {
         for (const EDiskStep step : {EDiskStep::Write, EDiskStep::Remove, EDiskStep::Rename}) {
@@ -135,8 +136,13 @@ TEST_F(OutputFilesTest, AnyOneFailingStepIsToldAndNeverMixes) {
                     put = Put();
                 }
                 EXPECT_FALSE(put) << what;
-                EXPECT_EQ(host.messages, std::vector<std::string>{msg::Format(msg::kWriteFailed,
-                                                                              folder / kNames[i])})
+                // A write the disk does not take says why; a removal or a rename refused is the
+                // file's.
+                const std::string reason =
+                    step == EDiskStep::Write ? "(ディスクに空きがありません)" : "";
+                EXPECT_EQ(host.messages,
+                          std::vector<std::string>{
+                              msg::Format(msg::kWriteFailed, folder / kNames[i]) + reason})
                     << what;
                 ExpectSound(start, what);
                 if (step == EDiskStep::Write) {

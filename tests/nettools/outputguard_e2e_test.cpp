@@ -1,7 +1,9 @@
 // A name passed on the command line becomes the output combo's text, and the output is written
 // where that text says: run as a script runs them, the programs never write over the drawing,
 // a library or a file they read. A drawing's name gives the drawing's netlist beside it; any
-// other name that lands on what the program reads is refused, naming it, before the work.
+// other name that lands on what the program reads is refused, naming it, before the work. Every
+// file of a job is judged before the first is written: one that cannot be put in place as the
+// user who runs the job, or two outputs that are one file, stop the job before any output.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,6 +91,120 @@ TEST(OutputGuardE2eTest, ANameThatLandsOnAnInputIsRefused) {
             << c.name;
         for (const char* none : {"Tebrix_PartNet.INI", "work/list.txt", "started.txt"}) {
             EXPECT_EQ(folder.Read(none), "<missing>") << c.name << ": " << none;
+        }
+    }
+}
+
+// Every file of a job is judged before the first is written, as the user who runs it: with the
+// program folder a root's (0755, so "buhind.tmp" cannot be put there), "OUT" and "work" the
+// user's and the settings file a link to a file the user may write, each program that runs at
+// once names the file it cannot write and ends with exit code 2 before it has touched any output:
+// the earlier outputs, the settings and the report are as they were, and no viewer is started.
+// (The Telesis program makes its busy marker in the program folder first, and says so.)
+TEST(OutputGuardE2eTest, AFileThatCannotBePutInPlaceStopsTheJobBeforeAnyOutput) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    struct Case {
+        const char* program;
+        const char* refused;
+        const char* message;
+    } cases[] = {
+        {"Tebrix_WireA2", "buhind.tmp", "の書き込みに失敗しました"},
+        {"Tebrix_WireB2", "buhind.tmp", "の書き込みに失敗しました"},
+        {"Tebrix_Bom2", "buhind.tmp", "の書き込みに失敗しました"},
+        {"Tebrix_WireT2", "watch.wch", "のｵｰﾌﾟﾝに失敗しました"},
+    };
+    for (const Case& c : cases) {
+        const CAtOnceProgram& program = AtOnceProgram(c.program);
+        CAtOnceFolder run(program);
+        const CTempProgramFolder& folder = run.folder;
+        const CTempFolder home("tebrix-nobody-home");
+        run.WriteEarlierOutputs();
+        folder.Write("conf/Tebrix_PartNet.INI", "[Option]\r\nUsePWRSYM=0\r\n");
+        ASSERT_EQ(::symlink("conf/Tebrix_PartNet.INI", (folder / "Tebrix_PartNet.INI").c_str()), 0);
+        ASSERT_TRUE(platform::fs::MakeFolders(folder / "work"));
+        for (const std::string& mine : {home.Path(), folder / "OUT", folder / "work",
+                                        folder / "conf", folder / "conf/Tebrix_PartNet.INI"}) {
+            ASSERT_EQ(::chown(mine.c_str(), tests::kNobody, tests::kNobody), 0) << mine;
+        }
+        for (const std::string& name : program.outputs)
+            ASSERT_EQ(::chown((folder / name).c_str(), tests::kNobody, tests::kNobody), 0);
+        ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+
+        const tests::CProgramResult result = RunProgramAsNobody(folder, c.program, home.Path());
+        EXPECT_EQ(result.exitCode, 2) << c.program;
+        EXPECT_EQ(ShownMessages(folder), "message: ﾌｧｲﾙ " + (folder / c.refused) + c.message + "\n")
+            << c.program;
+        std::vector<std::string> earlier;
+        for (const std::string& name : program.outputs) {
+            EXPECT_EQ(folder.Read(name), "earlier\r\n") << c.program << ": " << name;
+            earlier.push_back(platform::fs::FileName(name));
+        }
+        EXPECT_EQ(platform::fs::ListFolder(folder / "OUT"), earlier) << c.program;
+        EXPECT_EQ(platform::fs::ListFolder(folder / "work"), std::vector<std::string>{})
+            << c.program;
+        EXPECT_EQ(folder.Read("conf/Tebrix_PartNet.INI"), "[Option]\r\nUsePWRSYM=0\r\n")
+            << c.program;
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>") << c.program;
+    }
+}
+
+// Two outputs of one job that are one file (both names linked to it, or a name the job makes
+// twice): the job names both and stops before either is written, the file as it was. For the
+// fixed names of a program that runs at once that is a file that cannot be written (exit code
+// 2); a name given on the command line is refused (1).
+TEST(OutputGuardE2eTest, TwoOutputsThatAreOneFileAreRefusedBeforeEither) {
+    struct Case {
+        const char* program;
+        std::vector<const char*> linked;  // names in "OUT" linked to "x/shared"
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;  // "{}" is the program folder
+    } cases[] = {
+        {"Tebrix_WireB2",
+         {"abc.net", "abc.nxt"},
+         {},
+         2,
+         "ファイル {}OUT/abc.net（リンク先 {}OUT/../x/shared） と {}OUT/abc.nxt（リンク先 "
+         "{}OUT/../x/shared） は同じファイルのため、両方には書き込めません。"},
+        {"Tebrix_WireA2",
+         {"abc.net", "abc.netpart"},
+         {},
+         2,
+         "ファイル {}OUT/abc.net（リンク先 {}OUT/../x/shared） と {}OUT/abc.netpart（リンク先 "
+         "{}OUT/../x/shared） は同じファイルのため、両方には書き込めません。"},
+        {"Tebrix_Bom2",
+         {"abc.part", "abc.partpart"},
+         {},
+         2,
+         "ファイル {}OUT/abc.part（リンク先 {}OUT/../x/shared） と {}OUT/abc.partpart（リンク先 "
+         "{}OUT/../x/shared） は同じファイルのため、両方には書き込めません。"},
+        // The netlist "OUT/x.f" and its work file, the same name.
+        {"Tebrix_WireA2",
+         {},
+         {"OUT/x.f"},
+         1,
+         "ファイル OUT/x.f と OUT/x.f は同じファイルのため、両方には書き込めません。\n"
+         "message: Tebrix_WireA2: 処理を行わずに止まりました。ダイアログで操作する人がいないため、"
+         "終了します。"},
+    };
+    for (const Case& c : cases) {
+        CAtOnceFolder run(AtOnceProgram(c.program));
+        const CTempProgramFolder& folder = run.folder;
+        folder.Write("x/shared", "shared\r\n");
+        for (const char* name : c.linked) {
+            ASSERT_EQ(::symlink("../x/shared", (folder / ("OUT/" + std::string(name))).c_str()), 0);
+        }
+        const std::vector<std::string> before = platform::fs::ListFolder(folder / "OUT");
+        const tests::CProgramResult result = RunProgramWith(folder, c.program, {.args = c.args});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.program;
+        std::string message = c.message;
+        for (std::size_t at; (at = message.find("{}")) != std::string::npos;)
+            message.replace(at, 2, folder.Path());
+        EXPECT_EQ(ShownMessages(folder), "message: " + message + "\n") << c.program;
+        EXPECT_EQ(folder.Read("x/shared"), "shared\r\n") << c.program;
+        EXPECT_EQ(platform::fs::ListFolder(folder / "OUT"), before) << c.program;
+        for (const char* none : {"Tebrix_PartNet.INI", "work/list.txt", "started.txt"}) {
+            EXPECT_EQ(folder.Read(none), "<missing>") << c.program << ": " << none;
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/wholefile.h"
+#include "tests/common/asanotheruser.h"
 #include "testsupport.h"
 
 namespace nettools::test {
@@ -245,6 +246,142 @@ TEST_F(OutputGuardFolderTest, AdmitsOnlyFilesThatMayBeWrittenThere) {
     }
     EXPECT_EQ(folder.Read("DRW/s.drw"), "drawing");
     EXPECT_EQ(folder.Read("LIB/a.LB3"), "x");
+}
+
+// Two files of one job that are one file, judged by where their links lead: two links to one
+// file, a link to the other name, two ways through a folder link, or one name not there yet by
+// two spellings. The message names both, each with where its link leads; a given name is refused
+// (1), the fixed names of a program that runs at once cannot be written (2). Names that are hard
+// links of one file are two files: each write replaces its own name.
+TEST_F(OutputGuardFolderTest, TwoFilesOfAJobThatAreOneFileAreRefused) {
+    ASSERT_TRUE(platform::fs::MakeFolders(folder / "work"));
+    folder.Write("x/shared", "shared");
+    ASSERT_EQ(::symlink("../x/shared", (folder / "OUT/a.net").c_str()), 0);
+    ASSERT_EQ(::symlink((folder / "x/shared").c_str(), (folder / "OUT/a.nxt").c_str()), 0);
+    ASSERT_EQ(::symlink("b.net", (folder / "OUT/b.nxt").c_str()), 0);
+    ASSERT_EQ(::symlink("../OUT", (folder / "x/out").c_str()), 0);
+    folder.Write("OUT/hard.net", "hard");
+    ASSERT_EQ(::link((folder / "OUT/hard.net").c_str(), (folder / "OUT/hard.nxt").c_str()), 0);
+    ASSERT_EQ(::symlink("../x/later", (folder / "OUT/later.net").c_str()), 0);
+    ASSERT_EQ(::symlink("../x/later", (folder / "OUT/later.nxt").c_str()), 0);
+    const std::string out = folder.Path() + "OUT/";
+    const std::string x = folder.Path() + "x/";
+    const auto both = [](const std::string& a, const std::string& b) {
+        return "ファイル " + a + " と " + b + " は同じファイルのため、両方には書き込めません。";
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> outputs, own;
+        std::string message;  // empty: admitted
+    } cases[] = {
+        {"two links to one file",
+         {out + "a.net", out + "a.nxt", out + "a.netpart"},
+         {},
+         both(out + "a.net（リンク先 " + out + "../x/shared）",
+              out + "a.nxt（リンク先 " + x + "shared）")},
+        {"a companion linked to the netlist",
+         {out + "b.net", out + "b.nxt"},
+         {},
+         both(out + "b.net", out + "b.nxt（リンク先 " + out + "b.net）")},
+        {"one name through a folder link",
+         {out + "c.net", out + "c.f"},
+         {x + "out/c.net"},
+         both(out + "c.net", x + "out/c.net")},
+        {"one name twice", {out + "d.f", out + "d.f"}, {}, both(out + "d.f", out + "d.f")},
+        {"two links to one file not there yet",
+         {out + "later.net", out + "later.nxt"},
+         {},
+         both(out + "later.net（リンク先 " + out + "../x/later）",
+              out + "later.nxt（リンク先 " + out + "../x/later）")},
+        {"hard links of one file", {out + "hard.net", out + "hard.nxt"}, {}, ""},
+        {"names of one letter case apart", {out + "e.net", out + "e.NET"}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        for (const EOutputName name : {EOutputName::Given, EOutputName::Fixed}) {
+            CRecordingHost host;
+            const EAdmission expected = c.message.empty()            ? EAdmission::Admitted
+                                        : name == EOutputName::Given ? EAdmission::Refused
+                                                                     : EAdmission::Unwritable;
+            EXPECT_EQ(
+                COutputGuard(folder / "Tebrix_PartNet.INI").Admit(c.outputs, c.own, host, name),
+                expected)
+                << c.what;
+            EXPECT_EQ(host.messages, c.message.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.message})
+                << c.what;
+        }
+    }
+    EXPECT_EQ(folder.Read("x/shared"), "shared");
+    EXPECT_EQ(folder.Read("OUT/hard.net"), "hard");
+    EXPECT_EQ(folder.Read("x/later"), "<missing>");
+}
+
+// As a user who is not root: every file of a job must go in place where it lands, judged before
+// anything is written. An output whose folder takes no new file (a root's folder, 0755) or is not
+// there is named with 104; a file of the job's own ("buhind.tmp" in such a folder) with 105; the
+// report's folder, which the job makes, may be missing where it can be made. Links are followed:
+// what counts is the folder where a name lands.
+TEST(OutputGuardPlaceTest, EveryFileMustGoInPlaceAsTheUserWhoRunsTheJob) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    CTempProgramFolder folder;
+    const std::string root = folder.Path();
+    for (const char* mine : {"OUT", "mine", "mine/work"}) {
+        ASSERT_TRUE(platform::fs::MakeFolders(root + mine));
+        ASSERT_EQ(::chown((root + mine).c_str(), tests::kNobody, tests::kNobody), 0) << mine;
+    }
+    ASSERT_TRUE(platform::fs::MakeFolders(root + "OUT/theirs"));  // root's, 0755
+    ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("theirs/x.net", (root + "OUT/led.net").c_str()), 0);
+    ASSERT_EQ(::symlink("../mine/y.net", (root + "OUT/ledaway.nxt").c_str()), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> outputs, own;
+        std::string message;  // empty: admitted
+    } cases[] = {
+        {"files where this user may put them",
+         {root + "OUT/a.net", root + "OUT/ledaway.nxt"},
+         {root + "mine/work/list.txt", root + "mine/work2/list.txt"},
+         ""},
+        {"the hand-over in a folder of another's",
+         {root + "OUT/a.net"},
+         {root + "mine/work/list.txt", root + "buhind.tmp"},
+         msg::Format(msg::kWriteFailed, root + "buhind.tmp")},
+        {"a report whose folder cannot be made",
+         {root + "OUT/a.net"},
+         {root + "work/list.txt"},
+         msg::Format(msg::kWriteFailed, root + "work/list.txt")},
+        {"an output in a folder of another's",
+         {root + "OUT/theirs/a.net"},
+         {},
+         msg::Format(msg::kOpenFailed, root + "OUT/theirs/a.net")},
+        {"an output led into a folder of another's",
+         {root + "OUT/a.net", root + "OUT/led.net"},
+         {},
+         msg::Format(msg::kOpenFailed, root + "OUT/led.net")},
+        {"an output whose folder is not there",
+         {root + "OUT/none/a.net"},
+         {},
+         msg::Format(msg::kOpenFailed, root + "OUT/none/a.net")},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> said = tests::AsNobody([&c, &folder]() -> std::string {
+            CRecordingHost host;
+            const EAdmission admission =
+                COutputGuard(folder / "Tebrix_PartNet.INI").Admit(c.outputs, c.own, host);
+            std::string messages;
+            for (const std::string& m : host.messages) messages += m + "\n";
+            return std::to_string(static_cast<int>(admission)) + " " + messages;
+        });
+        const EAdmission expected =
+            c.message.empty() ? EAdmission::Admitted : EAdmission::Unwritable;
+        EXPECT_EQ(said, std::to_string(static_cast<int>(expected)) + " " +
+                            (c.message.empty() ? "" : c.message + "\n"))
+            << c.what;
+    }
+    // Judged, not tried: nothing was made.
+    EXPECT_TRUE(platform::fs::ListFolder(root + "OUT/theirs").empty());
+    EXPECT_EQ(platform::fs::ListFolder(root + "mine/work"), std::vector<std::string>{});
+    EXPECT_FALSE(platform::fs::Exists(root + "mine/work2"));
 }
 
 }  // namespace

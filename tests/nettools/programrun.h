@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fifofeeder.h"
+#include "tests/common/asanotheruser.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/shownmessages.h"
 #include "testsupport.h"
@@ -70,6 +71,24 @@ inline tests::CProgramResult RunProgramWith(const CTempProgramFolder& folder,
     run.set.insert(run.set.end(), options.environment.begin(), options.environment.end());
     run.fileSizeLimit = options.fileSizeLimit;
     run.graceSeconds = options.graceSeconds;
+    return tests::RunProgram(run);
+}
+
+// Runs the program as RunProgramWith does, as the user "nobody" (tests/common/asanotheruser.h),
+// with `home` (a folder of that user's) as its home and temporary folder and no runtime folder
+// of the test's. The folders and files the run writes must be that user's to write.
+inline tests::CProgramResult RunProgramAsNobody(const CTempProgramFolder& folder,
+                                                const std::string& name, const std::string& home,
+                                                const std::vector<std::string>& args = {}) {
+    tests::CProgramRun run;
+    run.program = folder / name;
+    run.args = args;
+    run.folder = folder.Path();
+    run.errorsFile = folder / "stderr.txt";
+    run.unset = {"XDG_RUNTIME_DIR"};
+    run.set = tests::kUnattendedHeadless;
+    run.set.insert(run.set.end(), {{"HOME", home}, {"TMPDIR", home}});
+    run.user = tests::kNobody;
     return tests::RunProgram(run);
 }
 

@@ -154,9 +154,11 @@ public:
     std::vector<std::pair<std::string, int>> settings;
     Answer answer = Answer::Yes;  // answer to Yes/No questions
     bool startSucceeds = true;
-    // How many settings can be written in all before the settings file fails (the failed ones
-    // are not in `settings`); unlimited unless set.
+    // How many settings can be written in all before the settings file fails: a write of more
+    // keys than are left fails whole, none of its keys in `settings`; unlimited unless set.
     std::size_t settingsRoom = static_cast<std::size_t>(-1);
+    // What SettingsWriteReason says after a write that failed.
+    std::string settingsReason;
     std::string settingsPath = "/settings/Tebrix_PartNet.INI";
 
     Answer Message(std::string_view text, Icon, Buttons buttons) override {
@@ -172,11 +174,13 @@ public:
     std::optional<int> programExit;
     std::optional<int> LastProgramExit() const override { return programExit; }
     void Pause(int) override {}
-    bool WriteSettingInt(std::string_view, std::string_view key, int value) override {
-        if (settings.size() >= settingsRoom) return false;
-        settings.emplace_back(std::string(key), value);
+    bool WriteSettings(const std::vector<CSettingValue>& values) override {
+        if (settings.size() + values.size() > settingsRoom) return false;
+        for (const CSettingValue& v : values)
+            settings.emplace_back(std::string(v.setting.key), v.value);
         return true;
     }
+    std::string SettingsWriteReason() const override { return settingsReason; }
     std::string SettingsPath() const override { return settingsPath; }
 };
 

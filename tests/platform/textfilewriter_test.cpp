@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "tests/common/diskfaults.h"
 #include "tests/common/tempfolder.h"
 
 using platform::fs::CTextFileWriter;
@@ -59,6 +63,32 @@ TEST_F(TextFileWriter, AFileThatCannotBeOpenedTakesNothing) {
     out.Write("lost\n");
     EXPECT_FALSE(out.Close());
     EXPECT_FALSE(ReadFile(dir_ + "missing/r.txt"));
+    EXPECT_EQ(out.Error(), ENOENT);
+}
+
+// A writer that failed keeps why, for the message after its file's name: the first failing
+// step's error, whatever comes after it; a full disk gives the reason the messages show.
+TEST_F(TextFileWriter, AFailedWriteSaysWhy) {
+    for (const auto mode : {CTextFileWriter::EMode::Rewrite, CTextFileWriter::EMode::Append}) {
+        ASSERT_TRUE(WriteFile(dir_ + "full.txt", "old\r\n"));
+        CTextFileWriter out(dir_ + "full.txt", mode);
+        ASSERT_TRUE(out.IsOpen());
+        EXPECT_EQ(out.Error(), 0);
+        {
+            CDiskFaultPlan disk;
+            disk.Full(dir_, 2);
+            out.Write(std::string(100000, 'x'));
+            out.Write("\n");
+            EXPECT_FALSE(out.Close());
+        }
+        EXPECT_EQ(out.Error(), ENOSPC);
+        EXPECT_EQ(
+            platform::fs::WithWriteErrorReason("ファイル full.txt に書き込めません。", out.Error()),
+            "ファイル full.txt に書き込めません。(ディスクに空きがありません)");
+        if (mode == CTextFileWriter::EMode::Rewrite) {
+            EXPECT_EQ(*ReadFile(dir_ + "full.txt"), "old\r\n");
+        }
+    }
 }
 
 }  // namespace

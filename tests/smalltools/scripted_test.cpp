@@ -82,7 +82,11 @@ TEST(Scripted, ExitCodeSaysWhetherTheFileWasRead) {
              f.Write("dupnames.tmp", "a;b;c\r\n");
              std::filesystem::create_directory(f / "dupnames10.tmp");
          },
-         1, "ファイル <folder>dupnames10.tmp に書き込めません。"},
+         // A folder in the list's place: why it cannot be written, as every program says it.
+         1,
+         "ファイル <folder>dupnames10.tmp "
+         "は通常のファイルではない（フォルダ、装置、FIFO、ソケット）"
+         "ため、書き込めません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -136,7 +136,7 @@ TEST_F(HandOverFilesTest, NothingButTheNextHandOverChangesWhatAHandOverWrote) {
 }
 
 // A hand-over that cannot be written whole starts nothing and leaves the earlier one as it was,
-// byte for byte; the message names the file.
+// byte for byte; the message names the file, and why where the disk is at fault.
 TEST_F(HandOverFilesTest, AHandOverThatCannotBeWrittenLeavesTheEarlierOne) {
     NetOutput(m_a);
     const Files handedOver = HandOver();
@@ -145,22 +145,25 @@ TEST_F(HandOverFilesTest, AHandOverThatCannotBeWrittenLeavesTheEarlierOne) {
         const char* what;
         std::function<void(CDiskFaultPlan&)> fault;
         const char* named;
+        const char* reason;
     } cases[] = {
-        {"a full disk", [&](CDiskFaultPlan& d) { d.Full(m_folder); }, "tmp.drw"},
+        {"a full disk", [&](CDiskFaultPlan& d) { d.Full(m_folder); }, "tmp.drw",
+         "(ディスクに空きがありません)"},
         {"room for part of the drawing",
-         [&](CDiskFaultPlan& d) { d.Full(m_folder, drawingSize - 1); }, "tmp.drw"},
+         [&](CDiskFaultPlan& d) { d.Full(m_folder, drawingSize - 1); }, "tmp.drw",
+         "(ディスクに空きがありません)"},
         {"room for the drawing only", [&](CDiskFaultPlan& d) { d.Full(m_folder, drawingSize); },
-         "tmp.pto99"},
+         "tmp.pto99", "(ディスクに空きがありません)"},
         {"the name cannot be made",
          [&](CDiskFaultPlan& d) {
              d.Fail(CDiskFaultPlan::EDiskStep::Create, m_folder + "cmpname.txt");
          },
-         "cmpname.txt"},
+         "cmpname.txt", ""},
         {"the old drawing cannot be removed",
          [&](CDiskFaultPlan& d) {
              d.Fail(CDiskFaultPlan::EDiskStep::Remove, m_folder + "tmp.drw");
          },
-         "tmp.drw"},
+         "tmp.drw", ""},
     };
     for (const auto& c : cases) {
         m_host.messages.clear();
@@ -172,7 +175,7 @@ TEST_F(HandOverFilesTest, AHandOverThatCannotBeWrittenLeavesTheEarlierOne) {
         }
         EXPECT_EQ(HandOver(), handedOver) << c.what;
         EXPECT_EQ(m_host.messages, std::vector<std::string>{"ファイル " + m_folder + c.named +
-                                                            " に書き込めません。"})
+                                                            " に書き込めません。" + c.reason})
             << c.what;
         EXPECT_EQ(m_host.events, std::vector<std::string>{"commit floating"}) << c.what;
     }

@@ -241,17 +241,21 @@ TEST_F(WholeDrawingTest, AntennaDeletionWithoutFindingsWritesOnlyTheClosingLines
 
 // The report tells of wires deleted and of the drawing saved without them. When "削除.drw"
 // cannot be saved, neither happened: the run leaves no report (nor an earlier run's) and starts
-// no list; the save's own message says what went wrong. The next run that saves reports it.
+// no list; the save's own message says what went wrong (a full disk, after the file's name). The
+// next run that saves reports it.
 TEST_F(WholeDrawingTest, AntennaReportOnlyWhenTheDrawingWasSaved) {
     struct Fault {
         const char* name;
         std::function<void(CDiskFaultPlan&)> set;
+        const char* reason;
     };
     const std::vector<Fault> faults = {
-        {"read-only DRW", [&](CDiskFaultPlan& d) { d.ReadOnly(m_folder + "DRW"); }},
-        {"full DRW", [&](CDiskFaultPlan& d) { d.Full(m_folder + "DRW"); }},
-        {"DRW full after 300 bytes", [&](CDiskFaultPlan& d) { d.Full(m_folder + "DRW", 300); }},
-        {"DRW a file", [&](CDiskFaultPlan&) { Put("DRW", "not a folder"); }},
+        {"read-only DRW", [&](CDiskFaultPlan& d) { d.ReadOnly(m_folder + "DRW"); }, ""},
+        {"full DRW", [&](CDiskFaultPlan& d) { d.Full(m_folder + "DRW"); },
+         "(ディスクに空きがありません)"},
+        {"DRW full after 300 bytes", [&](CDiskFaultPlan& d) { d.Full(m_folder + "DRW", 300); },
+         "(ディスクに空きがありません)"},
+        {"DRW a file", [&](CDiskFaultPlan&) { Put("DRW", "not a folder"); }, ""},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -270,9 +274,11 @@ TEST_F(WholeDrawingTest, AntennaReportOnlyWhenTheDrawingWasSaved) {
         EXPECT_FALSE(Exists("antena.txt"));
         EXPECT_TRUE(m_host.started.empty());
         EXPECT_TRUE(m_host.pauses.empty());
-        EXPECT_EQ(m_services.messages,
-                  std::vector<std::string>{"図面ファイル \"削除.drw\" に保存できませんでした。\n図"
-                                           "面はそのまま残り、元のファイルは変更されていません。"});
+        EXPECT_EQ(
+            m_services.messages,
+            std::vector<std::string>{"図面ファイル \"削除.drw\" に保存できませんでした。" +
+                                     std::string(fault.reason) +
+                                     "\n図面はそのまま残り、元のファイルは変更されていません。"});
         EXPECT_EQ(Live(QARN_WIRE).size(), 1u);
         std::filesystem::remove_all(m_folder + "DRW");
     }
@@ -466,12 +472,15 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
     struct Fault {
         const char* name;
         std::function<void(CDiskFaultPlan&, const std::string& drw)> set;
+        const char* reason;  // after the save's first line
     };
     const std::vector<Fault> faults = {
-        {"read-only DRW", [](CDiskFaultPlan& d, const std::string& drw) { d.ReadOnly(drw); }},
-        {"full DRW", [](CDiskFaultPlan& d, const std::string& drw) { d.Full(drw); }},
+        {"read-only DRW", [](CDiskFaultPlan& d, const std::string& drw) { d.ReadOnly(drw); }, ""},
+        {"full DRW", [](CDiskFaultPlan& d, const std::string& drw) { d.Full(drw); },
+         "(ディスクに空きがありません)"},
         {"DRW full after 300 bytes",
-         [](CDiskFaultPlan& d, const std::string& drw) { d.Full(drw, 300); }},
+         [](CDiskFaultPlan& d, const std::string& drw) { d.Full(drw, 300); },
+         "(ディスクに空きがありません)"},
     };
     for (const Command& command : commands) {
         for (const Fault& fault : faults) {
@@ -508,7 +517,8 @@ TEST_F(WholeDrawingTest, ACopyThatCannotBeSavedLeavesTheOpenDrawingAsItWas) {
             const std::string savedName = platform::fs::FileName(command.saved);
             EXPECT_EQ(m_services.messages,
                       std::vector<std::string>{"図面ファイル \"" + savedName +
-                                               "\" に保存できませんでした。\n図面はそのまま残り、"
+                                               "\" に保存できませんでした。" + fault.reason +
+                                               "\n図面はそのまま残り、"
                                                "元のファイルは変更されていません。"});
             EXPECT_TRUE(m_host.started.empty());
             // Beside the program: the pin table as it was, no numbering file of the copy, no

@@ -265,8 +265,9 @@ TEST_F(PdfPrintTest, DialogsPdfFileIsWrittenWholeOrNotAtAll) {
     ::setenv("TEBRIX_DIALOG_ANSWERS", answers.c_str(), 1);
     const CPrintJob job{"x", [this](CPrintSink& sink) { return m_view->PrintTo(sink); }};
     const CPrintJob refusing{"x", [](CPrintSink&) { return false; }};
-    const std::string cannotWrite =
-        platform::fs::CannotWriteFileMessage(pdf) + "印刷に失敗しました。";
+    // A full disk is not the file's fault: the reason follows the file.
+    const std::string cannotWrite = platform::fs::CannotWriteFileMessage(pdf) +
+                                    "(ディスクに空きがありません)印刷に失敗しました。";
 
     struct Case {
         const char* name;

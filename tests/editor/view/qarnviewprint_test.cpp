@@ -307,7 +307,10 @@ TEST_F(PrintTest, ExportWritesTheChosenFileAndSaysWhenItCannot) {
     EXPECT_EQ(Zoom(*m_view).m_nZoomMul, 10);
     m_service.bitmapPath = m_temp.Path() + "missing/sheet.bmp";
     m_view->OnCommand(ID_EXPORT_BMP);
-    EXPECT_EQ(m_host.messages, (std::vector<std::string>{"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ出力に失敗しました"}));
+    // The file is named (its folder is not there: no reason of the disk's).
+    EXPECT_EQ(m_host.messages, (std::vector<std::string>{"ファイル " + m_temp.Path() +
+                                                         "missing/sheet.bmp に書き込めません。"
+                                                         "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ出力に失敗しました"}));
     // Cancelled: nothing written, no message.
     m_service.bitmapPath.reset();
     m_view->OnCommand(ID_EXPORT_BMP);

@@ -197,6 +197,76 @@ TEST_F(ProfileTest, AFileBeyondTheBoundIsRefusedAndKeptWhole) {
     EXPECT_EQ(fs::ReadFile(dir_ + "Userlib.LB3"), std::optional<std::string>("library"));
 }
 
+// A write never makes a file the readers would refuse: one that would leave the file larger
+// than kSettingsFileLimit is not made, the file keeps its bytes, and the message names the file
+// and why. Up to the bound exactly, a write is made; a value of the same length is replaced in a
+// file at the bound. Several keys written together go all or none.
+TEST_F(ProfileTest, AWriteNeverGrowsTheFilePastTheBound) {
+    const std::size_t bound = platform::kSettingsFileLimit;
+    // A file of `size` bytes: "[Option]", "CSVMODE=1", then a comment that fills it.
+    const auto padded = [](std::size_t size) {
+        const std::string head = "[Option]\r\nCSVMODE=1\r\n";
+        return head + std::string(size - head.size() - 2, ';') + "\r\n";
+    };
+    const std::string refused = fs::CannotWriteFileMessage(path_) +
+                                "(書き込むと 1048576 バイトを超え、設定ファイルとして読めなく"
+                                "なります)";
+    // "UsePWRSYM=1\r\n", 13 bytes, goes after "CSVMODE=1".
+    struct Case {
+        std::size_t size;
+        bool written;
+    } cases[] = {{bound, false}, {bound - 12, false}, {bound - 13, true}, {100, true}};
+    for (const Case& c : cases) {
+        const std::string before = padded(c.size);
+        Put(before);
+        Profile ini(path_);
+        EXPECT_EQ(ini.WriteInt("Option", "UsePWRSYM", 1), c.written) << c.size;
+        const std::string after = Bytes();
+        if (c.written) {
+            EXPECT_EQ(after.size(), c.size + 13) << c.size;
+            EXPECT_EQ(ini.Problem(), std::nullopt) << c.size;
+            EXPECT_EQ(ini.GetInt("Option", "UsePWRSYM", 0), 1) << c.size;
+            EXPECT_EQ(ini.WriteFailureReason(), "") << c.size;
+        } else {
+            EXPECT_TRUE(after == before) << c.size;
+            EXPECT_EQ(ini.WriteFailureMessage(), refused) << c.size;
+            EXPECT_EQ(ini.WriteFailureReason(),
+                      "書き込むと 1048576 バイトを超え、設定ファイルとして読めなくなります")
+                << c.size;
+            EXPECT_EQ(ini.GetInt("Option", "CSVMODE", 7), 1) << c.size;
+        }
+    }
+    // At the bound: a value of the same length is replaced, a longer one is not.
+    Put(padded(bound));
+    Profile ini(path_);
+    EXPECT_TRUE(ini.WriteInt("Option", "CSVMODE", 0));
+    EXPECT_EQ(std::filesystem::file_size(path_), bound);
+    EXPECT_EQ(ini.GetInt("Option", "CSVMODE", 7), 0);
+    EXPECT_FALSE(ini.WriteInt("Option", "CSVMODE", 10));
+    EXPECT_EQ(ini.GetInt("Option", "CSVMODE", 7), 0);
+    // Two keys that fit alone but not together: neither is written.
+    const std::string near = padded(bound - 13);
+    Put(near);
+    EXPECT_FALSE(ini.SetAll({{"Option", "UsePWRSYM", "1"}, {"Option", "Extra", "1"}}));
+    EXPECT_TRUE(Bytes() == near);
+    EXPECT_EQ(ini.WriteFailureMessage(), refused);
+    // A list goes whole, or not at all.
+    constexpr platform::CSettingList list{"Tebrix_Drafter.INI", "Recent", "File", 1, 4};
+    Put("[Recent]\r\nFile1=a\r\nFile2=b\r\nFile3=c\r\n");
+    EXPECT_TRUE(ini.SetList(list, {"x", "y"}));
+    EXPECT_EQ(Bytes(), "[Recent]\r\nFile1=x\r\nFile2=y\r\nFile3=\r\n");
+    {
+        CDiskFaultPlan disk;
+        disk.Full(dir_);
+        EXPECT_FALSE(ini.SetList(list, {"p", "q", "r", "s"}));
+    }
+    EXPECT_EQ(Bytes(), "[Recent]\r\nFile1=x\r\nFile2=y\r\nFile3=\r\n");
+    // A full disk is not the file's fault: the message says so after naming it.
+    EXPECT_EQ(ini.WriteFailureMessage(),
+              fs::CannotWriteFileMessage(path_) + "(ディスクに空きがありません)");
+    EXPECT_EQ(ini.WriteFailureReason(), "ディスクに空きがありません");
+}
+
 // A write that cannot reach the disk says so and leaves the file as it was; one stopped after
 // any step leaves the old file or the new one, never a part.
 TEST_F(ProfileTest, AFailedOrStoppedWriteLeavesTheOldFile) {

@@ -65,7 +65,9 @@ TEST_F(RizivTest, EveryFailureNamesItsFile) {
         disk.Full(folder / "OUT", 100);
         EXPECT_EQ(Run(), 2);
     }
-    EXPECT_EQ(messages, error + "ファイル " + (folder / "OUT/abc.part") + " に書き込めません。\n");
+    // The disk is at fault, not the file: the reason follows.
+    EXPECT_EQ(messages, error + "ファイル " + (folder / "OUT/abc.part") +
+                            " に書き込めません。(ディスクに空きがありません)\n");
     EXPECT_EQ(folder.Read("OUT/abc.part"), "earlier report\r\n");
     EXPECT_EQ(folder.Read("OUT/abc.partpart"), "R1K R1\r\nR1K R2\r\n");
     EXPECT_EQ(folder.Read("buhind.tmp"), (folder / "OUT/abc.part") + "\r\n");
