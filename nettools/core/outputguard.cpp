@@ -32,12 +32,18 @@ struct CFileKey {
     ino_t inode = 0;
 };
 
+// `path` made absolute with "." and ".." taken out; as given where that cannot be done.
+std::filesystem::path Normalized(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? std::filesystem::path(path) : absolute.lexically_normal();
+}
+
 CFileKey KeyOf(const std::string& path) {
     namespace stdfs = std::filesystem;
     CFileKey key;
     std::error_code error;
-    const stdfs::path absolute = stdfs::absolute(stdfs::path(path), error);
-    const stdfs::path whole = error ? stdfs::path(path) : absolute.lexically_normal();
+    const stdfs::path whole = Normalized(path);
     const stdfs::path folder = stdfs::weakly_canonical(whole.parent_path(), error);
     key.folder = error ? whole.parent_path().string() : folder.string();
     key.name = whole.filename().string();
@@ -86,8 +92,7 @@ CLanding LandingOf(const std::string& path) {
     landing.target = fs::WriteTarget(path).value_or(path);
     landing.name = fs::FileName(landing.target);
     std::error_code error;
-    const stdfs::path absolute = stdfs::absolute(stdfs::path(landing.target), error);
-    const stdfs::path whole = error ? stdfs::path(landing.target) : absolute.lexically_normal();
+    const stdfs::path whole = Normalized(landing.target);
     const stdfs::path place = stdfs::weakly_canonical(whole, error);
     landing.place = (error ? whole : place).string();
     const std::string folder = fs::FolderOf(landing.target);

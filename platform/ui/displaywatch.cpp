@@ -11,8 +11,6 @@
 
 namespace platform::ui {
 
-namespace {
-
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -21,8 +19,6 @@ void WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
-
-}  // namespace
 
 CDisplayWatch::CDisplayWatch(std::string line, CDeadline sayAt)
     : m_line(std::move(line)), m_sayAt(sayAt) {

@@ -17,11 +17,16 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/ui/waiting.h"
 
 namespace platform::ui {
+
+// Writes all of `bytes` on `fd`, as far as it takes them, with nothing but write(2): what the
+// watch's thread and the platform trial's handlers of a signal may do.
+void WriteAll(int fd, std::string_view bytes);
 
 class CDisplayWatch {
 public:

@@ -37,16 +37,6 @@ constexpr std::string_view kPlatformReports = "qt.qpa.plugin";
 constexpr std::string_view kAttempting = "Attempting to load Qt platform plugin";
 constexpr std::string_view kTaken = "Successfully loaded Qt platform plugin";
 
-// Writes all of `bytes` on `fd`, as far as it takes them.
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 // A line that a sanitizer writes: its reports and notes begin with "==<pid>==", a finding of the
 // undefined-behaviour check holds "runtime error:", and a report ends with "SUMMARY: ".
 bool IsSanitizerLine(std::string_view line) {

@@ -9,17 +9,14 @@
 //       return what was found;
 //   });
 //
-// The part runs in a child process forked from the test (as tests::AsNobody does: only for a test
-// process without threads of its own); what it returns comes back, and the child ends at once
-// (_exit). Making a mount namespace and mounting need root: a test that is not gets nullopt and
-// skips.
+// The part runs in a child process forked from the test (childpart.h). Making a mount namespace and
+// mounting need root: a test that is not gets nullopt and skips.
 #pragma once
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,44 +24,21 @@
 #include <optional>
 #include <string>
 
+#include "tests/common/childpart.h"
+
 namespace tests {
 
-// What `part` returned in a child process with a mount namespace of its own, in which no mount
-// reaches back to the test's; nullopt when there is no such namespace for it (not root) or the
-// child did not end by itself.
+// Makes the mounts of this process its own: a mount namespace in which no mount reaches back to
+// the test's. False where there is no such namespace for it (not root).
+inline bool OwnMounts() {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// What `part` returned in a child process with a mount namespace of its own; nullopt when there
+// is no such namespace for it (not root) or the child did not end by itself.
 inline std::optional<std::string> InOwnMounts(const std::function<std::string()>& part) {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(2);
-        const std::string said = part();
-        for (std::size_t at = 0; at < said.size();) {
-            const ssize_t n = ::write(pipe[1], said.data() + at, said.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ::_exit(3);
-            at += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string said;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        said.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return said;
+    return InChildProcess(&OwnMounts, part);
 }
 
 // Mounts a tmpfs of `bytes` bytes on the folder `folder` (inside InOwnMounts only), its top
@@ -94,6 +68,22 @@ inline bool FillDisk(const std::string& path) {
     }
     ::close(fd);
     return full;
+}
+
+// Runs `part` in a child process with a tmpfs of `kib` KiB (mode 0777) mounted on the folder `at`
+// (which must be there; the child's mounts are its own, so the test sees `at` as it was) and gives
+// back what `part` returned: for the jobs that must meet a folder that fills (its size counts in
+// whole pages of 4 KiB, as the tmpfs stores files). nullopt when the child could not have its
+// namespace or its tmpfs (not root), or did not end by itself. What `part` starts (a program)
+// runs in the same namespace.
+inline std::optional<std::string> InSmallTmpfs(const std::string& at, unsigned kib,
+                                               const std::function<std::string()>& part) {
+    const std::string options = "size=" + std::to_string(kib) + "k,mode=0777";
+    return InChildProcess(
+        [&] {
+            return OwnMounts() && ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        },
+        part);
 }
 
 }  // namespace tests

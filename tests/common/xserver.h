@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fs/files.h"
+#include "tests/common/fakedisplay.h"
+
 namespace tests {
 
 // An X server of this machine that wants the cookie of its authority file (Xvfb with -auth),
@@ -111,6 +114,34 @@ private:
 
     pid_t m_pid = -1;
     std::string m_display;
+};
+
+// An X server of the test (CCookieXServer) that wants a cookie of its own: the authority file
+// "server.xauth" in `folder` (ending in "/") holds it as a session's file does, a
+// MIT-MAGIC-COOKIE-1 entry for this host's local connections, and the server takes that file.
+class CXServerWithCookie {
+public:
+    CXServerWithCookie(const std::string& folder, const std::string& cookie,
+                       CCookieXServer::ETcp tcp = CCookieXServer::ETcp::No)
+        : m_authority(folder + "server.xauth"),
+          m_entry(XAuthorityEntry(256, ThisHostName(), "", "MIT-MAGIC-COOKIE-1", cookie)),
+          m_written(platform::fs::WriteFile(m_authority, m_entry)),
+          m_server(m_authority, folder + "xvfb.log", tcp) {}
+
+    // The authority file was written (a test fails where it was not).
+    bool Written() const { return m_written; }
+    // ":N", or "" when the server did not start (a test skips: no Xvfb here).
+    const std::string& Display() const { return m_server.Display(); }
+    const std::string& AuthorityFile() const { return m_authority; }
+    // The entry of the authority file.
+    const std::string& Entry() const { return m_entry; }
+    CCookieXServer& Server() { return m_server; }
+
+private:
+    std::string m_authority;
+    std::string m_entry;
+    bool m_written;
+    CCookieXServer m_server;
 };
 
 }  // namespace tests

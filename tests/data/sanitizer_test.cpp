@@ -63,12 +63,11 @@ TEST(SanitizerBuild, OnlyLeaksOfSystemLibrariesAreSuppressed) {
 // it ends as it would without the sanitizer.
 TEST(SanitizerBuild, AProgramOnAnXDisplayEndsAsItWould) {
     const CTempFolder scratch("tebrix-leaks-x");
-    const std::string authority = scratch.Path() + "server.xauth";
-    ASSERT_TRUE(platform::fs::WriteFile(
-        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
-                                          std::string(16, '\x5a'))));
-    tests::CCookieXServer server(authority, scratch.Path() + "xvfb.log");
-    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CXServerWithCookie x(scratch.Path(), std::string(16, '\x5a'));
+    ASSERT_TRUE(x.Written());
+    if (x.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& authority = x.AuthorityFile();
+    tests::CCookieXServer& server = x.Server();
     CTempProgramFolder folder("tebrix-leaks-program");
     ASSERT_TRUE(folder.AddProgram("pickera"));
 

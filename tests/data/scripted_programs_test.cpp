@@ -830,12 +830,11 @@ TEST_F(ScriptedPrograms, AnXDisplayThatBreaksQtsConnectionIsNamedAndTheJobGoesOn
 // tries and gives up (its reports and complaints) is left out.
 TEST_F(ScriptedPrograms, TheLinesOfTheDisplayTakenReachStandardError) {
     CTempFolder folder("tebrix-xserver");
-    const std::string authority = folder.Path() + "server.xauth";
-    ASSERT_TRUE(platform::fs::WriteFile(
-        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
-                                          std::string(16, '\x2b'))));
-    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
-    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CXServerWithCookie x(folder.Path(), std::string(16, '\x2b'));
+    ASSERT_TRUE(x.Written());
+    if (x.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& authority = x.AuthorityFile();
+    tests::CCookieXServer& server = x.Server();
     Install({"Tebrix_Drafter", "tmpsweep"});
     tests::InstallSample(m_folder);
     // The lines of a run that begin with `head`, sorted (the threads of the display write them in

@@ -21,7 +21,8 @@
 #include "tests/common/asanotheruser.h"
 #include "tests/common/diskfaults.h"
 #include "tests/common/fakedocservices.h"
-#include "tests/common/smalltmpfs.h"
+#include "tests/common/noise.h"
+#include "tests/common/smalldisk.h"
 #include "tests/common/unsetvariables.h"
 #include "tests/common/writerleftovers.h"
 #include "tests/smalltools/archive/ziparchives.h"
@@ -639,17 +640,6 @@ TEST(FileCommandsRoundTrip, PackingTakesNoFileOfTheWriter) {
     platform::fs::SetProgramFolderForTesting("");
 }
 
-// Bytes that no archiver compresses, the same on every run.
-std::string Noise(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = 0x12345678;
-    for (char& byte : bytes) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
 // The editor asks the packer's own check with the bytes it is about to write, before it writes
 // them, here with the temporary folder on a small real file system (a tmpfs of the test's own),
 // and then runs the real `compress`. Where the copy of "POST" and the least archive of it cannot
@@ -681,7 +671,7 @@ TEST(FileCommandsRoom, PackingAsksForTheRoomThePackerNeedsBeforeItWrites) {
     ASSERT_TRUE(doc.WriteCopy(written, CQarnDoc::ECopyForm::Drawing));
     const unsigned pages = static_cast<unsigned>((written.Bytes().size() + 4095) / 4096);
     ASSERT_GT(pages, 16u) << written.Bytes().size();
-    const std::string noise = Noise(16 << 10);
+    const std::string noise = tests::Noise(16 << 10);
     const std::string kept = folder / "kept/tmp.drw";
     const std::string full = "回路図を圧縮できませんでした。(一時フォルダ ";
     const struct {

@@ -325,12 +325,11 @@ TEST(MakeApplication, ASanitizersLineStaysAmongThoseOfAPlatformGivenUp) {
 // Qt's, libwayland's or the X library's.
 TEST(MakeApplication, TakesTheXDisplayQuietlyBesideACompositorThatIsNotThere) {
     CTempFolder folder("tebrix-xserver");
-    const std::string authority = folder.Path() + "server.xauth";
-    ASSERT_TRUE(platform::fs::WriteFile(
-        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
-                                          std::string(16, '\x3a'))));
-    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
-    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CXServerWithCookie x(folder.Path(), std::string(16, '\x3a'));
+    ASSERT_TRUE(x.Written());
+    if (x.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& authority = x.AuthorityFile();
+    tests::CCookieXServer& server = x.Server();
     CEnvironment environment;
     const std::string runtime = environment.RuntimeFolder();
     CListener gone(runtime + "/wayland-gone", false);
@@ -448,12 +447,11 @@ TEST(MakeApplication, AnEditorWaitsForASlowDisplayAndSaysSoOnce) {
     }
 
     CTempFolder folder("tebrix-xserver");
-    const std::string authority = folder.Path() + "server.xauth";
-    ASSERT_TRUE(platform::fs::WriteFile(
-        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
-                                          std::string(16, '\x5c'))));
-    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
-    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CXServerWithCookie x(folder.Path(), std::string(16, '\x5c'));
+    ASSERT_TRUE(x.Written());
+    if (x.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& authority = x.AuthorityFile();
+    tests::CCookieXServer& server = x.Server();
     for (const bool stopped : {true, false}) {
         SCOPED_TRACE(stopped ? "an editor, the X server stopped for 3 s" : "an editor at once");
         CEnvironment environment;

@@ -335,12 +335,11 @@ std::string QtsOwnOrder() {
 // speak to it, and the fake one speaks only the round trip.)
 TEST(HeadlessPlatform, TriesALocalDisplayInQtsOwnOrderWithoutACompositorThatIsNotThere) {
     CTempFolder folder("tebrix-qt-order");
-    const std::string authority = folder.Path() + "server.xauth";
-    ASSERT_TRUE(platform::fs::WriteFile(
-        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
-                                          std::string(16, '\x5c'))));
-    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
-    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CXServerWithCookie x(folder.Path(), std::string(16, '\x5c'));
+    ASSERT_TRUE(x.Written());
+    if (x.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& authority = x.AuthorityFile();
+    tests::CCookieXServer& server = x.Server();
     tests::CUnsetVariables unset({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
                                   "XDG_SESSION_TYPE", "XAUTHORITY", "TEBRIX_NO_DISPLAY",
                                   "XDG_RUNTIME_DIR"});

@@ -312,12 +312,11 @@ TEST(PlatformTrial, ALateCheckAndASlowStartOfQtAreNoStall) {
         return;
     }
     CTempFolder folder("tebrix-xserver");
-    const std::string authority = folder.Path() + "server.xauth";
-    ASSERT_TRUE(platform::fs::WriteFile(
-        authority, tests::XAuthorityEntry(256, tests::ThisHostName(), "", "MIT-MAGIC-COOKIE-1",
-                                          std::string(16, '\x5c'))));
-    tests::CCookieXServer server(authority, folder.Path() + "xvfb.log");
-    if (server.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    tests::CXServerWithCookie x(folder.Path(), std::string(16, '\x5c'));
+    ASSERT_TRUE(x.Written());
+    if (x.Display().empty()) GTEST_SKIP() << "no X server (Xvfb) can start here";
+    const std::string& authority = x.AuthorityFile();
+    tests::CCookieXServer& server = x.Server();
     server.Pause();
     std::thread resume([&server] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));

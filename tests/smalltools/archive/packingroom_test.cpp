@@ -13,22 +13,12 @@
 
 #include "../testfolder.h"
 #include "platform/fs/files.h"
+#include "tests/common/noise.h"
 #include "tests/common/programrunner.h"
-#include "tests/common/smalltmpfs.h"
+#include "tests/common/smalldisk.h"
 #include "tests/common/tempfolder.h"
 
 namespace {
-
-// Bytes that no archiver compresses, the same on every run.
-std::string Noise(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = 0x12345678;
-    for (char& byte : bytes) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
 
 // The archiver of the search path.
 std::string Archiver() {
@@ -55,7 +45,7 @@ std::string Archiver() {
 TEST(PackingRoom, APackingThatFitsPacksAndOneThatDoesNotChangesNothing) {
     const std::string sample = platform::fs::ReadFile(TEBRIX_SAMPLE).value_or("");
     ASSERT_EQ(sample.size(), 198839u);
-    const std::string noise = Noise(16 << 10);
+    const std::string noise = tests::Noise(16 << 10);
     const std::string archiver = Archiver();
     ASSERT_FALSE(archiver.empty());
     const struct {
