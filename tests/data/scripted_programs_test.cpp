@@ -717,8 +717,10 @@ TEST_F(ScriptedPrograms, ACompositorThatBreaksQtsConnectionIsNamedAndTheJobGoesO
              "pickerb"});
     tests::InstallSample(m_folder);
     tests::HandOverSample(m_folder);
-    // Qt's last line. Its Wayland plugin may also say, before or after it, as its threads meet,
-    // that it has taken the compositor without a screen of it (`fakeScreen`).
+    // Qt's last line. Its Wayland plugin says it from each of its threads that finds the
+    // connection broken (the event thread and the main one), so once or twice as they meet; it may
+    // also say, before or after it, that it has taken the compositor without a screen of it
+    // (`fakeScreen`).
     const std::string broke = "The Wayland connection broke. Did the Wayland compositor die?\n";
     const std::string fakeScreen =
         "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash\n";
@@ -761,6 +763,7 @@ TEST_F(ScriptedPrograms, ACompositorThatBreaksQtsConnectionIsNamedAndTheJobGoesO
         std::string errors = result.errors;
         if (const std::size_t at = errors.find(fakeScreen); at != std::string::npos)
             errors.erase(at, fakeScreen.size());
+        if (errors.starts_with(broke + broke)) errors.erase(0, broke.size());
         EXPECT_EQ(errors, r.errors);
         EXPECT_EQ(result.leftovers, m_nothing);
         if (!r.output.empty()) {
