@@ -717,10 +717,9 @@ TEST_F(ScriptedPrograms, ACompositorThatBreaksQtsConnectionIsNamedAndTheJobGoesO
              "pickerb"});
     tests::InstallSample(m_folder);
     tests::HandOverSample(m_folder);
-    // Qt's last line. Its Wayland plugin says it from each of its threads that finds the
-    // connection broken (the event thread and the main one), so once or twice as they meet; it may
-    // also say, before or after it, that it has taken the compositor without a screen of it
-    // (`fakeScreen`).
+    // Qt's last line. Its Wayland plugin says it wherever it finds the connection broken, and two
+    // of its threads can find the break at once: once or twice. It may also say, before or after
+    // it, that it has taken the compositor without a screen of it (`fakeScreen`).
     const std::string broke = "The Wayland connection broke. Did the Wayland compositor die?\n";
     const std::string fakeScreen =
         "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash\n";
