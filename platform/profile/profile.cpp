@@ -203,6 +203,8 @@ bool Profile::WriteString(std::string_view section, std::string_view key, std::s
 bool Profile::SetAll(const std::vector<CProfileEntry>& entries) {
     m_writeError = 0;
     m_tooLarge = false;
+    // Nothing to write (a list that was empty and stays so): no file is made, none is read.
+    if (entries.empty()) return true;
     // A line break would split the entry and could start a section of its own.
     for (const CProfileEntry& e : entries) {
         if (HasLineBreak(e.section) || HasLineBreak(e.key) || HasLineBreak(e.value) ||

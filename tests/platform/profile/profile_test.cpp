@@ -357,6 +357,11 @@ TEST_F(ProfileTest, AWriteThatChangesNoByteLeavesTheFileAlone) {
         EXPECT_EQ(Bytes(), c.written ? c.written : c.file) << c.file;
         EXPECT_EQ(steps == 0, c.written == nullptr) << c.file;
     }
+    // A list that was empty and stays so makes no file.
+    std::filesystem::remove(path_);
+    constexpr platform::CSettingList list{"Tebrix_Drafter.INI", "Recent", "File", 1, 4};
+    EXPECT_TRUE(Profile(path_).SetList(list, {}));
+    EXPECT_FALSE(std::filesystem::exists(path_));
     // Nor does it fail where the disk could not be written.
     Put("[S]\r\nk=1\r\n");
     CDiskFaultPlan disk;
