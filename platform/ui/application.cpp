@@ -31,8 +31,6 @@ constexpr const char* kUnattendedVariable = "TEBRIX_UNATTENDED";
 constexpr const char* kOffscreen = "offscreen";
 constexpr const char* kRuntimeVariable = "XDG_RUNTIME_DIR";
 constexpr const char* kAuthorityVariable = "XAUTHORITY";
-// The least time Qt is given to connect to a display where the check has used its budget up (as a
-// compositor is asked: headlessplatform.h).
 
 // Platforms whose windows nobody can see, so that nobody can answer what they show.
 bool ShowsNothing(const std::string& platform) {
