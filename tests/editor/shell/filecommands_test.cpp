@@ -546,30 +546,50 @@ TEST_F(FileCommandsTest, UnpackingTakesOnlyCompressedDrawings) {
     EXPECT_FALSE(Has("cmpname.txt"));
 }
 
+// The editor beside real programs of the suite in a program folder of its own, with the folders
+// named, run unattended, and an untitled drawing "plan" in its window.
+struct CRealPrograms {
+    CRealPrograms(std::initializer_list<const char*> programs,
+                  std::initializer_list<const char*> folders) {
+        for (const char* program : programs) folder.AddProgram(program);
+        for (const char* sub : folders) platform::fs::MakeFolders(folder / sub);
+        platform::fs::SetProgramFolderForTesting(folder.Path());
+        ::setenv("TEBRIX_UNATTENDED", "1", 1);
+        doc.MakeUntitled("plan");
+        host.doc = &doc;
+    }
+    ~CRealPrograms() {
+        ::unsetenv("TEBRIX_UNATTENDED");
+        platform::fs::SetProgramFolderForTesting("");
+    }
+    CRealPrograms(const CRealPrograms&) = delete;
+    CRealPrograms& operator=(const CRealPrograms&) = delete;
+
+    // Runs the program `name` of the folder and waits for its exit code.
+    int Run(const std::string& name) { return platform::process::RunAndWait(folder / name, {}); }
+    // One wire on the first page.
+    void AddWire() {
+        auto wire = std::make_unique<CQarnWire>();
+        wire->SetP1({100, 100});
+        wire->SetP2({300, 100});
+        doc.GetDataList(0)->push_back(std::move(wire));
+    }
+
+    smalltools::test::CTestFolder folder;
+    shelltest::CWindowHost host;
+    CFakeDocServices services;
+    CDrawingTemplate tmpl{host, services};
+    CEditorDoc doc{services, &tmpl};
+};
+
 // The real programs: the drawing packed by `compress` through 7z comes back whole from
 // `uncompress`, also from an archive renamed "a.b.cmp", which unpacks to "a.drw".
 TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
-    smalltools::test::CTestFolder folder;
-    folder.AddProgram("compress");
-    folder.AddProgram("uncompress");
-    for (const char* sub : {"CMP", "POST", "DRW"}) platform::fs::MakeFolders(folder / sub);
-    platform::fs::SetProgramFolderForTesting(folder.Path());
-    ::setenv("TEBRIX_UNATTENDED", "1", 1);
-
-    shelltest::CWindowHost host;
-    CFakeDocServices services;
-    CDrawingTemplate tmpl(host, services);
-    CEditorDoc doc(services, &tmpl);
-    doc.MakeUntitled("plan");
-    auto wire = std::make_unique<CQarnWire>();
-    wire->SetP1({100, 100});
-    wire->SetP2({300, 100});
-    doc.GetDataList(0)->push_back(std::move(wire));
-    host.doc = &doc;
-    auto run = [&](const std::string& name) {
-        return platform::process::RunAndWait(folder / name, {});
-    };
-    host.programs = {{"compress", [&] { return run("compress"); }}};
+    CRealPrograms real({"compress", "uncompress"}, {"CMP", "POST", "DRW"});
+    smalltools::test::CTestFolder& folder = real.folder;
+    shelltest::CWindowHost& host = real.host;
+    real.AddWire();
+    host.programs = {{"compress", [&] { return real.Run("compress"); }}};
     host.fileAnswers = {folder / "CMP/plan"};
     CFileCommands commands(host);
     commands.OnCommand(ids::ID_FILE_COMPRESS_SAVE);
@@ -584,17 +604,14 @@ TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
         }
         ASSERT_TRUE(platform::fs::RemoveFile(folder / "POST/tmp.drw"));
         folder.Write("cmpname.txt", folder / ("CMP/" + archive));
-        EXPECT_EQ(run("uncompress"), 0) << archive;
+        EXPECT_EQ(real.Run("uncompress"), 0) << archive;
     }
     EXPECT_EQ(folder.Read("DRW/plan.drw"), packed);
     EXPECT_EQ(folder.Read("DRW/a.drw"), packed);
-    CQarnDoc back(services);
+    CQarnDoc back(real.services);
     ASSERT_TRUE(back.OnOpenDocument(folder / "DRW/a.drw"));
     ASSERT_EQ(back.GetDataList(0)->size(), 1u);
     EXPECT_EQ(back.GetDataList(0)->front()->GetP2(), (CPoint{300, 100}));
-
-    ::unsetenv("TEBRIX_UNATTENDED");
-    platform::fs::SetProgramFolderForTesting("");
 }
 
 // The editor's packing takes no file of the suite's writer into the archive: it writes
@@ -603,29 +620,17 @@ TEST(FileCommandsRoundTrip, PackAndUnpackThroughTheRealArchiver) {
 // holds the drawing and the user's file of "POST/sub", no more; the killed writer's files are gone,
 // the running writer's stay.
 TEST(FileCommandsRoundTrip, PackingTakesNoFileOfTheWriter) {
-    smalltools::test::CTestFolder folder;
-    folder.AddProgram("compress");
-    for (const char* sub : {"CMP", "POST/sub", "DRW"}) platform::fs::MakeFolders(folder / sub);
-    platform::fs::SetProgramFolderForTesting(folder.Path());
-    ::setenv("TEBRIX_UNATTENDED", "1", 1);
-    shelltest::CWindowHost host;
-    CFakeDocServices services;
-    CDrawingTemplate tmpl(host, services);
-    CEditorDoc doc(services, &tmpl);
-    doc.MakeUntitled("plan");
-    auto wire = std::make_unique<CQarnWire>();
-    wire->SetP1({100, 100});
-    wire->SetP2({300, 100});
-    doc.GetDataList(0)->push_back(std::move(wire));
-    host.doc = &doc;
+    CRealPrograms real({"compress"}, {"CMP", "POST/sub", "DRW"});
+    smalltools::test::CTestFolder& folder = real.folder;
+    shelltest::CWindowHost& host = real.host;
+    real.AddWire();
     folder.Write("POST/sub/note.txt", "note");
     const std::vector<std::string> folders = {folder / "POST/", folder / "POST/sub/"};
     const tests::CWriterLeftovers running(folders, tests::CWriterLeftovers::EWriter::Running);
     const tests::CWriterLeftovers killed(folders, tests::CWriterLeftovers::EWriter::Killed);
     ASSERT_EQ(running.Paths().size(), 4u);
     ASSERT_EQ(killed.Paths().size(), 4u);
-    host.programs = {
-        {"compress", [&] { return platform::process::RunAndWait(folder / "compress", {}); }}};
+    host.programs = {{"compress", [&] { return real.Run("compress"); }}};
     host.fileAnswers = {folder / "CMP/plan"};
     CFileCommands(host).OnCommand(ids::ID_FILE_COMPRESS_SAVE);
 
@@ -636,8 +641,6 @@ TEST(FileCommandsRoundTrip, PackingTakesNoFileOfTheWriter) {
         EXPECT_FALSE(std::filesystem::exists(path)) << path;
     for (const std::string& path : running.Paths())
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
-    ::unsetenv("TEBRIX_UNATTENDED");
-    platform::fs::SetProgramFolderForTesting("");
 }
 
 // The editor asks the packer's own check with the bytes it is about to write, before it writes
@@ -649,16 +652,10 @@ TEST(FileCommandsRoundTrip, PackingTakesNoFileOfTheWriter) {
 // the drawing), `compress` fails with its line and the file the link leads to is back as it was:
 // its inode, bytes and time.
 TEST(FileCommandsRoom, PackingAsksForTheRoomThePackerNeedsBeforeItWrites) {
-    smalltools::test::CTestFolder folder;
-    folder.AddProgram("compress");
-    for (const char* sub : {"CMP", "POST", "DRW", "kept"}) platform::fs::MakeFolders(folder / sub);
-    platform::fs::SetProgramFolderForTesting(folder.Path());
-    ::setenv("TEBRIX_UNATTENDED", "1", 1);
-    shelltest::CWindowHost host;
-    CFakeDocServices services;
-    CDrawingTemplate tmpl(host, services);
-    CEditorDoc doc(services, &tmpl);
-    doc.MakeUntitled("plan");
+    CRealPrograms real({"compress"}, {"CMP", "POST", "DRW", "kept"});
+    smalltools::test::CTestFolder& folder = real.folder;
+    shelltest::CWindowHost& host = real.host;
+    CEditorDoc& doc = real.doc;
     // Wires on the sheet, many to a place: a drawing of some pages whose archive is small.
     for (int i = 0; i < 20000; ++i) {
         auto wire = std::make_unique<CQarnWire>();
@@ -666,7 +663,6 @@ TEST(FileCommandsRoom, PackingAsksForTheRoomThePackerNeedsBeforeItWrites) {
         wire->SetP2({30 + 20 * (i % 25), 20 + 20 * (i / 25 % 15)});
         doc.GetDataList(0)->push_back(std::move(wire));
     }
-    host.doc = &doc;
     CQarnFile written(folder / "POST/tmp.drw");
     ASSERT_TRUE(doc.WriteCopy(written, CQarnDoc::ECopyForm::Drawing));
     const unsigned pages = static_cast<unsigned>((written.Bytes().size() + 4095) / 4096);
@@ -703,8 +699,7 @@ TEST(FileCommandsRoom, PackingAsksForTheRoomThePackerNeedsBeforeItWrites) {
         ASSERT_TRUE(platform::fs::MakeFolders(tmpdir));
         host.messages.clear();
         host.events.clear();
-        host.programs = {
-            {"compress", [&] { return platform::process::RunAndWait(folder / "compress", {}); }}};
+        host.programs = {{"compress", [&] { return real.Run("compress"); }}};
         host.fileAnswers = {folder / "CMP/plan"};
         const std::optional<std::string> said = tests::InSmallTmpfs(tmpdir, c.kib, [&] {
             ::setenv("TMPDIR", tmpdir.c_str(), 1);
@@ -744,8 +739,6 @@ TEST(FileCommandsRoom, PackingAsksForTheRoomThePackerNeedsBeforeItWrites) {
             for (const std::string& name : platform::fs::ListFolder(folder / sub))
                 EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << sub << "/" << name;
     }
-    ::unsetenv("TEBRIX_UNATTENDED");
-    platform::fs::SetProgramFolderForTesting("");
 }
 
 }  // namespace
