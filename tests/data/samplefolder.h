@@ -26,6 +26,11 @@ inline const char* const kShippedLibraries[10] = {
     "Logic74.lb3", "Discrete.lb3", "Digital.lb3", "Consw.lb3",    "Analog.lb3",
     "Testic.lb3",  "Userlib.LB3",  "Pwrsym.LB3",  "P-COM001.LB3", "P-COM002.LB3"};
 
+// The line a net program run unattended writes on standard error once it has written its
+// netlist of the sample.
+inline const std::string kNetlistDone =
+    "message: 処理が終了しました。\\n\\nﾈｯﾄﾘｽﾄ　を表示します。   \n";
+
 // A reviewed output of the sample, from tests/fixtures/data.
 inline std::string Golden(const std::string& name) {
     return platform::fs::ReadFile(std::string(TEBRIX_FIXTURES) + "/data/" + name)

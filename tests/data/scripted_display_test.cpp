@@ -22,10 +22,9 @@ namespace {
 
 using tests::CFakeDisplay;
 using tests::Golden;
+using tests::kNetlistDone;
 using EAnswer = tests::CFakeDisplay::EAnswer;
 
-// The message of a net program that has written its netlist.
-const std::string kNetlistDone = "message: 処理が終了しました。\\n\\nﾈｯﾄﾘｽﾄ　を表示します。   \n";
 // What a server of another protocol answers a client that speaks X to it.
 const std::string kAnotherProtocol = "HTTP/1.1 400 Bad Request\r\n\r\n";
 

@@ -40,10 +40,8 @@ namespace {
 using nettools::test::CrLf;
 using platform::text::Sjis;
 using tests::Golden;
+using tests::kNetlistDone;
 using tests::SampleBytes;
-
-// The message of a net program that has written its netlist.
-const std::string kNetlistDone = "message: 処理が終了しました。\\n\\nﾈｯﾄﾘｽﾄ　を表示します。   \n";
 
 class ScriptedPrograms : public ::testing::Test {
 protected:
