@@ -14,6 +14,7 @@
 
 #include "platform/fs/files.h"
 #include "samplefolder.h"
+#include "scriptedfolder.h"
 #include "tests/common/fakedisplay.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
@@ -28,38 +29,18 @@ using EAnswer = tests::CFakeDisplay::EAnswer;
 // What a server of another protocol answers a client that speaks X to it.
 const std::string kAnotherProtocol = "HTTP/1.1 400 Bad Request\r\n\r\n";
 
-class ScriptedDisplay : public ::testing::Test {
+class ScriptedDisplay : public tests::CScriptedFolder {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tests::CanWatchDescendants()) << "the test cannot see what a run leaves behind";
-        ASSERT_EQ(::mkdir(m_runtime.c_str(), 0700), 0);
-    }
-
-    void Install(std::initializer_list<const char*> names) {
-        for (const char* name : names) ASSERT_TRUE(m_folder.AddProgram(name)) << name;
-    }
+    ScriptedDisplay() : CScriptedFolder("tebrix-scripted-display") {}
 
     // A run of a program of the folder as a script runs it, from the program folder, on the X
     // display `display` and no other, its standard error in a file of its own (`tag`).
     tests::CProgramRun Script(const std::string& name, const std::vector<std::string>& args,
                               bool unattended, const std::string& display, const std::string& tag) {
-        tests::CProgramRun run;
-        run.program = m_folder / name;
-        run.args = args;
-        run.folder = m_folder.Path();
-        run.errorsFile = m_scratch.Path() + "errors-" + tag + ".txt";
-        run.unset = {"DISPLAY",           "WAYLAND_DISPLAY",       "QT_QPA_PLATFORM",
-                     "TEBRIX_UNATTENDED", "TEBRIX_DIALOG_ANSWERS", "TEBRIX_NO_DISPLAY",
-                     "XAUTHORITY",        "XDG_SESSION_TYPE"};
-        run.set = {{"XDG_RUNTIME_DIR", m_runtime}, {"DISPLAY", display}};
-        if (unattended) run.set.emplace_back("TEBRIX_UNATTENDED", "1");
+        tests::CProgramRun run = ScriptRun(name, args, unattended, "errors-" + tag + ".txt");
+        run.set.emplace_back("DISPLAY", display);
         return run;
     }
-
-    CTempProgramFolder m_folder{"tebrix-scripted-display"};
-    CTempFolder m_scratch{"tebrix-scripted-display-run"};
-    const std::string m_runtime = m_scratch.Path() + "runtime";
-    const std::vector<std::string> m_nothing;
 };
 
 // The line of a program that could not use `display` ("DISPLAY=:N"): `what` it does then.

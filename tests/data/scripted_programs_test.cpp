@@ -29,6 +29,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/headlessplatform.h"
 #include "samplefolder.h"
+#include "scriptedfolder.h"
 #include "tests/common/fakedisplay.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
@@ -43,18 +44,9 @@ using tests::Golden;
 using tests::kNetlistDone;
 using tests::SampleBytes;
 
-class ScriptedPrograms : public ::testing::Test {
+class ScriptedPrograms : public tests::CScriptedFolder {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tests::CanWatchDescendants()) << "the test cannot see what a run leaves behind";
-        // A login over a remote shell has a runtime folder of its own.
-        ASSERT_EQ(::mkdir(m_runtime.c_str(), 0700), 0);
-    }
-
-    // Brings programs of the build in (tests/common/tempfolder.h).
-    void Install(std::initializer_list<const char*> names) {
-        for (const char* name : names) ASSERT_TRUE(m_folder.AddProgram(name)) << name;
-    }
+    ScriptedPrograms() : CScriptedFolder("tebrix-scripted") {}
 
     // Runs a program of the folder as the script does, from the program folder; waits for it
     // and then for every process it started to end by itself. The errors are those of the run
@@ -66,16 +58,7 @@ protected:
     // The run of Run(), to be changed before it starts.
     tests::CProgramRun Script(const std::string& name, const std::vector<std::string>& args = {},
                               bool unattended = true, const std::string& answers = "") {
-        tests::CProgramRun run;
-        run.program = m_folder / name;
-        run.args = args;
-        run.folder = m_folder.Path();
-        run.errorsFile = m_scratch.Path() + "errors.txt";
-        run.unset = {"DISPLAY",           "WAYLAND_DISPLAY",       "QT_QPA_PLATFORM",
-                     "TEBRIX_UNATTENDED", "TEBRIX_DIALOG_ANSWERS", "TEBRIX_NO_DISPLAY",
-                     "XAUTHORITY"};
-        run.set = {{"XDG_RUNTIME_DIR", m_runtime}};
-        if (unattended) run.set.emplace_back("TEBRIX_UNATTENDED", "1");
+        tests::CProgramRun run = ScriptRun(name, args, unattended, "errors.txt");
         if (!answers.empty()) {
             const std::string file = m_scratch.Path() + "answers.txt";
             EXPECT_TRUE(platform::fs::WriteFile(file, answers + "\n"));
@@ -90,11 +73,6 @@ protected:
         return "localhost:" + std::to_string(m_gone.Display()) + ".0";
     }
     const tests::CUnservedDisplay m_gone{"127.0.0.1", 6000 + ::getpid() % 1000};
-
-    CTempProgramFolder m_folder{"tebrix-scripted"};
-    CTempFolder m_scratch{"tebrix-scripted-run"};
-    const std::string m_runtime = m_scratch.Path() + "runtime";
-    const std::vector<std::string> m_nothing;
 };
 
 // The editor prints from the command line, unattended or not.
