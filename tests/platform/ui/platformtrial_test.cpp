@@ -52,6 +52,13 @@ std::unique_ptr<QApplication> MakeTestApplication(ui::EScreen screen) {
     return ui::MakeApplication(argc, argv, "tebrix_test", screen);
 }
 
+// A test's part: its application made as an editor's (`screen` Needed) or as a program's that needs
+// no screen, then "made on <platform>" on standard error.
+void MakeAndSayPlatform(ui::EScreen screen) {
+    const std::unique_ptr<QApplication> app = MakeTestApplication(screen);
+    std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+}
+
 // The test `test` of this program in a process of its own, running its part `part` on the X
 // display `display`, as a script runs a program: no other display, no platform chosen.
 tests::CProgramResult RunAlone(const std::string& test, const std::string& part,
@@ -103,8 +110,7 @@ TEST(PlatformTrial, QtsAbortWhileItTriesTheXDisplayEndsAsItsExitDoes) {
         }
         AsCategoryIsMade("qt.qpa.xcb", [] { qFatal("QXcbConnection: no screens available"); });
         const bool editor = std::string_view(part) == "editor";
-        auto app = MakeTestApplication(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
-        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        MakeAndSayPlatform(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
         return;
     }
     // It serves the check, which holds its connection, and refuses Qt's own: without the abort
@@ -157,8 +163,7 @@ TEST(PlatformTrial, QtsConnectionThatStallsIsGivenUpAsQtsEnd) {
                          ui::kNoDisplayVariable, mark);
             return;
         }
-        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
-        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        MakeAndSayPlatform(ui::EScreen::NotNeeded);
         return;
     }
     const struct {
@@ -219,8 +224,7 @@ tests::CProgramResult RunAndSignal(const std::function<tests::CProgramResult()>&
 TEST(PlatformTrial, ASignalSentFromOutsideEndsTheProgramAsItDoes) {
     if (const char* part = ::getenv(kPart)) {
         const bool editor = std::string_view(part).starts_with("editor");
-        auto app = MakeTestApplication(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
-        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        MakeAndSayPlatform(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
         return;
     }
     CFakeDisplay x(CFakeDisplay::CLocalX{8450 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
@@ -269,8 +273,7 @@ TEST(PlatformTrial, ACrashBeforeADisplayIsTriedStaysACrash) {
             // Not null, which the undefined-behaviour check would catch first.
             *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 1;
         });
-        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
-        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        MakeAndSayPlatform(ui::EScreen::NotNeeded);
         return;
     }
     CFakeDisplay x(CFakeDisplay::CLocalX{8350 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
@@ -307,8 +310,7 @@ TEST(PlatformTrial, ALateCheckAndASlowStartOfQtAreNoStall) {
         }
         AsCategoryIsMade("qt.qpa.xcb",
                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1200)); });
-        auto app = MakeTestApplication(ui::EScreen::NotNeeded);
-        std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
+        MakeAndSayPlatform(ui::EScreen::NotNeeded);
         return;
     }
     CTempFolder folder("tebrix-xserver");
