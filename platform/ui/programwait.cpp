@@ -1,5 +1,6 @@
 #include "platform/ui/programwait.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,11 +9,13 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 #include <optional>
 
 #include "platform/process/caughtstopsignals.h"
 #include "platform/process/process.h"
+#include "platform/ui/waiting.h"
 
 namespace platform::ui {
 
@@ -62,10 +65,9 @@ class CInputHold : public QObject {
 public:
     CInputHold() {
         ++g_waits;
-        if (qApp) {
-            qApp->installEventFilter(this);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
+        if (!qApp) return;
+        qApp->installEventFilter(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~CInputHold() override {
         if (qApp) {
@@ -88,6 +90,90 @@ public:
     }
 };
 
+// One wait for a started program: whether it has ended, and the stop that a stop signal asks
+// for (TERM at once, KILL once the grace has passed).
+class CWait {
+public:
+    CWait(process::CWaitedProgram& running, const process::CCaughtStopSignals& caught)
+        : m_running(running), m_caught(caught) {}
+
+    // Looks whether the program has ended; true once it has.
+    bool Look() {
+        if (!m_exit) m_exit = m_running.Ended();
+        return m_exit.has_value();
+    }
+    // Takes what the signal descriptor tells, and starts the stop where a stop signal came.
+    void TakeSignals() {
+        char bytes[64];
+        if (m_caught.Descriptor() >= 0)
+            while (::read(m_caught.Descriptor(), bytes, sizeof bytes) > 0) {
+            }
+        if (m_stopped || !StopSignalTaken() || Look()) return;
+        m_stopped = true;
+        m_running.Signal(SIGTERM);
+        m_killAt = DeadlineIn(kStopGraceMilliseconds);
+    }
+    // Milliseconds until the program is to be killed (-1: not to be), killing it once due.
+    int UntilKill() {
+        if (!m_killAt) return -1;
+        const int left = MillisecondsLeft(*m_killAt);
+        if (left > 0) return left;
+        m_running.Signal(SIGKILL);
+        m_killAt.reset();
+        return -1;
+    }
+    // What the wait gives, once the program has ended.
+    int Result() const { return m_stopped ? process::kStoppedBySignal : *m_exit; }
+
+private:
+    process::CWaitedProgram& m_running;
+    const process::CCaughtStopSignals& m_caught;
+    std::optional<int> m_exit;
+    bool m_stopped = false;
+    std::optional<CDeadline> m_killAt;
+};
+
+// The wait with the event loop running, for a program whose windows show.
+void ServeUntilTheEnd(CWait& wait, int ended, int signalled) {
+    CInputHold hold;
+    QEventLoop loop;
+    const auto step = [&] {
+        wait.TakeSignals();
+        const int untilKill = wait.UntilKill();
+        if (wait.Look()) loop.quit();
+        return untilKill;
+    };
+    std::optional<QSocketNotifier> endedNotifier, signalNotifier;
+    if (ended >= 0) {
+        endedNotifier.emplace(ended, QSocketNotifier::Read);
+        QObject::connect(&*endedNotifier, &QSocketNotifier::activated, &loop, step);
+    }
+    if (signalled >= 0) {
+        signalNotifier.emplace(signalled, QSocketNotifier::Read);
+        QObject::connect(&*signalNotifier, &QSocketNotifier::activated, &loop, step);
+    }
+    // The grace of a stop, and, without a descriptor for either, a look now and then.
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, step);
+    tick.start(ended >= 0 && signalled >= 0 ? 250 : 50);
+    step();
+    if (!wait.Look()) loop.exec();
+}
+
+// The wait without an event loop, for a program that shows no window: its events (a window
+// readied for a screen it never reaches, a drawing handed over before the start-up is done) keep
+// until its own loop runs, as they would without a wait.
+void WaitUntilTheEnd(CWait& wait, int ended, int signalled) {
+    for (;;) {
+        wait.TakeSignals();
+        const int untilKill = wait.UntilKill();
+        if (wait.Look()) return;
+        pollfd watched[2] = {{ended, POLLIN, 0}, {signalled, POLLIN, 0}};
+        const bool both = ended >= 0 && signalled >= 0;
+        ::poll(watched, 2, both ? untilKill : (untilKill < 0 || untilKill > 50 ? 50 : untilKill));
+    }
+}
+
 }  // namespace
 
 int RunServed(const std::string& program, const std::vector<std::string>& args) {
@@ -97,50 +183,16 @@ int RunServed(const std::string& program, const std::vector<std::string>& args) 
     const std::unique_ptr<process::CWaitedProgram> running =
         process::CWaitedProgram::Start(program, args);
     if (!running) return -1;
-
-    CInputHold hold;
-    QEventLoop loop;
-    std::optional<int> exit;
-    bool stopped = false;
-    const auto look = [&] {
-        if (!exit) exit = running->Ended();
-        if (exit) loop.quit();
-    };
-    const auto stop = [&] {
-        char bytes[64];
-        if (caught.Descriptor() >= 0)
-            while (::read(caught.Descriptor(), bytes, sizeof bytes) > 0) {
-            }
-        if (stopped || !StopSignalTaken()) return;
-        look();
-        if (exit) return;
-        stopped = true;
-        running->Signal(SIGTERM);
-        QTimer::singleShot(kStopGraceMilliseconds, &loop, [&] { running->Signal(SIGKILL); });
-    };
-    std::optional<QSocketNotifier> ended;
-    std::optional<QSocketNotifier> signalled;
-    QTimer poll;
-    if (running->EndedDescriptor() >= 0) {
-        ended.emplace(running->EndedDescriptor(), QSocketNotifier::Read);
-        QObject::connect(&*ended, &QSocketNotifier::activated, &loop, look);
-    }
-    if (caught.Descriptor() >= 0) {
-        signalled.emplace(caught.Descriptor(), QSocketNotifier::Read);
-        QObject::connect(&*signalled, &QSocketNotifier::activated, &loop, stop);
-    }
-    // Without a descriptor for either, they are looked at now and then.
-    if (!ended || !signalled) {
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            stop();
-            look();
-        });
-        poll.start(50);
-    }
-    stop();
-    look();
-    if (!exit) loop.exec();
-    return stopped ? process::kStoppedBySignal : *exit;
+    CWait wait(*running, caught);
+    bool shown = false;
+    if (qApp)
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            shown = shown || window->isVisible();
+    if (shown)
+        ServeUntilTheEnd(wait, running->EndedDescriptor(), caught.Descriptor());
+    else
+        WaitUntilTheEnd(wait, running->EndedDescriptor(), caught.Descriptor());
+    return wait.Result();
 }
 
 bool WaitingForProgram() {

@@ -1,7 +1,9 @@
 // Running another program and waiting for it while the program's windows stay served: they
 // repaint and answer the desktop (which would otherwise mark them as not responding), the wait
 // cursor shows, and no input reaches them (keys, the mouse, shortcuts, drops, a close asked by the
-// desktop), so that no second command starts meanwhile. The wait ends with the program.
+// desktop), so that no second command starts meanwhile. The wait ends with the program. A program
+// that shows no window yet (an editor's start-up, a print form, the one-shot build) waits without
+// running its event loop: what is posted to it keeps for its own loop.
 //
 // The program ends with its caller (platform::process::CWaitedProgram: also when the caller is
 // killed outright). A stop signal (SIGTERM, SIGINT, SIGHUP, unless started ignored) that comes

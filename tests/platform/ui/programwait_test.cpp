@@ -119,7 +119,12 @@ TEST(ProgramWait, TheWindowIsServedAndHoldsItsInputUntilTheProgramEnds) {
 // The test's part in a process of its own: it waits for the working program of its folder, and
 // once the wait has given way to a stop, tells what it found on standard error, says a message
 // (which may not wait for anybody now), and ends by the stop signal.
-int StopPart(const std::string& folder, bool ignoresTerm) {
+int StopPart(const std::string& folder, bool ignoresTerm, bool shown) {
+    QWidget window;
+    if (shown) {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) return 2;
+    }
     const std::string release = folder + "release";
     const int code = ui::RunServed("/bin/sh", {"-c", WorkingProgram(ignoresTerm), release});
     std::fprintf(stderr, "wait gave %d, stopping %d, program %s\n", code, ui::StopSignalTaken(),
@@ -132,13 +137,14 @@ int StopPart(const std::string& folder, bool ignoresTerm) {
     return 0;
 }
 
-// A stop signal while the wait lasts: the program gets TERM and ends (one that ignores TERM is
-// killed after the grace), the wait gives kStoppedBySignal, the caller says what it has to say on
-// standard error, and then ends by the very signal. A caller killed outright takes the program
-// along.
+// A stop signal while the wait lasts, with a window shown (the event loop serves it) or none: the
+// program gets TERM and ends (one that ignores TERM is killed after the grace), the wait gives
+// kStoppedBySignal, the caller says what it has to say on standard error, and then ends by the
+// very signal. A caller killed outright takes the program along.
 TEST(ProgramWait, AStopSignalEndsTheProgramFirstThenTheCallerBySignal) {
     if (const char* part = ::getenv(kPart)) {
-        std::exit(StopPart(part, ::getenv("TEBRIX_TEST_IGNORES_TERM") != nullptr));
+        std::exit(StopPart(part, ::getenv("TEBRIX_TEST_IGNORES_TERM") != nullptr,
+                           ::getenv("TEBRIX_TEST_SHOWN") != nullptr));
     }
     ASSERT_TRUE(tests::CanWatchDescendants());
     const std::string stopped = std::to_string(platform::process::kStoppedBySignal);
@@ -146,13 +152,18 @@ TEST(ProgramWait, AStopSignalEndsTheProgramFirstThenTheCallerBySignal) {
         const char* what;
         int signal;
         bool ignoresTerm;
+        bool shown;        // the part shows a window (its event loop runs while it waits)
         const char* said;  // what the part says on standard error; null: nothing (killed)
     } cases[] = {
-        {"SIGTERM", SIGTERM, false, "program got TERM"},
-        {"SIGHUP", SIGHUP, false, "program got TERM"},
-        {"SIGINT", SIGINT, false, "program got TERM"},
-        {"SIGTERM to a program that ignores TERM", SIGTERM, true, "program got no TERM"},
-        {"SIGKILL", SIGKILL, false, nullptr},
+        {"SIGTERM", SIGTERM, false, true, "program got TERM"},
+        {"SIGTERM, no window", SIGTERM, false, false, "program got TERM"},
+        {"SIGHUP", SIGHUP, false, true, "program got TERM"},
+        {"SIGINT, no window", SIGINT, false, false, "program got TERM"},
+        {"SIGTERM to a program that ignores TERM", SIGTERM, true, true, "program got no TERM"},
+        {"SIGTERM to a program that ignores TERM, no window", SIGTERM, true, false,
+         "program got no TERM"},
+        {"SIGKILL", SIGKILL, false, true, nullptr},
+        {"SIGKILL, no window", SIGKILL, false, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +177,7 @@ TEST(ProgramWait, AStopSignalEndsTheProgramFirstThenTheCallerBySignal) {
         run.errorsFile = temp.Path() + "errors.txt";
         run.set = {{kPart, temp.Path()}};
         if (c.ignoresTerm) run.set.emplace_back("TEBRIX_TEST_IGNORES_TERM", "1");
+        if (c.shown) run.set.emplace_back("TEBRIX_TEST_SHOWN", "1");
         run.graceSeconds = 2;
         tests::CRunningProgram running(run);
         std::optional<std::string> pid;
