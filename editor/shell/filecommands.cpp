@@ -219,12 +219,13 @@ void CFileCommands::OnCompressSave(int) {
         m_host.Message(lent.PutBackFailure(), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);
     const bool drawingBack = exitCode == 0 || lentDrawing.PutBack();
-    if (exitCode < 0)
+    if (exitCode == -1)
         m_host.Message(ProgramStartFailedMessage(kCompressProgram));
     else if (exitCode == 0)
         m_host.Message(kPacked, platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Information);
-    // Any other end: the packer has said what went wrong.
+    // Any other end: the packer has said what went wrong, or it was ended with the editor
+    // (kProgramStopped), which has nothing more to say.
     if (!drawingBack)
         m_host.Message(lentDrawing.PutBackFailure(), platform::interaction::Buttons::Ok,
                        platform::interaction::Icon::Exclamation);

@@ -25,7 +25,7 @@ public:
     // opened or activated, null when none.
     virtual CEditorDoc* OpenDocumentFile(const std::string& path) = 0;
     // Runs a program of the program folder and waits for it: its exit code, -1 when it could
-    // not be started.
+    // not be started, kProgramStopped when the editor is being stopped.
     virtual int RunProgram(const std::string& name) = 0;
     // The name the view's automatic backup takes for this drawing.
     virtual void SetBackupName(const std::string& fileName) = 0;

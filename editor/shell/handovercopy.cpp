@@ -86,7 +86,8 @@ CLentFile::CLentFile(std::string path) : m_path(std::move(path)), m_existed(fs::
 }
 
 CLentFile::~CLentFile() {
-    if (m_held) fs::ReleaseHeld(*m_held);
+    // A hold whose put-back failed is the earlier file, which its message names: it stays.
+    if (m_held && !m_putBackFailed) fs::ReleaseHeld(*m_held);
 }
 
 std::string HandOverFailureMessage(const CHandOverFailure& failure) {
@@ -102,6 +103,7 @@ bool CLentFile::PutBack() {
     if (m_held) {
         if (!fs::PutHeldBack(*m_held, m_target)) {
             m_error = errno;
+            m_putBackFailed = true;
             return false;
         }
         m_held.reset();
@@ -116,8 +118,10 @@ bool CLentFile::PutBack() {
 }
 
 std::string CLentFile::PutBackFailure() const {
-    return m_existed ? fs::WriteFailureMessage(m_path, fs::EWriteName::Own, m_error)
-                     : fs::CannotRemoveFileMessage(m_path);
+    if (!m_existed) return fs::CannotRemoveFileMessage(m_path);
+    std::string message = fs::WriteFailureMessage(m_path, fs::EWriteName::Own, m_error);
+    if (m_held) message += "元のファイルは " + *m_held + " に残してあります。";
+    return message;
 }
 
 CLentHandOverName::CLentHandOverName() : CLentFile(fs::InProgramFolder(kHandOverName)) {}

@@ -56,7 +56,8 @@ std::string HandOverFailureMessage(const CHandOverFailure& failure);
 // through the link, which stays. Where it cannot be held so (a file system without hard links),
 // its bytes are taken instead, and the put-back is a whole-file write of them, flushed to the
 // disk, with its permission bits. A file that was there but could be neither held nor read
-// cannot be put back, and is left as the program left it.
+// cannot be put back, and is left as the program left it. A held file whose put-back fails (its
+// folder made read-only meanwhile) stays held, and the failure's message says where.
 class CLentFile {
 public:
     explicit CLentFile(std::string path);
@@ -72,8 +73,9 @@ public:
     // False when the file could not be put back (or, where there was none, the new one removed).
     [[nodiscard]] bool PutBack();
     // What a failed PutBack says: "ファイル <path> に書き込めません。", with the reason where it
-    // lies not in the file (a full disk), or "ファイル <path> を削除できません。" where there was
-    // none.
+    // lies not in the file (a full disk) and, where the earlier file stays held,
+    // "元のファイルは <held> に残してあります。"; or "ファイル <path> を削除できません。" where
+    // there was none.
     std::string PutBackFailure() const;
     const std::string& Path() const { return m_path; }
 
@@ -85,6 +87,7 @@ private:
     std::optional<std::string> m_bytes;  // its bytes, where it could not be held
     bool m_readable = false;             // this user may read it
     int m_error = 0;                     // errno of the last PutBack that failed
+    bool m_putBackFailed = false;        // a PutBack of the held file failed: it stays held
 };
 
 // "cmpname.txt" lent to a program that takes another path there and that the editor waits for

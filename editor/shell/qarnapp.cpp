@@ -156,7 +156,7 @@ bool CQarnApp::StartUp(bool oneShot) {
         // The cleaner deletes the "*.tmpf" files of the last run; they must be gone before the
         // first drawing is drawn, so it is waited for. It ends as soon as the sweep is done: a
         // file it could not delete it tells by itself, without holding the start.
-        if (m_host.RunProgram(kTmpSweepProgram) < 0) m_host.Message(kShellStartFailed);
+        if (m_host.RunProgram(kTmpSweepProgram) == -1) m_host.Message(kShellStartFailed);
         fs::RemoveFile(fs::InProgramFolder(kVectorPatternFile));
     }
     ResetEditorStateAtStartUp();
@@ -219,6 +219,8 @@ std::optional<std::string> CQarnApp::UnpackCompressedDrawing(const std::string& 
                        platform::interaction::Icon::Information);
         return std::nullopt;
     }
+    // The unpacker was ended with the editor: nothing is opened.
+    if (exitCode == kProgramStopped) return std::nullopt;
     if (exitCode < 0) {
         m_host.Message(ProgramStartFailedMessage(kUncompressProgram));
         return std::nullopt;

@@ -34,7 +34,7 @@
 class CAppHost : public CMessageHost, public CPrinterHost, public CFileDialogHost {
 public:
     // Runs a program of the program folder without arguments and waits for its end; its exit
-    // code, -1 when it could not be started.
+    // code, -1 when it could not be started, kProgramStopped when the editor is being stopped.
     virtual int RunProgram(const std::string& name) = 0;
     // Makes the main frame (not shown yet); false when it cannot.
     virtual bool CreateMainFrame() = 0;

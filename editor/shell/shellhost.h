@@ -21,6 +21,11 @@ public:
         platform::interaction::Icon icon = platform::interaction::Icon::None) = 0;
 };
 
+// What the host's wait for a program gives when the editor is being stopped (a stop signal came
+// while it waited): the program has been ended, and the editor ends once the command that waited
+// has put back what it lent the program. Nothing more is asked or started then.
+inline constexpr int kProgramStopped = -2;
+
 // The message of a program that could not be started.
 inline constexpr std::string_view kShellStartFailed = kProgramStartFailed;
 // The message of an archive path that cannot be handed to the packing programs.

@@ -11,6 +11,7 @@
 #include "platform/process/process.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/programwait.h"
 
 namespace {
 
@@ -61,5 +62,8 @@ int main(int argc, char** argv) {
         COneShotQtHost host;
         result = RunOneShotAssignment(editor, host, files);
     }
+    // A stop signal that came while it waited for the unpacker ends it, once the unpacker's
+    // files are back.
+    platform::ui::EndByStopSignal();
     return result;
 }

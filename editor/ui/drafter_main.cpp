@@ -42,6 +42,7 @@
 #include "platform/fs/programnames.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/application.h"
+#include "platform/ui/programwait.h"
 
 namespace {
 
@@ -127,13 +128,19 @@ int main(int argc, char** argv) {
     window.Attach(editor);
     std::vector<std::string> paths;
     for (const QString& file : files) paths.push_back(file.toStdString());
+    // A stop signal that came while the start-up waited for a program (the sweep, an unpacking)
+    // ends the editor once the start-up has put back what it lent.
     if (print) {
         editor.InitInstance(paths, &*print);
+        platform::ui::EndByStopSignal();
         return editor.ShellPrintExitCode();
     }
 
     CSingleInstance instance;
     instance.Listen(server, [&window](const QStringList& paths) { window.OpenFiles(paths); });
-    if (!editor.InitInstance(paths)) return 1;
+    const bool started = editor.InitInstance(paths);
+    platform::ui::EndByStopSignal();
+    if (!started) return 1;
+    window.RunHeldCommands();
     return app->exec();
 }

@@ -32,6 +32,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/dialoganswers.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/programwait.h"
 
 namespace ui = platform::ui;
 
@@ -317,6 +318,10 @@ std::vector<QAction*> CMainWindow::ActionsOf(int id) const {
 
 void CMainWindow::RouteCommand(int id) {
     if (!m_pApp) return;
+    if (platform::ui::WaitingForProgram()) {
+        m_heldCommands.push_back(id);
+        return;
+    }
     CChildFrame* frame = m_pActive;
     if (frame && frame->Doc())
         ::RouteCommand({&frame->ViewCommands(), &frame->SheetCommands(), &frame->FileCommands(),
@@ -326,6 +331,7 @@ void CMainWindow::RouteCommand(int id) {
     else
         ::RouteCommand({m_frame.get(), m_pApp}, id);
     MarkCommandUiDirty();
+    RunHeldCommands();
 }
 
 CCmdUI CMainWindow::CommandState(int id) {
@@ -487,10 +493,15 @@ void CMainWindow::TitleChanged(CEditorDoc& doc) {
 }
 
 void CMainWindow::OpenFiles(const QStringList& paths) {
+    if (platform::ui::WaitingForProgram()) {
+        m_heldFiles << paths;
+        return;
+    }
     for (const QString& path : paths) m_pApp->OpenDocumentFile(path.toStdString());
     if (isMinimized()) showMaximized();
     raise();
     activateWindow();
+    RunHeldCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -503,11 +514,32 @@ platform::interaction::Answer CMainWindow::Message(std::string_view text,
 }
 
 int CMainWindow::RunProgram(const std::string& name) {
-    return platform::process::RunAndWait(platform::fs::InProgramFolder(name), {});
+    const int exitCode = platform::ui::RunServed(platform::fs::InProgramFolder(name));
+    if (platform::ui::StopSignalTaken()) {
+        // The command that waited puts back what it lent the program, then the editor ends by
+        // the signal, back in its event loop (or where its start-up returns).
+        QTimer::singleShot(0, qApp, [] { platform::ui::EndByStopSignal(); });
+        return exitCode == platform::process::kStoppedBySignal ? kProgramStopped : exitCode;
+    }
+    return exitCode;
+}
+
+void CMainWindow::RunHeldCommands() {
+    if (platform::ui::WaitingForProgram() || platform::ui::StopSignalTaken()) return;
+    if (m_heldCommands.empty() && m_heldFiles.isEmpty()) return;
+    // In their order, back in the event loop: after the command that waited, its last message
+    // box included.
+    QTimer::singleShot(
+        0, this,
+        [this, ids = std::exchange(m_heldCommands, {}), files = std::exchange(m_heldFiles, {})] {
+            for (int id : ids) RouteCommand(id);
+            if (!files.isEmpty()) OpenFiles(files);
+        });
 }
 
 void CMainWindow::ShowMainFrameMaximised() {
-    showMaximized();
+    // An editor being stopped is not shown any more.
+    if (!platform::ui::StopSignalTaken()) showMaximized();
 }
 
 std::optional<std::string> CMainWindow::OpenFileDialog(std::string_view title,

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/shell/mainframe.h"
@@ -44,14 +46,19 @@ public:
     CQarnApp& App() override { return *m_pApp; }
     CMainFrame* Frame() { return m_frame.get(); }
 
-    // Offers a command to the routing chain.
+    // Offers a command to the routing chain; one that comes while the editor waits for a program
+    // it started is held until the wait has ended.
     void RouteCommand(int id) override;
     // The state of one command as the chain's update rules leave it.
     CCmdUI CommandState(int id);
     // Gives every menu item and button its state now.
     void UpdateCommandUi();
-    // Opens drawings handed over by a later start (or dropped on the window).
+    // Opens drawings handed over by a later start (or dropped on the window); held as commands
+    // are while the editor waits for a program.
     void OpenFiles(const QStringList& paths);
+    // Runs the commands and drawings held while the editor waited for a program, soon (back in
+    // the event loop); the routing and the opening of drawings call it when they are done.
+    void RunHeldCommands();
 
     QMdiArea* MdiArea() const { return m_pMdi; }
     // The tool bar; null until the window is first readied for the screen.
@@ -157,6 +164,10 @@ private:
     CChildFrame* m_pActive = nullptr;
     bool m_bUiDirty = false;
     bool m_bQuitting = false;
+    // Commands and drawings handed over that came while the editor waited for a program
+    // (platform/ui/programwait.h): they run once the wait has ended.
+    std::vector<int> m_heldCommands;
+    QStringList m_heldFiles;
     std::unique_ptr<CQtDocServices> m_docServices;
     std::unique_ptr<CQtPrintService> m_printService;
 };

@@ -29,6 +29,7 @@
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/programwait.h"
 #include "platform/ui/singleshottimers.h"
 
 namespace {
@@ -374,7 +375,8 @@ bool CQarnViewWidget::MouseCaptured() const {
 }
 
 bool CQarnViewWidget::ModalDialogOpen() const {
-    return QApplication::activeModalWidget() != nullptr;
+    // A command that waits for a program it started is as busy as a dialog.
+    return QApplication::activeModalWidget() != nullptr || platform::ui::WaitingForProgram();
 }
 
 platform::ui::Answer CQarnViewWidget::MessageBox(std::string_view utf8Text,

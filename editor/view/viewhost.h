@@ -84,7 +84,8 @@ public:
     // A mouse button is held down over the program or the mouse is grabbed: an operation of
     // the mouse is under way.
     virtual bool MouseCaptured() const { return false; }
-    // A modal dialog of the program is open (it may hold pointers into the drawing).
+    // A modal dialog of the program is open (it may hold pointers into the drawing), or a command
+    // waits for a program it started.
     virtual bool ModalDialogOpen() const { return false; }
 
     // --- Dialogs ---

@@ -115,6 +115,13 @@ int WaitFor(pid_t pid) {
     return r == pid ? status : -1;
 }
 
+// A descriptor of the child that becomes readable once it has ended (close-on-exec, as every
+// process descriptor is), or -1 where the system gives none.
+int OpenProcessDescriptor(pid_t pid) {
+    // The system call itself: the C library's declaration of it has no C linkage here.
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
 // Waits for the child as WaitFor does, unless a stop signal the caller holds comes first: then
 // the child is ended with SIGKILL and reaped, and the result is -1. The wait sleeps on the
 // child's process descriptor and a signal descriptor of the held signals (which reading alone
@@ -123,8 +130,7 @@ int WaitUnlessStopped(pid_t pid) {
     const sigset_t held = HeldStopSignals();
     if (sigisemptyset(&held)) return WaitFor(pid);
     const int signals = ::signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
-    // The system call itself: the C library's declaration of it has no C linkage here.
-    const int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const int exited = OpenProcessDescriptor(pid);
     int status = -1;
     for (;;) {
         if (StopSignalArrived()) {
@@ -221,6 +227,39 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& args,
     int status = options.endsWithCaller ? WaitUnlessStopped(pid) : WaitFor(pid);
     if (status < 0 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+std::unique_ptr<CWaitedProgram> CWaitedProgram::Start(const std::string& program,
+                                                      const std::vector<std::string>& args,
+                                                      StartOptions options) {
+    options.endsWithCaller = true;
+    bool started = false;
+    const pid_t pid = Spawn(program, args, options, false, &started);
+    if (!started) return nullptr;
+    return std::unique_ptr<CWaitedProgram>(new CWaitedProgram(pid, OpenProcessDescriptor(pid)));
+}
+
+CWaitedProgram::~CWaitedProgram() {
+    if (!m_exit) {
+        ::kill(m_pid, SIGKILL);
+        WaitFor(m_pid);
+    }
+    if (m_ended >= 0) ::close(m_ended);
+}
+
+std::optional<int> CWaitedProgram::Ended() {
+    if (m_exit) return m_exit;
+    int status = 0;
+    pid_t r;
+    do r = ::waitpid(m_pid, &status, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == 0) return std::nullopt;
+    m_exit = r == m_pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return m_exit;
+}
+
+void CWaitedProgram::Signal(int signal) {
+    if (!m_exit) ::kill(m_pid, signal);
 }
 
 bool StartInProgramFolder(const std::string& name, const std::vector<std::string>& args) {

@@ -2,6 +2,10 @@
 // a shell; a start that fails (missing program, not executable) is reported at once.
 #pragma once
 
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +37,46 @@ struct StartOptions {
 bool StartDetached(const std::string& program, const std::vector<std::string>& args,
                    const StartOptions& options = {});
 
+// What a wait gives when a stop signal came before the program ended, and the program was ended
+// (platform/ui/programwait.h).
+inline constexpr int kStoppedBySignal = -2;
+
 // Runs `program` and waits for it. Returns its exit code, or -1 when it could not be started or
 // did not end normally. With `endsWithCaller`, also -1 when a stop signal the caller holds came
 // before the start (nothing is started) or while it ran (it was ended): StopSignalArrived()
 // tells the caller so.
 int RunAndWait(const std::string& program, const std::vector<std::string>& args,
                const StartOptions& options = {});
+
+// A program started to be waited for in a loop of the caller's own (a window's event loop, which
+// must go on serving while the program works), in place of RunAndWait's blocking wait. It ends
+// with the caller as `endsWithCaller` says (set whatever the options say), and with this object:
+// one still running when the object goes is killed (SIGKILL) and reaped.
+class CWaitedProgram {
+public:
+    // Starts it; null when it could not be started (as RunAndWait's -1).
+    static std::unique_ptr<CWaitedProgram> Start(const std::string& program,
+                                                 const std::vector<std::string>& args,
+                                                 StartOptions options = {});
+    ~CWaitedProgram();
+    CWaitedProgram(const CWaitedProgram&) = delete;
+    CWaitedProgram& operator=(const CWaitedProgram&) = delete;
+
+    // A descriptor that becomes readable once the program has ended; -1 where the system gives
+    // none (then the caller looks with Ended() now and then).
+    int EndedDescriptor() const { return m_ended; }
+    // nullopt while the program runs; once it has ended (it is reaped then), its exit code, or
+    // -1 when it did not end normally.
+    std::optional<int> Ended();
+    // Sends the program a signal; nothing once it has been reaped.
+    void Signal(int signal);
+
+private:
+    CWaitedProgram(pid_t pid, int ended) : m_pid(pid), m_ended(ended) {}
+    pid_t m_pid;
+    int m_ended;                // the program's process descriptor, or -1
+    std::optional<int> m_exit;  // set once reaped
+};
 
 // Starts a program of the program folder by name ("netlist", "report").
 bool StartInProgramFolder(const std::string& name, const std::vector<std::string>& args = {});

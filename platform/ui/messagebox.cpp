@@ -13,6 +13,7 @@
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialoganswers.h"
+#include "platform/ui/programwait.h"
 #include "platform/ui/savefiledialog.h"
 
 namespace platform::ui {
@@ -136,6 +137,11 @@ Answer MessageBox(std::string_view text, Buttons buttons, Icon icon, int default
                             ? static_cast<std::size_t>(defaultButton)
                             : 0;
     Answer fallback = order[index];
+    // A program being stopped asks nothing more: its line goes to standard error.
+    if (StopSignalTaken()) {
+        platform::trace::WriteMessageLine(text);
+        return fallback;
+    }
     if (CannotShow()) {
         platform::trace::WriteMessageLine(text);
         if (order.size() > 1)

@@ -7,6 +7,10 @@
 // "\n" (a CR as
 // "\r"), so that every box stays one line. A program without a QApplication behaves the same
 // way. Texts are UTF-8; convert CP932 texts from files with platform::text::Cp932ToUtf8.
+//
+// A program being stopped (a stop signal came while it waited for another program,
+// programwait.h) shows no box either: the line goes to standard error and the default button is
+// returned, whatever the switch says.
 #pragma once
 
 #include <optional>

@@ -95,6 +95,7 @@ struct CProgramRun {
 
 struct CProgramResult {
     int exitCode = -1;      // -1: killed by a signal, not ended in time, or not started
+    int signal = 0;         // the signal that ended the program; 0 when it ended by itself
     bool timedOut = false;  // killed for not ending in time
     // The descendants that were still there when the grace ran out, killed: "name (pid)",
     // in the order they were found (first generation first).
@@ -279,7 +280,8 @@ struct CPrepared {
 }
 
 // The reaper: starts the program and reports to the test on `report`: "P <pid>" once it runs,
-// "X <exit code>" when it has ended, "L <pid> <name>" for each descendant killed after the
+// "S <signal>" and "X <exit code>" when it has ended (the first only when a signal ended it),
+// "L <pid> <name>" for each descendant killed after the
 // grace, "E 0" at the end; "F <errno>" when it cannot watch or start. A byte on `orders`, or
 // the test gone (end of file), kills the program.
 [[noreturn]] inline void Reap(const CPrepared& prepared, int report, int orders) {
@@ -350,6 +352,7 @@ struct CPrepared {
             if (pid == program) {
                 ended = true;
                 graceEnd = NowMs() + 1000LL * run.graceSeconds;
+                if (WIFSIGNALED(status)) Report(report, 'S', WTERMSIG(status));
                 Report(report, 'X', WIFEXITED(status) ? WEXITSTATUS(status) : -1);
             }
         }
@@ -510,6 +513,9 @@ private:
             switch (line[0]) {
                 case 'P':
                     m_program = static_cast<pid_t>(number);
+                    break;
+                case 'S':
+                    m_result.signal = static_cast<int>(number);
                     break;
                 case 'X':
                     m_ended = true;

@@ -423,7 +423,7 @@ TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
     const struct {
         const char* what;
         EEarlier before;
-        int exitCode;   // of compress; -1 cannot be started
+        int exitCode;   // of compress; -1 cannot be started, kProgramStopped ended with the editor
         bool readOnly;  // "POST" takes no file and gives none up once the packer runs
         std::vector<std::string> messages;
         bool back;  // the earlier one is back (else the new one is there)
@@ -432,12 +432,15 @@ TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
         {"failing, a link before", Link, 1, false, {}, true},
         {"failing, none before", None, 1, false, {}, true},
         {"not started", File, -1, false, {"ｼｪﾙ処理(compress)ができません。"}, true},
+        // The editor being stopped ended the packer: nothing to say.
+        {"ended with the editor", File, kProgramStopped, false, {}, true},
         {"packed", File, 0, false, {"圧縮保存しました。         "}, false},
+        // The earlier file stays held beside it, named in the message (below).
         {"failing, it cannot be put back",
          File,
          1,
          true,
-         {"ファイル " + drawing + " に書き込めません。"},
+         {"ファイル " + drawing + " に書き込めません。元のファイルは "},
          false},
         {"failing, the new one cannot be removed",
          None,
@@ -474,14 +477,30 @@ TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
                                 if (c.readOnly) disk.emplace().ReadOnly(m_prog + "POST");
                                 return c.exitCode;
                             }}};
-        if (c.exitCode < 0) m_host.programs.clear();
+        if (c.exitCode == -1) m_host.programs.clear();
         m_host.fileAnswers = {m_prog + "CMP/abc"};
         Run(ids::ID_FILE_COMPRESS_SAVE);
         disk.reset();
 
-        EXPECT_EQ(m_host.messages, c.messages);
+        // A held earlier file is kept where the message says, the very file.
+        std::vector<std::string> holds;
+        for (const std::string& name : platform::fs::ListFolder(m_prog + "POST"))
+            if (name.rfind(".tebrix-save-", 0) == 0) holds.push_back(name);
+        if (c.readOnly && c.before == File) {
+            ASSERT_EQ(holds.size(), 1u);
+            const std::string held = m_prog + "POST/" + holds.front();
+            EXPECT_EQ(m_host.messages,
+                      std::vector<std::string>{c.messages.front() + held + " に残してあります。"});
+            EXPECT_EQ(Read("POST/" + holds.front()), earlier);
+            struct stat kept;
+            ASSERT_EQ(::stat(held.c_str(), &kept), 0);
+            EXPECT_EQ(kept.st_ino, before.st_ino);
+            ASSERT_TRUE(platform::fs::RemoveFile(held));
+        } else {
+            EXPECT_EQ(m_host.messages, c.messages);
+        }
         // The packer was given the new drawing.
-        if (c.exitCode >= 0) {
+        if (c.exitCode != -1) {
             EXPECT_NE(packed, earlier);
             EXPECT_NE(packed, "<missing>");
         }
@@ -510,6 +529,47 @@ TEST_F(FileCommandsTest, APackingThatFailsPutsTheEarlierDrawingBack) {
             for (const std::string& name : platform::fs::ListFolder(m_prog + folder))
                 EXPECT_NE(name.rfind(".tebrix-save-", 0), 0u) << folder << "/" << name;
     }
+}
+
+// "POST" made read-only while the packer works (by its owner, a user who is not root): the
+// earlier "POST/tmp.drw" can be neither put back nor let go. It stays held beside the new one,
+// the very file, and the message says where.
+TEST_F(FileCommandsTest, AnEarlierDrawingThatCannotBePutBackIsKeptWhereTheMessageSays) {
+    const std::string earlier = "the earlier drawing";
+    ASSERT_TRUE(platform::fs::WriteFile(m_prog + "POST/tmp.drw", earlier));
+    struct stat before {};
+    ASSERT_EQ(::stat((m_prog + "POST/tmp.drw").c_str(), &before), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_prog))
+            ASSERT_EQ(::lchown(entry.path().c_str(), tests::kNobody, tests::kNobody), 0);
+        ASSERT_EQ(::lchown(m_prog.c_str(), tests::kNobody, tests::kNobody), 0);
+    }
+    const auto pack = [this]() -> std::string {
+        m_host.programs = {{"compress", [this] {
+                                ::chmod((m_prog + "POST").c_str(), 0555);
+                                return 1;
+                            }}};
+        m_host.fileAnswers = {m_prog + "CMP/abc"};
+        Run(ids::ID_FILE_COMPRESS_SAVE);
+        std::string said;
+        for (const std::string& message : m_host.messages) said += message + "\n";
+        return said;
+    };
+    const std::optional<std::string> said = root ? tests::AsNobody(pack) : pack();
+    ASSERT_EQ(::chmod((m_prog + "POST").c_str(), 0755), 0);
+    ASSERT_TRUE(said) << "could not become nobody";
+    std::vector<std::string> holds;
+    for (const std::string& name : platform::fs::ListFolder(m_prog + "POST"))
+        if (name.rfind(".tebrix-save-", 0) == 0) holds.push_back(name);
+    ASSERT_EQ(holds.size(), 1u) << *said;
+    const std::string held = m_prog + "POST/" + holds.front();
+    EXPECT_EQ(*said, "ファイル " + m_prog + "POST/tmp.drw に書き込めません。元のファイルは " +
+                         held + " に残してあります。\n");
+    EXPECT_EQ(Read("POST/" + holds.front()), earlier);
+    struct stat kept {};
+    ASSERT_EQ(::stat(held.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino);
 }
 
 // With "DRW" a link to the program folder (drawings kept beside the programs), "tmp.cmp" would

@@ -364,11 +364,17 @@ TEST_F(CompressedOpen, AnExistingTargetIsOverwrittenOnlyWhenTheUserSaysYes) {
 }
 
 // The unpacker is waited for and its result checked: a failure opens nothing (it has said
-// why itself), a missing program is reported.
+// why itself), nor does an unpacker ended with the editor (being stopped, it says nothing more),
+// and a missing program is reported. The name of the last hand-over comes back each time.
 TEST_F(CompressedOpen, AFailedUnpackOpensNothing) {
-    UnpackerWrites("DRW/abc.drw", 1);
-    EXPECT_EQ(App().OpenDocumentFile("/a/abc.cmp"), nullptr);
-    EXPECT_TRUE(m_host.messages.empty());
+    ASSERT_TRUE(fs::WriteFile(m_prog + "cmpname.txt", "handed.drw"));
+    for (const int exitCode : {1, kProgramStopped}) {
+        UnpackerWrites("DRW/abc.drw", exitCode);
+        EXPECT_EQ(App().OpenDocumentFile("/a/abc.cmp"), nullptr) << exitCode;
+        EXPECT_TRUE(m_host.messages.empty()) << exitCode;
+        EXPECT_EQ(Read("cmpname.txt"), "handed.drw") << exitCode;
+    }
+    ASSERT_TRUE(fs::RemoveFile(m_prog + "cmpname.txt"));
     m_host.programs.erase("uncompress");
     EXPECT_EQ(App().OpenDocumentFile("/a/abc.cmp"), nullptr);
     EXPECT_EQ(m_host.messages, std::vector<std::string>{"ｼｪﾙ処理(uncompress)ができません。"});

@@ -1,6 +1,7 @@
 #include "platform/process/process.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +10,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/process/caughtstopsignals.h"
 #include "platform/process/heldstopsignals.h"
 #include "tests/common/programrunner.h"
 #include "tests/common/tempfolder.h"
@@ -176,9 +179,10 @@ TEST_F(Process, OpenDocumentHandsThePathToTheDesktopHandler) {
 }
 
 // A program started to end with its caller never outlives it: the caller, killed outright while
-// it waits, takes the program with it. The caller runs in a process of its own (the runner's
-// body), which the test kills once the program has said its process id; a program left behind
-// is found and named by the runner.
+// it waits, takes the program with it, whether it waits blocked (RunAndWait) or in a loop of its
+// own (CWaitedProgram). The caller runs in a process of its own (the runner's body), which the
+// test kills once the program has said its process id; a program left behind is found and named
+// by the runner.
 TEST_F(Process, AProgramThatEndsWithItsCallerGoesWhenTheCallerIsKilled) {
     ASSERT_TRUE(tests::CanWatchDescendants());
     const std::string script = dir_ + "stays";
@@ -187,20 +191,125 @@ TEST_F(Process, AProgramThatEndsWithItsCallerGoesWhenTheCallerIsKilled) {
                               "echo $PPID > \"$0.part\" && mv \"$0.part\" \"$0.caller\"\n"
                               "exec sleep 600\n"));
     ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-    tests::CProgramRun run;
-    run.graceSeconds = 20;
-    run.body = [script] {
-        process::StartOptions options;
-        options.endsWithCaller = true;
-        return process::RunAndWait(script, {}, options);
+    const struct {
+        const char* what;
+        std::function<int()> body;
+    } cases[] = {
+        {"RunAndWait",
+         [script] {
+             process::StartOptions options;
+             options.endsWithCaller = true;
+             return process::RunAndWait(script, {}, options);
+         }},
+        {"CWaitedProgram",
+         [script] {
+             const auto running = process::CWaitedProgram::Start(script, {});
+             while (running && !running->Ended()) ::poll(nullptr, 0, 50);
+             return 0;
+         }},
     };
-    tests::CRunningProgram running(run);
-    const std::optional<std::string> caller = WaitForFile(script + ".caller");
-    ASSERT_TRUE(caller);
-    ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(caller->c_str())), SIGKILL), 0);
-    const tests::CProgramResult& result = running.Wait();
-    EXPECT_EQ(result.exitCode, -1);
-    EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink((script + ".caller").c_str());
+        tests::CProgramRun run;
+        run.graceSeconds = 20;
+        run.body = c.body;
+        tests::CRunningProgram running(run);
+        const std::optional<std::string> caller = WaitForFile(script + ".caller");
+        ASSERT_TRUE(caller);
+        ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(caller->c_str())), SIGKILL), 0);
+        const tests::CProgramResult& result = running.Wait();
+        EXPECT_EQ(result.signal, SIGKILL);
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{});
+    }
+}
+
+// A program waited for in the caller's own loop: the descriptor tells when it has ended, Ended()
+// then gives its exit code (-1 for one a signal ended), and one still running when the caller lets
+// go of it is ended and reaped. A program that cannot be started gives none.
+TEST_F(Process, AWaitedProgramTellsItsEndAndGoesWithItsObject) {
+    EXPECT_EQ(process::CWaitedProgram::Start(dir_ + "missing", {}), nullptr);
+    const struct {
+        const char* script;
+        int exitCode;
+    } cases[] = {{"exit 5", 5}, {"kill -9 $$", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto running = process::CWaitedProgram::Start("/bin/sh", {"-c", c.script});
+        ASSERT_NE(running, nullptr);
+        ASSERT_GE(running->EndedDescriptor(), 0);
+        pollfd ended{running->EndedDescriptor(), POLLIN, 0};
+        ASSERT_EQ(::poll(&ended, 1, 60000), 1);
+        EXPECT_EQ(running->Ended(), c.exitCode);
+        EXPECT_EQ(running->Ended(), c.exitCode);  // once reaped, the same answer
+    }
+    pid_t pid = 0;
+    {
+        const auto running = process::CWaitedProgram::Start(
+            "/bin/sh", {"-c", "echo $$ > '" + dir_ + "pid'; exec sleep 600"});
+        ASSERT_NE(running, nullptr);
+        const std::optional<std::string> said = WaitForFile(dir_ + "pid");
+        ASSERT_TRUE(said);
+        pid = static_cast<pid_t>(std::atol(said->c_str()));
+        EXPECT_FALSE(running->Ended());
+    }
+    // Reaped: no process of that id is left, not even a zombie.
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+
+// A stop signal caught while a job waits does not end the program: the first one is kept and
+// told on the descriptor, later ones change nothing, and the program ends by the first once the
+// job is done. A signal that the program was started ignoring stays ignored; once the catch has
+// gone without a signal, the signals act as before. Each case runs in a process of its own; its
+// part writes "went on" where it outlived a signal.
+TEST_F(Process, ACaughtStopSignalEndsTheProgramOnlyWhenTheJobIsDone) {
+    const std::string marker = dir_ + "went on";
+    const struct {
+        const char* what;
+        int signal;            // sent to itself while caught (0: none)
+        bool ignored;          // the program was started ignoring it
+        int signalAfterwards;  // sent once the catch has gone
+        int endedBy;           // the signal that ends the program; 0: it ends by itself
+        bool wentOn;
+    } cases[] = {
+        {"SIGTERM", SIGTERM, false, 0, SIGTERM, true},
+        {"SIGINT", SIGINT, false, 0, SIGINT, true},
+        {"SIGHUP, then SIGTERM after the catch", SIGHUP, false, SIGTERM, SIGHUP, true},
+        {"SIGHUP ignored", SIGHUP, true, 0, 0, true},
+        {"none, then SIGTERM after the catch", 0, false, SIGTERM, SIGTERM, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(marker.c_str());
+        tests::CProgramRun run;
+        run.body = [&c, marker] {
+            if (c.ignored) ::signal(c.signal, SIG_IGN);
+            {
+                process::CCaughtStopSignals caught;
+                if (c.signal) {
+                    ::kill(::getpid(), c.signal);
+                    if (!c.ignored) {
+                        ::kill(::getpid(), c.signal == SIGINT ? SIGTERM : SIGINT);  // a second
+                        pollfd told{caught.Descriptor(), POLLIN, 0};
+                        if (::poll(&told, 1, 60000) != 1) return 2;
+                    }
+                    if (process::CCaughtStopSignals::Caught() != (c.ignored ? 0 : c.signal))
+                        return 3;
+                }
+            }
+            if (c.signalAfterwards) ::kill(::getpid(), c.signalAfterwards);
+            if (!fs::WriteFile(marker, "yes")) return 4;
+            process::EndByCaughtSignal();
+            return 0;
+        };
+        const tests::CProgramResult result = tests::RunProgram(run);
+        EXPECT_EQ(result.signal, c.endedBy);
+        if (c.endedBy == 0) {
+            EXPECT_EQ(result.exitCode, 0);
+        }
+        EXPECT_EQ(fs::Exists(marker), c.wentOn);
+    }
 }
 
 // A stop signal that the caller holds ends the program it waits for at once: RunAndWait returns
