@@ -86,7 +86,7 @@ std::string PartsReportName(const std::string& text) {
 
 EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
     const std::string drawing = fs::InProgramFolder(kHandOverDrawing);
-    const std::string report = fs::InProgramFolder("OUT/abc.part");
+    const std::string report = fs::InProgramFolder(kAtOncePartsReport);
     // The work file lies beside the report, not under its name: the earlier report stays whole
     // until `riziv` writes the new one, whatever happens to this run.
     const std::string work = ReplaceExtension(report, ".f");

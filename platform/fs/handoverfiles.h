@@ -57,6 +57,21 @@ inline constexpr char kBackAnnoChanges[] = "tmp.bac";
 inline constexpr char kBackupIntervalFile[] = "timeout.txt";
 // The netlist of the net programs that run at once (the Mentor-style and the native one).
 inline constexpr char kAtOnceNetlist[] = "OUT/abc.net";
+// The parts-list report of the parts-list program that runs at once, which `riziv` makes.
+inline constexpr char kAtOncePartsReport[] = "OUT/abc.part";
+// The missing-parts report of a drawing load, which the outside text viewer shows.
+inline constexpr char kMissingReportFile[] = "abc.txt";
+// The drawing-name file: every view writes the name of the drawing read last whenever it draws
+// an object; the compressed save reads the name from it.
+inline constexpr char kDrawingNameFile[] = "99.tmpf";
+// How many drawings the editor has open (one ASCII digit).
+inline constexpr char kOpenCounterFile[] = "openf.opn";
+// The parts-list method of the editor's dialog ("part1" or "part2").
+inline constexpr char kPartsMethodFile[] = "ptcnt.npc";
+// `dupnames`: the record handed over for one start, the records collected, and their list.
+inline constexpr char kDupNamesHandOver[] = "libd.tmp";
+inline constexpr char kDupNamesRecords[] = "dupnames.tmp";
+inline constexpr char kDupNamesList[] = "dupnames10.tmp";
 
 // The drawings, where the editor's dialogs start and `uncompress` leaves its drawing.
 inline constexpr char kDrawingFolder[] = "DRW";
