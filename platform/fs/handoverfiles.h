@@ -101,6 +101,17 @@ inline constexpr const char* kSuiteFileNames[] = {
     kNetToolSettingsFile, kBoardKindFile,       kNamedPinTableFile,  kArchiveWorkCopy,
     kAntennaReport,       kBackAnnoChanges,     kBackupIntervalFile, kPackingDrawing,
     kUnpackedDrawing,     kNestedPackingDrawing};
+// The other fixed files of the suite in the program folder: the outputs of the programs that run
+// at once with the files their jobs make beside them (the native netlist's companion, the parts
+// files handed on or removed again, the work file), and what the editor and `dupnames` keep
+// beside the programs. A link under an own name never carries a write or a removal onto the file
+// where one of them lies (after its links), whatever it is called, so that one job's output
+// never lands on another's; a file of one of these names elsewhere is no file of the suite. (A
+// fixed library, "libdone.lib" or "emb.LB3", is kept as every library is.)
+inline constexpr const char* kFixedFileNames[] = {
+    kAtOnceNetlist,     "OUT/abc.nxt",      "OUT/abc.netpart", "OUT/abc.f",      kAtOncePartsReport,
+    "OUT/abc.partpart", kMissingReportFile, kDrawingNameFile,  kOpenCounterFile, kPartsMethodFile,
+    kDupNamesHandOver,  kDupNamesRecords,   kDupNamesList};
 // The settings files, each taken from the current folder when one is there, else from the
 // program folder: the two of one name are one kind, and may rightly be one file (both linked to
 // a file kept elsewhere, or one linked to the other).
