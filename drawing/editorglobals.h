@@ -34,9 +34,6 @@ class CQarnFont;
 inline constexpr int kLayerCount = 30;
 // Library slots of the editor's part-library table.
 inline constexpr int kPartLibSlots = 100;
-// The drawing-name file in the program folder: the view writes the name of the drawing read
-// last at its start whenever it draws an object; the compressed save reads the name from it.
-inline constexpr char kDrawingNameFile[] = "99.tmpf";
 
 // --- Document load and save -------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 

@@ -1,5 +1,5 @@
 // The missing-parts report of a drawing load: the set of library part names already reported
-// in this read, and the report file "abc.txt" in the program folder.
+// in this read, and the report file "abc.txt" in the program folder (kMissingReportFile).
 //
 // The load cycle opens the report (its first line "部品がありません。" CR LF), the part record
 // reader reports each part whose library part name no loaded library holds, and the load
@@ -12,9 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The report file, in the program folder.
-inline constexpr char kMissingReportFile[] = "abc.txt";
 
 class CMissingPartSet {
 public:

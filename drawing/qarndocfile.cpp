@@ -29,9 +29,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-// One ASCII digit: how many drawings are open (only the first digit of the count is kept).
-constexpr char kOpenCounterFile[] = "openf.opn";
-
 int DigitValue(const std::optional<std::string>& bytes) {
     if (!bytes || bytes->empty()) return 0;
     const unsigned char c = static_cast<unsigned char>((*bytes)[0]);

@@ -32,6 +32,12 @@ int RunOneShotAssignment(CQarnApp& app, COneShotHost& host, const std::vector<st
         host.Message(*problem + std::string(kNothingHandedOver), Buttons::Ok, Icon::Exclamation);
         return kAssignExitNothingHandedOver;
     }
+    // Without the launcher nothing can be handed on: the run says so before it asks for a drawing
+    // or writes anything, as a start that fails.
+    if (!host.CanStartProgram(kPickerCProgram)) {
+        host.Message(kShellStartFailed);
+        return kAssignExitNothingHandedOver;
+    }
     if (!app.InitOneShot(files)) return kAssignExitNothingHandedOver;
     // No starting folder: the dialog starts in the current one.
     const std::optional<std::string> chosen =

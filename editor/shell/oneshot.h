@@ -27,9 +27,11 @@ class CQarnApp;
 inline constexpr int kAssignExitOk = 0;
 // Nothing was handed over: no drawing chosen unattended, a drawing that cannot be opened, is
 // damaged or has a path that Shift-JIS cannot hold, settings that cannot be read
-// (platform::Profile::Problem), or a start-up that failed. Also when
-// `pickerc` could not be started, or, waited for unattended, ended with an error (it has said
-// why): the hand-over is then in place, but "cmpname.txt" does not name the output.
+// (platform::Profile::Problem), a start-up that failed, or a `pickerc` that cannot be started
+// (not there, or not a program this user may run: found before anything is asked or written).
+// Also when `pickerc` was there but its start failed all the same, or, waited for unattended,
+// it ended with an error (it has said why): the hand-over is then in place, but "cmpname.txt"
+// does not name the output.
 inline constexpr int kAssignExitNothingHandedOver = 1;
 // The hand-over could not be written (a full disk, a file that cannot be made): nothing was
 // handed over and the earlier hand-over stays (editor/shell/handovercopy.h).
@@ -43,6 +45,9 @@ inline constexpr int kAssignExitPartsLeftOut = 3;
 // Only the open dialog is used.
 class COneShotHost : public CMessageHost, public CFileDialogHost {
 public:
+    // True when a program of the program folder can be started (it is there and this user may
+    // run it), asked before anything is written for it.
+    virtual bool CanStartProgram(const std::string& name) const = 0;
     // Starts a program of the program folder; false when it could not start. With a person at
     // the screen it is not waited for. Unattended it is run to its end, so that a script's next
     // program finds its work done ("cmpname.txt" rewritten by `pickerc`), and

@@ -32,6 +32,9 @@ public:
                                               const platform::interaction::NameRefusal&) override {
         return std::nullopt;
     }
+    bool CanStartProgram(const std::string& name) const override {
+        return platform::process::CanStartInProgramFolder(name);
+    }
     bool StartProgram(const std::string& name) override {
         if (!platform::ui::IsUnattended()) return platform::process::StartInProgramFolder(name);
         m_startedExit = platform::process::RunInProgramFolder(name);

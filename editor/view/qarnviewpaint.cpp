@@ -9,6 +9,7 @@
 #include "drawing/qarnfont.h"
 #include "editor/view/qarnview.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/trace/trace.h"
 

@@ -120,6 +120,35 @@ std::string OneFileMessage(const std::string& a, const CLanding& at, const std::
            fs::LinkTargetPart(b, bt.target) + " は同じファイルのため、両方には書き込めません。";
 }
 
+// The message naming the first two of `files` that are one file, where `path` (one of them, when
+// given) is one of the two; none when there are none.
+std::optional<std::string> OneFileAmong(const std::vector<std::string>& files,
+                                        const std::string* path = nullptr) {
+    std::vector<CLanding> landings;
+    landings.reserve(files.size());
+    for (const std::string& file : files) landings.push_back(LandingOf(file));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (path && files[i] != *path && files[j] != *path) continue;
+            if (OneFile(landings[i], landings[j]))
+                return OneFileMessage(files[i], landings[i], files[j], landings[j]);
+        }
+    }
+    return std::nullopt;
+}
+
+// Where the job's file `path` is refused for where its link leads, the message naming it and
+// another of the job's files (`files`) as one file, when they are: that tells more than the fixed
+// file of the suite it lands on ("OUT/abc.nxt" -> "abc.net" is the native job's companion on its
+// netlist). None for a file that is none or a loop of links, which keeps its own refusal.
+std::optional<std::string> OneFileByLink(const std::string& path,
+                                         const std::vector<std::string>& files) {
+    const fs::ETargetFault fault = fs::FindWriteTarget(path, fs::EWriteName::Own).fault;
+    if (fault == fs::ETargetFault::Loop || fault == fs::ETargetFault::NotRegular)
+        return std::nullopt;
+    return OneFileAmong(files, &path);
+}
+
 // Whether a folder that is not there can be made where `folder` names it: the nearest folder
 // above it that is there takes a new folder from this user, and nothing on the way is a file.
 bool CanMakeFolder(const std::string& folder) {
@@ -228,16 +257,7 @@ std::optional<std::string> COutputGuard::OwnFileRefusal(const std::string& path)
 }
 
 std::optional<std::string> COutputGuard::OneFileOf(const std::vector<std::string>& files) {
-    std::vector<CLanding> landings;
-    landings.reserve(files.size());
-    for (const std::string& path : files) landings.push_back(LandingOf(path));
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (std::size_t j = i + 1; j < files.size(); ++j) {
-            if (OneFile(landings[i], landings[j]))
-                return OneFileMessage(files[i], landings[i], files[j], landings[j]);
-        }
-    }
-    return std::nullopt;
+    return OneFileAmong(files);
 }
 
 std::optional<std::string> COutputGuard::PlaceFailure(const std::string& path, bool output) {
@@ -262,11 +282,24 @@ EAdmission COutputGuard::Admit(const std::vector<std::string>& outputs,
     for (const std::string& path : outputs) {
         if (auto why = UncarriableName(path)) return say(*why, EAdmission::Refused);
     }
+    // Two files of the job that are one: the later write would take the place of the earlier
+    // (a netlist lost under its companion). A name given refuses the name; the fixed names of a
+    // program that runs at once are files that cannot be written.
+    std::vector<std::string> all = outputs;
+    all.insert(all.end(), own.begin(), own.end());
+    const EAdmission oneFile =
+        name == EOutputName::Fixed ? EAdmission::Unwritable : EAdmission::Refused;
+    // A link refused where it leads: said as one file with another of the job's where it is.
+    const auto refuse = [&](const std::string& path, const std::string& refusal,
+                            EAdmission admission) {
+        if (auto one = OneFileByLink(path, all)) return say(*one, oneFile);
+        return say(refusal, admission);
+    };
     if (name == EOutputName::Fixed) {
         for (const std::vector<std::string>* files : {&outputs, &own}) {
             for (const std::string& path : *files) {
                 if (auto refusal = OwnFileRefusal(path))
-                    return say(*refusal, EAdmission::Unwritable);
+                    return refuse(path, *refusal, EAdmission::Unwritable);
             }
         }
     } else {
@@ -277,7 +310,7 @@ EAdmission COutputGuard::Admit(const std::vector<std::string>& outputs,
                 case fs::ETargetFault::None:
                     break;
                 case fs::ETargetFault::Protected:
-                    return say(fs::ProtectedOutputMessage(path), EAdmission::Refused);
+                    return refuse(path, fs::ProtectedOutputMessage(path), EAdmission::Refused);
                 case fs::ETargetFault::Loop:
                 case fs::ETargetFault::NotRegular:
                     return say(*fs::WriteRefusal(path, fs::EWriteName::Own),
@@ -287,16 +320,11 @@ EAdmission COutputGuard::Admit(const std::vector<std::string>& outputs,
         if (const std::optional<std::string> collision = Collision(outputs))
             return say(fs::ProtectedOutputMessage(*collision), EAdmission::Refused);
         for (const std::string& path : own) {
-            if (auto refusal = OwnFileRefusal(path)) return say(*refusal, EAdmission::Unwritable);
+            if (auto refusal = OwnFileRefusal(path))
+                return refuse(path, *refusal, EAdmission::Unwritable);
         }
     }
-    // Two files of the job that are one: the later write would take the place of the earlier
-    // (a netlist lost under its companion). A name given refuses the name; the fixed names of a
-    // program that runs at once are files that cannot be written.
-    std::vector<std::string> all = outputs;
-    all.insert(all.end(), own.begin(), own.end());
-    if (const std::optional<std::string> one = OneFileOf(all))
-        return say(*one, name == EOutputName::Fixed ? EAdmission::Unwritable : EAdmission::Refused);
+    if (const std::optional<std::string> one = OneFileOf(all)) return say(*one, oneFile);
     // Every file can be put in place as the user who runs the job: the first that cannot stops
     // the job before any is written, as the write would have stopped it half-way.
     for (const std::string& path : outputs) {

@@ -24,11 +24,13 @@
 //
 // The files a job writes under fixed names of its own (the report "work/list.txt", the hand-over
 // "buhind.tmp", the netlist "OUT/abc.net" of the programs that run at once) are held to the same
-// rule where a link carries them: a link that leads onto a library, a drawing or a file the job
-// reads stops the job as a file that cannot be written, naming where it leads (nobody gave such a
-// name, so there is no name to refuse). And every file of a job must be one that can be replaced: a
-// file that is no regular file (a folder, a device, a FIFO, a socket), also where a link leads, or
-// a chain of links without end, stops the job as a file that cannot be written.
+// rule where a link carries them: a link that leads onto a library, a drawing, a file the job
+// reads or where another program's fixed file lies (the parts list "OUT/abc.partpart" onto the
+// netlist "OUT/abc.net") stops the job as a file that cannot be written, naming where it leads
+// (nobody gave such a name, so there is no name to refuse). And every file of a job must be one
+// that can be replaced: a file that is no regular file (a folder, a device, a FIFO, a socket), also
+// where a link leads, or a chain of links without end, stops the job as a file that cannot be
+// written.
 //
 // Two files of one job are never one file: where the links of their names lead is the same name
 // in the same folder (the folder judged by its device and inode, so that a folder link or a
@@ -36,8 +38,9 @@
 // links followed). The later write would take the place of the earlier, as a companion
 // "OUT/abc.nxt" linked where the netlist "OUT/abc.net" is linked would leave the companion alone:
 // the job says so, naming both, and stops (a name given is refused, exit code 1; the fixed names
-// of a program that runs at once are files that cannot be written, 2). Two names that are hard
-// links of one file are two files here: each write replaces its own name (wholefile.h).
+// of a program that runs at once are files that cannot be written, 2), also where the link is one
+// a fixed name may not take anyway: naming the two says more. Two names that are hard links of
+// one file are two files here: each write replaces its own name (wholefile.h).
 //
 // And every file a job writes can be put in place as the user who runs it (the folder where it
 // lands takes a new file and a rename over the one there: platform::fs::CanPutInPlace), so that

@@ -25,7 +25,7 @@ void WritePartsList(const CObList<CQarnPart>& parts, std::string& out);
 // Loads the libraries, reads the drawing and writes the work file: "$PACKAGES" and the parts
 // lines, or nothing at all in CSV mode. True when the work file was written; false after the
 // message of the failure (107 libraries, 104/102/106 drawing, 104 work file that cannot be made,
-// 105 work file that cannot be written, each naming `named`, the parts file the job makes of it,
+// 105 work file that cannot be written, each naming `named`, the report the job's files become,
 // when given, and with the reason where it lies not in the file), with nothing written. Paths
 // are file-system paths.
 bool BuildPartsList(const std::string& drawing, const std::string& work,

@@ -27,16 +27,17 @@ constexpr std::string_view kShowList = "部品表を表示します。";
 // into it), put in place together once both are written (the parts file first, the nets file
 // after it: outputfiles.h), and deletes the work file. `sorted`: the parts lines ascending by
 // bytes, compared as unsigned values, a shorter line before the lines it begins; equal lines
-// all stay. False after the message of a file that cannot be read or written; the earlier
-// parts file then stays as it was.
+// all stay. False after the message of a file that cannot be read or written, which names the
+// report P as every failure of the job's own files does; the earlier parts file then stays as
+// it was.
 bool SplitWork(const std::string& work, const std::string& report, const std::string* netsFile,
                bool sorted, CNetToolHost& host) {
     std::optional<CWorkSections> sections = ReadWorkFileOrSay(work, host);
     bool written = false;
     if (sections) {
         if (sorted) SortNetLines(sections->parts);
-        std::vector<COutputFile> files{{report + "part", JoinCrLfLines(sections->parts)}};
-        if (netsFile) files.push_back({*netsFile, JoinCrLfLines(sections->nets), report + "part"});
+        std::vector<COutputFile> files{{report + "part", JoinCrLfLines(sections->parts), report}};
+        if (netsFile) files.push_back({*netsFile, JoinCrLfLines(sections->nets), report});
         written = PutInPlaceTogether(files, host);
     }
     fs::RemoveFile(work);
@@ -86,7 +87,7 @@ std::string PartsReportName(const std::string& text) {
 
 EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost& host) {
     const std::string drawing = fs::InProgramFolder(kHandOverDrawing);
-    const std::string report = fs::InProgramFolder("OUT/abc.part");
+    const std::string report = fs::InProgramFolder(kAtOncePartsReport);
     // The work file lies beside the report, not under its name: the earlier report stays whole
     // until `riziv` writes the new one, whatever happens to this run.
     const std::string work = ReplaceExtension(report, ".f");
@@ -95,8 +96,9 @@ EPartsListEnd RunPartsListAtOnce(const CNetBuildSettings& settings, CNetToolHost
                               {fs::InProgramFolder(kResultHandOver)}, host, EOutputName::Fixed))
         return PartsListEndOf(*end);
     CWaitCursor waitCursor(host);
-    // The work file becomes the parts list: a failure of it names the parts list.
-    if (!BuildPartsList(drawing, work, settings, true, false, host, report + "part"))
+    // The work file becomes the parts file, and `riziv` makes the report of it: a failure of
+    // either names the report, the one output the user knows.
+    if (!BuildPartsList(drawing, work, settings, true, false, host, report))
         return EPartsListEnd::Failed;
     if (!SplitWork(work, report, nullptr, false, host)) return EPartsListEnd::Failed;
     if (!HandOver(report, host)) return EPartsListEnd::Failed;
@@ -123,8 +125,8 @@ EPartsListEnd RunPartsListJob(CNetToolDlgState& state, const CNetBuildSettings& 
     state.input.RemoveAll(drawing);
     state.output.RemoveAll(report);
     CWaitCursor waitCursor(host);
-    const bool built = BuildPartsList(drawing, work, settings, state.usePwrSym, state.csvMode, host,
-                                      report + "part");
+    const bool built =
+        BuildPartsList(drawing, work, settings, state.usePwrSym, state.csvMode, host, report);
 
     state.input.PushFront(drawing);
     state.input.text = drawing;

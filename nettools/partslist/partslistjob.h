@@ -7,7 +7,8 @@
 //                bytes.
 //
 // A driver failure (libraries, drawing, work file) or a file that cannot be written (the options
-// in the settings file included) ends the job after its message: `riziv` is not started, and a
+// in the settings file included) ends the job after its message, which names the report P for
+// the work, parts and nets files, the one output the user knows: `riziv` is not started, and a
 // previous report at P stays as it was; the job itself never makes a file under P. The parts
 // file and the nets file are put in place together once both are written whole. A drawing's
 // name given as P becomes its parts list's ("x.drw" -> "x.part"), and a P whose files would land

@@ -1,8 +1,5 @@
 #include "nettools/ui/shellhost.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCursor>
 
@@ -27,10 +24,7 @@ bool CShellHost::StartProgram(const std::string& name) {
     if (!platform::ui::IsUnattended()) return platform::process::StartInProgramFolder(name);
     // A program that is not there (or cannot be run) is not started; one that is there and
     // ends abnormally was started and ended with -1.
-    const std::string path = platform::fs::InProgramFolder(name);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
-        return false;
+    if (!platform::process::CanStartInProgramFolder(name)) return false;
     m_lastExit = platform::process::RunInProgramFolder(name);
     return true;
 }

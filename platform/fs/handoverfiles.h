@@ -57,6 +57,21 @@ inline constexpr char kBackAnnoChanges[] = "tmp.bac";
 inline constexpr char kBackupIntervalFile[] = "timeout.txt";
 // The netlist of the net programs that run at once (the Mentor-style and the native one).
 inline constexpr char kAtOnceNetlist[] = "OUT/abc.net";
+// The parts-list report of the parts-list program that runs at once, which `riziv` makes.
+inline constexpr char kAtOncePartsReport[] = "OUT/abc.part";
+// The missing-parts report of a drawing load, which the outside text viewer shows.
+inline constexpr char kMissingReportFile[] = "abc.txt";
+// The drawing-name file: every view writes the name of the drawing read last whenever it draws
+// an object; the compressed save reads the name from it.
+inline constexpr char kDrawingNameFile[] = "99.tmpf";
+// How many drawings the editor has open (one ASCII digit).
+inline constexpr char kOpenCounterFile[] = "openf.opn";
+// The parts-list method of the editor's dialog ("part1" or "part2").
+inline constexpr char kPartsMethodFile[] = "ptcnt.npc";
+// `dupnames`: the record handed over for one start, the records collected, and their list.
+inline constexpr char kDupNamesHandOver[] = "libd.tmp";
+inline constexpr char kDupNamesRecords[] = "dupnames.tmp";
+inline constexpr char kDupNamesList[] = "dupnames10.tmp";
 
 // The drawings, where the editor's dialogs start and `uncompress` leaves its drawing.
 inline constexpr char kDrawingFolder[] = "DRW";
@@ -86,6 +101,17 @@ inline constexpr const char* kSuiteFileNames[] = {
     kNetToolSettingsFile, kBoardKindFile,       kNamedPinTableFile,  kArchiveWorkCopy,
     kAntennaReport,       kBackAnnoChanges,     kBackupIntervalFile, kPackingDrawing,
     kUnpackedDrawing,     kNestedPackingDrawing};
+// The other fixed files of the suite in the program folder: the outputs of the programs that run
+// at once with the files their jobs make beside them (the native netlist's companion, the parts
+// files handed on or removed again, the work file), and what the editor and `dupnames` keep
+// beside the programs. A link under an own name never carries a write or a removal onto the file
+// where one of them lies (after its links), whatever it is called, so that one job's output
+// never lands on another's; a file of one of these names elsewhere is no file of the suite. (A
+// fixed library, "libdone.lib" or "emb.LB3", is kept as every library is.)
+inline constexpr const char* kFixedFileNames[] = {
+    kAtOnceNetlist,     "OUT/abc.nxt",      "OUT/abc.netpart", "OUT/abc.f",      kAtOncePartsReport,
+    "OUT/abc.partpart", kMissingReportFile, kDrawingNameFile,  kOpenCounterFile, kPartsMethodFile,
+    kDupNamesHandOver,  kDupNamesRecords,   kDupNamesList};
 // The settings files, each taken from the current folder when one is there, else from the
 // program folder: the two of one name are one kind, and may rightly be one file (both linked to
 // a file kept elsewhere, or one linked to the other).

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -168,15 +169,16 @@ bool LiesWhereFixedFileLies(const CPlace& lands, std::string_view fixed) {
 
 // True when `target`, where the name `name` leads, is where a fixed file of the suite of another
 // kind than `name` lies, after that file's own links: "DRW/tmp.drw" -> "../tmp.drw" would remove
-// the hand-over when a drawing is opened. The fixed file that `name` itself is does not count.
+// the hand-over when a drawing is opened, "OUT/abc.partpart" -> "abc.net" would put a parts list
+// in place of the netlist. The fixed file that `name` itself is does not count.
 bool IsAnotherSuiteFile(const std::string& name, const std::string& target) {
     const std::optional<CPlace> lands = PlaceOf(target);
     if (!lands) return false;
-    for (const char* fixed : kSuiteFileNames) {
-        if (IsFixedFile(name, fixed)) continue;
-        if (LiesWhereFixedFileLies(*lands, fixed)) return true;
-    }
-    return false;
+    const auto liesThere = [&](std::string_view fixed) {
+        return !IsFixedFile(name, fixed) && LiesWhereFixedFileLies(*lands, fixed);
+    };
+    return std::any_of(std::begin(kSuiteFileNames), std::end(kSuiteFileNames), liesThere) ||
+           std::any_of(std::begin(kFixedFileNames), std::end(kFixedFileNames), liesThere);
 }
 
 // Where a link under an own name must not lead: where another of the suite's fixed files lies,

@@ -22,7 +22,8 @@
 // leads too, onto any regular file but a library or a drawing (unless it bears the link's own
 // name: the file kept elsewhere) and another of the suite's own files: one of another name, or
 // the file where another of the suite's fixed files lies after its links, whatever its name
-// ("DRW/tmp.drw" -> "../tmp.drw", the hand-over). A link that would carry it there is refused,
+// ("DRW/tmp.drw" -> "../tmp.drw", the hand-over; "OUT/abc.partpart" -> "abc.net", another
+// program's output: handoverfiles.h lists them all). A link that would carry it there is refused,
 // and so is a folder link on its way that does ("DRW" -> "." makes "DRW/tmp.drw" the hand-over;
 // the hand-over itself, reached through no link, is still written). Fixed files of one kind may
 // share a file: the settings of the current folder and those of the program folder.
@@ -63,8 +64,9 @@ enum class EWriteName {
     // links lead as well, onto any regular file but these, which are refused: a library (".LB3",
     // ".LIB") or a drawing (".drw", ".cmp") of another name than the link's own, one of the
     // suite's own files (kSuiteFileNames) of another name, and the file where another of them
-    // (of another kind: kSettingsFileNames) lies after its links, whatever it is called, reached
-    // through a link of the name or of a folder on its way.
+    // or of the other fixed files (kFixedFileNames: the outputs of the programs that run at once,
+    // the editor's side files) lies after its links, whatever it is called (of another kind:
+    // kSettingsFileNames), reached through a link of the name or of a folder on its way.
     Own,
 };
 

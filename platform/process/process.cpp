@@ -266,6 +266,10 @@ bool StartInProgramFolder(const std::string& name, const std::vector<std::string
     return StartDetached(fs::InProgramFolder(name), args);
 }
 
+bool CanStartInProgramFolder(const std::string& name) {
+    return IsExecutableFile(fs::InProgramFolder(name));
+}
+
 int RunInProgramFolder(const std::string& name, const std::vector<std::string>& args) {
     return RunAndWait(fs::InProgramFolder(name), args);
 }

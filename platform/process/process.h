@@ -81,6 +81,11 @@ private:
 // Starts a program of the program folder by name ("netlist", "report").
 bool StartInProgramFolder(const std::string& name, const std::vector<std::string>& args = {});
 
+// True when a program of the program folder can be started: it is there, a regular file (after
+// its links), and this user may run it. A job that must not change anything it cannot finish
+// asks this before it writes what the program is to take on.
+bool CanStartInProgramFolder(const std::string& name);
+
 // Runs a program of the program folder and waits for it: its exit code, or -1 as RunAndWait.
 // For a job run from a script, which must not end while what it started still works.
 int RunInProgramFolder(const std::string& name, const std::vector<std::string>& args = {});

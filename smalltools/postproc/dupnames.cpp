@@ -4,6 +4,7 @@
 
 #include "platform/fs/filemessages.h"
 #include "platform/fs/files.h"
+#include "platform/fs/handoverfiles.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/messagebox.h"
@@ -62,7 +63,7 @@ int ListRecords(const std::string& collected) {
         platform::ui::MessageBox(fs::CannotReadFileMessage(collected));
         return 1;
     }
-    const std::string list = fs::InProgramFolder("dupnames10.tmp");
+    const std::string list = fs::InProgramFolder(kDupNamesList);
     if (!fs::WriteFile(list, DuplicateNameList(records))) {
         platform::ui::MessageBox(fs::WriteFailureMessage(list, fs::EWriteName::Own, errno));
         return 1;
@@ -77,8 +78,8 @@ int ListRecords(const std::string& collected) {
 
 int ListDuplicateNames() {
     namespace fs = platform::fs;
-    const std::string handOver = fs::InProgramFolder("libd.tmp");
-    const std::string collected = fs::InProgramFolder("dupnames.tmp");
+    const std::string handOver = fs::InProgramFolder(kDupNamesHandOver);
+    const std::string collected = fs::InProgramFolder(kDupNamesRecords);
     auto lines = fs::ReadLines(handOver);
     if (!lines || lines->empty()) {
         platform::ui::MessageBox(fs::CannotReadFileMessage(handOver));

@@ -4,6 +4,7 @@
 
 #include "drawing/drawcontext.h"
 #include "drawing/qarnfile.h"
+#include "platform/fs/handoverfiles.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 // worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "partsdrawing.h"
 #include "platform/fs/filemessages.h"
 #include "programrun.h"
@@ -98,6 +101,37 @@ TEST_F(Bom2Test, AReportThatCannotBeWrittenIsTold) {
         EXPECT_EQ(platform::fs::ListFolder(own / "OUT"), std::vector<std::string>{"abc.part"});
         EXPECT_EQ(own.Read("buhind.tmp"), "<missing>");
         EXPECT_EQ(own.Read("started.txt"), "<missing>");  // no report shown
+    }
+}
+
+// One output, one name: whatever keeps the parts list from being made, the line names the report
+// the user knows, "OUT/abc.part", never the parts file "OUT/abc.partpart" that `riziv` makes it
+// from: no folder "OUT" (found before anything is written), and a disk that takes no byte (the
+// work file fails first). Exit code 2, no viewer, nothing left in "OUT".
+TEST_F(Bom2Test, EveryFailureOfTheListNamesTheReport) {
+    const struct {
+        const char* what;
+        bool outThere;
+        std::optional<rlim_t> fileSizeLimit;
+        const char* failed;
+    } cases[] = {
+        {"no folder OUT", false, std::nullopt, "のｵｰﾌﾟﾝに失敗しました"},
+        {"no room for a byte", true, 0, "の書き込みに失敗しました"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "OUT");
+        if (c.outThere) {
+            ASSERT_TRUE(platform::fs::MakeFolders(folder / "OUT"));
+        }
+        EXPECT_EQ(RunProgram(folder, "Tebrix_Bom2", c.fileSizeLimit), 2);
+        const std::string shown = ShownMessages(folder);
+        const std::string line = "message: ﾌｧｲﾙ " + (folder / "OUT/abc.part") + c.failed + "\n";
+        EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), line.size())), line) << shown;
+        EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+        if (c.outThere) {
+            EXPECT_EQ(platform::fs::ListFolder(folder / "OUT").size(), 0u);
+        }
     }
 }
 

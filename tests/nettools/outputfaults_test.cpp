@@ -54,7 +54,8 @@ struct CJob {
     // Final names that the job removes when it fails (an earlier report not to be shown as
     // this drawing's).
     std::vector<std::string> goneOnFailure{};
-    // The file a failure of a work file names: the output it becomes, which the user knows.
+    // The file a failure of a file of the job's own names: the output the user knows, which the
+    // work file becomes, or which `riziv` makes of the parts file.
     std::map<std::string, std::string> named{};
 };
 
@@ -156,7 +157,7 @@ const std::vector<CJob>& Jobs() {
          {"OUT/abc.f"},
          {"OUT/abc.part"},
          {},
-         {{"OUT/abc.f", "OUT/abc.partpart"}}},
+         {{"OUT/abc.f", "OUT/abc.part"}, {"OUT/abc.partpart", "OUT/abc.part"}}},
         // Its nets file "OUT/abc.partnet" is always empty: no full disk can fail it.
         {"Tebrix_Bom",
          PrepareParts,
@@ -170,7 +171,9 @@ const std::vector<CJob>& Jobs() {
          {"OUT/abc.f", "OUT/abc.partnet"},
          {"OUT/abc.part"},
          {},
-         {{"OUT/abc.f", "OUT/abc.partpart"}, {"OUT/abc.partnet", "OUT/abc.partpart"}}},
+         {{"OUT/abc.f", "OUT/abc.part"},
+          {"OUT/abc.partpart", "OUT/abc.part"},
+          {"OUT/abc.partnet", "OUT/abc.part"}}},
         {"Tebrix_Verify",
          PrepareMentor,
          [](CNetToolHost& host) {

@@ -68,8 +68,8 @@ TEST(ProgramFaultsTest, AFifoDrawingIsRefusedAtOnce) {
 //                  is the netlist "OUT/abc.net" to be
 //   Tebrix_WireB2  limit 1024: the work file and the companion fit; the netlist (15 records of
 //                  96 bytes, 1440) does not, and its companion must not stand alone
-//   Tebrix_Bom2    limit 0: the work file "OUT/abc.f" is the first file it writes, the parts list
-//                  "OUT/abc.partpart" to be
+//   Tebrix_Bom2    limit 0: the work file "OUT/abc.f" is the first file it writes, the parts file
+//                  to be, of which `riziv` makes the parts list "OUT/abc.part"
 TEST(ProgramFaultsTest, AFileSizeLimitEndsWithTheOutputNamed) {
     struct Case {
         const char* program;
@@ -78,7 +78,7 @@ TEST(ProgramFaultsTest, AFileSizeLimitEndsWithTheOutputNamed) {
     } cases[] = {
         {"Tebrix_WireA2", 50, "OUT/abc.net"},
         {"Tebrix_WireB2", 1024, "OUT/abc.net"},
-        {"Tebrix_Bom2", 0, "OUT/abc.partpart"},
+        {"Tebrix_Bom2", 0, "OUT/abc.part"},
     };
     for (const Case& c : cases) {
         const CProgram& program =
@@ -118,7 +118,7 @@ TEST(ProgramFaultsTest, AFullDiskNamesTheOutputAndWhy) {
         {"Tebrix_WireA2", "OUT/abc.net", true},
         {"Tebrix_WireB2", "OUT/abc.net", false},
         {"Tebrix_WireT2", "OUT/board.net", true},
-        {"Tebrix_Bom2", "OUT/abc.partpart", false},
+        {"Tebrix_Bom2", "OUT/abc.part", false},
     };
     for (const Case& c : cases) {
         const CProgram& program = AtOnceProgram(c.program);

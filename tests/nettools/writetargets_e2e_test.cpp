@@ -1,8 +1,9 @@
 // Where the programs that run at once may write, run as a script runs them: every file a job
 // will write is found writable before the job writes or removes anything; a file that is no
 // regular file (a FIFO, a device node, a folder, also where a link leads) or a fixed file whose
-// link leads onto a library ends the job with exit code 2 and leaves it as it was; a removal
-// goes where the write went; a name that cannot be carried is refused.
+// link leads onto a library or another program's fixed file ends the job with exit code 2 and
+// leaves it as it was; a removal goes where the write went; a name that cannot be carried is
+// refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -37,9 +38,10 @@ bool Link(const std::string& to, const std::string& name) {
     return ::symlink(to.c_str(), name.c_str()) == 0;
 }
 
-// A job whose file is no regular file, or whose fixed file leads onto a library, names it and
-// ends with exit code 2 before anything of it is written: no report, no board-kind file, no
-// options, no viewer, and what stands there (a FIFO, a device node, a library) unchanged.
+// A job whose file is no regular file, or whose fixed file leads onto a library, a drawing or
+// another program's fixed file, names it and ends with exit code 2 before anything of it is
+// written: no report, no board-kind file, no options, no viewer, and what stands there (a FIFO,
+// a device node, a library, another job's output) unchanged.
 TEST(WriteTargetsE2eTest, AFileThatCannotBeReplacedEndsTheJobBeforeAnything) {
     struct Case {
         const char* what;
@@ -49,7 +51,7 @@ TEST(WriteTargetsE2eTest, AFileThatCannotBeReplacedEndsTheJobBeforeAnything) {
         const char* named;  // the file the message names
         const char* spelt;  // where its links lead, as they spell it (nullptr: itself)
         const char* there;  // what must stay as it was
-        bool libraryLink;   // the refusal of a fixed file led onto a library
+        bool refusedLink;   // a fixed file led where it may not go (not a file that is none)
     } cases[] = {
         {"the native netlist led onto a FIFO", "Tebrix_WireB2",
          [](const CTempProgramFolder& f) {
@@ -122,6 +124,41 @@ TEST(WriteTargetsE2eTest, AFileThatCannotBeReplacedEndsTheJobBeforeAnything) {
              return Link("../DRW/sample.drw", f / "OUT/abc.partpart");
          },
          "", "OUT/abc.partpart", "OUT/../DRW/sample.drw", "DRW/sample.drw", true},
+        // Nor onto another program's fixed file, whatever it is called: one job's output never
+        // lands on another's, also where that file is not there yet.
+        {"the parts file led onto the native netlist", "Tebrix_Bom2",
+         [](const CTempProgramFolder& f) {
+             f.Write("OUT/abc.net", "the native netlist");
+             return Link("abc.net", f / "OUT/abc.partpart");
+         },
+         "", "OUT/abc.partpart", "OUT/abc.net", "OUT/abc.net", true},
+        {"the native netlist led onto the parts file", "Tebrix_WireB2",
+         [](const CTempProgramFolder& f) {
+             f.Write("OUT/abc.partpart", "10K R1\r\n");
+             return Link("abc.partpart", f / "OUT/abc.net");
+         },
+         "", "OUT/abc.net", "OUT/abc.partpart", "OUT/abc.partpart", true},
+        {"the parts list led onto the native companion", "Tebrix_Bom2",
+         [](const CTempProgramFolder& f) {
+             f.Write("OUT/abc.nxt", "the companion");
+             return Link("abc.nxt", f / "OUT/abc.part");
+         },
+         "", "OUT/abc.part", "OUT/abc.nxt", "OUT/abc.nxt", true},
+        {"the Mentor netlist led onto the native companion, not there yet", "Tebrix_WireA2",
+         [](const CTempProgramFolder& f) { return Link("abc.nxt", f / "OUT/abc.net"); }, "",
+         "OUT/abc.net", "OUT/abc.nxt", "OUT/abc.nxt", true},
+        {"the report led onto the parts list", "Tebrix_WireA2",
+         [](const CTempProgramFolder& f) {
+             f.Write("OUT/abc.part", "the parts-list report");
+             return Link("../OUT/abc.part", f / "work/list.txt");
+         },
+         "", "work/list.txt", "work/../OUT/abc.part", "OUT/abc.part", true},
+        {"the Telesis hand-over led onto the native netlist", "Tebrix_WireT2",
+         [](const CTempProgramFolder& f) {
+             f.Write("OUT/abc.net", "the native netlist");
+             return Link("OUT/abc.net", f / "buhind.tmp");
+         },
+         "", "buhind.tmp", "OUT/abc.net", "OUT/abc.net", true},
         {"the settings whose options a run saves led onto a library", "Tebrix_WireA2",
          [](const CTempProgramFolder& f) { return Link("LIB/t.LB3", f / "Tebrix_PartNet.INI"); },
          "", "Tebrix_PartNet.INI", "LIB/t.LB3", "LIB/t.LB3", true},
@@ -149,7 +186,7 @@ TEST(WriteTargetsE2eTest, AFileThatCannotBeReplacedEndsTheJobBeforeAnything) {
         const std::string target = c.spelt ? folder / c.spelt : named;
         EXPECT_EQ(ShownMessages(folder),
                   "message: " +
-                      (c.libraryLink ? fs::ProtectedLinkMessage(named, target)
+                      (c.refusedLink ? fs::ProtectedLinkMessage(named, target)
                                      : fs::NotRegularFileMessage(named, target)) +
                       "\n");
         const struct stat after = Of(folder / c.there);

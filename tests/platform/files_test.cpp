@@ -679,6 +679,13 @@ TEST_F(KeptFiles, AnOwnNameIsNeverCarriedOntoWhatTheSuiteKeeps) {
         {"POST/POST/tmp.drw", "../../DRW/tmp.drw", "DRW/tmp.drw", true},
         // Nor onto the file where another of them is kept through its own link.
         {"DRW/tmp.drw", "../shared/tmp.drw", "shared/tmp.drw", true, "tmp.drw", "shared/tmp.drw"},
+        // Nor onto the file where another program's fixed file lies, whatever it is called, also
+        // where that file is not there yet: one job's output never lands on another's.
+        {"OUT/abc.partpart", "abc.net", "OUT/abc.net", true},
+        {"tmp.pto99", "OUT/abc.part", "OUT/abc.part", true},
+        {"work/list.txt", "../dupnames10.tmp", "dupnames10.tmp", true},
+        {"OUT/abc.net", "../shared/board.nxt", "shared/board.nxt", true, "OUT/abc.nxt",
+         "../shared/board.nxt"},
         // A file of the same name that no other fixed file is stays open to it.
         {"DRW/tmp.drw", "../shared/tmp.drw", "shared/tmp.drw", false},
         {"POST/tmp.drw", "../shared/tmp.drw", "shared/tmp.drw", false, "tmp.drw",

@@ -239,6 +239,7 @@ TEST_F(QarnAppTest, UnreadableSettingsAreNamed) {
             const platform::interaction::NameRefusal&) override {
             return std::nullopt;
         }
+        bool CanStartProgram(const std::string&) const override { return true; }
         bool StartProgram(const std::string&) override { return true; }
         void Pause(int) override {}
         bool IsUnattended() const override { return true; }
@@ -397,6 +398,7 @@ public:
                                               const platform::interaction::NameRefusal&) override {
         return std::nullopt;
     }
+    bool CanStartProgram(const std::string&) const override { return true; }
     bool StartProgram(const std::string& name) override {
         started.push_back(name);
         return true;

@@ -228,6 +228,32 @@ TEST_F(AssignProgramTest, HandsNothingOverWithoutADrawing) {
     }
 }
 
+// A launcher that cannot be started (not there, or not a program this user may run) is known
+// before anything is written: the run says so as a failed start, hands nothing over, leaves the
+// earlier hand-over byte for byte (or none) and ends with 1.
+TEST_F(AssignProgramTest, HandsNothingOverWithoutALauncherToStart) {
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"no launcher", [&] { ASSERT_TRUE(platform::fs::RemoveFile(folder / "pickerc")); }},
+        {"a launcher that may not be run",
+         [&] { ASSERT_EQ(::chmod((folder / "pickerc").c_str(), 0644), 0); }},
+    };
+    for (bool earlier : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (earlier ? ", earlier hand-over" : ", none"));
+            InstallStandIn(folder, "pickerc");
+            c.spoil();
+            const std::vector<std::string> before = EarlierHandOver(earlier);
+            EXPECT_EQ(RunWithAnswer(drawing), 1);
+            EXPECT_EQ(HandOver(), before);
+            EXPECT_EQ(ShownMessages(folder), "message: ｼｪﾙ処理ができません。\n");
+            EXPECT_EQ(folder.Read("started.txt"), "<missing>");
+        }
+    }
+}
+
 // Run as a user that may read the answers file but not write its folder (a root's folder, 0755),
 // the dialog cannot take its answer off the file: the run names the file and why before the
 // dialog goes on without an answer, then hands nothing over and ends with 1, the answer still in

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/fs/handoverfiles.h"
 #include "platform/ui/singleshottimers.h"
 #include "tests/common/fakedocservices.h"
 #include "tests/drawing/streamtest.h"
