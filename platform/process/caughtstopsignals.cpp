@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 
 namespace platform::process {
 
@@ -39,11 +38,13 @@ void OnStopSignal(int signal) {
     errno = saved;
 }
 
+// Made by the first catch, on the thread that waits (the handler only reads it).
 void MakePipe() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
-    });
+    if (g_pipe[0] >= 0) return;
+    int made[2];
+    if (::pipe2(made, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    g_pipe[0] = made[0];
+    g_pipe[1] = made[1];
 }
 
 }  // namespace
