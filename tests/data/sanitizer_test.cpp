@@ -1,7 +1,8 @@
 // The sanitizer build's programs and leaks inside system libraries: a leak that only a system
 // library the suite does not own makes (libdbus-1 on an X display, libwayland-client on a Wayland
-// desktop) leaves a program's exit code and standard error as they are, and a leak of our own
-// still fails it.
+// desktop), and a block that a library loaded at run time keeps until it is unloaded (EGL's
+// software driver on a Wayland desktop), leave a program's exit code and standard error as they
+// are, and a leak of our own still fails it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,14 +36,18 @@ TEST(SanitizerBuild, OnlyLeaksOfSystemLibrariesAreSuppressed) {
         {{"dbus"}, false},
         {{"wayland"}, false},
         {{"dbus", "wayland"}, false},
+        {{"unloaded"}, false},
+        {{"dbus", "wayland", "unloaded"}, false},
         {{"own"}, true},
         {{"dbus", "own"}, true},
         {{"wayland", "own"}, true},
+        {{"unloaded", "own"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.leaks));
         const tests::CProgramResult run = RunProbe(c.leaks, scratch.Path() + "errors.txt");
-        ASSERT_NE(run.exitCode, 77) << "libdbus-1 or libwayland-client is not there";
+        ASSERT_NE(run.exitCode, 77) << "libdbus-1, libwayland-client or the probe's library is not "
+                                       "there";
         if (!c.fails) {
             EXPECT_EQ(run.exitCode, 0);
             EXPECT_EQ(run.errors, "");
