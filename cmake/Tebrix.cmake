@@ -20,10 +20,18 @@ function(tebrix_program name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${TEBRIX_PROGRAM_FOLDER})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  tebrix_leak_check(${name})
+  set_property(GLOBAL APPEND PROPERTY TEBRIX_PROGRAMS ${name})
+endfunction()
+
+# tebrix_leak_check(name): in the sanitizer build, the program `name` carries the suppressions of
+# leaks inside system libraries and keeps every library it loads at run time until it ends
+# (cmake/lsansuppressions.cpp.in): its own dlopen stands in front of the C library's.
+function(tebrix_leak_check name)
   if(TEBRIX_LSAN_SUPPRESSIONS_SOURCE)
     target_sources(${name} PRIVATE ${TEBRIX_LSAN_SUPPRESSIONS_SOURCE})
+    target_link_options(${name} PRIVATE "LINKER:--export-dynamic-symbol=dlopen")
   endif()
-  set_property(GLOBAL APPEND PROPERTY TEBRIX_PROGRAMS ${name})
 endfunction()
 
 # The scratch home of every test (tests/common/testhome.cpp), made anew by every configure.

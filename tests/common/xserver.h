@@ -3,19 +3,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/fs/files.h"
 #include "tests/common/fakedisplay.h"
+#include "tests/common/serverprocess.h"
 
 namespace tests {
 
@@ -29,38 +24,18 @@ public:
     enum class ETcp { No, Listen };
 
     CCookieXServer(const std::string& authorityFile, const std::string& log, ETcp tcp = ETcp::No) {
-        const std::string program = Find("Xvfb");
-        if (program.empty()) return;
+        const std::string program = FindProgram("Xvfb");
         int ready[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        if (program.empty() || ::pipe2(ready, O_CLOEXEC) != 0) return;
         // The pipe's end is the server's descriptor 3.
-        std::vector<std::string> args = {
-            program, "-displayfd",  "3",
-            "-auth", authorityFile, tcp == ETcp::Listen ? "-listen" : "-nolisten",
-            "tcp",   "-noreset"};
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (out >= 0) m_pid = ::fork();
-        if (m_pid == 0) {
-            // A test that dies (an abort, a crash) takes its server with it.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-            if (ready[1] == 3)
-                ::fcntl(3, F_SETFD, 0);
-            else
-                ::dup2(ready[1], 3);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (out >= 0) ::close(out);
+        m_server.Start({program, "-displayfd", "3", "-auth", authorityFile,
+                        tcp == ETcp::Listen ? "-listen" : "-nolisten", "tcp", "-noreset"},
+                       log, {}, ready[1]);
         ::close(ready[1]);
         // The number, then a line end; nothing when the server cannot start (it ends).
         std::string said;
         for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-             m_pid > 0 && said.find('\n') == std::string::npos &&
+             m_server.Started() && said.find('\n') == std::string::npos &&
              std::chrono::steady_clock::now() < end;) {
             pollfd wait{ready[0], POLLIN, 0};
             if (::poll(&wait, 1, 100) <= 0) continue;
@@ -72,17 +47,6 @@ public:
         ::close(ready[0]);
         if (said.find('\n') != std::string::npos) m_display = ":" + said.substr(0, said.find('\n'));
     }
-    ~CCookieXServer() {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGCONT);
-        ::kill(m_pid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
     CCookieXServer(const CCookieXServer&) = delete;
     CCookieXServer& operator=(const CCookieXServer&) = delete;
 
@@ -91,28 +55,11 @@ public:
 
     // Stops the server (SIGSTOP) or lets it go on (SIGCONT), as a busy machine or a debugger
     // holds it.
-    void Pause() const {
-        if (m_pid > 0) ::kill(m_pid, SIGSTOP);
-    }
-    void Resume() const {
-        if (m_pid > 0) ::kill(m_pid, SIGCONT);
-    }
+    void Pause() const { m_server.Pause(); }
+    void Resume() const { m_server.Resume(); }
 
 private:
-    static std::string Find(const std::string& name) {
-        const char* path = std::getenv("PATH");
-        std::string folders = path ? path : "/usr/bin:/bin";
-        for (std::size_t start = 0; start <= folders.size();) {
-            std::size_t colon = folders.find(':', start);
-            if (colon == std::string::npos) colon = folders.size();
-            const std::string candidate = folders.substr(start, colon - start) + "/" + name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-            start = colon + 1;
-        }
-        return "";
-    }
-
-    pid_t m_pid = -1;
+    CServerProcess m_server;
     std::string m_display;
 };
 

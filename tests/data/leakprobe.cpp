@@ -7,6 +7,12 @@
 //              at run time) and that nobody destroys before its display connection ends, as Qt's
 //              Wayland platform leaves the proxies of the compositor's globals; the connection
 //              is one end of a socket pair, so no compositor is needed;
+//   "unloaded": a block that a library loaded at run time keeps in a variable of its own
+//              (leakprobemodule.cpp), the library then unloaded (dlclose), as EGL's software
+//              driver is when Qt's Wayland platform ends;
+//   "window":  a window of Qt's shown on the platform that the environment names until it is
+//              exposed (or 5 s have passed), then closed with the application: on a Wayland
+//              desktop, Qt's Wayland platform with all it leaves and loads;
 //   "own":     memory of the program's own, never freed.
 // It ends with 0 unless LeakSanitizer ends it for a leak it reports; 77 when a library is not
 // there.
@@ -14,6 +20,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+#include <QWindow>
 #include <cstring>
 #include <string_view>
 
@@ -57,6 +67,26 @@ namespace {
     return made;
 }
 
+[[gnu::noinline]] bool KeepInAnUnloadedLibrary() {
+    void* library = ::dlopen(TEBRIX_LEAK_PROBE_MODULE, RTLD_NOW);
+    if (!library) return false;
+    using Keep = bool (*)();
+    const auto keep = reinterpret_cast<Keep>(::dlsym(library, "TebrixProbeKeep"));
+    const bool kept = keep && keep();
+    return ::dlclose(library) == 0 && kept;
+}
+
+void ShowAWindow(char* name) {
+    int argc = 1;
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(64, 64);
+    window.show();
+    for (QDeadlineTimer bound(5000); !window.windowHandle()->isExposed() && !bound.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+}
+
 [[gnu::noinline]] void LeakOfOurOwn() {
     std::memset(new char[1032], 1, 1032);
 }
@@ -68,6 +98,8 @@ int main(int argc, char** argv) {
         const std::string_view what = argv[i];
         if (what == "dbus" && !LeakFromDBus()) return 77;
         if (what == "wayland" && !LeakFromWayland()) return 77;
+        if (what == "unloaded" && !KeepInAnUnloadedLibrary()) return 77;
+        if (what == "window") ShowAWindow(argv[0]);
         if (what == "own") LeakOfOurOwn();
     }
     return 0;
