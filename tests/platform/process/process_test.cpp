@@ -246,7 +246,8 @@ TEST_F(Process, AWaitedProgramTellsItsEndAndGoesWithItsObject) {
     pid_t pid = 0;
     {
         const auto running = process::CWaitedProgram::Start(
-            "/bin/sh", {"-c", "echo $$ > '" + dir_ + "pid'; exec sleep 600"});
+            "/bin/sh",
+            {"-c", "cd '" + dir_ + "' && echo $$ > pid.part && mv pid.part pid && exec sleep 600"});
         ASSERT_NE(running, nullptr);
         const std::optional<std::string> said = WaitForFile(dir_ + "pid");
         ASSERT_TRUE(said);
