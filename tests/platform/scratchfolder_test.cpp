@@ -270,7 +270,7 @@ TEST_F(ScratchFolder, AFolderTakenAwayBeforeItIsLockedIsMadeAgain) {
         });
         ASSERT_GT(traced.pid, 0) << "the job could not be traced";
         EXPECT_TRUE(WIFEXITED(traced.status) && WEXITSTATUS(traced.status) == 0)
-            << "status " << traced.status;
+            << "the job ended with " << WEXITSTATUS(traced.status);
         if (held >= 0) {
             // The job ended before the folder was let go: every moment has been tried.
             EXPECT_GE(letGo, 8);
@@ -352,6 +352,22 @@ TEST_F(ScratchFolder, IsNoneWhereTheTemporaryFolderIsMissing) {
     EXPECT_FALSE(CScratchFolder::Make("tebrix-job", &pattern));
     EXPECT_EQ(pattern,
               m_temp.Path() + "missing/tebrix-job-" + std::to_string(::getpid()) + "-XXXXXX");
+}
+
+// A folder it cannot lock (no descriptor left to open it with) is not had: unlocked, it could be
+// taken for a killed job's by a job of another process id namespace. Nothing is left of it.
+TEST_F(ScratchFolder, IsNoneWhereItCannotBeLocked) {
+    // The lowest descriptor free: with it as the limit, no other can be opened.
+    const int free = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+    ASSERT_GE(free, 0);
+    ::close(free);
+    bool had = true;
+    {
+        const CFewDescriptors none(static_cast<rlim_t>(free));
+        had = CScratchFolder::Make("tebrix-job").has_value();
+    }
+    EXPECT_FALSE(had);
+    EXPECT_EQ(platform::fs::ListFolder(m_temp.Path()), std::vector<std::string>{});
 }
 
 // Everything in it goes with it: files, FIFOs, folders nested deeper than the descriptors the
