@@ -19,6 +19,8 @@ namespace platform::fs {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// New folders tried before a job gives up on having one.
+constexpr int kMakeAttempts = 10;
 
 // Removes every entry of the open folder `fd` but its sub-folders, whose names it returns; a
 // link goes as a link. `ok` is cleared when something stays.
@@ -180,24 +182,38 @@ std::string CScratchFolder::TemporaryFolder() {
 std::optional<CScratchFolder> CScratchFolder::Make(std::string_view prefix, std::string* pattern) {
     const std::string base = TemporaryFolder();
     const std::string folder = base == "/" ? base : base + "/";
-    std::string tried = folder + std::string(prefix) + "-XXXXXX";
-    // What the message names is the folder the job sets out to have: the name of a job's folder,
-    // whatever first name it is made under.
-    if (pattern) *pattern = folder + JobName(prefix, "XXXXXX");
-    if (detail::DiskAllows(EDiskStep::MakeFolder, tried, 0) == 0) return std::nullopt;
+    const std::string named = folder + JobName(prefix, "XXXXXX");
+    if (pattern) *pattern = named;
+    if (detail::DiskAllows(EDiskStep::MakeFolder, named, 0) == 0) return std::nullopt;
     RemoveFoldersOfDeadJobs(folder, prefix);
-    if (!::mkdtemp(tried.data())) return std::nullopt;
-    // Locked first, then given the name of a job's folder: no folder of that name is ever
-    // without its lock while its job lives.
-    const int lock = ::open(tried.c_str(), kFolderFlags);
-    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        if (lock >= 0) ::close(lock);
-        return CScratchFolder(tried + "/", -1);
+    // Between mkdtemp and the lock, a job of another process id namespace, where our number
+    // names no process, may take the new folder for a killed job's, lock it and remove it. The
+    // folder is the job's only once it is locked and still the very folder of that name; else
+    // another one is made.
+    for (int attempt = 0; attempt < kMakeAttempts; ++attempt) {
+        std::string tried = named;
+        if (!::mkdtemp(tried.data())) return std::nullopt;
+        const int lock = ::open(tried.c_str(), kFolderFlags);
+        if (lock < 0) {
+            if (errno == ENOENT) continue;  // removed already
+            // Left unlocked it could be taken for a killed job's: it goes, and no folder is had.
+            ::rmdir(tried.c_str());
+            return std::nullopt;
+        }
+        if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            const bool taken = errno == EWOULDBLOCK;
+            ::close(lock);
+            if (taken) continue;  // its remover holds it
+            // A file system without locks: no job can lock a folder to remove it either.
+            return CScratchFolder(tried + "/", -1);
+        }
+        struct stat held, there;
+        if (::fstat(lock, &held) == 0 && held.st_nlink > 0 && ::lstat(tried.c_str(), &there) == 0 &&
+            held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+            return CScratchFolder(tried + "/", lock);
+        ::close(lock);
     }
-    const std::string named = folder + JobName(prefix, tried.substr(tried.size() - 6));
-    if (::renameat2(AT_FDCWD, tried.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0)
-        return CScratchFolder(named + "/", lock);
-    return CScratchFolder(tried + "/", lock);
+    return std::nullopt;
 }
 
 CScratchFolder::CScratchFolder(CScratchFolder&& other) noexcept

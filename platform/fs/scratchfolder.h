@@ -3,19 +3,22 @@
 // with everything in it when the object goes, however the job's code returns (see below for a
 // job that is killed).
 //
-// The folder is made by mkdtemp as "<TMPDIR>/<prefix>-XXXXXX" (TMPDIR when it is set and not
-// empty, else "/tmp") with mode 0700, so no other user reaches what it holds and no earlier
-// folder is ever taken over. The job holds an advisory lock on it (flock) for as long as the
-// object lives, and with the lock held it is renamed "<prefix>-<process id>-XXXXXX": the name of
-// a job's folder. Where the lock or the rename cannot be had (a file system without them), the
-// folder keeps its first name and serves all the same.
+// The folder is made by mkdtemp as "<TMPDIR>/<prefix>-<process id>-XXXXXX" (TMPDIR when it is
+// set and not empty, else "/tmp") with mode 0700, so no other user reaches what it holds and no
+// earlier folder is ever taken over: it bears the name of a job's folder from the moment it
+// exists. The job holds an advisory lock on it (flock) for as long as the object lives. A folder
+// is the job's only once it holds the lock and the folder it locked is still the one of that
+// name: until then a job of another process id namespace (where the number names no process)
+// may lock and remove it as a killed job's, and the job makes another (a few times at most).
+// Where no lock can be had (a file system without them), the folder serves unlocked, and no job
+// can lock it to remove it either.
 //
-// A job that is killed outright (SIGKILL) takes nothing away: its folder stays. The next `Make`
-// of the same prefix below the same temporary folder removes it, and every folder named as a
-// job's whose job is certainly gone: a folder (not a link of that name) of this user, whose
-// process id no longer runs (platform/fs/jobnames.h), and whose lock it can take (a live job of
-// another process id namespace, where the number names another process, holds it still).
-// Folders of the first name, and those of other users, stay.
+// A job that is killed outright (SIGKILL) takes nothing away: its folder stays, whenever the
+// kill comes. The next `Make` of the same prefix below the same temporary folder removes it,
+// and every folder named as a job's whose job is certainly gone: a folder (not a link of that
+// name) of this user, whose process id no longer runs (platform/fs/jobnames.h), and whose lock
+// it can take (a live job of another process id namespace holds it still). Folders of other
+// names ("<prefix>-XXXXXX", which earlier builds made first), and those of other users, stay.
 //
 // A removal walks the folder through open folders (openat, unlinkat) and never follows a
 // symbolic link: a link found in it goes as a link, and what it leads to stays, even where a

@@ -1,15 +1,15 @@
 // `compress` and `uncompress`: compressed drawings (".cmp", a ZIP archive holding the files of
 // the packing folder "POST" at its top level) made and opened with the archiver "7z".
 //
-// Both find their input in "cmpname.txt" of the program folder (the archive's full path) and
-// work through the work copy "SSS.ZIP" there. "7z" never works in the program folder: each job
-// makes a folder of its own below the temporary folder (platform/fs/scratchfolder.h, removed
-// whole when the job ends; one left by a killed job goes with the next job), runs "7z" there
-// with standard input, output and error on /dev/null and waits for it; "7z" never outlives the
-// job (it is killed with it), and a stop signal the program holds ends "7z" and the job, which
-// then takes its folder away. What goes into the program folder is written by the suite's
-// writer, so a link of a fixed name ("SSS.ZIP", "POST/tmp.drw") stays a link and is written
-// where it leads, or refused with its line where it leads onto what the suite keeps.
+// Both find their input in "cmpname.txt" of the program folder (the archive's full path) and work
+// through the work copy "SSS.ZIP" there. "7z" never works in the program folder: each job makes a
+// folder of its own below the temporary folder (platform/fs/scratchfolder.h, removed whole when the
+// job ends; one left by a killed job goes when a later job makes its own, once its checks have
+// passed), runs "7z" there with standard input, output and error on /dev/null and waits for it;
+// "7z" never outlives the job (it is killed with it), and a stop signal the program holds ends "7z"
+// and the job, which then takes its folder away. What goes into the program folder is written by
+// the suite's writer, so a link of a fixed name ("SSS.ZIP", "POST/tmp.drw") stays a link and is
+// written where it leads, or refused with its line where it leads onto what the suite keeps.
 //
 // Packing asks first what the editor asks before it hands the drawing over (drawing/
 // packingcheck.h: "SSS.ZIP" and the ".cmp" of "cmpname.txt" may be written and put in place, as

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +16,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fs/files.h"
+#include "platform/fs/jobnames.h"
 #include "tests/common/asanotheruser.h"
 #include "tests/common/tempfolder.h"
 #include "tests/common/unsetvariables.h"
@@ -52,6 +58,56 @@ bool Unlocked(const std::string& folder) {
     const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (fd >= 0) ::close(fd);
     return free;
+}
+
+// How a traced child ended (as waitpid tells it); a process id of -1 where it could not be traced.
+struct CTraced {
+    pid_t pid = -1;
+    int status = 0;
+    bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+};
+
+// Runs `job` in a child process that the test traces, then ends the child (_exit(0)). At each
+// stop of the child at a system call (its entry or its return) from the first at which `begun()`
+// holds, `atStop` is called with the stop's number (0 for that first one); where it returns true
+// the child is killed outright there (SIGKILL).
+CTraced TraceSystemCalls(const std::function<void()>& job, const std::function<bool()>& begun,
+                         const std::function<bool(int)>& atStop) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(2);
+        ::raise(SIGSTOP);
+        job();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status) ||
+        ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) !=
+            0) {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        return {};
+    }
+    int stop = -1;
+    long signal = 0;  // one that stopped the child, passed on
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, child, nullptr, signal);
+        if (::waitpid(child, &status, 0) != child) return {};
+        if (!WIFSTOPPED(status)) return {child, status};
+        signal = 0;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            signal = WSTOPSIG(status);
+            continue;
+        }
+        if (stop < 0 && !begun()) continue;
+        if (atStop(++stop)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return {child, status};
+        }
+    }
 }
 
 // A fresh folder of the prefix below TMPDIR, named with the job's process id, closed to others
@@ -154,6 +210,78 @@ TEST_F(ScratchFolder, TakesAwayTheFoldersOfJobsThatAreGone) {
     if (held >= 0) ::close(held);
 }
 
+// A job killed outright at any moment from the one its folder comes into being (each system call
+// from there on, up to the end of its removal) leaves no folder but one named with its own process
+// id, and the next folder made of the same prefix takes that one away.
+TEST_F(ScratchFolder, AJobKilledAtAnyMomentLeavesAFolderTheNextJobTakesAway) {
+    const auto job = [] {
+        const std::optional<CScratchFolder> made = CScratchFolder::Make("tebrix-job");
+    };
+    const auto begun = [this] { return !platform::fs::ListFolder(m_temp.Path()).empty(); };
+    int kills = 0;
+    for (int at = 0;; ++at) {
+        SCOPED_TRACE("killed at system call stop " + std::to_string(at));
+        const CTraced traced = TraceSystemCalls(job, begun, [at](int stop) { return stop == at; });
+        ASSERT_GT(traced.pid, 0) << "the job could not be traced";
+        if (!traced.Killed()) break;
+        ++kills;
+        for (const std::string& name : platform::fs::ListFolder(m_temp.Path()))
+            EXPECT_EQ(platform::fs::JobOfName(name, "tebrix-job"), traced.pid) << name;
+        { const std::optional<CScratchFolder> next = CScratchFolder::Make("tebrix-job"); }
+        ASSERT_EQ(platform::fs::ListFolder(m_temp.Path()), std::vector<std::string>{});
+    }
+    // Made, locked, and taken away again: no fewer stops than those few calls make.
+    EXPECT_GE(kills, 8);
+}
+
+// Until a job holds the lock of its new folder, a job of another process id namespace, where the
+// number in the name names no process, may take the folder for a killed job's: lock it, and remove
+// it. Whenever that job lets go of it (before the new folder is opened, between the opening and
+// the lock, after a lock that failed), the job makes another and ends up with a folder of its own
+// that is there, named with its process id and locked; nothing of either is left.
+TEST_F(ScratchFolder, AFolderTakenAwayBeforeItIsLockedIsMadeAgain) {
+    // What the job found of the folder it was given: 0 where it is its own as it should be.
+    const auto job = [] {
+        const std::optional<CScratchFolder> made = CScratchFolder::Make("tebrix-job");
+        if (!made) ::_exit(3);
+        const std::string name = std::filesystem::path(made->Path()).parent_path().filename();
+        if (platform::fs::JobOfName(name, "tebrix-job") != ::getpid()) ::_exit(4);
+        struct stat st;
+        if (::lstat(made->Path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) ::_exit(5);
+        if (Unlocked(made->Path())) ::_exit(6);
+    };
+    const auto begun = [this] { return !platform::fs::ListFolder(m_temp.Path()).empty(); };
+    for (int letGo = 0;; ++letGo) {
+        SCOPED_TRACE("let go at system call stop " + std::to_string(letGo));
+        std::string taken;
+        int held = -1;
+        const CTraced traced = TraceSystemCalls(job, begun, [&](int stop) {
+            if (stop == 0) {
+                taken = m_temp.Path() + platform::fs::ListFolder(m_temp.Path()).at(0);
+                held = ::open(taken.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                EXPECT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+            }
+            if (stop == letGo) {
+                EXPECT_EQ(::rmdir(taken.c_str()), 0);
+                ::close(held);
+                held = -1;
+            }
+            return false;
+        });
+        ASSERT_GT(traced.pid, 0) << "the job could not be traced";
+        EXPECT_TRUE(WIFEXITED(traced.status) && WEXITSTATUS(traced.status) == 0)
+            << "the job ended with " << WEXITSTATUS(traced.status);
+        if (held >= 0) {
+            // The job ended before the folder was let go: every moment has been tried.
+            EXPECT_GE(letGo, 8);
+            ::rmdir(taken.c_str());
+            ::close(held);
+            break;
+        }
+        EXPECT_EQ(platform::fs::ListFolder(m_temp.Path()), std::vector<std::string>{});
+    }
+}
+
 // A copy keeps its original folder's mode, so a job's folder may hold folders its owner may not
 // list or change (0500, 0300, 0000), nested, with files in them: the job's folder goes whole all
 // the same, and so does such a folder of a killed job at the next job's start. A link in it to a
@@ -224,6 +352,22 @@ TEST_F(ScratchFolder, IsNoneWhereTheTemporaryFolderIsMissing) {
     EXPECT_FALSE(CScratchFolder::Make("tebrix-job", &pattern));
     EXPECT_EQ(pattern,
               m_temp.Path() + "missing/tebrix-job-" + std::to_string(::getpid()) + "-XXXXXX");
+}
+
+// A folder it cannot lock (no descriptor left to open it with) is not had: unlocked, it could be
+// taken for a killed job's by a job of another process id namespace. Nothing is left of it.
+TEST_F(ScratchFolder, IsNoneWhereItCannotBeLocked) {
+    // The lowest descriptor free: with it as the limit, no other can be opened.
+    const int free = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+    ASSERT_GE(free, 0);
+    ::close(free);
+    bool had = true;
+    {
+        const CFewDescriptors none(static_cast<rlim_t>(free));
+        had = CScratchFolder::Make("tebrix-job").has_value();
+    }
+    EXPECT_FALSE(had);
+    EXPECT_EQ(platform::fs::ListFolder(m_temp.Path()), std::vector<std::string>{});
 }
 
 // Everything in it goes with it: files, FIFOs, folders nested deeper than the descriptors the
