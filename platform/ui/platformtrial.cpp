@@ -162,7 +162,7 @@ public:
     void Stalls() {
         const std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const std::string* line = LineOfAttempt();
-        if (m_over || !line) return;
+        if (m_over || m_endingBySignal || !line) return;
         m_over = true;
         Drain();
         WriteHeld();
@@ -399,6 +399,17 @@ private:
             ::sigaction(kEndingSignals[i], &ours, &m_previousActions[i]);
     }
 
+    // Whether the action of before the trial for `signal`, one of kEndingSignals, is a handler.
+    bool HandledBefore(int signal) const {
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            if (kEndingSignals[i] != signal) continue;
+            const struct sigaction& before = m_previousActions[i];
+            if (before.sa_flags & SA_SIGINFO) return before.sa_sigaction != nullptr;
+            return before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
+        }
+        return false;
+    }
+
     // The actions of before the trial, where the trial's own are still in place.
     void PutBackEndingSignals() const {
         for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
@@ -422,7 +433,10 @@ private:
         const bool fromOutside = sent && info->si_pid != self;
         if (!fromOutside && trial->m_pid == self && trial->EndsBySignal()) _exit(1);
         // Not Qt's end while it tries a display: the action of before takes the signal, as a
-        // fault happens again once this returns and a signal sent is sent again.
+        // fault happens again once this returns and a signal sent is sent again. Where that is a
+        // handler (a sanitizer's report, which may take seconds), the process ends there: the
+        // wait for the display, whose end may come meanwhile, no longer ends it as Qt's end.
+        if (trial->m_pid == self && trial->HandledBefore(signal)) trial->m_endingBySignal = true;
         trial->PutBackEndingSignals();
         if (sent) ::raise(signal);
         errno = saved;
@@ -458,6 +472,8 @@ private:
     // Both are also read by the category filter, which Qt calls under a lock of its own.
     std::atomic<bool> m_reportsWanted = false;
     std::atomic<bool> m_over = false;
+    // A signal that is not Qt's end has gone on to the handler it had before the trial.
+    std::atomic<bool> m_endingBySignal = false;
     QtMessageHandler m_previousHandler = nullptr;
     std::atomic<QLoggingCategory::CategoryFilter> m_previousFilter{nullptr};
     std::recursive_mutex m_mutex;

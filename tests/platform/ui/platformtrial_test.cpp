@@ -5,6 +5,7 @@
 // that test alone), since it ends that process.
 #include "platform/ui/platformtrial.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -195,9 +198,11 @@ TEST(PlatformTrial, QtsConnectionThatStallsIsGivenUpAsQtsEnd) {
 
 // Runs `run` (RunAlone's) in a thread of its own while the X display `x` is watched: once it has
 // had `clients` more clients (the check, then Qt's own connection), the process of the last one
-// is sent `signal`. Whether it was sent goes to `sent`.
+// is sent `signal`, after `beforeSignal` (where given) has been called with its process id.
+// Whether it was sent goes to `sent`.
 tests::CProgramResult RunAndSignal(const std::function<tests::CProgramResult()>& run,
-                                   CFakeDisplay& x, int clients, int signal, bool& sent) {
+                                   CFakeDisplay& x, int clients, int signal, bool& sent,
+                                   const std::function<void(pid_t)>& beforeSignal = {}) {
     const int before = x.Clients();
     tests::CProgramResult result;
     std::thread running([&] { result = run(); });
@@ -205,13 +210,26 @@ tests::CProgramResult RunAndSignal(const std::function<tests::CProgramResult()>&
     for (int i = 0; i < 2000 && !sent; ++i) {
         if (x.Clients() - before >= clients) {
             const std::vector<pid_t> pids = x.ClientPids();
-            sent = !pids.empty() && pids.back() > 0 && ::kill(pids.back(), signal) == 0;
+            if (pids.empty() || pids.back() <= 0) break;
+            if (beforeSignal) beforeSignal(pids.back());
+            sent = ::kill(pids.back(), signal) == 0;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     running.join();
     return result;
+}
+
+// What a run wrote but an editor's line that it waits for a slow display: on a loaded machine the
+// signal may come after it.
+std::string WithoutWaitingLine(const std::string& errors) {
+    const std::string waiting = "message: tebrix_test: 画面の応答を待っています（";
+    std::string kept;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with(waiting)) kept += line + "\n";
+    return kept;
 }
 
 // A SIGSEGV or SIGABRT that another process sends (`kill -SEGV`, `kill -ABRT`) while Qt tries the
@@ -249,7 +267,8 @@ TEST(PlatformTrial, ASignalSentFromOutsideEndsTheProgramAsItDoes) {
             },
             x, 2, c.signal, sent);
         EXPECT_TRUE(sent) << "Qt did not connect";
-        EXPECT_EQ(result.errors.find("message:"), std::string::npos) << result.errors;
+        EXPECT_EQ(WithoutWaitingLine(result.errors).find("message:"), std::string::npos)
+            << result.errors;
         EXPECT_EQ(result.errors.find("made on"), std::string::npos) << result.errors;
 #if defined(__SANITIZE_ADDRESS__)
         if (c.signal == SIGSEGV) {
@@ -262,6 +281,71 @@ TEST(PlatformTrial, ASignalSentFromOutsideEndsTheProgramAsItDoes) {
         EXPECT_EQ(result.exitCode, -1) << "ended by the signal";
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's report of a SIGSEGV sent from outside may outlast the program's wait for the
+// display (it reads the symbols of its stack, slow on a loaded machine; here it goes into a FIFO
+// that nobody reads for 3 s). The end of that wait meanwhile is no end of Qt's: the report is
+// whole and the program ends with its code 1, saying no display line and starting nothing anew.
+// It used to be cut short by the display line, and a program then went on offscreen.
+TEST(PlatformTrial, ASanitizersReportOfASignalSentFromOutsideOutlastsTheWaitForTheDisplay) {
+    if (const char* part = ::getenv(kPart)) {
+        const bool editor = std::string_view(part).starts_with("editor");
+        MakeAndSayPlatform(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+        return;
+    }
+    CFakeDisplay x(CFakeDisplay::CLocalX{8750 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
+    ASSERT_GE(x.Display(), 0);
+    x.StallAnother();
+    for (const char* part : {"program", "editor"}) {
+        SCOPED_TRACE(part);
+        // The sanitizer writes its report into "<log_path>.<process id>", opened as it begins.
+        const CTempFolder reports("tebrix-report");
+        const char* options = ::getenv("ASAN_OPTIONS");
+        const std::pair<std::string, std::string> logPath = {
+            "ASAN_OPTIONS",
+            std::string(options ? options : "") + ":log_path=" + reports.Path() + "report"};
+        std::string report;
+        std::atomic<bool> ended = false;
+        std::thread reading;
+        bool sent = false;
+        const tests::CProgramResult result = RunAndSignal(
+            [&] {
+                return RunAlone(
+                    "ASanitizersReportOfASignalSentFromOutsideOutlastsTheWaitForTheDisplay", part,
+                    x.LocalName(), {logPath});
+            },
+            x, 2, SIGSEGV, sent,
+            [&](pid_t pid) {
+                const std::string fifo = reports.Path() + "report." + std::to_string(pid);
+                if (::mkfifo(fifo.c_str(), 0600) != 0) return;
+                reading = std::thread([&report, &ended, fifo] {
+                    std::this_thread::sleep_for(std::chrono::seconds(3));
+                    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    for (char buffer[4096]; fd >= 0;) {
+                        const bool over = ended;
+                        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                        if (n > 0) {
+                            report.append(buffer, static_cast<std::size_t>(n));
+                            continue;
+                        }
+                        if (over) break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                    if (fd >= 0) ::close(fd);
+                });
+            });
+        ended = true;
+        if (reading.joinable()) reading.join();
+        EXPECT_TRUE(sent) << "Qt did not connect";
+        EXPECT_EQ(result.exitCode, 1) << result.errors;
+        EXPECT_NE(report.find("SUMMARY: AddressSanitizer: SEGV"), std::string::npos) << report;
+        EXPECT_EQ(WithoutWaitingLine(result.errors).find("message:"), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.errors.find("made on"), std::string::npos) << result.errors;
+    }
+}
+#endif
 
 // A crash while Qt has not yet begun on a display (here in a filter of the program's own as Qt
 // makes its category of platform reports) is no end of Qt's while it tries a display: it stays a
