@@ -62,6 +62,11 @@ void MakeAndSayPlatform(ui::EScreen screen) {
     std::fprintf(stderr, "made on %s\n", QGuiApplication::platformName().toUtf8().constData());
 }
 
+// The same for the part named `part`: an editor's for "editor", else a program's.
+void MakeAndSayPlatformOf(std::string_view part) {
+    MakeAndSayPlatform(part == "editor" ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+}
+
 // The test `test` of this program in a process of its own, running its part `part` on the X
 // display `display`, as a script runs a program: no other display, no platform chosen.
 tests::CProgramResult RunAlone(const std::string& test, const std::string& part,
@@ -112,8 +117,7 @@ TEST(PlatformTrial, QtsAbortWhileItTriesTheXDisplayEndsAsItsExitDoes) {
             return;
         }
         AsCategoryIsMade("qt.qpa.xcb", [] { qFatal("QXcbConnection: no screens available"); });
-        const bool editor = std::string_view(part) == "editor";
-        MakeAndSayPlatform(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+        MakeAndSayPlatformOf(part);
         return;
     }
     // It serves the check, which holds its connection, and refuses Qt's own: without the abort
@@ -241,8 +245,7 @@ std::string WithoutWaitingLine(const std::string& errors) {
 // said its display line and ended with 1.
 TEST(PlatformTrial, ASignalSentFromOutsideEndsTheProgramAsItDoes) {
     if (const char* part = ::getenv(kPart)) {
-        const bool editor = std::string_view(part).starts_with("editor");
-        MakeAndSayPlatform(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+        MakeAndSayPlatformOf(part);
         return;
     }
     CFakeDisplay x(CFakeDisplay::CLocalX{8450 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
@@ -290,8 +293,7 @@ TEST(PlatformTrial, ASignalSentFromOutsideEndsTheProgramAsItDoes) {
 // It used to be cut short by the display line, and a program then went on offscreen.
 TEST(PlatformTrial, ASanitizersReportOfASignalSentFromOutsideOutlastsTheWaitForTheDisplay) {
     if (const char* part = ::getenv(kPart)) {
-        const bool editor = std::string_view(part).starts_with("editor");
-        MakeAndSayPlatform(editor ? ui::EScreen::Needed : ui::EScreen::NotNeeded);
+        MakeAndSayPlatformOf(part);
         return;
     }
     CFakeDisplay x(CFakeDisplay::CLocalX{8750 + ::getpid() % 100}, CFakeDisplay::EAnswer::XSuccess);
